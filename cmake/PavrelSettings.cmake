@@ -1,0 +1,81 @@
+# Shared compile settings: every target links pavrel_settings.
+add_library(pavrel_settings INTERFACE)
+target_compile_features(pavrel_settings INTERFACE cxx_std_20)
+target_compile_options(pavrel_settings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_definitions(pavrel_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+if(PAVREL_WERROR)
+    target_compile_options(pavrel_settings INTERFACE -Werror)
+endif()
+if(PAVREL_SANITIZE)
+    target_compile_options(pavrel_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(pavrel_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Libraries below src/app. They must never reach Qt::Widgets, directly or through another library.
+set_property(GLOBAL PROPERTY PAVREL_CORE_LIBS "")
+
+function(pavrel_core_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC pavrel_settings ${ARG_LIBS})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    set_property(GLOBAL APPEND PROPERTY PAVREL_CORE_LIBS ${name})
+endfunction()
+
+function(_pavrel_collect_links target out)
+    set(seen ${${out}})
+    if(target IN_LIST seen)
+        return()
+    endif()
+    list(APPEND seen ${target})
+    if(TARGET ${target})
+        get_target_property(aliased ${target} ALIASED_TARGET)
+        if(aliased)
+            set(target ${aliased})
+        endif()
+        get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
+        get_target_property(type ${target} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(more ${target} LINK_LIBRARIES)
+            if(more)
+                list(APPEND libs ${more})
+            endif()
+        endif()
+        foreach(lib IN LISTS libs)
+            if(lib AND NOT lib MATCHES "^\\$<")
+                _pavrel_collect_links(${lib} seen)
+            endif()
+        endforeach()
+    endif()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(pavrel_check_layers)
+    get_property(libs GLOBAL PROPERTY PAVREL_CORE_LIBS)
+    foreach(lib IN LISTS libs)
+        set(reached "")
+        _pavrel_collect_links(${lib} reached)
+        foreach(dep IN LISTS reached)
+            if(dep MATCHES "Widgets")
+                message(FATAL_ERROR "Layer rule broken: ${lib} reaches ${dep}; only src/app may use Qt Widgets")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# One Qt Test executable registered with CTest, run headless.
+function(pavrel_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE pavrel_settings Qt6::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+        LABELS "${ARG_LABELS}")
+endfunction()

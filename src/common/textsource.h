@@ -1,0 +1,30 @@
+#pragma once
+// Where the helpers get their texts: the active language table and the texts derived from it.
+
+#include <QString>
+#include <QStringList>
+
+namespace pavrel {
+
+// Filled by the language module; the defaults are the Russian texts used before the first language switch.
+struct DerivedTexts
+{
+    QStringList MonthNames;   // 12, January first, genitive
+    QStringList WeekdayNames; // 7, Monday first
+    QStringList SectionNames; // 3: kitchen, bartender, waiter
+    QStringList CountPrefix;  // 5: dish, order item, employee, dish type, customer
+    QStringList CountMiddle;  // 5, same order
+
+    static DerivedTexts russian();
+};
+
+class TextSource
+{
+public:
+    virtual ~TextSource() = default;
+    // Line `index` of the active table; an index outside the table gives an empty text.
+    virtual QString UiText(int index) const = 0;
+    virtual const DerivedTexts& derived() const = 0;
+};
+
+} // namespace pavrel

@@ -1,0 +1,32 @@
+#pragma once
+// The user-interaction port: operations never open a window themselves, they ask this.
+// The program implements it with Qt dialogs, tests with a scripted double.
+
+#include <QString>
+#include <optional>
+
+namespace pavrel {
+
+enum class Cue { Information, Warning };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+class UiPort
+{
+public:
+    virtual ~UiPort() = default;
+
+    // A platform sound; independent of the sound setting (callers decide).
+    virtual void beep(Cue cue) = 0;
+    // Modal box. picture: 1 = notice picture, 2 = question picture.
+    // Closing the box without a button answers No (YesNo) or Cancel (YesNoCancel).
+    virtual Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) = 0;
+    // One-line input; nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                             const QString& initial) = 0;
+    // File to open; nullopt when cancelled.
+    virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter,
+                                                  const QString& startDir, const QString& proposedName) = 0;
+};
+
+} // namespace pavrel

@@ -1,11 +1,68 @@
 #pragma once
+// The owner of all program-wide data: the lists, the current requisition, the current
+// selections, the settings and the unsaved-changes flag. Created once by the program and
+// passed by reference; there are no free globals.
+
 #include "data/records.h"
 #include "settings/settings.h"
+
+#include <QDir>
+#include <QList>
+#include <QString>
+
 namespace pavrel {
+
 class AppData
 {
 public:
     Settings cfg;
+
+    QList<AListTip> TipList;
+    QList<AListEdIzm> EdIzmList;
+    QList<AListss> MestoList;
+    QList<AListss> PrimList;
+    QList<AListMTy> MtyList;       // newest first after loading
+    QList<AListMTy> MtyReportList; // copies collected for the history reports
+    AListMTy CurMty;               // always present; its Bluda are the current lines
+    QList<AListBlz> CurLinesView;  // display rows rebuilt from the lines
+    QList<AListProd> ProdList;     // nothing creates products
+    QList<ZavedEntry> ZavedList;
+
+    quint8 CurSkidka = 0; // discount percent in use by the builder
+
+    // Current selections, as indices into their lists (-1: none). Operations that remove the
+    // referenced item move or clear the index.
+    int CurTipIndex = -1;
+    int CurBlIndex = -1;
+    SharedKart CurKart; // the composition being worked on
+    int CurKartLineIndex = -1;
+
+    // Sorting of the history list.
+    int MtySortColumn = -1;
+    bool SortDescending = false;
+
+    QString ProgramDir; // without a trailing separator
+    QString FotoDir;
     bool IsModified = false;
+
+    QList<AListBlz>& CurLines() { return CurMty.Bluda; }
+    const QList<AListBlz>& CurLines() const { return CurMty.Bluda; }
+
+    AListTip* CurTip();
+    QList<AListBl>* CurBludi();
+    AListBl* CurBl();
+    AListKart* CurKartLine();
+
+    void SetModified() { IsModified = true; }
+
+    // A file next to the program.
+    QString dataPath(const QString& fileName) const { return QDir(ProgramDir).filePath(fileName); }
+    // Sets ProgramDir and FotoDir.
+    void setProgramDir(const QString& dir);
 };
+
+inline const QString kMainDataFile = QStringLiteral("Posl.kdt");
+inline const QString kCurrentFile = QStringLiteral("mt.kdt");
+inline const QString kHistoryFile = QStringLiteral("mtistr.kdt");
+
 } // namespace pavrel

@@ -1,0 +1,68 @@
+#pragma once
+// The main data file: settings, window layout, remembered places and notes, units and the
+// whole dish catalogue.
+
+#include "data/appdata.h"
+#include "data/datafile.h"
+
+#include <QByteArray>
+#include <optional>
+
+namespace pavrel {
+
+class UiPort;
+class TextSource;
+
+// What a main data block holds.
+struct MainContent
+{
+    Settings cfg;
+    QList<AListss> MestoList;
+    QList<AListss> PrimList;
+    QList<AListEdIzm> EdIzmList;
+    QList<AListTip> TipList;
+    bool catalogueRead = false; // false in server mode: the catalogue is not taken from the file
+};
+
+enum class BlockStatus { Ok, ForeignVersion, Damaged };
+
+// Reads a block with the file-level rules: empty place and note entries dropped, the
+// catalogue not read in server mode. Nothing is read past the end; a block that ends
+// early is Damaged and `out` must then be discarded.
+BlockStatus parseMainBlock(const QByteArray& block, MainContent& out);
+
+// Builds the block from the data, cutting texts in memory as they are stored.
+QByteArray buildMainBlock(AppData& data);
+
+// Empties a report template setting whose file cannot be opened. A name without a folder
+// part is looked for in programDir; the setting keeps the short form.
+void checkTemplateSettings(Settings& cfg, const QString& programDir);
+// The file a template setting names, or an empty text for an empty setting.
+QString resolveTemplatePath(const QString& setting, const QString& programDir);
+
+enum class LoadOutcome {
+    Loaded,
+    Missing,       // no file or a file under 100 bytes: first-start catalogue made
+    Unreadable,    // the file could not be opened
+    Damaged,       // the stream or the block is damaged
+    ForeignVersion // another version: nothing applied, no message
+};
+
+struct MainLoadResult
+{
+    LoadOutcome outcome = LoadOutcome::Missing;
+    std::optional<int> ribbonPage; // the page to activate, when the stored index is 0 to 3
+
+    bool ok() const { return outcome == LoadOutcome::Loaded; }
+    // Whether the first-start save may write the data files. A damaged, unreadable or foreign
+    // file is kept until the user saves.
+    bool mayWriteOnFirstStart() const { return outcome == LoadOutcome::Missing; }
+};
+
+// Fills settings, layout, lists and catalogue from ProgramDir's main data file.
+MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts);
+
+// The dish type made for a first start.
+AListTip firstStartType(const TextSource& texts);
+
+} // namespace pavrel

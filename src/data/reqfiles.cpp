@@ -1,0 +1,276 @@
+#include "data/reqfiles.h"
+
+#include "data/block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pavrel {
+
+namespace {
+
+constexpr qsizetype kMinText = 2;
+constexpr qsizetype kMinCurLine = 4 + kMinText + kMinText + 8 + 8 + 4 + 1 + 4;
+constexpr qsizetype kMinKartLine = 4 + kMinText + 1;
+constexpr qsizetype kMinHistMty = 4 + 8 + 8 + kMinText + kMinText + 4 + 1 + 8 + 8 + kMinText + 4;
+constexpr qsizetype kMinHistLine = kMinText + 8 + 8 + 4;
+
+void cutInPlace(QString& text, int limit)
+{
+    text = cutText(text, limit);
+}
+
+BlockStatus finish(BlockReader& r)
+{
+    if (r.failed() || !r.endByte())
+        return BlockStatus::Damaged;
+    return BlockStatus::Ok;
+}
+
+} // namespace
+
+QByteArray buildCurrentBlock(AListMTy& mty)
+{
+    cutInPlace(mty.ZAKAZCIK, 199);
+    cutInPlace(mty.MESTO, 199);
+    cutInPlace(mty.PRIM, 199);
+    BlockWriter w;
+    w.versionTag();
+    w.int32(mty.ID);
+    w.real(mty.DAT_SOZ);
+    w.real(mty.DAT_MRP);
+    w.text(mty.ZAKAZCIK);
+    w.int32(mty.ID_MESTO);
+    w.text(mty.MESTO);
+    w.int32(mty.KOL);
+    w.byte(mty.SKIDKA);
+    w.real(mty.STOIM);
+    w.real(mty.OPLATA);
+    w.text(mty.PRIM);
+    w.count(mty.Bluda.size());
+    for (AListBlz& line : mty.Bluda) {
+        cutInPlace(line.Naim_Bl, 149);
+        cutInPlace(line.Foto, 299);
+        w.int32(line.ID);
+        w.text(line.Naim_Bl);
+        w.text(line.Foto);
+        w.real(line.Porciy);
+        w.real(line.Cena);
+        w.int32(line.Kol);
+        w.byte(line.Otvets);
+        const qsizetype n = line.Kart ? line.Kart->size() : 0;
+        w.count(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            // The composition is shared with the dish, so the cut shows there as well.
+            AListKart& k = (*line.Kart)[i];
+            cutInPlace(k.Prod, 149);
+            w.int32(k.ID);
+            w.text(k.Prod);
+            w.boolean(k.V_Menu);
+        }
+    }
+    w.endByte();
+    return w.take();
+}
+
+BlockStatus parseCurrentBlock(const QByteArray& block, AListMTy& out)
+{
+    BlockReader r(block);
+    if (!r.versionTag())
+        return r.failed() ? BlockStatus::Damaged : BlockStatus::ForeignVersion;
+    AListMTy mty;
+    mty.ID = r.int32();
+    mty.DAT_SOZ = r.real();
+    mty.DAT_MRP = r.real();
+    mty.ZAKAZCIK = r.text();
+    mty.ID_MESTO = r.int32();
+    mty.MESTO = r.text();
+    mty.KOL = r.int32();
+    mty.SKIDKA = r.byte();
+    mty.STOIM = r.real();
+    mty.OPLATA = r.real();
+    mty.PRIM = r.text();
+    const qsizetype n = r.count(kMinCurLine);
+    for (qsizetype i = 0; i < n && !r.failed(); ++i) {
+        AListBlz line;
+        line.ID = r.int32();
+        line.Naim_Bl = r.text();
+        line.Foto = r.text();
+        line.Porciy = r.real();
+        line.Cena = r.real();
+        line.Kol = r.int32();
+        line.Otvets = r.byte();
+        KartList kart;
+        const qsizetype nk = r.count(kMinKartLine);
+        for (qsizetype k = 0; k < nk && !r.failed(); ++k) {
+            AListKart kl;
+            kl.ID = r.int32();
+            kl.Prod = r.text();
+            kl.V_Menu = r.boolean();
+            kart.append(kl);
+        }
+        line.Kart = newKart(std::move(kart));
+        mty.Bluda.append(std::move(line));
+    }
+    const BlockStatus status = finish(r);
+    if (status == BlockStatus::Ok)
+        out = std::move(mty);
+    return status;
+}
+
+QByteArray buildHistoryBlock(QList<AListMTy>& list, qint32 nextMtyId)
+{
+    BlockWriter w;
+    w.reserve(list.size() * 256 + 16);
+    w.versionTag();
+    w.count(list.size());
+    for (AListMTy& mty : list) {
+        cutInPlace(mty.ZAKAZCIK, 199);
+        cutInPlace(mty.MESTO, 199);
+        cutInPlace(mty.PRIM, 199);
+        w.int32(mty.ID);
+        w.real(mty.DAT_SOZ);
+        w.real(mty.DAT_MRP);
+        w.text(mty.ZAKAZCIK);
+        w.text(mty.MESTO);
+        w.int32(mty.KOL);
+        w.byte(mty.SKIDKA);
+        w.real(mty.STOIM);
+        w.real(mty.OPLATA);
+        w.text(mty.PRIM);
+        w.count(mty.Bluda.size());
+        for (AListBlz& line : mty.Bluda) {
+            cutInPlace(line.Naim_Bl, 149);
+            w.text(line.Naim_Bl);
+            w.real(line.Porciy);
+            w.real(line.Cena);
+            w.int32(line.Kol);
+        }
+        mty.Izm = false;
+    }
+    w.int32(nextMtyId);
+    w.endByte();
+    return w.take();
+}
+
+BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out)
+{
+    BlockReader r(block);
+    if (!r.versionTag())
+        return r.failed() ? BlockStatus::Damaged : BlockStatus::ForeignVersion;
+    HistoryContent content;
+    const qsizetype n = r.count(kMinHistMty);
+    content.MtyList.reserve(n);
+    for (qsizetype i = 0; i < n && !r.failed(); ++i) {
+        AListMTy mty;
+        mty.ID = r.int32();
+        mty.DAT_SOZ = r.real();
+        mty.DAT_MRP = r.real();
+        mty.ZAKAZCIK = r.text();
+        mty.MESTO = r.text();
+        mty.KOL = r.int32();
+        mty.SKIDKA = r.byte();
+        mty.STOIM = r.real();
+        mty.OPLATA = r.real();
+        mty.PRIM = r.text();
+        const qsizetype nl = r.count(kMinHistLine);
+        mty.Bluda.reserve(nl);
+        for (qsizetype k = 0; k < nl && !r.failed(); ++k) {
+            AListBlz line;
+            line.Naim_Bl = r.text();
+            line.Porciy = r.real();
+            line.Cena = r.real();
+            line.Kol = r.int32();
+            mty.Bluda.append(std::move(line));
+        }
+        content.MtyList.append(std::move(mty));
+    }
+    content.NextMtyId = r.int32();
+    const BlockStatus status = finish(r);
+    if (status == BlockStatus::Ok)
+        out = std::move(content);
+    return status;
+}
+
+bool SaveCurrentRequisition(AppData& data, UiPort& ui, const TextSource& texts)
+{
+    for (const AListBlz& line : data.CurLines())
+        if (!line.Kart)
+            return false;
+    const QByteArray block = buildCurrentBlock(data.CurMty);
+    return WriteDataFile(data.dataPath(kCurrentFile), block, false, ui, texts) == WriteResult::Written;
+}
+
+WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts)
+{
+    const QByteArray block = buildHistoryBlock(data.MtyList, data.cfg.NextMtyId);
+    return WriteDataFile(data.dataPath(kHistoryFile), block, true, ui, texts);
+}
+
+void LoadCurrentRequisition(AppData& data)
+{
+    const ReadResult file = readDataFile(data.dataPath(kCurrentFile));
+    if (file.status == ReadStatus::Ok) {
+        AListMTy mty;
+        if (parseCurrentBlock(file.block, mty) == BlockStatus::Ok) {
+            data.CurMty = std::move(mty);
+            data.CurSkidka = data.CurMty.SKIDKA;
+        }
+    }
+    if (data.cfg.NetworkMode == 2) {
+        QList<AListBlz>& lines = data.CurLines();
+        for (qsizetype i = 0; i < lines.size();) {
+            const AListBl* found = nullptr;
+            for (const AListTip& tip : data.TipList) {
+                for (const AListBl& bl : tip.Bludi)
+                    if (bl.ID == lines[i].ID) {
+                        found = &bl;
+                        break;
+                    }
+                if (found)
+                    break;
+            }
+            if (!found) {
+                lines.removeAt(i);
+                continue;
+            }
+            AListBlz& line = lines[i];
+            line.Naim_Bl = found->Naim_Bl;
+            line.Foto = found->Foto;
+            line.Porciy = found->Porciy;
+            line.Cena = found->Cena;
+            line.Otvets = found->Otvets;
+            line.Kart = found->Kart;
+            ++i;
+        }
+    }
+    data.IsModified = false;
+}
+
+void sortHistoryNewestFirst(AppData& data)
+{
+    // A damaged date (NaN) must not break the ordering: it sorts last.
+    const auto key = [](const AListMTy& m) {
+        return std::isnan(m.DAT_SOZ) ? -std::numeric_limits<double>::infinity() : m.DAT_SOZ;
+    };
+    std::stable_sort(data.MtyList.begin(), data.MtyList.end(),
+                     [&](const AListMTy& a, const AListMTy& b) { return key(a) > key(b); });
+    data.MtySortColumn = kHistoryColumnCreated;
+    data.SortDescending = true;
+}
+
+void LoadHistory(AppData& data)
+{
+    const ReadResult file = readDataFile(data.dataPath(kHistoryFile));
+    if (file.status == ReadStatus::Ok) {
+        HistoryContent content;
+        if (parseHistoryBlock(file.block, content) == BlockStatus::Ok) {
+            data.MtyList.append(std::move(content.MtyList));
+            data.cfg.NextMtyId = content.NextMtyId;
+        }
+    }
+    sortHistoryNewestFirst(data);
+}
+
+} // namespace pavrel

@@ -1,0 +1,47 @@
+#pragma once
+// The current-requisition file and the history file.
+
+#include "data/appdata.h"
+#include "data/datafile.h"
+#include "data/maindata.h"
+
+namespace pavrel {
+
+class UiPort;
+class TextSource;
+
+// The current requisition and its lines, each with a composition list of its own.
+BlockStatus parseCurrentBlock(const QByteArray& block, AListMTy& out);
+// Cuts the texts of CurMty and its lines in memory as they are stored.
+QByteArray buildCurrentBlock(AListMTy& mty);
+
+struct HistoryContent
+{
+    QList<AListMTy> MtyList; // in file order
+    qint32 NextMtyId = 1;
+};
+
+BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out);
+// Clears the Izm flag of every requisition written and cuts texts in memory.
+QByteArray buildHistoryBlock(QList<AListMTy>& list, qint32 nextMtyId);
+
+// Writes the current-requisition file without messages. Nothing is written while a line has
+// no composition list. Returns true when the file was written.
+bool SaveCurrentRequisition(AppData& data, UiPort& ui, const TextSource& texts);
+// Writes the history file, with the messages of a failed write.
+WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts);
+
+// Reads the current-requisition file silently. In server mode every line is matched to a
+// catalogue dish by ID, lines without one are dropped. Clears IsModified; the caller then
+// rebuilds the display rows without marking a change.
+void LoadCurrentRequisition(AppData& data);
+
+// Reads the history silently into MtyList (newest first) and NextMtyId.
+void LoadHistory(AppData& data);
+
+// Sorts by DAT_SOZ, newest first, and records that sort state.
+void sortHistoryNewestFirst(AppData& data);
+
+inline constexpr int kHistoryColumnCreated = 1;
+
+} // namespace pavrel

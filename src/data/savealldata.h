@@ -1,0 +1,30 @@
+#pragma once
+// Writing everything to disk: the current requisition, the history when due, the main data.
+
+#include "data/appdata.h"
+
+#include <functional>
+
+namespace pavrel {
+
+class UiPort;
+class TextSource;
+
+struct SaveContext
+{
+    // The caller copies the window layout and the active ribbon page into the settings first.
+    bool requisitionPageActive = false; // the ribbon page of the requisition builder is active
+    bool appMenuShown = false;          // the application menu of the ribbon is open
+    // Puts the current requisition into the history (asks for the order details).
+    std::function<void(AppData&)> StoreInHistory;
+};
+
+struct SaveOutcome
+{
+    bool historyStepRan = false; // the caller then activates the history page and refreshes it
+    bool mainWritten = false;
+};
+
+SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, const SaveContext& ctx);
+
+} // namespace pavrel

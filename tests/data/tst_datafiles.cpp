@@ -1,0 +1,536 @@
+// Main data file, requisition files and SaveAllData against real files in a temporary folder.
+
+#include "data/block.h"
+#include "data/lzss.h"
+#include "data/maindata.h"
+#include "data/reqfiles.h"
+#include "data/savealldata.h"
+#include "support/fixedtexts.h"
+#include "support/sampledata.h"
+#include "support/scriptedui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavrel;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray pack(const QByteArray& block)
+{
+    const auto packed = lzssCompress(block, 4);
+    return packed ? *packed : QByteArray();
+}
+
+} // namespace
+
+class TestDataFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedUi m_ui;
+    FixedTexts m_texts;
+
+    AppData freshData()
+    {
+        AppData d;
+        d.setProgramDir(m_dir.path());
+        return d;
+    }
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        for (const QString& f : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(path(f));
+        m_ui.clear();
+        m_texts.lines.insert(539, QStringLiteral("Заготовки"));
+        m_texts.lines.insert(68, QStringLiteral("Не могу открыть фаил данных."));
+    }
+
+    void textEncoding()
+    {
+        BlockWriter w;
+        w.text(QStringLiteral("Бар"));
+        w.text(QString());
+        QCOMPARE(w.data().toHex(' '), QByteArray("0c 00 11 04 30 04 40 04 00 00 00 00 00 00 00 00"));
+        BlockReader r(w.data());
+        QCOMPARE(r.text(), QStringLiteral("Бар"));
+        QCOMPARE(r.text(), QString());
+        QVERIFY(r.atEnd());
+        QVERIFY(!r.failed());
+        r.byte();
+        QVERIFY(r.failed());
+    }
+
+    void missingOrShortFileStartsFresh_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("no file") << -1;
+        QTest::newRow("99 bytes") << 99;
+    }
+    void missingOrShortFileStartsFresh()
+    {
+        QFETCH(int, size);
+        if (size >= 0)
+            writeAll(path(kMainDataFile), QByteArray(size, 'x'));
+        AppData d = freshData();
+        const MainLoadResult r = LoadMainData(d, m_ui, m_texts);
+        QCOMPARE(r.outcome, LoadOutcome::Missing);
+        QVERIFY(r.mayWriteOnFirstStart());
+        QCOMPARE(d.TipList.size(), 1);
+        QCOMPARE(d.TipList[0].Naim_Tip, QStringLiteral("Заготовки"));
+        QCOMPARE(d.TipList[0].N_Yarl, quint8(26));
+        QVERIFY(!d.TipList[0].Tip_Isp);
+        QVERIFY(d.TipList[0].Bludi.isEmpty());
+        QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("Не могу открыть фаил данных.")});
+        QCOMPARE(m_ui.beeps, QList<Cue>{Cue::Warning});
+        QCOMPARE(d.cfg.WindowLeft, 0);
+        QCOMPARE(d.cfg.WindowTop, 30);
+        QCOMPARE(d.cfg.WindowHeight, 740);
+        QCOMPARE(d.cfg.WindowWidth, 1000);
+    }
+
+    void windowAndPageRules_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("wantLeft");
+        QTest::addColumn<int>("wantTop");
+        QTest::addColumn<int>("wantPage"); // -1: page unchanged
+        QTest::newRow("as stored") << 800 << 600 << 3 << 800 << 600 << 3;
+        QTest::newRow("too far") << 900 << 700 << 7 << 0 << 40 << -1;
+        QTest::newRow("page 0") << 5 << 6 << 0 << 5 << 6 << 0;
+    }
+    void windowAndPageRules()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, page);
+        AppData d = freshData();
+        d.cfg.WindowLeft = left;
+        d.cfg.WindowTop = top;
+        d.cfg.RibbonPageIndex = static_cast<quint8>(page);
+        writeAll(path(kMainDataFile), pack(buildMainBlock(d)));
+
+        AppData loaded = freshData();
+        const MainLoadResult r = LoadMainData(loaded, m_ui, m_texts);
+        QVERIFY(r.ok());
+        QVERIFY(m_ui.boxes.isEmpty());
+        QTEST(loaded.cfg.WindowLeft, "wantLeft");
+        QTEST(loaded.cfg.WindowTop, "wantTop");
+        QTEST(r.ribbonPage.value_or(-1), "wantPage");
+    }
+
+    // Everything stored comes back, the texts cut in the file and in memory.
+    void saveAndLoadKeepEverything()
+    {
+        AppData d = freshData();
+        d.cfg.EstName = QString(200, QLatin1Char('a'));
+        d.cfg.FontSlots[8] = FontSlot{2, QStringLiteral("Liberation Sans"), 14, rgbColour(1, 2, 3), StyleBold | StyleStrikeOut};
+        d.cfg.FontSlots[9] = FontSlot{1, QString(80, QLatin1Char('f')), 7, 0, StyleItalic};
+        d.cfg.DishListFont = TFon{204, 255, -13, QStringLiteral("DejaVu Sans"), 2, 10, 5};
+        d.cfg.TypeListFont.Pi = 1;
+        d.MestoList = {{QStringLiteral("Зал 1")}, {QString(160, QLatin1Char('z'))}};
+        d.PrimList = {{QStringLiteral("Без лука")}};
+        d.EdIzmList = {{0, QStringLiteral("г")}, {0, QStringLiteral("мл")}};
+        d.TipList = sample::catalogue(3, 4, 2, 7);
+        d.TipList[0].Bludi[0].Naim_Bl = QString(151, QLatin1Char('n'));
+        const QByteArray block = buildMainBlock(d);
+        QCOMPARE(d.cfg.EstName.size(), 149);
+        QCOMPARE(d.MestoList[1].s.size(), 149);
+        QCOMPARE(d.cfg.FontSlots[9].Name.size(), 69);
+        QCOMPARE(d.TipList[0].Bludi[0].Naim_Bl.size(), 149);
+        writeAll(path(kMainDataFile), pack(block));
+
+        AppData loaded = freshData();
+        QVERIFY(LoadMainData(loaded, m_ui, m_texts).ok());
+        QCOMPARE(loaded.cfg.EstName, d.cfg.EstName);
+        QCOMPARE(loaded.cfg.FontSlots, d.cfg.FontSlots);
+        QCOMPARE(loaded.cfg.DishListFont, d.cfg.DishListFont);
+        QCOMPARE(loaded.cfg.TypeListFont.Pi, quint8(1));
+        QCOMPARE(loaded.MestoList.size(), 2);
+        QCOMPARE(loaded.EdIzmList.size(), 2);
+        QCOMPARE(sample::describe(loaded.TipList), sample::describe(d.TipList));
+        // Written again, the block is the same byte for byte.
+        QCOMPARE(buildMainBlock(loaded), block);
+    }
+
+    void reservedFieldsRepeatTheirSettings()
+    {
+        AppData d = freshData();
+        d.cfg.NextMtyId = 0x01020304;
+        d.cfg.ComposedByName = QStringLiteral("Кулинарова З.Ж.");
+        const QByteArray block = buildMainBlock(d);
+        BlockWriter name;
+        name.text(d.cfg.ComposedByName);
+        QCOMPARE(block.count(name.data()), 4);
+        QCOMPARE(block.count(QByteArray::fromHex("04030201")), 4);
+    }
+
+    void emptyListEntriesAreDropped()
+    {
+        AppData d = freshData();
+        d.MestoList = {{QStringLiteral("Зал")}, {QString()}, {QStringLiteral("Терраса")}};
+        d.PrimList = {{QString()}};
+        writeAll(path(kMainDataFile), pack(buildMainBlock(d)));
+        AppData loaded = freshData();
+        QVERIFY(LoadMainData(loaded, m_ui, m_texts).ok());
+        QCOMPARE(loaded.MestoList.size(), 2);
+        QCOMPARE(loaded.MestoList[1].s, QStringLiteral("Терраса"));
+        QVERIFY(loaded.PrimList.isEmpty());
+        // The next save writes one entry fewer.
+        QVERIFY(buildMainBlock(loaded).size() < buildMainBlock(d).size());
+    }
+
+    void serverModeDoesNotReadTheCatalogue()
+    {
+        AppData d = freshData();
+        d.cfg.NetworkMode = 2;
+        d.TipList = sample::catalogue(2, 3, 1, 1);
+        const QByteArray block = buildMainBlock(d);
+        MainContent content;
+        QCOMPARE(parseMainBlock(block, content), BlockStatus::Ok);
+        QVERIFY(!content.catalogueRead);
+        QVERIFY(content.TipList.isEmpty());
+        // The catalogue is in the file all the same.
+        AppData local = d;
+        local.cfg.NetworkMode = 0;
+        QVERIFY(parseMainBlock(buildMainBlock(local), content) == BlockStatus::Ok && content.catalogueRead);
+        QCOMPARE(content.TipList.size(), 2);
+    }
+
+    void templateSettingsNamingMissingFilesAreEmptied()
+    {
+        writeAll(path(QStringLiteral("mine.fr3")), "<x/>");
+        AppData d = freshData();
+        d.cfg.MtTemplate = QStringLiteral("mine.fr3");
+        d.cfg.ProdListTemplate = QStringLiteral("gone.fr3");
+        d.cfg.MenuTemplate = path(QStringLiteral("gone-too.fr3"));
+        writeAll(path(kMainDataFile), pack(buildMainBlock(d)));
+        AppData loaded = freshData();
+        QVERIFY(LoadMainData(loaded, m_ui, m_texts).ok());
+        QCOMPARE(loaded.cfg.MtTemplate, QStringLiteral("mine.fr3"));
+        QCOMPARE(loaded.cfg.ProdListTemplate, QString());
+        QCOMPARE(loaded.cfg.MenuTemplate, QString());
+    }
+
+    void foreignVersionIsIgnoredAndKept()
+    {
+        AppData d = freshData();
+        QByteArray block = buildMainBlock(d);
+        block[6] = 'g'; // "2.10g"
+        const QByteArray file = pack(block);
+        writeAll(path(kMainDataFile), file);
+        AppData loaded = freshData();
+        loaded.cfg.EstName = QStringLiteral("keep");
+        const MainLoadResult r = LoadMainData(loaded, m_ui, m_texts);
+        QCOMPARE(r.outcome, LoadOutcome::ForeignVersion);
+        QVERIFY(!r.mayWriteOnFirstStart());
+        QVERIFY(m_ui.boxes.isEmpty());
+        QCOMPARE(loaded.cfg.EstName, QStringLiteral("keep"));
+        QVERIFY(loaded.TipList.isEmpty());
+        QCOMPARE(readAll(path(kMainDataFile)), file);
+    }
+
+    // Damaged files of every kind: never a crash, never partly applied, never written over.
+    void damagedFilesAreReportedAndKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("cut");   // bytes cut from the end of the block; 0: none
+        QTest::addColumn<int>("flip");  // byte of the compressed file to flip; -1: none
+        for (const char* kind : {"main", "current", "history"}) {
+            for (int cut : {1, 2, 9, 40})
+                QTest::addRow("%s cut %d", kind, cut) << QString::fromLatin1(kind) << cut << -1;
+            for (int flip : {4, 7, 12, 30, 77, 150})
+                QTest::addRow("%s flip %d", kind, flip) << QString::fromLatin1(kind) << 0 << flip;
+        }
+    }
+    void damagedFilesAreReportedAndKept()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, cut);
+        QFETCH(int, flip);
+        AppData d = freshData();
+        d.TipList = sample::catalogue(3, 3, 2, 11);
+        d.CurMty = sample::requisition(d.TipList, 5, 3);
+        d.MtyList = sample::history(6, 4, 5);
+        QString name;
+        QByteArray block;
+        if (kind == QLatin1String("main")) {
+            name = kMainDataFile;
+            block = buildMainBlock(d);
+        } else if (kind == QLatin1String("current")) {
+            name = kCurrentFile;
+            block = buildCurrentBlock(d.CurMty);
+        } else {
+            name = kHistoryFile;
+            block = buildHistoryBlock(d.MtyList, 9);
+        }
+        QByteArray file;
+        if (cut > 0) {
+            block.chop(cut);
+            file = pack(block);
+        } else {
+            file = pack(block);
+            if (flip >= file.size())
+                QSKIP("file too short for this flip");
+            file[flip] = static_cast<char>(file[flip] ^ 0x5A);
+        }
+        QVERIFY(!file.isEmpty());
+        writeAll(path(name), file);
+
+        AppData loaded = freshData();
+        loaded.cfg.EstName = QStringLiteral("default");
+        if (name == kMainDataFile) {
+            const MainLoadResult r = LoadMainData(loaded, m_ui, m_texts);
+            if (r.ok()) {
+                // A flip that kept the block readable is a valid file; it must at least stay whole.
+                QVERIFY(cut == 0);
+            } else {
+                QVERIFY(!r.mayWriteOnFirstStart());
+                QCOMPARE(loaded.cfg.EstName, QStringLiteral("default"));
+            }
+        } else if (name == kCurrentFile) {
+            LoadCurrentRequisition(loaded);
+            if (cut > 0)
+                QVERIFY(loaded.CurLines().isEmpty());
+        } else {
+            LoadHistory(loaded);
+            if (cut > 0)
+                QVERIFY(loaded.MtyList.isEmpty());
+        }
+        QCOMPARE(readAll(path(name)), file);
+    }
+
+    // Random catalogues and histories survive save, load, save unchanged.
+    void randomDataRoundTrips_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed : {1, 2, 3, 42, 1000})
+            QTest::addRow("seed %d", seed) << seed;
+    }
+    void randomDataRoundTrips()
+    {
+        QFETCH(int, seed);
+        AppData d = freshData();
+        sample::randomize(d, seed);
+        SaveContext ctx;
+        const SaveOutcome out = SaveAllData(d, m_ui, m_texts, ctx);
+        QVERIFY(out.mainWritten);
+        // An empty history is too little data to compress; then there is no history file.
+        const bool hasHistory = SaveHistory(d, m_ui, m_texts) == WriteResult::Written;
+        QCOMPARE(hasHistory, !d.MtyList.isEmpty());
+        m_ui.clear();
+        const QByteArray main1 = readAll(path(kMainDataFile));
+        const QByteArray cur1 = readAll(path(kCurrentFile));
+        const QByteArray hist1 = readAll(path(kHistoryFile));
+
+        AppData loaded = freshData();
+        QVERIFY(LoadMainData(loaded, m_ui, m_texts).ok());
+        LoadHistory(loaded);
+        LoadCurrentRequisition(loaded);
+        QVERIFY(SaveAllData(loaded, m_ui, m_texts, ctx).mainWritten);
+        QCOMPARE(SaveHistory(loaded, m_ui, m_texts) == WriteResult::Written, hasHistory);
+        QCOMPARE(readAll(path(kMainDataFile)), main1);
+        QCOMPARE(readAll(path(kCurrentFile)), cur1);
+        QCOMPARE(readAll(path(kHistoryFile)), hist1);
+    }
+
+    void currentRequisitionKeepsLinesAndCompositions()
+    {
+        AppData d = freshData();
+        d.TipList = sample::catalogue(2, 3, 2, 5);
+        d.CurMty = sample::requisition(d.TipList, 3, 9);
+        d.CurMty.ZAKAZCIK = QString(250, QLatin1Char('c'));
+        QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
+        QCOMPARE(d.CurMty.ZAKAZCIK.size(), 199);
+
+        AppData loaded = freshData();
+        loaded.IsModified = true;
+        LoadCurrentRequisition(loaded);
+        QVERIFY(!loaded.IsModified);
+        QCOMPARE(loaded.CurMty.ZAKAZCIK, d.CurMty.ZAKAZCIK);
+        QCOMPARE(loaded.CurSkidka, d.CurMty.SKIDKA);
+        QCOMPARE(loaded.CurLines().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const AListBlz& a = d.CurLines()[i];
+            const AListBlz& b = loaded.CurLines()[i];
+            QCOMPARE(b.Foto, a.Foto);
+            QCOMPARE(b.Otvets, a.Otvets);
+            QVERIFY(b.Kart && b.Kart != a.Kart);
+            QCOMPARE(b.Kart->size(), a.Kart->size());
+        }
+    }
+
+    void emptyRequisitionStoresCountMinusOne()
+    {
+        AppData d = freshData();
+        d.CurMty.ZAKAZCIK = QStringLiteral("Иванов");
+        const QByteArray block = buildCurrentBlock(d.CurMty);
+        QVERIFY(block.endsWith(QByteArray::fromHex("ffffffff06")));
+        AListMTy back;
+        QCOMPARE(parseCurrentBlock(block, back), BlockStatus::Ok);
+        QVERIFY(back.Bluda.isEmpty());
+        QCOMPARE(back.ZAKAZCIK, QStringLiteral("Иванов"));
+    }
+
+    void lineWithoutCompositionBlocksTheWrite()
+    {
+        AppData d = freshData();
+        d.TipList = sample::catalogue(1, 2, 1, 3);
+        d.CurMty = sample::requisition(d.TipList, 2, 3);
+        QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
+        const QByteArray before = readAll(path(kCurrentFile));
+        d.CurLines()[1].Kart.reset();
+        d.CurMty.ZAKAZCIK = QStringLiteral("changed");
+        QVERIFY(!SaveCurrentRequisition(d, m_ui, m_texts));
+        QCOMPARE(readAll(path(kCurrentFile)), before);
+    }
+
+    void serverModeMatchesLinesToDishes()
+    {
+        AppData d = freshData();
+        d.TipList = sample::catalogue(1, 3, 1, 8);
+        d.TipList[0].Bludi[1].ID = 77;
+        d.CurMty = sample::requisition(d.TipList, 3, 1);
+        d.CurLines()[0].ID = 77;
+        d.CurLines()[0].Cena = 1.5;
+        d.CurLines()[1].ID = 12345;
+        d.CurLines()[2].ID = 77;
+        QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
+
+        AppData loaded = freshData();
+        loaded.cfg.NetworkMode = 2;
+        loaded.TipList = d.TipList;
+        LoadCurrentRequisition(loaded);
+        QCOMPARE(loaded.CurLines().size(), 2);
+        const AListBl& dish = d.TipList[0].Bludi[1];
+        QCOMPARE(loaded.CurLines()[0].Cena, dish.Cena);
+        QCOMPARE(loaded.CurLines()[0].Naim_Bl, dish.Naim_Bl);
+        QCOMPARE(loaded.CurLines()[0].Kart, dish.Kart); // shared, not copied
+
+        AppData empty = freshData();
+        empty.cfg.NetworkMode = 2;
+        LoadCurrentRequisition(empty);
+        QVERIFY(empty.CurLines().isEmpty());
+    }
+
+    void historyIsNewestFirstWithBareLines()
+    {
+        AppData d = freshData();
+        d.MtyList = sample::history(5, 2, 21);
+        const double dates[] = {40000.5, 42000.25, 39000.0, 42000.75, 41000.0};
+        for (int i = 0; i < 5; ++i) {
+            d.MtyList[i].DAT_SOZ = dates[i];
+            d.MtyList[i].Bluda[0].Foto = QStringLiteral("x.jpg");
+            d.MtyList[i].Bluda[0].Otvets = 2;
+            d.MtyList[i].Bluda[0].Kart = newKart({AListKart{}});
+            d.MtyList[i].Izm = true;
+        }
+        d.cfg.NextMtyId = 17;
+        QVERIFY(SaveHistory(d, m_ui, m_texts) == WriteResult::Written);
+        QVERIFY(!d.MtyList[0].Izm);
+
+        AppData loaded = freshData();
+        LoadHistory(loaded);
+        QCOMPARE(loaded.cfg.NextMtyId, 17);
+        QCOMPARE(loaded.MtyList.size(), 5);
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(loaded.MtyList[i - 1].DAT_SOZ >= loaded.MtyList[i].DAT_SOZ);
+        QCOMPARE(loaded.MtySortColumn, kHistoryColumnCreated);
+        QVERIFY(loaded.SortDescending);
+        const AListBlz& line = loaded.MtyList[0].Bluda[0];
+        QVERIFY(line.Foto.isEmpty());
+        QCOMPARE(line.Otvets, quint8(0));
+        QVERIFY(!line.Kart);
+    }
+
+    void emptyHistoryIsTooLittleData()
+    {
+        AppData d = freshData();
+        QByteArray block = buildHistoryBlock(d.MtyList, 1);
+        QCOMPARE(block.toHex(' '), QByteArray("06 05 32 2e 31 30 66 ff ff ff ff 01 00 00 00 06"));
+        writeAll(path(kHistoryFile), "old history");
+        m_texts.lines.insert(67, QStringLiteral("Мало данных для сохранения. Необходимо, минимум, 2-3 записи."));
+        QCOMPARE(SaveHistory(d, m_ui, m_texts), WriteResult::TooLittleData);
+        QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.lines.value(67)});
+        QCOMPARE(readAll(path(kHistoryFile)), QByteArray("old history"));
+    }
+
+    void saveAllDataOrderAndFailures()
+    {
+        AppData d = freshData();
+        d.TipList = sample::catalogue(1, 2, 1, 4);
+        d.CurMty = sample::requisition(d.TipList, 2, 4);
+        d.CurMty.Izm = true;
+        d.IsModified = true;
+        // A folder where the main data file should be makes that write fail.
+        QVERIFY(QDir(m_dir.path()).mkdir(kMainDataFile));
+        int stored = 0;
+        SaveContext ctx;
+        ctx.requisitionPageActive = true;
+        ctx.StoreInHistory = [&](AppData& data) {
+            ++stored;
+            AListMTy copy = copyRequisition(data.CurMty);
+            copy.ID = data.cfg.NextMtyId++;
+            data.MtyList.prepend(copy);
+        };
+        m_texts.lines.insert(66, QStringLiteral("Ошибка сохранения данных. Данные не сохранены."));
+        const SaveOutcome out = SaveAllData(d, m_ui, m_texts, ctx);
+        QDir(m_dir.path()).rmdir(kMainDataFile);
+        QCOMPARE(stored, 1);
+        QVERIFY(out.historyStepRan);
+        QVERIFY(!out.mainWritten);
+        QVERIFY(QFile::exists(path(kCurrentFile)));
+        QVERIFY(QFile::exists(path(kHistoryFile)));
+        QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.lines.value(66)});
+        QVERIFY(!d.IsModified);
+        QVERIFY(!d.CurMty.Izm);
+        QCOMPARE(m_ui.beeps.last(), Cue::Information); // the closing beep
+
+        // Not due: another page active, the menu shown, or sound off gives no beep.
+        m_ui.clear();
+        d.CurMty.Izm = true;
+        d.cfg.SoundsOn = false;
+        ctx.appMenuShown = true;
+        QVERIFY(!SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
+        QCOMPARE(stored, 1);
+        QVERIFY(m_ui.beeps.isEmpty());
+    }
+
+    void saveMtyOffTouchesNoRequisitionFile()
+    {
+        AppData d = freshData();
+        d.cfg.SaveMty = false;
+        d.CurMty.Izm = true;
+        SaveContext ctx;
+        ctx.requisitionPageActive = true;
+        ctx.StoreInHistory = [](AppData&) { QFAIL("history step must not run"); };
+        QVERIFY(SaveAllData(d, m_ui, m_texts, ctx).mainWritten);
+        QVERIFY(!QFile::exists(path(kCurrentFile)));
+        QVERIFY(!QFile::exists(path(kHistoryFile)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFiles)
+#include "tst_datafiles.moc"

@@ -1,0 +1,50 @@
+#pragma once
+// The active language: the text table every other module reads, and its rebuilding.
+
+#include "common/textsource.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace pavrel {
+
+class UiPort;
+class ControlTextSink;
+
+// "Ошибка доступа к файлу. Строка N" and its English twin; N is the 1-based line number.
+QString languageErrorMessage(int lineNumber);
+
+class Language final : public TextSource
+{
+public:
+    Language(); // empty table, Russian derived texts
+
+    QString UiText(int index) const override;
+    const DerivedTexts& derived() const override { return texts_; }
+
+    // UiText with a length check: a text over `limit` is reported (language error message naming
+    // index + 1) and sets LangError to 5; the text is returned all the same.
+    QString CheckedText(int index, int limit, UiPort& ui);
+
+    int LangError() const { return langError_; }
+    const QStringList& Memo1() const { return memo1_; }
+
+    // Rebuilds the table from LangFile and LangIndex, fills the derived texts and writes the
+    // control texts into `sink`. LangFile is emptied when the file is missing or refused.
+    // A bare LangFile name is looked up in ProgramDir.
+    // Indexes 7 and 11-15 name no table: only the platform texts are switched (Russian), the
+    // table then holds just the file's lines, and neither derived nor control texts change.
+    // A language whose table is not part of this build uses the Russian table's lines.
+    void ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui,
+                       ControlTextSink& sink);
+
+private:
+    bool loadLanguageFile(QString& LangFile, const QString& ProgramDir, UiPort& ui);
+    bool fillDerivedTexts(UiPort& ui);
+
+    QStringList memo1_;
+    DerivedTexts texts_;
+    int langError_ = 0;
+};
+
+} // namespace pavrel

@@ -1,0 +1,650 @@
+#include "lang/controltexts.h"
+#include "lang/langfile.h"
+#include "lang/language.h"
+#include "lang/languages.h"
+#include "lang/standardtexts.h"
+#include "lang/textlimits.h"
+#include "support/scriptedui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pavrel;
+
+namespace {
+
+// Every line some part of the program reads.
+const int kUsedLines[] = {
+    0,    10,   11,   12,   13,   14,   15,   16,   17,   18,   20,   22,   23,   24,   25,   26,   27,
+    28,   29,   30,   31,   32,   33,   34,   35,   36,   37,   38,   39,   40,   41,   42,   43,   44,
+    45,   46,   47,   49,   50,   51,   52,   53,   54,   61,   62,   66,   67,   68,   86,   87,   88,
+    89,   91,   97,   108,  111,  128,  138,  139,  141,  142,  143,  145,  146,  147,  148,  149,  150,
+    151,  155,  156,  157,  158,  159,  160,  161,  162,  163,  164,  171,  177,  178,  179,  180,  183,
+    196,  205,  210,  219,  220,  228,  229,  247,  248,  249,  250,  252,  253,  254,  257,  258,  260,
+    261,  262,  263,  264,  267,  268,  269,  270,  271,  272,  273,  276,  277,  278,  280,  283,  289,
+    290,  297,  308,  317,  318,  319,  320,  321,  322,  332,  349,  356,  357,  399,  417,  442,  447,
+    451,  531,  533,  534,  535,  537,  538,  539,  593,  594,  595,  596,  597,  598,  599,  600,  601,
+    602,  603,  604,  605,  606,  607,  608,  609,  610,  611,  612,  613,  614,  615,  616,  617,  618,
+    619,  620,  621,  622,  623,  624,  625,  626,  627,  628,  629,  630,  631,  632,  633,  634,  635,
+    636,  637,  638,  639,  640,  641,  642,  643,  644,  645,  646,  647,  648,  649,  650,  651,  652,
+    653,  654,  655,  656,  657,  658,  659,  660,  661,  662,  663,  664,  665,  666,  667,  668,  669,
+    670,  671,  672,  673,  694,  782,  783,  846,  865,  883,  888,  889,  1018, 1029, 1030, 1031, 1032,
+    1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,
+    1050, 1066, 1070, 1121, 1184};
+
+class RecordingSink : public ControlTextSink
+{
+public:
+    QHash<ControlRef, QString> texts;
+    QList<ControlRef> order;
+    QList<StandardTexts> standard;
+    QStringList designer;
+
+    void setText(const ControlRef& ref, const QString& text) override
+    {
+        texts.insert(ref, text);
+        order.append(ref);
+    }
+    void setStandardTexts(StandardTexts which) override { standard.append(which); }
+    void setReportDesignerLanguage(const QString& file) override { designer.append(file); }
+
+    QString caption(const char* control) const
+    {
+        return texts.value({QLatin1String(control), ControlProperty::Caption, 0});
+    }
+};
+
+QByteArray utf16le(const QString& text, bool bom)
+{
+    QByteArray out;
+    if (bom) out.append("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+// A complete file: the English table with chosen lines replaced.
+QStringList englishWith(const QHash<int, QString>& changes = {})
+{
+    QStringList lines = builtInTable(1);
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        lines[it.key()] = it.value();
+    return lines;
+}
+
+QByteArray lngBytes(const QStringList& lines, const QString& eol = QStringLiteral("\r\n"), bool bom = true,
+                    const QString& tail = QStringLiteral("\r\n"))
+{
+    return utf16le(lines.join(eol) + tail, bom);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+RecordingSink applied(int langIndex)
+{
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(langIndex, file, QString(), ui, sink);
+    return sink;
+}
+
+} // namespace
+
+class TestLang : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void builtInTables_data();
+    void builtInTables();
+    void indexTable();
+    void platformTexts_data();
+    void platformTexts();
+
+    void languageFile_data();
+    void languageFile();
+    void languageFileLocation();
+
+    void checkedText();
+    void derivedTexts();
+    void counterPieces_data();
+    void counterPieces();
+    void overLongDerivedTextStops();
+    void overLongControlTextStops();
+
+    void centerPad_data();
+    void centerPad();
+    void controlTexts();
+    void switchingLeavesNothingBehind();
+
+    void yazik_data();
+    void yazik();
+    void russianStandardTexts();
+};
+
+void TestLang::builtInTables_data()
+{
+    QTest::addColumn<int>("langIndex");
+    QTest::newRow("Russian") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// Each table is complete, every used line is a real text within every limit that reads it,
+// and every unused line holds a dash (so a shifted table shows at once).
+void TestLang::builtInTables()
+{
+    QFETCH(int, langIndex);
+    const LanguageInfo* info = languageInfo(langIndex);
+    QVERIFY(info);
+    const QStringList table = builtInTable(langIndex);
+    QCOMPARE(table.size(), info->lines);
+    QCOMPARE(table.at(0), QString::fromUtf16(info->ownName));
+
+    const QSet<int> used(std::begin(kUsedLines), std::end(kUsedLines));
+    QStringList faults;
+    for (int line = 0; line < table.size(); ++line) {
+        const QString& text = table.at(line);
+        if (used.contains(line) && (text.trimmed().isEmpty() || text == QLatin1String("-")))
+            faults << QStringLiteral("line %1 has no text").arg(line);
+        if (!used.contains(line) && text != QLatin1String("-"))
+            faults << QStringLiteral("unused line %1 holds \"%2\"").arg(line).arg(text);
+        if (text.isEmpty() || text.size() > kMaxLanguageLineLength || firstBadLanguageLine({text}) >= 0)
+            faults << QStringLiteral("line %1 could not be saved as a language file").arg(line);
+    }
+    for (const TextLimit& limit : allTextLimits()) {
+        if (table.value(limit.line).size() > limit.limit)
+            faults << QStringLiteral("line %1 (%2 chars) over %3 of %4")
+                          .arg(limit.line)
+                          .arg(table.value(limit.line).size())
+                          .arg(limit.limit)
+                          .arg(limit.place);
+    }
+    // Counter templates need their "1" before their "5".
+    for (int line : {51, 52, 53, 54, 1032}) {
+        const QString& t = table.at(line);
+        if (t.indexOf(QLatin1Char('1')) < 0 || t.indexOf(QLatin1Char('5')) < t.indexOf(QLatin1Char('1')))
+            faults << QStringLiteral("counter line %1 reads \"%2\"").arg(line).arg(t);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    if (langIndex == 0) {
+        // The Russian table must give the same derived texts the program starts with.
+        const DerivedTexts defaults = DerivedTexts::russian();
+        QCOMPARE(table.mid(22, 12), defaults.MonthNames);
+        QCOMPARE(table.mid(34, 7), defaults.WeekdayNames);
+        QCOMPARE(table.mid(41, 3), defaults.SectionNames);
+        QCOMPARE(table.at(15), QStringLiteral("Внимание"));
+        QCOMPARE(table.at(605), QStringLiteral("Вписывать \"МЕНЮ\" на каждом листе"));
+        QCOMPARE(table.at(1184), QStringLiteral("Дизайнер самостоятельного меню"));
+    }
+}
+
+void TestLang::indexTable()
+{
+    QList<int> positions;
+    for (const LanguageInfo* info : comboLanguages()) {
+        positions << info->comboPosition;
+        QVERIFY(QString::fromUtf16(info->comboText).startsWith(QLatin1String("  ")));
+        QVERIFY(QString::fromUtf16(info->comboText).size() > 2);
+    }
+    QCOMPARE(positions, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(comboLanguages().first()->index, 0);
+    QCOMPARE(comboLanguages().at(2)->index, 10);
+    for (int index : {7, 11, 15, 16, 255, -1})
+        QVERIFY(!languageInfo(index));
+}
+
+void TestLang::platformTexts_data()
+{
+    QTest::addColumn<int>("langIndex");
+    QTest::addColumn<QStringList>("designer");
+    QTest::addColumn<bool>("russianStandard");
+    QTest::addColumn<bool>("textsApplied");
+
+    const QStringList russian{QStringLiteral("Russian.frc")};
+    const QStringList english{QStringLiteral("English.frc")};
+    QTest::newRow("0 Russian") << 0 << russian << true << true;
+    QTest::newRow("1 English") << 1 << english << false << true;
+    QTest::newRow("2 Uzbek") << 2 << russian << true << true;
+    QTest::newRow("3 Belarusian") << 3 << russian << true << true;
+    QTest::newRow("4 Ukrainian") << 4 << QStringList{QStringLiteral("Ukrainian.frc")} << false << true;
+    QTest::newRow("5 Mongolian") << 5 << english << false << true;
+    QTest::newRow("7 no table") << 7 << russian << true << false;
+    QTest::newRow("9 Kazakh") << 9 << russian << true << true;
+    QTest::newRow("10 Azerbaijani keeps designer") << 10 << QStringList() << false << true;
+    QTest::newRow("11 no table") << 11 << russian << true << false;
+    QTest::newRow("15 no table") << 15 << russian << true << false;
+}
+
+void TestLang::platformTexts()
+{
+    QFETCH(int, langIndex);
+    QFETCH(QStringList, designer);
+    QFETCH(bool, russianStandard);
+    QFETCH(bool, textsApplied);
+
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(langIndex, file, QString(), ui, sink);
+
+    QCOMPARE(sink.designer, designer);
+    QList<StandardTexts> standard{StandardTexts::Platform};
+    if (russianStandard) standard << StandardTexts::Russian;
+    QCOMPARE(sink.standard, standard);
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(!sink.texts.isEmpty(), textsApplied);
+    if (!textsApplied) {
+        QVERIFY(lang.Memo1().isEmpty());
+        QCOMPARE(lang.UiText(15), QString());
+        QCOMPARE(lang.derived().CountPrefix, DerivedTexts::russian().CountPrefix);
+    }
+}
+
+void TestLang::languageFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fileLines"); // expected lines of an accepted file
+    QTest::addColumn<QString>("message");       // expected refusal; empty: accepted
+
+    const QStringList english = englishWith();
+    const QString crlf = QStringLiteral("\r\n");
+    const QString long120(120, QLatin1Char('x'));
+    const QString long121(121, QLatin1Char('x'));
+
+    QTest::newRow("bom, CR LF, final line end") << lngBytes(english) << english << QString();
+    QTest::newRow("no bom") << lngBytes(english, crlf, false) << english << QString();
+    QTest::newRow("LF") << lngBytes(english, QStringLiteral("\n"), true, QStringLiteral("\n")) << english
+                        << QString();
+    QTest::newRow("lone CR") << lngBytes(english, QStringLiteral("\r"), false, QStringLiteral("\r"))
+                             << english << QString();
+    QTest::newRow("no final line end") << lngBytes(english, crlf, true, QString()) << english << QString();
+    QTest::newRow("mixed line ends") << utf16le(english.mid(0, 600).join(QLatin1Char('\n')) +
+                                                    QLatin1Char('\r') +
+                                                    english.mid(600).join(QLatin1Char('\r')),
+                                                true)
+                                     << english << QString();
+    QTest::newRow("120 characters") << lngBytes(englishWith({{5, long120}})) << englishWith({{5, long120}})
+                                    << QString();
+    QTest::newRow("U+0000 ends the text")
+        << lngBytes(english, crlf, true, QString(QChar(0)) + crlf + crlf + long121) << english << QString();
+    QTest::newRow("surrogate pair") << lngBytes(englishWith({{5, QStringLiteral("a\U0001F600b")}}))
+                                    << englishWith({{5, QStringLiteral("a\U0001F600b")}}) << QString();
+
+    QTest::newRow("trailing empty line")
+        << lngBytes(english, crlf, true, crlf + crlf) << QStringList() << languageErrorMessage(1194);
+    QTest::newRow("121 characters") << lngBytes(englishWith({{5, long121}})) << QStringList()
+                                    << languageErrorMessage(6);
+    QTest::newRow("empty line inside")
+        << lngBytes(englishWith({{3, QString()}})) << QStringList() << languageErrorMessage(4);
+    QTest::newRow("lone surrogate") << lngBytes(englishWith({{7, QStringLiteral("a") + QChar(0xD800)}}))
+                                    << QStringList() << languageErrorMessage(8);
+    QTest::newRow("odd byte count") << lngBytes(english) + QByteArray(1, 'x') << QStringList()
+                                    << QStringLiteral("The language file is not UTF-16 text");
+    QTest::newRow("huge") << QByteArray(kMaxLanguageFileBytes + 2, 'a') << QStringList()
+                          << QStringLiteral("The language file is too large");
+    QTest::newRow("UTF-8 by mistake")
+        << english.join(QLatin1Char('\n')).toUtf8().left(4000) << QStringList() << languageErrorMessage(1);
+}
+
+// A file's lines stand before the built-in table; a refused file leaves the built-in table alone
+// and empties LangFile, with one message.
+void TestLang::languageFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fileLines);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("my.lng")), bytes));
+
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString LangFile = QStringLiteral("my.lng");
+    lang.ApplyLanguage(1, LangFile, dir.path(), ui, sink);
+
+    const QStringList english = builtInTable(1);
+    if (message.isEmpty()) {
+        QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.shownTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(LangFile, QStringLiteral("my.lng"));
+        QCOMPARE(lang.Memo1(), fileLines + english);
+    } else {
+        QCOMPARE(ui.boxes.size(), 1);
+        QVERIFY2(ui.shownTexts().first().contains(message), qPrintable(ui.shownTexts().first()));
+        QCOMPARE(ui.beeps, QList<Cue>{Cue::Warning});
+        QCOMPARE(LangFile, QString());
+        QCOMPARE(lang.Memo1(), english);
+        QCOMPARE(sink.caption("StdLabel2"), QStringLiteral("E-mail:")); // texts still applied
+    }
+}
+
+void TestLang::languageFileLocation()
+{
+    QTemporaryDir programDir, elsewhere;
+    const QByteArray bytes = lngBytes(englishWith({{15, QStringLiteral("From the file")}}));
+    QVERIFY(writeFile(programDir.filePath(QStringLiteral("a.lng")), bytes));
+    QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("b.lng")), bytes));
+    QVERIFY(QDir(programDir.path()).mkdir(QStringLiteral("folder.lng")));
+
+    struct Case
+    {
+        QString LangFile;
+        bool used;
+        QString after;
+        int boxes;
+    };
+    const QString full = elsewhere.filePath(QStringLiteral("b.lng"));
+    const Case cases[] = {
+        {QStringLiteral("a.lng"), true, QStringLiteral("a.lng"), 0}, // bare name: in ProgramDir
+        {full, true, full, 0},                                       // full path used as it is
+        {QStringLiteral("b.lng"), false, QString(), 0},              // not in ProgramDir: silently dropped
+        {QStringLiteral("   "), false, QString(), 0},                // blank and missing
+        {QStringLiteral("folder.lng"), false, QString(), 1},         // exists but is no readable file
+        {QString(), false, QString(), 0},
+    };
+    for (const Case& c : cases) {
+        Language lang;
+        ScriptedUi ui;
+        RecordingSink sink;
+        QString LangFile = c.LangFile;
+        lang.ApplyLanguage(0, LangFile, programDir.path(), ui, sink);
+        QCOMPARE(LangFile, c.after);
+        QCOMPARE(lang.UiText(15), c.used ? QStringLiteral("From the file") : QStringLiteral("Внимание"));
+        QCOMPARE(ui.boxes.size(), c.boxes);
+    }
+}
+
+void TestLang::checkedText()
+{
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(0, file, QString(), ui, sink);
+    QCOMPARE(lang.LangError(), 0);
+
+    QCOMPARE(lang.CheckedText(600, 5, ui), QStringLiteral("Блюда")); // exactly at the limit
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(lang.CheckedText(600, 4, ui), QStringLiteral("Блюда")); // reported, used all the same
+    QCOMPARE(lang.LangError(), 5);
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(ui.boxes.first().caption, QStringLiteral("Внимание"));
+    QCOMPARE(ui.shownTexts().first(), QStringLiteral("Ошибка доступа к файлу. Строка 601\r") +
+                                          QString(15, QLatin1Char(' ')) +
+                                          QStringLiteral("The error of the access to file. Line 601"));
+    QCOMPARE(lang.CheckedText(5000, 1, ui), QString()); // no such line
+    QCOMPARE(ui.boxes.size(), 1);
+}
+
+void TestLang::derivedTexts()
+{
+    Language lang;
+    const DerivedTexts defaults = DerivedTexts::russian();
+    QCOMPARE(lang.derived().MonthNames, defaults.MonthNames);
+    QCOMPARE(lang.derived().CountPrefix, defaults.CountPrefix);
+
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(1, file, QString(), ui, sink);
+    const DerivedTexts& d = lang.derived();
+    QCOMPARE(d.MonthNames.first(), QStringLiteral("January"));
+    QCOMPARE(d.WeekdayNames.last(), QStringLiteral("Sunday"));
+    QCOMPARE(d.SectionNames,
+             (QStringList{QStringLiteral("Kitchen"), QStringLiteral("Bartender"), QStringLiteral("Waiter")}));
+    QCOMPARE(d.CountPrefix[0] + QString::number(3) + d.CountMiddle[0] + QString::number(12),
+             QStringLiteral("Dish 3 of 12"));
+
+    lang.ApplyLanguage(0, file, QString(), ui, sink);
+    QCOMPARE(d.MonthNames, defaults.MonthNames);
+    QCOMPARE(d.CountPrefix[0] + QString::number(3) + d.CountMiddle[0] + QString::number(12),
+             QStringLiteral("Блюдо 3 из 12"));
+    QCOMPARE(d.CountPrefix[4], QStringLiteral("Заказчик "));
+    QCOMPARE(d.CountMiddle[1], QStringLiteral(" из "));
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestLang::counterPieces_data()
+{
+    QTest::addColumn<QString>("line1032");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("middle");
+
+    QTest::newRow("1 then 5") << QStringLiteral("Заказчик 1 из 5") << QStringLiteral("Заказчик ")
+                              << QStringLiteral(" из ");
+    QTest::newRow("5 before 1") << QStringLiteral("5-аас 1 дэх захиалагч") << QStringLiteral("5-аас ")
+                                << QString();
+    QTest::newRow("starts with 1") << QStringLiteral("1 of 5") << QString() << QStringLiteral(" of ");
+    QTest::newRow("adjacent") << QStringLiteral("Nr 15") << QStringLiteral("Nr ") << QString();
+    QTest::newRow("no digits") << QStringLiteral("Customer") << QString() << QString();
+    QTest::newRow("only 5") << QStringLiteral("ab5") << QString() << QStringLiteral("ab");
+    QTest::newRow("longer than 40, not checked")
+        << QString(60, QLatin1Char('c')) + QStringLiteral(" 1 / 5")
+        << QString(60, QLatin1Char('c')) + QLatin1Char(' ') << QStringLiteral(" / ");
+}
+
+void TestLang::counterPieces()
+{
+    QFETCH(QString, line1032);
+    QFETCH(QString, prefix);
+    QFETCH(QString, middle);
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("c.lng")), lngBytes(englishWith({{1032, line1032}}))));
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file = QStringLiteral("c.lng");
+    lang.ApplyLanguage(1, file, dir.path(), ui, sink);
+    QVERIFY(ui.boxes.isEmpty());
+    QCOMPARE(lang.derived().CountPrefix[4], prefix);
+    QCOMPARE(lang.derived().CountMiddle[4], middle);
+}
+
+// A derived text over its limit ends the run there: earlier elements are new, later ones old,
+// and no control text is written.
+void TestLang::overLongDerivedTextStops()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("w.lng")),
+                      lngBytes(englishWith({{35, QString(31, QLatin1Char('w'))}}))));
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file = QStringLiteral("w.lng");
+    lang.ApplyLanguage(1, file, dir.path(), ui, sink);
+
+    QCOMPARE(lang.LangError(), 5);
+    QCOMPARE(ui.shownTexts(), QStringList{languageErrorMessage(36)});
+    QCOMPARE(lang.derived().MonthNames.first(), QStringLiteral("January"));
+    QCOMPARE(lang.derived().WeekdayNames.first(), QStringLiteral("Monday"));
+    QCOMPARE(lang.derived().WeekdayNames.at(1), QStringLiteral("вторник"));
+    QCOMPARE(lang.derived().SectionNames.first(), QStringLiteral("Кухня"));
+    QVERIFY(sink.texts.isEmpty());
+
+    file.clear();
+    lang.ApplyLanguage(1, file, QString(), ui, sink); // the next run resets the error
+    QCOMPARE(lang.LangError(), 0);
+}
+
+// Line 1184 over 40 characters: everything before Button_Disin_MenuF is in the new language,
+// it and every later control keep the previous language.
+void TestLang::overLongControlTextStops()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("d.lng")),
+                      lngBytes(englishWith({{1184, QString(41, QLatin1Char('d'))}}))));
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(0, file, QString(), ui, sink);
+    const QHash<ControlRef, QString> russian = sink.texts;
+    const QHash<ControlRef, QString> english = applied(1).texts;
+
+    file = QStringLiteral("d.lng");
+    sink.order.clear();
+    lang.ApplyLanguage(1, file, dir.path(), ui, sink);
+    QCOMPARE(ui.shownTexts(), QStringList{languageErrorMessage(1185)});
+    QCOMPARE(lang.LangError(), 5);
+
+    bool reached = false;
+    for (const ControlTextRow& row : controlTextRows()) {
+        if (row.line == 1184) reached = true;
+        const QString expected = reached ? russian.value(row.target) : english.value(row.target);
+        QVERIFY2(sink.texts.value(row.target) == expected, qPrintable(row.target.control));
+    }
+    QVERIFY(reached);
+    QCOMPARE(sink.caption("Label7"), QStringLiteral("Количество отступов снизу"));
+    QCOMPARE(sink.caption("Label5"), QStringLiteral("Picture size"));
+}
+
+void TestLang::centerPad_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tab caption") << QStringLiteral("Основные") << 15 << QStringLiteral("    Основные    ");
+    QTest::newRow("ribbon page") << QStringLiteral("Блюда") << 25
+                                 << QString(11, QLatin1Char(' ')) + QStringLiteral("Блюда") +
+                                        QString(11, QLatin1Char(' '));
+    QTest::newRow("one shorter, odd gap")
+        << QStringLiteral("123456789") << 10 << QStringLiteral(" 123456789 ");
+    QTest::newRow("equal") << QStringLiteral("abc") << 3 << QStringLiteral(" abc ");
+    QTest::newRow("one longer") << QString(16, QLatin1Char('a')) << 15
+                                << QLatin1Char(' ') + QString(16, QLatin1Char('a')) + QLatin1Char(' ');
+    QTest::newRow("two longer") << QString(17, QLatin1Char('a')) << 15 << QString(17, QLatin1Char('a'));
+    QTest::newRow("12 in 10") << QStringLiteral("123456789012") << 10 << QStringLiteral("123456789012");
+    QTest::newRow("20 in 15") << QString(20, QLatin1Char('a')) << 15 << QString(20, QLatin1Char('a'));
+    QTest::newRow("empty") << QString() << 4 << QString(3, QLatin1Char(' ')) + QString(3, QLatin1Char(' '));
+}
+
+void TestLang::centerPad()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    QCOMPARE(CenterPad(text, width), expected);
+}
+
+void TestLang::controlTexts()
+{
+    const RecordingSink ru = applied(0);
+    // Every row reaches the sink, in table order.
+    QCOMPARE(ru.order.size(), controlTextRows().size());
+    for (qsizetype i = 0; i < ru.order.size(); ++i)
+        QCOMPARE(ru.order.at(i), controlTextRows().at(i).target);
+
+    const QString menTr = QStringLiteral("Меню-Требование");
+    for (const char* item : {"MT_excel", "MT_word", "MT_FastReport"})
+        QCOMPARE(ru.caption(item), menTr);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(ru.texts.value({QStringLiteral("LinkBar_MT"), ControlProperty::Item, i}), menTr);
+    QCOMPARE(ru.texts.value({QStringLiteral("LinkBar_MT"), ControlProperty::Item, 4}),
+             QStringLiteral("Продукты для Меню-Требования"));
+
+    QCOMPARE(ru.caption("TabSheetOsn"), QStringLiteral("    Основные    "));
+    QCOMPARE(ru.caption("RibbonPage_Bl"),
+             QString(11, QLatin1Char(' ')) + QStringLiteral("Блюда") + QString(11, QLatin1Char(' ')));
+    QCOMPARE(ru.caption("StatusPanel3"),
+             QStringLiteral("Адрес для справок: ") + QLatin1String(kMakerWebAddress));
+    QCOMPARE(ru.caption("ButtonLabel_Priv1"), QStringLiteral("Добро пожаловать в программу Pavrel 2.10"));
+    QCOMPARE(ru.caption("ButtonLabel_Priv3"), QStringLiteral("Версия программы от 29.09.2015"));
+    QCOMPARE(ru.caption("CheckRadio_DatPoslProfIsp"),
+             QStringLiteral("Проверять обновление программы. Версия программы от 29.09.2015"));
+    QCOMPARE(ru.texts.value({QStringLiteral("ButtonLabel_Priv2"), ControlProperty::Hint, 0}),
+             QStringLiteral(" Нажмите здесь для начало работы "));
+    QCOMPARE(ru.texts.value({QStringLiteral("Ribbon1"), ControlProperty::ButtonHint, 0}),
+             QStringLiteral(" Сохранить "));
+    QCOMPARE(ru.caption("ColorButton_K"), QStringLiteral(" Кухня"));
+    QCOMPARE(ru.caption("StdLabel1"), QStringLiteral("Домашняя страница:"));
+    QCOMPARE(ru.texts.value({QStringLiteral("ComboBox31"), ControlProperty::Item, 2}),
+             QStringLiteral("Справа"));
+    QCOMPARE(ru.texts.value({QStringLiteral("ListView_MT3"), ControlProperty::Column, 9}),
+             QStringLiteral("Примечание"));
+}
+
+void TestLang::switchingLeavesNothingBehind()
+{
+    const QHash<ControlRef, QString> russian = applied(0).texts;
+    const QHash<ControlRef, QString> english = applied(1).texts;
+    QVERIFY(russian != english);
+
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(0, file, QString(), ui, sink);
+    lang.ApplyLanguage(1, file, QString(), ui, sink);
+    QCOMPARE(sink.texts, english);
+    for (auto it = sink.texts.begin(); it != sink.texts.end(); ++it)
+        QVERIFY2(!it.value().contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))),
+                 qPrintable(it.value()));
+    lang.ApplyLanguage(0, file, QString(), ui, sink);
+    QCOMPARE(sink.texts, russian);
+    QVERIFY(ui.boxes.isEmpty());
+}
+
+void TestLang::yazik_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("expected"); // -1: no change
+
+    QTest::newRow("1") << QByteArray("\x01\x00\x00\x00", 4) << 1;
+    QTest::newRow("15") << QByteArray("\x0F\x00\x00\x00", 4) << 15;
+    QTest::newRow("16") << QByteArray("\x10\x00\x00\x00", 4) << -1;
+    QTest::newRow("negative") << QByteArray("\xFF\xFF\xFF\xFF", 4) << -1;
+    QTest::newRow("high byte") << QByteArray("\x01\x00\x00\x01", 4) << -1;
+    QTest::newRow("one byte") << QByteArray("\x07", 1) << 7;
+    QTest::newRow("two bytes, 256") << QByteArray("\x00\x01", 2) << -1;
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("longer file") << QByteArray("\x02\x00\x00\x00\x09\x09", 6) << 2;
+}
+
+void TestLang::yazik()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yazik.txt"));
+    QVERIFY(writeFile(path, bytes));
+    QCOMPARE(readYazik(path).value_or(-1), expected);
+    QVERIFY(!readYazik(dir.filePath(QStringLiteral("none.txt"))));
+}
+
+void TestLang::russianStandardTexts()
+{
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    {
+        StandardTextsTranslator tr;
+        if (!tr.apply(StandardTexts::Russian))
+            QSKIP("Qt's Russian catalogue is not installed (qt6-translations-l10n)");
+        QCOMPARE(cancel(), QStringLiteral("Отмена"));
+        QVERIFY(tr.apply(StandardTexts::Platform));
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        QVERIFY(tr.apply(StandardTexts::Russian));
+    }
+    QCOMPARE(cancel(), QStringLiteral("Cancel")); // removed with its owner
+}
+
+QTEST_GUILESS_MAIN(TestLang)
+#include "tst_lang.moc"

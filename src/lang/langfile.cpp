@@ -1,6 +1,10 @@
 #include "lang/langfile.h"
 #include "lang/languages.h"
 
+#include "common/textsource.h"
+#include "common/uiport.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,6 +89,23 @@ std::optional<int> readYazik(const QString& path)
     const qint32 value = qint32(v);
     if (value < 0 || value > 15) return std::nullopt;
     return value;
+}
+
+std::optional<QString> chooseLanguageFile(UiPort& ui, const TextSource& texts, const QString& current,
+                                          const QString& ProgramDir)
+{
+    const bool hasFolder = current.contains(QLatin1Char('/')) || current.contains(QLatin1Char('\\'));
+    const QFileInfo currentInfo(QDir::fromNativeSeparators(current));
+    const QString startDir = hasFolder ? currentInfo.path() : ProgramDir;
+    const std::optional<QString> chosen = ui.chooseOpenFile(
+        texts.UiText(280), QStringLiteral("Language|*.lng|All files|*.*"), startDir, currentInfo.fileName());
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    QFile probe(*chosen);
+    if (!probe.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QFileInfo picked(*chosen);
+    if (QDir::cleanPath(picked.absolutePath()) == QDir::cleanPath(QDir(ProgramDir).absolutePath()))
+        return picked.fileName();
+    return *chosen;
 }
 
 } // namespace pavrel

@@ -7,6 +7,9 @@
 
 namespace pavrel {
 
+class TextSource;
+class UiPort;
+
 // A language file is refused beyond this size; a complete one is far below it.
 inline constexpr qint64 kMaxLanguageFileBytes = 4 * 1024 * 1024;
 inline constexpr int kMaxLanguageLineLength = 120;
@@ -39,5 +42,11 @@ LanguageFileContent readLanguageFile(const QString& path);
 // The language index stored in a yazik.txt: the first 4 bytes as little-endian signed 32-bit,
 // missing bytes 0. nullopt for a missing or unopenable file or a value outside 0..15.
 std::optional<int> readYazik(const QString& path = QStringLiteral("yazik.txt"));
+
+// The language file choice of the settings page: an open dialog starting at `current` (in
+// ProgramDir when it names no folder). Returns the new text for the file field: the bare name for
+// a file directly in ProgramDir, else the full path; nullopt when cancelled or unreadable.
+std::optional<QString> chooseLanguageFile(UiPort& ui, const TextSource& texts, const QString& current,
+                                          const QString& ProgramDir);
 
 } // namespace pavrel

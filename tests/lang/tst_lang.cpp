@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -92,6 +93,22 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// Also remembers where the file dialog started.
+class FileDialogUi : public ScriptedUi
+{
+public:
+    QStringList startDirs, proposedNames, filters;
+
+    std::optional<QString> chooseOpenFile(const QString& title, const QString& filter,
+                                          const QString& startDir, const QString& proposedName) override
+    {
+        startDirs << startDir;
+        proposedNames << proposedName;
+        filters << filter;
+        return ScriptedUi::chooseOpenFile(title, filter, startDir, proposedName);
+    }
+};
+
 RecordingSink applied(int langIndex)
 {
     Language lang;
@@ -118,6 +135,8 @@ private slots:
     void languageFile_data();
     void languageFile();
     void languageFileLocation();
+    void decodingRandomBytes();
+    void chooseLanguageFile();
 
     void checkedText();
     void derivedTexts();
@@ -369,6 +388,58 @@ void TestLang::languageFileLocation()
         QCOMPARE(lang.UiText(15), c.used ? QStringLiteral("From the file") : QStringLiteral("Внимание"));
         QCOMPARE(ui.boxes.size(), c.boxes);
     }
+}
+
+// Random and damaged input never crashes the reader and never yields a line holding a line end or
+// U+0000.
+void TestLang::decodingRandomBytes()
+{
+    QRandomGenerator rng(20150929);
+    const QByteArray valid = lngBytes(englishWith());
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        if (round % 2) {
+            bytes.resize(rng.bounded(600));
+            for (char& b : bytes)
+                b = char(rng.bounded(256));
+        } else {
+            bytes = valid.left(rng.bounded(valid.size() + 1));
+            for (int k = 0; k < 8 && !bytes.isEmpty(); ++k)
+                bytes[rng.bounded(bytes.size())] = char(rng.bounded(256));
+        }
+        const QStringList lines = decodeLanguageText(bytes);
+        for (const QString& line : lines)
+            QVERIFY(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')) &&
+                    !line.contains(QChar(0)));
+        const int bad = firstBadLanguageLine(lines);
+        QVERIFY(bad >= -1 && bad < lines.size());
+    }
+}
+
+void TestLang::chooseLanguageFile()
+{
+    QTemporaryDir programDir, elsewhere;
+    const QString inProgram = programDir.filePath(QStringLiteral("a.lng"));
+    const QString outside = elsewhere.filePath(QStringLiteral("b.lng"));
+    QVERIFY(writeFile(inProgram, "x"));
+    QVERIFY(writeFile(outside, "x"));
+    Language lang;
+    ScriptedUi quiet;
+    RecordingSink sink;
+    QString none;
+    lang.ApplyLanguage(0, none, QString(), quiet, sink);
+
+    FileDialogUi ui;
+    ui.files << std::nullopt << inProgram << outside << elsewhere.filePath(QStringLiteral("gone.lng"));
+    QCOMPARE(pavrel::chooseLanguageFile(ui, lang, QStringLiteral("my.lng"), programDir.path()), std::nullopt);
+    QCOMPARE(pavrel::chooseLanguageFile(ui, lang, outside, programDir.path()), QStringLiteral("a.lng"));
+    QCOMPARE(pavrel::chooseLanguageFile(ui, lang, QString(), programDir.path()), outside);
+    QCOMPARE(pavrel::chooseLanguageFile(ui, lang, QString(), programDir.path()), std::nullopt);
+
+    QCOMPARE(ui.fileTitles.first(), QStringLiteral("Открыть фаил языка"));
+    QCOMPARE(ui.filters.first(), QStringLiteral("Language|*.lng|All files|*.*"));
+    QCOMPARE(ui.startDirs.mid(0, 2), (QStringList{programDir.path(), elsewhere.path()}));
+    QCOMPARE(ui.proposedNames.mid(0, 2), (QStringList{QStringLiteral("my.lng"), QStringLiteral("b.lng")}));
 }
 
 void TestLang::checkedText()

@@ -1,13 +1,46 @@
+#include "app/mainwindow.h"
+#include "app/qtuiport.h"
+#include "app/singleinstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace pavrel;
+
+namespace {
+
+// Next to the program when that folder can be written (portable use); otherwise the user's
+// application data folder.
+QString chooseProgramDir()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(exeDir).isWritable())
+        return exeDir;
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataDir);
+    return dataDir;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("TAForm1"));
-    window.setWindowTitle(QStringLiteral("Pavrel 2.10"));
-    window.resize(1000, 740);
+    QApplication::setApplicationName(QStringLiteral("Pavrel210"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pavrel 2.10"));
+
+    QtUiPort ui;
+    const std::unique_ptr<QLockFile> instance = acquireSingleInstance(ui);
+    if (!instance)
+        return 0;
+
+    SystemClock clock;
+    TAForm1 window(AppEnv{ui, clock, UserLocale::fromSystem(), chooseProgramDir(), QDir::currentPath()});
+    ui.setParentWidget(&window);
+    window.FormCreate();
     window.show();
+    window.afterCreate();
     return app.exec();
 }

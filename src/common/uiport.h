@@ -27,6 +27,12 @@ public:
     // File to open; nullopt when cancelled.
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter,
                                                   const QString& startDir, const QString& proposedName) = 0;
+    // Hands a web address, a mailto: link or a file to the desktop's handler.
+    virtual bool openExternal(const QString& target)
+    {
+        Q_UNUSED(target);
+        return false;
+    }
 };
 
 } // namespace pavrel

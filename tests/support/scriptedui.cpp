@@ -51,6 +51,7 @@ void ScriptedUi::clear()
     files.clear();
     inputPrompts.clear();
     fileTitles.clear();
+    opened.clear();
 }
 
 } // namespace pavrel

@@ -27,6 +27,7 @@ public:
     QQueue<std::optional<QString>> files;         // for chooseOpenFile; empty -> cancelled
     QStringList inputPrompts;
     QStringList fileTitles;
+    QStringList opened; // targets handed to the desktop
 
     void beep(Cue cue) override;
     Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) override;
@@ -34,6 +35,12 @@ public:
                                      const QString& initial) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
+
+    bool openExternal(const QString& target) override
+    {
+        opened.append(target);
+        return true;
+    }
 
     // Texts of the boxes shown, without the padding blanks.
     QStringList shownTexts() const;

@@ -1,0 +1,161 @@
+#pragma once
+// TAForm1, the main window: ribbon with four pages, application menu, status bar.
+
+#include "common/environment.h"
+#include "data/appdata.h"
+#include "lang/controltexts.h"
+#include "lang/language.h"
+#include "lang/standardtexts.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QTimer>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace pavrel {
+
+class CheckListBox;
+class LimitedSplitter;
+class LinkBar;
+class UiPort;
+
+// What the window needs from the outside world.
+struct AppEnv
+{
+    UiPort& ui;
+    const Clock& clock;
+    UserLocale locale;
+    QString programDir; // where the data files live
+    QString workingDir; // where "yazik.txt" and the help file are looked for
+};
+
+enum RibbonPage { PageCatalogue = 0, PageRequisition = 1, PageHistory = 2, PagePrint = 3 };
+enum AppMenuItem {
+    MenuHeaderPage = 0,
+    MenuPage = 1,
+    MenuClosingPage = 2,
+    MenuRequisitionPage = 3,
+    MenuSettingsPage = 4,
+    MenuApply = 5,
+    MenuSave = 6,
+    MenuWelcome = 7,
+    MenuExit = 8,
+};
+
+class TAForm1 : public QMainWindow, private ControlTextSink
+{
+    Q_OBJECT
+public:
+    explicit TAForm1(AppEnv env, QWidget* parent = nullptr);
+    ~TAForm1() override;
+
+    // Start-up: everything up to the first save; the program always comes up.
+    void FormCreate();
+    // After the window exists: "yazik.txt" once more, and the notice about a read-only folder.
+    void afterCreate();
+
+    AppData& data() { return m_data; }
+    Language& language() { return m_lang; }
+    const AppEnv& env() const { return m_env; }
+
+    int activePage() const;
+    void setActivePage(int page);
+    bool appMenuShown() const;
+    void openAppMenu(int item);
+    void closeAppMenu();
+
+    // The ribbon's quick buttons 0..4.
+    void quickButton(int index);
+    // "Сохранить": takes the open settings page's values first, then saves everything.
+    void saveAll();
+    void LayoutStatusBar();
+    void RefreshStatusLine();
+    // Applies a splitter's limits once the user has let it go.
+    void splitterReleased(LimitedSplitter* splitter);
+    void ribbonDoubleClicked();
+    void runApplyLanguage();
+
+    // Controls the language texts named but this window does not have (yet).
+    const QSet<QString>& unboundControls() const { return m_unbound; }
+
+    bool layoutReady() const { return m_layoutReady; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ControlTextSink
+    void setText(const ControlRef& ref, const QString& text) override;
+    void setStandardTexts(StandardTexts which) override;
+    void setReportDesignerLanguage(const QString& languageFile) override;
+
+    void buildUi();
+    QWidget* buildCataloguePage();
+    QWidget* buildRequisitionPage();
+    QWidget* buildHistoryPage();
+    QWidget* buildPrintPage();
+    QWidget* buildAppMenu();
+    QWidget* buildWelcomePage();
+    void onPageChanged(int page);
+    void restoreLayout();
+    void collectLayout();
+    void applyTitle();
+    void loadWelcomePicture();
+    void armUpdateTimer();
+    void readYazikAndApply(bool onlyWhenNoMainFile);
+    int typeListWidth() const;
+    void setTypeListWidths(int width);
+
+    AppEnv m_env;
+    AppData m_data;
+    Language m_lang;
+    StandardTextsTranslator m_standardTexts;
+    QString m_reportDesignerLanguage;
+    QSet<QString> m_unbound;
+    bool m_layoutReady = false;
+    bool m_closing = false;
+
+    QStackedWidget* m_stack = nullptr;
+    QTabWidget* m_ribbon = nullptr;
+    QToolButton* m_appButton = nullptr;
+    QList<QToolButton*> m_quickButtons;
+    QListWidget* m_appMenuItems = nullptr;
+    QStackedWidget* m_appMenuPages = nullptr;
+    QHash<int, int> m_appMenuPageOf; // menu item -> page in m_appMenuPages
+
+    CheckListBox* m_typesB = nullptr;
+    CheckListBox* m_typesMT = nullptr;
+    CheckListBox* m_kart = nullptr;
+    QWidget* m_fotoPanel = nullptr;
+    QWidget* m_panelMT1 = nullptr;
+    LimitedSplitter* m_splitB = nullptr;
+    LimitedSplitter* m_splitMT1 = nullptr;
+    LimitedSplitter* m_splitMT2 = nullptr;
+    QTreeWidget* m_listB = nullptr;
+    QTreeWidget* m_listMT = nullptr;
+    QTreeWidget* m_listMT2 = nullptr;
+    QTreeWidget* m_listMT3 = nullptr;
+    LinkBar* m_linkPechat = nullptr;
+    QToolButton* m_printN = nullptr;
+    QToolButton* m_printY = nullptr;
+    QLabel* m_welcomeImage = nullptr;
+
+    QLabel* m_status1 = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    QLabel* m_status2 = nullptr;
+    QLabel* m_status3 = nullptr;
+
+    QTimer m_timer1;
+    QTimer m_timer2;
+    QTimer m_timerObnovl;
+};
+
+} // namespace pavrel

@@ -1,0 +1,503 @@
+// Start-up, navigation, layout and closing of the main window.
+
+#include "app/appconfig.h"
+#include "app/mainwindow.h"
+#include "app/skins.h"
+#include "app/widgets.h"
+#include "common/messages.h"
+#include "common/uiport.h"
+#include "data/maindata.h"
+#include "data/reqfiles.h"
+#include "data/savealldata.h"
+#include "lang/langfile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <cmath>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <exception>
+
+namespace pavrel {
+
+namespace {
+
+// A start-up step that fails is skipped; the program always comes up.
+template <class F>
+void guarded(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        qWarning("start-up step skipped: %s", e.what());
+    } catch (...) {
+        qWarning("start-up step skipped");
+    }
+}
+
+void setColumnWidths(QTreeWidget* view, const QList<qint32>& widths)
+{
+    for (int i = 0; i < widths.size() && i < view->columnCount(); ++i)
+        if (widths.at(i) > 0)
+            view->header()->resizeSection(i, widths.at(i));
+}
+
+QList<qint32> columnWidths(QTreeWidget* view, int count)
+{
+    QList<qint32> out;
+    for (int i = 0; i < count; ++i)
+        out.append(i < view->columnCount() ? view->header()->sectionSize(i) : 0);
+    return out;
+}
+
+} // namespace
+
+void TAForm1::FormCreate()
+{
+    AppData& d = m_data;
+    // Defaults and empty lists come with AppData; the current requisition starts now.
+    d.CurMty = AListMTy{};
+    d.CurMty.DAT_SOZ = toDateTimeReal(m_env.clock.now());
+    d.CurMty.Izm = false;
+
+    d.setProgramDir(m_env.programDir);
+    guarded([&] { QDir().mkpath(d.FotoDir); });
+
+    guarded([&] { readYazikAndApply(true); });
+    guarded([&] { runApplyLanguage(); });
+
+    MainLoadResult loaded;
+    guarded([&] {
+        loaded = LoadMainData(d, m_env.ui, m_lang);
+        if (loaded.ribbonPage)
+            m_ribbon->setCurrentIndex(*loaded.ribbonPage);
+    });
+    guarded([&] { runApplyLanguage(); });
+    guarded([&] {
+        if (d.cfg.NetworkMode != 2 && d.cfg.SaveMty)
+            LoadHistory(d);
+    });
+    guarded([&] {
+        if (d.cfg.SaveMty)
+            LoadCurrentRequisition(d);
+    });
+
+    if (d.cfg.ShowOnScreen)
+        m_printN->setChecked(true);
+    else
+        m_printY->setChecked(true);
+    d.cfg.MenuDateFrom = std::floor(toDateTimeReal(m_env.clock.now()));
+    d.cfg.MenuDateTo = d.cfg.MenuDateFrom + d.cfg.MenuValidDays;
+
+    guarded([&] {
+        if (!applySkin(d.cfg.SkinIndex))
+            applySkin(6);
+    });
+    restoreLayout();
+    m_layoutReady = true;
+    LayoutStatusBar();
+    applyTitle();
+    if (d.cfg.ShowWelcomePage)
+        openAppMenu(MenuWelcome);
+    guarded([&] { loadWelcomePicture(); });
+    armUpdateTimer();
+    RefreshStatusLine();
+    onPageChanged(activePage());
+
+    if (loaded.mayWriteOnFirstStart())
+        saveAll();
+
+    m_timer1.start();
+    m_timer2.start();
+}
+
+void TAForm1::afterCreate()
+{
+    guarded([&] { readYazikAndApply(false); });
+    // The data live next to the program when that folder can be written; otherwise say so.
+    if (!QFileInfo(m_data.ProgramDir).isWritable())
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(889), true);
+}
+
+void TAForm1::readYazikAndApply(bool onlyWhenNoMainFile)
+{
+    if (onlyWhenNoMainFile && QFileInfo::exists(m_data.dataPath(kMainDataFile)))
+        return;
+    const std::optional<int> index = readYazik(QDir(m_env.workingDir).filePath(QStringLiteral("yazik.txt")));
+    if (!index)
+        return;
+    m_data.cfg.LangIndex = static_cast<quint8>(*index);
+    if (!onlyWhenNoMainFile)
+        runApplyLanguage();
+}
+
+void TAForm1::runApplyLanguage()
+{
+    m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
+    m_status3->setText(m_lang.UiText(277) + QStringLiteral(": ") + QString::fromLatin1(kMakerWebAddress));
+    if (m_layoutReady)
+        onPageChanged(activePage());
+}
+
+void TAForm1::applyTitle()
+{
+    const QString title = QString::fromLatin1(appconfig::kTitle) + QStringLiteral(" - ") + m_data.cfg.EstName;
+    QApplication::setApplicationDisplayName(QString());
+    setWindowTitle(QLatin1Char(' ') + title);
+}
+
+void TAForm1::loadWelcomePicture()
+{
+    QString& file = m_data.cfg.WelcomePhotoFile;
+    if (file.isEmpty())
+        return;
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        file.clear();
+        return;
+    }
+    m_welcomeImage->setPixmap(QPixmap::fromImage(
+        image.height() > 400 ? image.scaledToHeight(400, Qt::SmoothTransformation) : image));
+}
+
+void TAForm1::armUpdateTimer()
+{
+    const bool firstOfMonth = m_env.clock.now().date().day() == 1;
+    if (m_data.cfg.CheckUpdates || firstOfMonth)
+        m_timerObnovl.start();
+}
+
+void TAForm1::restoreLayout()
+{
+    const Settings& s = m_data.cfg;
+    move(s.WindowLeft, s.WindowTop);
+    if (s.WindowWidth > 100 && s.WindowHeight > 100)
+        resize(s.WindowWidth, s.WindowHeight);
+    setTypeListWidths(s.Width_CheckListBox_B);
+    m_splitMT1->setSizes({s.Width_CheckListBox_MT, qMax(100, width() - s.Width_CheckListBox_MT)});
+    m_splitMT2->setSizes({s.Width_Panel_MT1, qMax(100, width() - s.Width_CheckListBox_MT - s.Width_Panel_MT1)});
+    setColumnWidths(m_listB, s.ColWidths_B);
+    setColumnWidths(m_listMT, s.ColWidths_MT);
+    setColumnWidths(m_listMT2, s.ColWidths_MT2);
+    setColumnWidths(m_listMT3, s.ColWidths_MT3);
+}
+
+void TAForm1::collectLayout()
+{
+    Settings& s = m_data.cfg;
+    s.WindowLeft = x();
+    s.WindowTop = y();
+    s.WindowHeight = height();
+    s.WindowWidth = width();
+    s.Width_CheckListBox_B = m_splitB->sizes().value(0);
+    s.Width_CheckListBox_MT = m_splitMT1->sizes().value(0);
+    s.Width_Panel_MT1 = m_splitMT2->sizes().value(0);
+    s.RibbonPageIndex = static_cast<quint8>(activePage());
+    s.ColWidths_B = columnWidths(m_listB, 5);
+    s.ColWidths_MT = columnWidths(m_listMT, 4);
+    s.ColWidths_MT2 = columnWidths(m_listMT2, 5);
+    s.ColWidths_MT3 = columnWidths(m_listMT3, 10);
+}
+
+int TAForm1::activePage() const
+{
+    return m_ribbon->currentIndex();
+}
+
+void TAForm1::setActivePage(int page)
+{
+    if (page >= 0 && page < m_ribbon->count())
+        m_ribbon->setCurrentIndex(page);
+}
+
+bool TAForm1::appMenuShown() const
+{
+    return m_stack->currentIndex() == 1;
+}
+
+void TAForm1::openAppMenu(int item)
+{
+    if (const auto it = m_appMenuPageOf.constFind(item); it != m_appMenuPageOf.constEnd())
+        m_appMenuPages->setCurrentIndex(*it);
+    m_appMenuItems->setCurrentRow(item);
+    m_stack->setCurrentIndex(1);
+}
+
+void TAForm1::closeAppMenu()
+{
+    m_stack->setCurrentIndex(0);
+    m_ribbon->setFocus();
+}
+
+void TAForm1::quickButton(int index)
+{
+    switch (index) {
+    case 0:
+        saveAll();
+        return;
+    case 1:
+        openAppMenu(MenuWelcome);
+        break;
+    case 2:
+        m_env.ui.openExternal(QDir(m_env.workingDir).filePath(QString::fromLatin1(appconfig::kHelpFile)));
+        break;
+    case 3:
+        m_env.ui.openExternal(QString::fromLatin1(appconfig::kMakerWebSite) +
+                              QString::fromLatin1(appconfig::kProductPagePath));
+        break;
+    case 4:
+        m_env.ui.openExternal(QStringLiteral("mailto:") + QString::fromLatin1(appconfig::kMakerMail));
+        break;
+    default:
+        return;
+    }
+    PlayBeep(m_env.ui, m_data.cfg.SoundsOn);
+}
+
+void TAForm1::saveAll()
+{
+    collectLayout();
+    SaveContext ctx;
+    ctx.requisitionPageActive = activePage() == PageRequisition;
+    ctx.appMenuShown = appMenuShown();
+    const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
+    if (out.historyStepRan)
+        setActivePage(PageHistory);
+}
+
+void TAForm1::onPageChanged(int page)
+{
+    const DerivedTexts& t = m_lang.derived();
+    switch (page) {
+    case PageCatalogue: {
+        const int row = m_typesB->list()->currentRow();
+        m_status1->setText(t.CountPrefix.value(3) + QString::number(row + 1) + t.CountMiddle.value(3) +
+                           QString::number(m_data.TipList.size()));
+        break;
+    }
+    case PagePrint:
+        m_status1->setText(m_lang.UiText(662));
+        break;
+    default:
+        break;
+    }
+    LayoutStatusBar();
+}
+
+int TAForm1::typeListWidth() const
+{
+    return m_splitB->sizes().value(0);
+}
+
+void TAForm1::setTypeListWidths(int width)
+{
+    const int total = qMax(width + 200, m_splitB->width());
+    m_splitB->setSizes({width, total - width});
+    m_data.cfg.Width_CheckListBox_B = width;
+}
+
+void TAForm1::LayoutStatusBar()
+{
+    if (!m_layoutReady)
+        return;
+    switch (activePage()) {
+    case PageCatalogue:
+        m_status1->setFixedWidth(typeListWidth() + 6);
+        m_status3->setFixedWidth((m_kart->width() + m_fotoPanel->width()) / 2);
+        break;
+    case PageRequisition: {
+        const QList<int> sizes = m_splitMT1->sizes();
+        const int w = typeListWidth();
+        m_splitMT1->setSizes({w, qMax(100, sizes.value(0) + sizes.value(1) - w)});
+        m_status1->setFixedWidth(w + 6);
+        m_status3->setFixedWidth(m_splitMT2->sizes().value(0) + 6);
+        break;
+    }
+    case PagePrint: {
+        const int pageWidth = m_ribbon->currentWidget()->width();
+        m_status1->setFixedWidth(m_linkPechat->width() + 3);
+        const int w3 = qMax(0, (pageWidth - m_linkPechat->width()) / 2);
+        m_status3->setFixedWidth(w3);
+        m_gauge->setFixedWidth(w3);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TAForm1::splitterReleased(LimitedSplitter* splitter)
+{
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() < 2)
+        return;
+    const int total = sizes.at(0) + sizes.at(1);
+    auto clamp = [&](int above, int toAbove, int below, int toBelow) {
+        if (sizes.at(0) > above) {
+            splitter->setSizes({toAbove, total - toAbove});
+            splitter->setHandlesEnabled(false);
+        } else if (sizes.at(0) < below) {
+            splitter->setSizes({toBelow, total - toBelow});
+            splitter->setHandlesEnabled(false);
+        }
+    };
+    if (splitter == m_splitB) {
+        clamp(400, 400, 120, 130);
+        m_data.cfg.Width_CheckListBox_B = m_splitB->sizes().value(0);
+    } else if (splitter == m_splitMT1) {
+        clamp(400, 400, 120, 130);
+        // Both type lists always share one width.
+        setTypeListWidths(m_splitMT1->sizes().value(0));
+    } else if (splitter == m_splitMT2) {
+        clamp(800, 790, 290, 300);
+    }
+    LayoutStatusBar();
+}
+
+void TAForm1::RefreshStatusLine()
+{
+    m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
+    for (LimitedSplitter* s : {m_splitB, m_splitMT1, m_splitMT2})
+        s->setHandlesEnabled(true);
+}
+
+void TAForm1::ribbonDoubleClicked()
+{
+    const QRect g = geometry();
+    setGeometry(10, 30, g.width() - 20, g.height() + 60);
+}
+
+void TAForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    LayoutStatusBar();
+}
+
+void TAForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_data.IsModified && !m_closing) {
+        switch (AskYesNoCancel(m_env.ui, m_lang, m_lang.UiText(111), true)) {
+        case Answer::Yes:
+            saveAll();
+            break;
+        case Answer::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    m_closing = true;
+    m_timer1.stop();
+    m_timer2.stop();
+    m_timerObnovl.stop();
+    event->accept();
+}
+
+void TAForm1::setText(const ControlRef& ref, const QString& text)
+{
+    if (ref.control == QLatin1String("Ribbon1") && ref.what == ControlProperty::ButtonHint) {
+        if (ref.index >= 0 && ref.index < m_quickButtons.size())
+            m_quickButtons.at(ref.index)->setToolTip(text);
+        return;
+    }
+    if (ref.control == QLatin1String("AppMenu1") && ref.what == ControlProperty::Item) {
+        if (QListWidgetItem* item = m_appMenuItems->item(ref.index))
+            item->setText(text);
+        return;
+    }
+    QObject* target = findChild<QObject*>(ref.control);
+    if (!target) {
+        m_unbound.insert(ref.control);
+        return;
+    }
+    auto* widget = qobject_cast<QWidget*>(target);
+    switch (ref.what) {
+    case ControlProperty::Hint:
+    case ControlProperty::ButtonHint:
+        if (auto* action = qobject_cast<QAction*>(target))
+            action->setToolTip(text);
+        else if (widget)
+            widget->setToolTip(text);
+        return;
+    case ControlProperty::Caption: {
+        if (auto* action = qobject_cast<QAction*>(target)) {
+            action->setText(text);
+            return;
+        }
+        if (auto* caption = qobject_cast<QLabel*>(target->property("pavrelCaption").value<QObject*>())) {
+            caption->setText(text);
+            return;
+        }
+        // A page of a tab widget takes the caption as its tab text.
+        if (widget && widget->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget())) {
+                const int index = tabs->indexOf(widget);
+                if (index >= 0) {
+                    tabs->setTabText(index, text);
+                    return;
+                }
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            button->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(target))
+            label->setText(text);
+        else if (auto* box = qobject_cast<QGroupBox*>(target))
+            box->setTitle(text);
+        else
+            m_unbound.insert(ref.control);
+        return;
+    }
+    case ControlProperty::Item:
+        if (auto* bar = qobject_cast<LinkBar*>(target)) {
+            if (QToolButton* b = bar->item(ref.index))
+                b->setText(text);
+        } else if (auto* combo = qobject_cast<QComboBox*>(target)) {
+            if (ref.index < combo->count())
+                combo->setItemText(ref.index, text);
+        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
+            if (QListWidgetItem* item = list->item(ref.index))
+                item->setText(text);
+        } else {
+            m_unbound.insert(ref.control);
+        }
+        return;
+    case ControlProperty::Column:
+        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
+            if (ref.index < tree->columnCount())
+                tree->headerItem()->setText(ref.index, text);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model()) {
+            view->model()->setHeaderData(ref.index, Qt::Horizontal, text);
+        } else {
+            m_unbound.insert(ref.control);
+        }
+        return;
+    }
+}
+
+void TAForm1::setStandardTexts(StandardTexts which)
+{
+    m_standardTexts.apply(which);
+}
+
+void TAForm1::setReportDesignerLanguage(const QString& languageFile)
+{
+    m_reportDesignerLanguage = languageFile;
+}
+
+} // namespace pavrel

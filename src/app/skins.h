@@ -1,0 +1,16 @@
+#pragma once
+// The 24 looks of the program: one style with a palette each.
+
+#include <QPalette>
+#include <QString>
+
+namespace pavrel {
+
+inline constexpr int kSkinCount = 24;
+
+QString skinName(int index);
+QPalette skinPalette(int index);
+// Applies the look to every window. False for an index outside 0..23 (the look stays).
+bool applySkin(int index);
+
+} // namespace pavrel

@@ -1,0 +1,254 @@
+// The main window headless: start-up, restart, language choice file, closing, splitters, status bar.
+
+#include "app/mainwindow.h"
+#include "app/singleinstance.h"
+#include "app/widgets.h"
+#include "data/maindata.h"
+#include "support/fixedclock.h"
+#include "support/scriptedui.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pavrel;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_work;
+    ScriptedUi m_ui;
+    FixedClock m_clock;
+
+    std::unique_ptr<TAForm1> start()
+    {
+        auto w = std::make_unique<TAForm1>(
+            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        w->FormCreate();
+        w->afterCreate();
+        return w;
+    }
+    QString programFile(const QString& name) const { return QDir(m_program->path()).filePath(name); }
+    QString statusText(TAForm1& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
+    QString tabText(TAForm1& w, int i) { return w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabText(i); }
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+        m_ui.clear();
+        m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+    }
+
+    void firstStartInEmptyFolder()
+    {
+        writeFile(QDir(m_work->path()).filePath(QStringLiteral("yazik.txt")), QByteArray("\x01\x00\x00\x00", 4));
+        auto w = start();
+        QVERIFY(QDir(programFile(QStringLiteral("foto"))).exists());
+        QVERIFY(QFile::exists(programFile(kMainDataFile)));
+        QVERIFY(QFile::exists(programFile(kCurrentFile)));
+        QVERIFY(!QFile::exists(programFile(kHistoryFile)));
+        QCOMPARE(w->data().cfg.LangIndex, quint8(1));
+        QCOMPARE(w->data().TipList.size(), 1);
+        QCOMPARE(m_ui.boxes.size(), 1); // the notice that no data file was found
+        QCOMPARE(m_ui.boxes[0].text.trimmed(), w->language().UiText(68));
+        QCOMPARE(w->geometry(), QRect(0, 30, 1000, 740));
+        QVERIFY(!w->data().IsModified);
+        // English texts everywhere.
+        QVERIFY(!tabText(*w, 0).contains(QStringLiteral("Блюда")));
+        QCOMPARE(tabText(*w, 0).trimmed(), w->language().UiText(600));
+    }
+
+    void restartRestoresMeasures()
+    {
+        {
+            auto w = start();
+            w->setGeometry(40, 50, 1100, 780);
+            w->setActivePage(PageHistory);
+            w->saveAll();
+        }
+        m_ui.clear();
+        auto again = start();
+        QVERIFY(m_ui.boxes.isEmpty());
+        QCOMPARE(again->geometry(), QRect(40, 50, 1100, 780));
+        QCOMPARE(again->activePage(), int(PageHistory));
+        QCOMPARE(tabText(*again, 0).trimmed(), QStringLiteral("Блюда"));
+    }
+
+    void yazikFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("language");
+        QTest::newRow("16") << QByteArray("\x10\x00\x00\x00", 4) << 0;
+        QTest::newRow("negative") << QByteArray("\xff\xff\xff\xff", 4) << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("one byte 2") << QByteArray("\x02", 1) << 2;
+        QTest::newRow("1") << QByteArray("\x01\x00\x00\x00", 4) << 1;
+    }
+    void yazikFile()
+    {
+        QFETCH(QByteArray, content);
+        {
+            auto w = start(); // a first start without the file: Russian
+            QCOMPARE(w->data().cfg.LangIndex, quint8(0));
+        }
+        // At a later start the file overrides the stored language.
+        writeFile(QDir(m_work->path()).filePath(QStringLiteral("yazik.txt")), content);
+        auto w = start();
+        QTEST(int(w->data().cfg.LangIndex), "language");
+    }
+
+    void closingAsksAboutChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("yes") << int(Answer::Yes) << true << true;
+        QTest::newRow("no") << int(Answer::No) << true << false;
+        QTest::newRow("cancel") << int(Answer::Cancel) << false << false;
+    }
+    void closingAsksAboutChanges()
+    {
+        QFETCH(int, answer);
+        auto w = start();
+        const QByteArray before = readFile(programFile(kMainDataFile));
+        w->data().cfg.EstName = QStringLiteral("Кафе у моря");
+        w->data().SetModified();
+        m_ui.clear();
+        m_ui.answers.enqueue(Answer(answer));
+        QCloseEvent event;
+        QApplication::sendEvent(w.get(), &event);
+        QTEST(event.isAccepted(), "closes");
+        QCOMPARE(m_ui.boxes.size(), 1);
+        QCOMPARE(m_ui.boxes[0].buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(m_ui.boxes[0].text.trimmed(), w->language().UiText(111));
+        QCOMPARE(m_ui.beeps.first(), Cue::Warning);
+        QFETCH(bool, written);
+        QCOMPARE(readFile(programFile(kMainDataFile)) != before, written);
+
+        // Nothing changed: no question.
+        m_ui.clear();
+        w->data().IsModified = false;
+        QCloseEvent quiet;
+        QApplication::sendEvent(w.get(), &quiet);
+        QVERIFY(quiet.isAccepted());
+        QVERIFY(m_ui.boxes.isEmpty());
+    }
+
+    void secondInstanceIsRefused()
+    {
+        ScriptedUi first, second;
+        auto lock = acquireSingleInstance(first, m_work->path());
+        QVERIFY(lock);
+        QVERIFY(first.boxes.isEmpty());
+        QVERIFY(!acquireSingleInstance(second, m_work->path()));
+        QCOMPARE(second.boxes.size(), 1);
+        QCOMPARE(second.boxes[0].text, QString(15, QLatin1Char(' ')) + QStringLiteral("Программа уже запущена") +
+                                           QString(15, QLatin1Char(' ')) + QLatin1Char('\r'));
+        lock.reset();
+        QVERIFY(acquireSingleInstance(second, m_work->path()));
+    }
+
+    void splitterLimits()
+    {
+        auto w = start();
+        w->closeAppMenu();
+        w->resize(1400, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->setActivePage(PageRequisition);
+        auto* mt1 = w->findChild<LimitedSplitter*>(QStringLiteral("SplitterEx_MT1"));
+        auto* mt2 = w->findChild<LimitedSplitter*>(QStringLiteral("SplitterEx_MT2"));
+        auto* b = w->findChild<LimitedSplitter*>(QStringLiteral("SplitterEx_B"));
+        const int total1 = mt1->sizes().value(0) + mt1->sizes().value(1);
+        mt1->setSizes({450, total1 - 450});
+        w->splitterReleased(mt1);
+        QCOMPARE(mt1->sizes().value(0), 400);
+        QCOMPARE(b->sizes().value(0), 400);
+        QVERIFY(!mt1->handlesEnabled());
+
+        const int total2 = mt2->sizes().value(0) + mt2->sizes().value(1);
+        mt2->setSizes({250, total2 - 250});
+        w->splitterReleased(mt2);
+        QCOMPARE(mt2->sizes().value(0), 300);
+
+        mt1->setSizes({100, total1 - 100});
+        w->splitterReleased(mt1);
+        QCOMPARE(mt1->sizes().value(0), 130);
+
+        w->RefreshStatusLine(); // the once-a-second refresh lets them move again
+        QVERIFY(mt1->handlesEnabled());
+        QVERIFY(mt2->handlesEnabled());
+    }
+
+    void statusBarTexts()
+    {
+        auto w = start();
+        QVERIFY(statusText(*w, "StatusPanel2").startsWith(QStringLiteral(" Сегодня  понедельник  14 декабря 2026 года  10:30")));
+        QCOMPARE(statusText(*w, "StatusPanel3"), w->language().UiText(277) + QStringLiteral(": www.brisol.example"));
+        w->setActivePage(PagePrint);
+        QCOMPARE(statusText(*w, "StatusPanel1"), QStringLiteral("Выбор меню"));
+        w->setActivePage(PageCatalogue);
+        QVERIFY(statusText(*w, "StatusPanel1").startsWith(QStringLiteral("Тип блюда ")));
+        QVERIFY(statusText(*w, "StatusPanel1").endsWith(QStringLiteral(" из 1")));
+    }
+
+    void ribbonDoubleClickAndQuickButtons()
+    {
+        auto w = start();
+        w->setGeometry(100, 100, 900, 600);
+        w->ribbonDoubleClicked();
+        w->ribbonDoubleClicked();
+        QCOMPARE(w->geometry(), QRect(10, 30, 860, 720));
+
+        m_ui.clear();
+        w->closeAppMenu();
+        QVERIFY(!w->appMenuShown());
+        w->quickButton(1);
+        QVERIFY(w->appMenuShown());
+        w->quickButton(2);
+        w->quickButton(3);
+        w->quickButton(4);
+        QCOMPARE(m_ui.opened.size(), 3);
+        QVERIFY(m_ui.opened[0].endsWith(QStringLiteral("Pavrel_help10.chm")));
+        QVERIFY(m_ui.opened[1].endsWith(QStringLiteral("/14120-programma-pavrel-2-10-menyu-trebovanie.html")));
+        QVERIFY(m_ui.opened[2].startsWith(QStringLiteral("mailto:")));
+        QCOMPARE(m_ui.beeps.size(), 4);
+
+        // A welcome label leads to the requisition page.
+        w->findChild<QAbstractButton*>(QStringLiteral("ButtonLabel_Priv1"))->click();
+        QVERIFY(!w->appMenuShown());
+        QCOMPARE(w->activePage(), int(PageRequisition));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

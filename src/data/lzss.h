@@ -1,0 +1,117 @@
+#pragma once
+// LZSS codec of the data files.
+//
+// Stream: "LZSS", the uncompressed size (32 bits, big-endian), W and L (one byte each), then a
+// bit stream of tokens written in big-endian 16-bit words: 0 + 8-bit literal, or
+// 1 + (distance - M) in W bits + (length - M) in L bits. The writer's match finder decides the
+// exact bytes, so any change here changes every data file written from now on.
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace pavrel {
+
+class HS_LZSS_Compress
+{
+public:
+    // Compresses inputSize bytes of data into out, which must hold inputSize bytes.
+    // Returns 0 and sets compressedSize on success; returns 1, leaving compressedSize alone,
+    // when the input is under 32 bytes or does not shrink below inputSize - 16 bytes.
+    int Compress(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize, uint32_t inputSize);
+
+private:
+    // A chain is kept as an array of positions in chain order (the order FindMatch visits)
+    // plus a ring of array indices in age order, oldest first (what HashPrune and the
+    // replacement of the oldest node take). A chain never holds more than limit + 1 positions.
+    struct Chain
+    {
+        uint16_t length = 0;
+        uint16_t oldest = 0; // ring index of the oldest position
+    };
+
+    uint32_t Hash(uint32_t p) const;
+    void HashAdd(uint32_t h, uint32_t p);
+    void HashPrune(uint32_t h, uint32_t start);
+    // mustBeat > M - 1 asks only for a match longer than mustBeat: the answer is the same as
+    // the full search when there is one, else (0, mustBeat).
+    void FindMatch(uint32_t p, uint32_t &distance, uint32_t &length, uint32_t mustBeat = 0);
+    void WriteBits(uint32_t value, int n);
+    void Flush();
+
+    uint32_t m_nDataStreamPos = 0;
+    uint32_t m_nCompressedStreamPos = 0;
+    const uint8_t *m_bData = nullptr;
+    uint8_t *m_bCompressedData = nullptr;
+    uint32_t m_nDataSize = 0;
+    uint32_t m_nCompressedSize = 0;
+    uint32_t m_nCompressedLong = 0;
+    int32_t m_nCompressedBitsUsed = 0;
+    uint32_t m_nWindowBits = 0;
+    uint32_t m_nWindowLen = 0;
+    uint32_t m_nMatchLenBits = 0;
+    uint32_t m_nMatchLen = 0;
+    uint32_t m_nMinMatchLen = 0;
+    uint32_t m_nHashChainLimit = 0;
+    Chain m_HashTable[4096];
+
+    // Storage of all chains: chain h owns the slots h * m_chainCapacity onwards.
+    uint32_t m_chainCapacity = 0;
+    std::unique_ptr<uint32_t[]> m_chainPositions;
+    std::unique_ptr<uint8_t[]> m_chainAges;
+};
+
+// Why Uncompress refused a stream. Every value but Ok means "damaged".
+enum class LzssStatus : int {
+    Ok = 0,
+    ShortHeader,      // fewer than the 10 header bytes
+    BadParameters,    // W or L outside what the reader accepts
+    ImplausibleSize,  // the declared size is more than the token bits could ever produce
+    Truncated,        // the bits ran out before the declared size was reached
+    BadDistance,      // a back-reference before the start of the output
+    Overrun,          // a match running past the declared size
+};
+
+class HS_LZSS_Uncompress
+{
+public:
+    // Reads the declared uncompressed size from bytes 4..7 (the magic is not compared).
+    // Returns 0, or ShortHeader when the stream is shorter than its header.
+    int GetUncompressedSize(const uint8_t *compressed, uint32_t compressedLength, uint32_t &size) const;
+
+    // Decodes into out, which holds outSize bytes (what GetUncompressedSize returned).
+    // Returns 0, or a LzssStatus value for a damaged stream; never reads or writes outside
+    // the two buffers. The contents of out are unspecified after a failure.
+    int Uncompress(const uint8_t *compressed, uint32_t compressedLength, uint8_t *out, uint32_t outSize);
+
+    // Whether the header's declared size is one its token bits could produce; checked before
+    // the caller allocates the output, so a lying size field cannot ask for gigabytes.
+    static LzssStatus CheckHeader(const uint8_t *compressed, uint32_t compressedLength);
+
+private:
+    uint32_t m_nDataStreamPos = 0;
+    uint32_t m_nCompressedStreamPos = 0;
+    uint8_t *m_bData = nullptr;
+    const uint8_t *m_bCompressedData = nullptr;
+    uint32_t m_nDataSize = 0;
+    uint32_t m_nCompressedLong = 0;
+    int32_t m_nCompressedBitsUsed = 0;
+    uint32_t m_nWindowBits = 0;
+    uint32_t m_nWindowLen = 0;
+    uint32_t m_nMatchLenBits = 0;
+    uint32_t m_nMatchLen = 0;
+    uint32_t m_nMinMatchLen = 0;
+};
+
+// Level used for every data file.
+inline constexpr int LzssDefaultLevel = 4;
+
+// nullopt when the codec answers 1 (too short or not compressible enough): write nothing then.
+std::optional<QByteArray> lzssCompress(const QByteArray &data, int level = LzssDefaultLevel);
+
+// nullopt for a damaged stream; status, when given, tells why.
+std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status = nullptr);
+
+} // namespace pavrel

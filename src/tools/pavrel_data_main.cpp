@@ -1,4 +1,63 @@
-int main()
+// pavrel-data: maintenance commands for the data files.
+// Adding a command: write its function in a cmd_*.cpp file, declare it in commands.h and add
+// one line to the table below.
+
+#include "commands.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdio>
+
+using namespace pavrel::tools;
+
+namespace {
+
+constexpr std::array Commands = {
+    Command{"pack", "[--level N] IN OUT", "compress IN into OUT (level 4 unless given)", runPack},
+    Command{"unpack", "IN OUT", "restore the bytes of the packed file IN into OUT", runUnpack},
+};
+
+void printUsage(QTextStream &s)
 {
-    return 0;
+    s << "usage: pavrel-data COMMAND ARGS...\n";
+    for (const Command &c : Commands)
+        s << "  pavrel-data " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+    s << "exit codes: 0 done, 1 input does not compress, 2 damaged stream, 64 usage, 66 unreadable input,"
+         " 73 output not written\n";
+    s.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    if (argc < 2) {
+        printUsage(err);
+        return ExitUsage;
+    }
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        printUsage(out);
+        return ExitOk;
+    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    for (const Command &c : Commands) {
+        if (name == QLatin1String(c.name)) {
+            Context ctx{out, err, QStringLiteral("pavrel-data %1").arg(name)};
+            const int code = c.run(args, ctx);
+            if (code == ExitUsage)
+                err << "usage: pavrel-data " << c.name << ' ' << c.arguments << Qt::endl;
+            return code;
+        }
+    }
+    err << "pavrel-data: unknown command \"" << name << "\"\n";
+    printUsage(err);
+    return ExitUsage;
 }

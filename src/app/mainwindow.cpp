@@ -1,6 +1,10 @@
 #include "app/mainwindow.h"
 
 #include "app/appconfig.h"
+#include "app/cataloguepage.h"
+#include "app/historypage.h"
+#include "app/printpage.h"
+#include "app/requisitionpage.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
@@ -34,17 +38,6 @@ QString ru(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-QTreeWidget* listView(const QString& name, const QStringList& columns, QWidget* parent)
-{
-    auto* view = new QTreeWidget(parent);
-    view->setObjectName(name);
-    view->setRootIsDecorated(false);
-    view->setUniformRowHeights(true);
-    view->setAlternatingRowColors(false);
-    view->setHeaderLabels(columns);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
-}
 
 // A picture for the welcome page until the user chooses one.
 QPixmap builtInWelcomePicture()
@@ -72,7 +65,10 @@ QPixmap builtInWelcomePicture()
 
 } // namespace
 
-TAForm1::TAForm1(AppEnv env, QWidget* parent) : QMainWindow(parent), m_env(std::move(env))
+TAForm1::TAForm1(AppEnv env, QWidget* parent)
+    : QMainWindow(parent), m_env(std::move(env)),
+      m_shell{m_data, m_lang, m_env.ui, m_env.clock, m_env.locale,
+              [this](const QString& text) { m_status1->setText(text); }, [this] { LayoutStatusBar(); }}
 {
     setObjectName(QStringLiteral("TAForm1"));
     setWindowTitle(QString::fromLatin1(appconfig::kTitle));
@@ -108,10 +104,20 @@ void TAForm1::buildUi()
     m_ribbon = new QTabWidget(m_stack);
     m_ribbon->setObjectName(QStringLiteral("Ribbon1"));
     m_ribbon->setDocumentMode(true);
-    m_ribbon->addTab(buildCataloguePage(), ru(u"Блюда"));
-    m_ribbon->addTab(buildRequisitionPage(), ru(u"Меню-Требование"));
-    m_ribbon->addTab(buildHistoryPage(), ru(u"Меню-Требования"));
-    m_ribbon->addTab(buildPrintPage(), ru(u"Печать"));
+    m_catalogue = new CataloguePage(m_shell);
+    m_requisition = new RequisitionPage(m_shell);
+    m_history = new HistoryPage(m_shell);
+    m_print = new PrintPage(m_shell);
+    m_ribbon->addTab(m_catalogue, ru(u"Блюда"));
+    m_ribbon->addTab(m_requisition, ru(u"Меню-Требование"));
+    m_ribbon->addTab(m_history, ru(u"Меню-Требования"));
+    m_ribbon->addTab(m_print, ru(u"Печать"));
+    connect(m_catalogue->splitter(), &LimitedSplitter::handleReleased, this,
+            [this] { splitterReleased(m_catalogue->splitter()); });
+    connect(m_requisition->typeSplitter(), &LimitedSplitter::handleReleased, this,
+            [this] { splitterReleased(m_requisition->typeSplitter()); });
+    connect(m_requisition->panelSplitter(), &LimitedSplitter::handleReleased, this,
+            [this] { splitterReleased(m_requisition->panelSplitter()); });
     connect(m_ribbon, &QTabWidget::currentChanged, this, &TAForm1::onPageChanged);
     connect(m_ribbon->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { ribbonDoubleClicked(); });
 
@@ -167,179 +173,9 @@ void TAForm1::buildUi()
     setStatusBar(bar);
 }
 
-QWidget* TAForm1::buildCataloguePage()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("RibbonPage_Bl"));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
 
-    m_splitB = new LimitedSplitter(Qt::Horizontal, page);
-    m_splitB->setObjectName(QStringLiteral("SplitterEx_B"));
-    m_splitB->setChildrenCollapsible(false);
-    m_typesB = new CheckListBox(QStringLiteral("CheckListBox_B"), ru(u"Тип блюд"), m_splitB);
 
-    auto* right = new QWidget(m_splitB);
-    right->setObjectName(QStringLiteral("Panel_B"));
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    m_listB = listView(QStringLiteral("ListView_B"),
-                       {QString(), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена"), ru(u"Ответственный")}, right);
-    rl->addWidget(m_listB, 3);
-    auto* bottom = new QWidget(right);
-    bottom->setObjectName(QStringLiteral("Panel_B_Bottom"));
-    auto* bl = new QHBoxLayout(bottom);
-    bl->setContentsMargins(0, 0, 0, 0);
-    m_kart = new CheckListBox(QStringLiteral("CheckListBox3"), ru(u"Состав"), bottom);
-    m_fotoPanel = new QWidget(bottom);
-    m_fotoPanel->setObjectName(QStringLiteral("PanelFoto_B"));
-    auto* fl = new QVBoxLayout(m_fotoPanel);
-    fl->setContentsMargins(0, 0, 0, 0);
-    auto* image = new QLabel(m_fotoPanel);
-    image->setObjectName(QStringLiteral("Image_B"));
-    image->setAlignment(Qt::AlignCenter);
-    fl->addWidget(image);
-    bl->addWidget(m_kart, 1);
-    bl->addWidget(m_fotoPanel, 1);
-    rl->addWidget(bottom, 2);
 
-    m_splitB->addWidget(m_typesB);
-    m_splitB->addWidget(right);
-    m_splitB->setStretchFactor(1, 1);
-    connect(m_splitB, &LimitedSplitter::handleReleased, this, [this] { splitterReleased(m_splitB); });
-    layout->addWidget(m_splitB);
-    return page;
-}
-
-QWidget* TAForm1::buildRequisitionPage()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("RibbonPage_MenTr"));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-
-    m_splitMT1 = new LimitedSplitter(Qt::Horizontal, page);
-    m_splitMT1->setObjectName(QStringLiteral("SplitterEx_MT1"));
-    m_splitMT1->setChildrenCollapsible(false);
-    m_typesMT = new CheckListBox(QStringLiteral("CheckListBox_MT"), ru(u"Тип блюд"), m_splitMT1);
-
-    m_splitMT2 = new LimitedSplitter(Qt::Horizontal, m_splitMT1);
-    m_splitMT2->setObjectName(QStringLiteral("SplitterEx_MT2"));
-    m_splitMT2->setChildrenCollapsible(false);
-    m_panelMT1 = new QWidget(m_splitMT2);
-    m_panelMT1->setObjectName(QStringLiteral("Panel_MT1"));
-    auto* pl = new QVBoxLayout(m_panelMT1);
-    pl->setContentsMargins(0, 0, 0, 0);
-    m_listMT = listView(QStringLiteral("ListView_MT"), {QString(), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена")},
-                        m_panelMT1);
-    pl->addWidget(m_listMT, 3);
-    auto* sost = new CheckListBox(QStringLiteral("ListBox_MTSost"), ru(u"Состав"), m_panelMT1);
-    pl->addWidget(sost, 1);
-    auto* image = new QLabel(m_panelMT1);
-    image->setObjectName(QStringLiteral("Image_MT"));
-    image->setAlignment(Qt::AlignCenter);
-    pl->addWidget(image, 1);
-    m_listMT2 = listView(QStringLiteral("ListView_MT2"),
-                         {QString(), ru(u"Наименование"), ru(u"Кол."), ru(u"Цена"), ru(u"Сумма")}, m_splitMT2);
-    m_splitMT2->addWidget(m_panelMT1);
-    m_splitMT2->addWidget(m_listMT2);
-    m_splitMT2->setStretchFactor(1, 1);
-
-    m_splitMT1->addWidget(m_typesMT);
-    m_splitMT1->addWidget(m_splitMT2);
-    m_splitMT1->setStretchFactor(1, 1);
-    connect(m_splitMT1, &LimitedSplitter::handleReleased, this, [this] { splitterReleased(m_splitMT1); });
-    connect(m_splitMT2, &LimitedSplitter::handleReleased, this, [this] { splitterReleased(m_splitMT2); });
-    layout->addWidget(m_splitMT1);
-    return page;
-}
-
-QWidget* TAForm1::buildHistoryPage()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("RibbonPage_MenTr2"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    m_listMT3 = listView(QStringLiteral("ListView_MT3"),
-                         {QString(), ru(u"Время создания"), ru(u"Время мероприятия"), ru(u"Наименование / ФИО заказчика"),
-                          ru(u"Место проведения"), ru(u"Кол. человек"), ru(u"Стоимость"), ru(u"Цена на человека"),
-                          ru(u"Оплата"), ru(u"Примечание")},
-                         page);
-    layout->addWidget(m_listMT3);
-    return page;
-}
-
-QWidget* TAForm1::buildPrintPage()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("RibbonPage_Pechat"));
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-
-    auto* left = new QWidget(page);
-    left->setObjectName(QStringLiteral("Panel_Pechat"));
-    auto* ll = new QVBoxLayout(left);
-    ll->setContentsMargins(0, 0, 0, 0);
-    auto* switches = new QWidget(left);
-    auto* sl = new QHBoxLayout(switches);
-    sl->setContentsMargins(0, 0, 0, 0);
-    m_printN = new QToolButton(switches);
-    m_printN->setObjectName(QStringLiteral("Print_N"));
-    m_printN->setText(ru(u"Экран"));
-    m_printN->setToolTip(ru(u" Вывод информации на экран "));
-    m_printN->setCheckable(true);
-    m_printY = new QToolButton(switches);
-    m_printY->setObjectName(QStringLiteral("Print_Y"));
-    m_printY->setText(ru(u"Принтер"));
-    m_printY->setToolTip(ru(u" Вывод информации на принтер "));
-    m_printY->setCheckable(true);
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
-    group->addButton(m_printN);
-    group->addButton(m_printY);
-    m_printN->setChecked(true);
-    connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) {
-        m_data.cfg.ShowOnScreen = m_printN->isChecked();
-        m_data.SetModified();
-    });
-    sl->addWidget(m_printN);
-    sl->addWidget(m_printY);
-    sl->addStretch(1);
-    ll->addWidget(switches);
-    m_linkPechat = new LinkBar(QStringLiteral("LinkBar_Pechat"),
-                               {ru(u"Меню"), ru(u"Простое меню"), ru(u"Простое меню"), ru(u"Красочное меню"),
-                                ru(u"Меню с изображениями"), ru(u"Самостоятельное меню")},
-                               left);
-    ll->addWidget(m_linkPechat, 1);
-    layout->addWidget(left);
-
-    auto* middle = new QWidget(page);
-    middle->setObjectName(QStringLiteral("Panel_PechatMT"));
-    auto* ml = new QVBoxLayout(middle);
-    ml->setContentsMargins(0, 0, 0, 0);
-    auto* linkMT = new LinkBar(QStringLiteral("LinkBar_MT"),
-                               {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
-                                ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования")},
-                               middle);
-    ml->addWidget(linkMT, 1);
-    layout->addWidget(middle, 1);
-
-    auto* right = new QWidget(page);
-    right->setObjectName(QStringLiteral("Panel_PechatMT3"));
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    auto* linkMT3 = new LinkBar(QStringLiteral("LinkBar_MT3"),
-                                {ru(u"Меню-Требования"), ru(u"Отчёт по мероприятиям"), ru(u"Отчёт по блюдам"),
-                                 ru(u"Отчёт по продуктам")},
-                                right);
-    rl->addWidget(linkMT3, 1);
-    layout->addWidget(right, 1);
-    // Documents arrive with their own modules; until then the links cannot be used.
-    for (LinkBar* bar : {m_linkPechat, linkMT, linkMT3})
-        for (int i = 0; i < bar->count(); ++i)
-            bar->item(i)->setEnabled(false);
-    return page;
-}
 
 QWidget* TAForm1::buildAppMenu()
 {

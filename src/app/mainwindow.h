@@ -1,6 +1,7 @@
 #pragma once
 // TAForm1, the main window: ribbon with four pages, application menu, status bar.
 
+#include "app/shell.h"
 #include "common/environment.h"
 #include "data/appdata.h"
 #include "lang/controltexts.h"
@@ -18,12 +19,15 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QAbstractItemView;
 
 namespace pavrel {
 
-class CheckListBox;
+class CataloguePage;
+class HistoryPage;
 class LimitedSplitter;
-class LinkBar;
+class PrintPage;
+class RequisitionPage;
 class UiPort;
 
 // What the window needs from the outside world.
@@ -98,10 +102,6 @@ private:
     void setReportDesignerLanguage(const QString& languageFile) override;
 
     void buildUi();
-    QWidget* buildCataloguePage();
-    QWidget* buildRequisitionPage();
-    QWidget* buildHistoryPage();
-    QWidget* buildPrintPage();
     QWidget* buildAppMenu();
     QWidget* buildWelcomePage();
     void onPageChanged(int page);
@@ -112,11 +112,13 @@ private:
     void armUpdateTimer();
     void readYazikAndApply(bool onlyWhenNoMainFile);
     int typeListWidth() const;
+    QAbstractItemView* view(const QString& name) const;
     void setTypeListWidths(int width);
 
     AppEnv m_env;
     AppData m_data;
     Language m_lang;
+    Shell m_shell;
     StandardTextsTranslator m_standardTexts;
     QString m_reportDesignerLanguage;
     QSet<QString> m_unbound;
@@ -131,21 +133,10 @@ private:
     QStackedWidget* m_appMenuPages = nullptr;
     QHash<int, int> m_appMenuPageOf; // menu item -> page in m_appMenuPages
 
-    CheckListBox* m_typesB = nullptr;
-    CheckListBox* m_typesMT = nullptr;
-    CheckListBox* m_kart = nullptr;
-    QWidget* m_fotoPanel = nullptr;
-    QWidget* m_panelMT1 = nullptr;
-    LimitedSplitter* m_splitB = nullptr;
-    LimitedSplitter* m_splitMT1 = nullptr;
-    LimitedSplitter* m_splitMT2 = nullptr;
-    QTreeWidget* m_listB = nullptr;
-    QTreeWidget* m_listMT = nullptr;
-    QTreeWidget* m_listMT2 = nullptr;
-    QTreeWidget* m_listMT3 = nullptr;
-    LinkBar* m_linkPechat = nullptr;
-    QToolButton* m_printN = nullptr;
-    QToolButton* m_printY = nullptr;
+    CataloguePage* m_catalogue = nullptr;
+    RequisitionPage* m_requisition = nullptr;
+    HistoryPage* m_history = nullptr;
+    PrintPage* m_print = nullptr;
     QLabel* m_welcomeImage = nullptr;
 
     QLabel* m_status1 = nullptr;

@@ -2,6 +2,10 @@
 
 #include "app/appconfig.h"
 #include "app/mainwindow.h"
+#include "app/cataloguepage.h"
+#include "app/historypage.h"
+#include "app/printpage.h"
+#include "app/requisitionpage.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
@@ -48,18 +52,22 @@ void guarded(F&& step)
     }
 }
 
-void setColumnWidths(QTreeWidget* view, const QList<qint32>& widths)
+void setColumnWidths(QAbstractItemView* view, const QList<qint32>& widths)
 {
-    for (int i = 0; i < widths.size() && i < view->columnCount(); ++i)
+    QHeaderView* header = view ? columnHeader(view) : nullptr;
+    if (!header)
+        return;
+    for (int i = 0; i < widths.size() && i < header->count(); ++i)
         if (widths.at(i) > 0)
-            view->header()->resizeSection(i, widths.at(i));
+            header->resizeSection(i, widths.at(i));
 }
 
-QList<qint32> columnWidths(QTreeWidget* view, int count)
+QList<qint32> columnWidths(QAbstractItemView* view, int count, const QList<qint32>& fallback)
 {
+    QHeaderView* header = view ? columnHeader(view) : nullptr;
     QList<qint32> out;
     for (int i = 0; i < count; ++i)
-        out.append(i < view->columnCount() ? view->header()->sectionSize(i) : 0);
+        out.append(header && i < header->count() ? header->sectionSize(i) : fallback.value(i));
     return out;
 }
 
@@ -95,10 +103,7 @@ void TAForm1::FormCreate()
             LoadCurrentRequisition(d);
     });
 
-    if (d.cfg.ShowOnScreen)
-        m_printN->setChecked(true);
-    else
-        m_printY->setChecked(true);
+    m_print->showOutputChoice();
     d.cfg.MenuDateFrom = std::floor(toDateTimeReal(m_env.clock.now()));
     d.cfg.MenuDateTo = d.cfg.MenuDateFrom + d.cfg.MenuValidDays;
 
@@ -107,6 +112,11 @@ void TAForm1::FormCreate()
             applySkin(6);
     });
     restoreLayout();
+    guarded([&] {
+        m_catalogue->refresh();
+        m_requisition->refresh();
+        m_history->refresh();
+    });
     m_layoutReady = true;
     LayoutStatusBar();
     applyTitle();
@@ -188,12 +198,14 @@ void TAForm1::restoreLayout()
     if (s.WindowWidth > 100 && s.WindowHeight > 100)
         resize(s.WindowWidth, s.WindowHeight);
     setTypeListWidths(s.Width_CheckListBox_B);
-    m_splitMT1->setSizes({s.Width_CheckListBox_MT, qMax(100, width() - s.Width_CheckListBox_MT)});
-    m_splitMT2->setSizes({s.Width_Panel_MT1, qMax(100, width() - s.Width_CheckListBox_MT - s.Width_Panel_MT1)});
-    setColumnWidths(m_listB, s.ColWidths_B);
-    setColumnWidths(m_listMT, s.ColWidths_MT);
-    setColumnWidths(m_listMT2, s.ColWidths_MT2);
-    setColumnWidths(m_listMT3, s.ColWidths_MT3);
+    m_requisition->typeSplitter()->setSizes(
+        {s.Width_CheckListBox_MT, qMax(100, width() - s.Width_CheckListBox_MT)});
+    m_requisition->panelSplitter()->setSizes(
+        {s.Width_Panel_MT1, qMax(100, width() - s.Width_CheckListBox_MT - s.Width_Panel_MT1)});
+    setColumnWidths(view(QStringLiteral("ListView_B")), s.ColWidths_B);
+    setColumnWidths(view(QStringLiteral("ListView_MT")), s.ColWidths_MT);
+    setColumnWidths(view(QStringLiteral("ListView_MT2")), s.ColWidths_MT2);
+    setColumnWidths(view(QStringLiteral("ListView_MT3")), s.ColWidths_MT3);
 }
 
 void TAForm1::collectLayout()
@@ -203,14 +215,14 @@ void TAForm1::collectLayout()
     s.WindowTop = y();
     s.WindowHeight = height();
     s.WindowWidth = width();
-    s.Width_CheckListBox_B = m_splitB->sizes().value(0);
-    s.Width_CheckListBox_MT = m_splitMT1->sizes().value(0);
-    s.Width_Panel_MT1 = m_splitMT2->sizes().value(0);
+    s.Width_CheckListBox_B = m_catalogue->splitter()->sizes().value(0);
+    s.Width_CheckListBox_MT = m_requisition->typeSplitter()->sizes().value(0);
+    s.Width_Panel_MT1 = m_requisition->panelSplitter()->sizes().value(0);
     s.RibbonPageIndex = static_cast<quint8>(activePage());
-    s.ColWidths_B = columnWidths(m_listB, 5);
-    s.ColWidths_MT = columnWidths(m_listMT, 4);
-    s.ColWidths_MT2 = columnWidths(m_listMT2, 5);
-    s.ColWidths_MT3 = columnWidths(m_listMT3, 10);
+    s.ColWidths_B = columnWidths(view(QStringLiteral("ListView_B")), 5, s.ColWidths_B);
+    s.ColWidths_MT = columnWidths(view(QStringLiteral("ListView_MT")), 4, s.ColWidths_MT);
+    s.ColWidths_MT2 = columnWidths(view(QStringLiteral("ListView_MT2")), 5, s.ColWidths_MT2);
+    s.ColWidths_MT3 = columnWidths(view(QStringLiteral("ListView_MT3")), 10, s.ColWidths_MT3);
 }
 
 int TAForm1::activePage() const
@@ -284,13 +296,20 @@ void TAForm1::onPageChanged(int page)
     const DerivedTexts& t = m_lang.derived();
     switch (page) {
     case PageCatalogue: {
-        const int row = m_typesB->list()->currentRow();
+        const int row = m_catalogue->typeList()->list()->currentRow();
         m_status1->setText(t.CountPrefix.value(3) + QString::number(row + 1) + t.CountMiddle.value(3) +
                            QString::number(m_data.TipList.size()));
         break;
     }
+    case PageRequisition:
+        m_requisition->refresh();
+        break;
+    case PageHistory:
+        m_history->refresh();
+        break;
     case PagePrint:
         m_status1->setText(m_lang.UiText(662));
+        m_print->refresh();
         break;
     default:
         break;
@@ -298,15 +317,21 @@ void TAForm1::onPageChanged(int page)
     LayoutStatusBar();
 }
 
+QAbstractItemView* TAForm1::view(const QString& name) const
+{
+    return findChild<QAbstractItemView*>(name);
+}
+
 int TAForm1::typeListWidth() const
 {
-    return m_splitB->sizes().value(0);
+    return m_catalogue->splitter()->sizes().value(0);
 }
 
 void TAForm1::setTypeListWidths(int width)
 {
-    const int total = qMax(width + 200, m_splitB->width());
-    m_splitB->setSizes({width, total - width});
+    LimitedSplitter* split = m_catalogue->splitter();
+    const int total = qMax(width + 200, split->width());
+    split->setSizes({width, total - width});
     m_data.cfg.Width_CheckListBox_B = width;
 }
 
@@ -317,20 +342,22 @@ void TAForm1::LayoutStatusBar()
     switch (activePage()) {
     case PageCatalogue:
         m_status1->setFixedWidth(typeListWidth() + 6);
-        m_status3->setFixedWidth((m_kart->width() + m_fotoPanel->width()) / 2);
+        m_status3->setFixedWidth((m_catalogue->kartList()->width() + m_catalogue->fotoPanel()->width()) / 2);
         break;
     case PageRequisition: {
-        const QList<int> sizes = m_splitMT1->sizes();
+        LimitedSplitter* split = m_requisition->typeSplitter();
+        const QList<int> sizes = split->sizes();
         const int w = typeListWidth();
-        m_splitMT1->setSizes({w, qMax(100, sizes.value(0) + sizes.value(1) - w)});
+        split->setSizes({w, qMax(100, sizes.value(0) + sizes.value(1) - w)});
         m_status1->setFixedWidth(w + 6);
-        m_status3->setFixedWidth(m_splitMT2->sizes().value(0) + 6);
+        m_status3->setFixedWidth(m_requisition->panelSplitter()->sizes().value(0) + 6);
         break;
     }
     case PagePrint: {
         const int pageWidth = m_ribbon->currentWidget()->width();
-        m_status1->setFixedWidth(m_linkPechat->width() + 3);
-        const int w3 = qMax(0, (pageWidth - m_linkPechat->width()) / 2);
+        const int links = m_print->menuLinks()->width();
+        m_status1->setFixedWidth(links + 3);
+        const int w3 = qMax(0, (pageWidth - links) / 2);
         m_status3->setFixedWidth(w3);
         m_gauge->setFixedWidth(w3);
         break;
@@ -355,14 +382,14 @@ void TAForm1::splitterReleased(LimitedSplitter* splitter)
             splitter->setHandlesEnabled(false);
         }
     };
-    if (splitter == m_splitB) {
+    if (splitter == m_catalogue->splitter()) {
         clamp(400, 400, 120, 130);
-        m_data.cfg.Width_CheckListBox_B = m_splitB->sizes().value(0);
-    } else if (splitter == m_splitMT1) {
+        m_data.cfg.Width_CheckListBox_B = splitter->sizes().value(0);
+    } else if (splitter == m_requisition->typeSplitter()) {
         clamp(400, 400, 120, 130);
         // Both type lists always share one width.
-        setTypeListWidths(m_splitMT1->sizes().value(0));
-    } else if (splitter == m_splitMT2) {
+        setTypeListWidths(splitter->sizes().value(0));
+    } else if (splitter == m_requisition->panelSplitter()) {
         clamp(800, 790, 290, 300);
     }
     LayoutStatusBar();
@@ -371,7 +398,8 @@ void TAForm1::splitterReleased(LimitedSplitter* splitter)
 void TAForm1::RefreshStatusLine()
 {
     m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
-    for (LimitedSplitter* s : {m_splitB, m_splitMT1, m_splitMT2})
+    for (LimitedSplitter* s :
+         {m_catalogue->splitter(), m_requisition->typeSplitter(), m_requisition->panelSplitter()})
         s->setHandlesEnabled(true);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What a page of the main window shares with the window: the data, the texts, the port and
+// a few services of the window itself.
+
+#include "common/environment.h"
+#include "data/appdata.h"
+#include "lang/language.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <functional>
+
+namespace pavrel {
+
+class UiPort;
+
+struct Shell
+{
+    AppData& data;
+    Language& lang;
+    UiPort& ui;
+    const Clock& clock;
+    const UserLocale& locale;
+    std::function<void(const QString&)> setStatusText; // the first status panel
+    std::function<void()> layoutStatusBar;
+};
+
+// The column header of a list view (tree or table).
+QHeaderView* columnHeader(QAbstractItemView* view);
+
+} // namespace pavrel

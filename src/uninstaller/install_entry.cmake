@@ -1,0 +1,91 @@
+# Run at install time (or with cmake -DPAVREL_BINDIR=... -P): gives the current user the Start-menu
+# folder with its three launchers, the desktop launcher and the uninstall entry naming the folder.
+# The names are those the uninstaller removes.
+
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    message(STATUS "Staged install: per-user launchers and uninstall entry skipped")
+    return()
+endif()
+if(NOT PAVREL_BINDIR)
+    message(FATAL_ERROR "PAVREL_BINDIR is not set")
+endif()
+set(_home "$ENV{HOME}")
+if(NOT IS_ABSOLUTE "${_home}")
+    message(STATUS "No home folder: per-user launchers and uninstall entry skipped")
+    return()
+endif()
+
+set(_product "Pavrel 2.10")
+set(_folder_name "Pavrel 2.10")
+set(_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${_product}")
+
+# XDG base folders; a relative value does not count.
+set(_data_home "$ENV{XDG_DATA_HOME}")
+if(NOT IS_ABSOLUTE "${_data_home}")
+    set(_data_home "${_home}/.local/share")
+endif()
+set(_config_home "$ENV{XDG_CONFIG_HOME}")
+if(NOT IS_ABSOLUTE "${_config_home}")
+    set(_config_home "${_home}/.config")
+endif()
+
+# The desktop folder from user-dirs.dirs, ~/Desktop without it.
+set(_desktop "${_home}/Desktop")
+if(EXISTS "${_config_home}/user-dirs.dirs")
+    file(STRINGS "${_config_home}/user-dirs.dirs" _lines ENCODING UTF-8 REGEX "^[ \t]*XDG_DESKTOP_DIR=")
+    foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^[ \t]*XDG_DESKTOP_DIR=\"(.*)\"[ \t]*$")
+            set(_dir "${CMAKE_MATCH_1}")
+            string(REPLACE "$HOME" "${_home}" _dir "${_dir}")
+            if(IS_ABSOLUTE "${_dir}")
+                set(_desktop "${_dir}")
+            endif()
+        endif()
+    endforeach()
+endif()
+
+# One argument of a launcher's Exec key: quoted, then escaped once more as a desktop-file string.
+function(_pavrel_exec_arg out path)
+    if(path MATCHES "\n")
+        message(FATAL_ERROR "Install path holds a line break: ${path}")
+    endif()
+    string(REPLACE "\\" "\\\\" _v "${path}")
+    string(REPLACE "\"" "\\\"" _v "${_v}")
+    string(REPLACE "`" "\\`" _v "${_v}")
+    string(REPLACE "$" "\\$" _v "${_v}")
+    string(REPLACE "\\" "\\\\" _v "${_v}")
+    string(REPLACE "%" "%%" _v "${_v}")
+    set(${out} "\"${_v}\"" PARENT_SCOPE)
+endfunction()
+
+function(_pavrel_launcher file name exec)
+    file(WRITE "${file}" "[Desktop Entry]\nType=Application\nName=${name}\nExec=${exec}\nTerminal=false\n")
+    message(STATUS "Launcher: ${file}")
+endfunction()
+
+_pavrel_exec_arg(_program "${PAVREL_BINDIR}/Pavrel210")
+_pavrel_exec_arg(_uninstaller "${PAVREL_BINDIR}/uninstaller")
+_pavrel_exec_arg(_help "${PAVREL_BINDIR}/Pavrel_help10.chm")
+
+set(_programs "${_data_home}/applications/${_folder_name}")
+file(MAKE_DIRECTORY "${_programs}" "${_desktop}")
+_pavrel_launcher("${_programs}/${_product}.desktop" "${_product}" "${_program}")
+_pavrel_launcher("${_programs}/Uninstall_${_product}.desktop" "Uninstall ${_product}" "${_uninstaller}")
+_pavrel_launcher("${_programs}/Help Pavrel 2.10.desktop" "Help Pavrel 2.10" "xdg-open ${_help}")
+_pavrel_launcher("${_desktop}/${_product}.desktop" "${_product}" "${_program}")
+
+# The uninstall entry: our section replaces any earlier one, other sections stay.
+set(_store "${_config_home}/pavrel-registry.ini")
+set(_kept "")
+if(EXISTS "${_store}")
+    file(READ "${_store}" _kept)
+    string(REPLACE "\r\n" "\n" _kept "${_kept}")
+    # The section header and every following line up to the next header.
+    string(REGEX REPLACE "\\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Pavrel 2\\.10\\][ \t]*(\n([^[\n][^\n]*)?)*" "" _kept "${_kept}")
+    if(NOT _kept STREQUAL "" AND NOT _kept MATCHES "\n$")
+        string(APPEND _kept "\n")
+    endif()
+endif()
+file(MAKE_DIRECTORY "${_config_home}")
+file(WRITE "${_store}" "${_kept}[${_key}]\nNazva_Papki=${_folder_name}\n")
+message(STATUS "Uninstall entry: ${_store}")

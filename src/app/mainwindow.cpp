@@ -68,7 +68,8 @@ QPixmap builtInWelcomePicture()
 TAForm1::TAForm1(AppEnv env, QWidget* parent)
     : QMainWindow(parent), m_env(std::move(env)),
       m_shell{m_data, m_lang, m_env.ui, m_env.clock, m_env.locale,
-              [this](const QString& text) { m_status1->setText(text); }, [this] { LayoutStatusBar(); }}
+              [this](const QString& text) { m_status1->setText(text); }, [this] { LayoutStatusBar(); },
+              [](QDialog& dialog) { return dialog.exec(); }}
 {
     setObjectName(QStringLiteral("TAForm1"));
     setWindowTitle(QString::fromLatin1(appconfig::kTitle));

@@ -90,6 +90,9 @@ public:
     const QSet<QString>& unboundControls() const { return m_unbound; }
 
     bool layoutReady() const { return m_layoutReady; }
+    // Tests answer modal dialogs through this instead of exec().
+    void setDialogRunner(std::function<int(QDialog&)> run) { m_shell.execDialog = std::move(run); }
+    Shell& shell() { return m_shell; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

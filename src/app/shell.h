@@ -7,12 +7,14 @@
 #include "lang/language.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
 #include <QHeaderView>
 #include <functional>
 
 namespace pavrel {
 
 class UiPort;
+
 
 struct Shell
 {
@@ -23,6 +25,9 @@ struct Shell
     const UserLocale& locale;
     std::function<void(const QString&)> setStatusText; // the first status panel
     std::function<void()> layoutStatusBar;
+    // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected). The program
+    // calls exec(); tests replace it to fill in and accept or reject the dialog.
+    std::function<int(QDialog&)> execDialog;
 };
 
 // The column header of a list view (tree or table).

@@ -13,8 +13,8 @@ namespace pavrel::tools {
 // Exit codes shared by every command; sysexits values where one fits.
 enum ExitCode : int {
     ExitOk = 0,
-    ExitNotCompressible = 1, // pack: the codec refused the input; nothing written
-    ExitDamaged = 2,         // unpack: the stream is damaged; nothing written
+    ExitNotCompressible = 1, // pack, rewrite: the codec refused the input; nothing written
+    ExitDamaged = 2,         // the stream or the data file is damaged or foreign; nothing written
     ExitUsage = 64,
     ExitNoInput = 66,
     ExitCantCreate = 73,
@@ -50,5 +50,9 @@ bool writeOutputFile(Context &ctx, const QString &path, const QByteArray &data);
 // cmd_codec.cpp
 int runPack(const QStringList &args, Context &ctx);
 int runUnpack(const QStringList &args, Context &ctx);
+
+// cmd_datafiles.cpp
+int runDump(const QStringList &args, Context &ctx);
+int runRewrite(const QStringList &args, Context &ctx);
 
 } // namespace pavrel::tools

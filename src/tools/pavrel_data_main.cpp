@@ -16,6 +16,10 @@ namespace {
 constexpr std::array Commands = {
     Command{"pack", "[--level N] IN OUT", "compress IN into OUT (level 4 unless given)", runPack},
     Command{"unpack", "IN OUT", "restore the bytes of the packed file IN into OUT", runUnpack},
+    Command{"dump", "FILE [--kind main|current|history]", "print a data file as JSON (kind from the file name)",
+            runDump},
+    Command{"rewrite", "IN OUT [--kind main|current|history]",
+            "read IN as the program does and write it again into OUT", runRewrite},
 };
 
 void printUsage(QTextStream &s)
@@ -23,7 +27,7 @@ void printUsage(QTextStream &s)
     s << "usage: pavrel-data COMMAND ARGS...\n";
     for (const Command &c : Commands)
         s << "  pavrel-data " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
-    s << "exit codes: 0 done, 1 input does not compress, 2 damaged stream, 64 usage, 66 unreadable input,"
+    s << "exit codes: 0 done, 1 input does not compress, 2 damaged or foreign data, 64 usage, 66 unreadable input,"
          " 73 output not written\n";
     s.flush();
 }

@@ -1,0 +1,160 @@
+// pavrel-data dump and rewrite against data files written by the program's own writers.
+
+#include "data/lzss.h"
+#include "data/maindata.h"
+#include "data/reqfiles.h"
+#include "support/sampledata.h"
+#include "testpaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavrel;
+
+class TestPavrelDataFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Run
+    {
+        int code;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Run run(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"), args);
+        if (!p.waitForFinished(30000))
+            return {-1, {}, {}};
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    static void write(const QString& file, const QByteArray& block)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(*lzssCompress(block, 4));
+    }
+    static QByteArray read(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AppData d;
+        sample::randomize(d, 77);
+        d.cfg.EstName = QStringLiteral("Бар \"Небо\"");
+        d.cfg.FontSlots[9].Size = 33;
+        d.MestoList = {{QStringLiteral("Зал")}};
+        d.TipList = sample::catalogue(2, 2, 2, 5);
+        d.CurMty = sample::requisition(d.TipList, 2, 6);
+        d.MtyList = sample::history(3, 2, 7);
+        d.cfg.NextMtyId = 42;
+        write(path(kMainDataFile), buildMainBlock(d));
+        write(path(kCurrentFile), buildCurrentBlock(d.CurMty));
+        write(path(kHistoryFile), buildHistoryBlock(d.MtyList, 42));
+        write(path(QStringLiteral("copy.bin")), buildHistoryBlock(d.MtyList, 42));
+    }
+
+    void dumpMain()
+    {
+        const Run r = run({QStringLiteral("dump"), path(kMainDataFile)});
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value(QStringLiteral("EstName")).toString(), QStringLiteral("Бар \"Небо\""));
+        QCOMPARE(o.value(QStringLiteral("RoundMode")).type(), QJsonValue::Double);
+        QCOMPARE(o.value(QStringLiteral("MenuCurrency2Rate")).type(), QJsonValue::Double);
+        const QJsonArray fontSlots = o.value(QStringLiteral("FontSlots")).toArray();
+        QCOMPARE(fontSlots.size(), 13);
+        QCOMPARE(fontSlots.at(9).toObject().value(QStringLiteral("Size")).toInt(), 33);
+        QCOMPARE(o.value(QStringLiteral("MestoList")).toArray().at(0).toString(), QStringLiteral("Зал"));
+        const QJsonArray tips = o.value(QStringLiteral("TipList")).toArray();
+        QCOMPARE(tips.size(), 2);
+        const QJsonObject dish = tips.at(0).toObject().value(QStringLiteral("Bludi")).toArray().at(1).toObject();
+        QCOMPARE(dish.value(QStringLiteral("Kart")).toArray().size(), 2);
+        QVERIFY(o.contains(QStringLiteral("EdIzmList")));
+        QVERIFY(o.contains(QStringLiteral("DishListFont")));
+    }
+
+    void dumpRequisitionFiles()
+    {
+        Run r = run({QStringLiteral("dump"), path(kCurrentFile)});
+        QCOMPARE(r.code, 0);
+        QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QVERIFY(!o.value(QStringLiteral("ZAKAZCIK")).toString().isEmpty());
+        QCOMPARE(o.value(QStringLiteral("Bluda")).toArray().size(), 2);
+
+        r = run({QStringLiteral("dump"), path(QStringLiteral("copy.bin")), QStringLiteral("--kind"), QStringLiteral("history")});
+        QCOMPARE(r.code, 0);
+        o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o.value(QStringLiteral("NextMtyId")).toInt(), 42);
+        QCOMPARE(o.value(QStringLiteral("MtyList")).toArray().size(), 3);
+    }
+
+    void rewriteIsByteIdentical_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("main") << kMainDataFile;
+        QTest::newRow("current") << kCurrentFile;
+        QTest::newRow("history") << kHistoryFile;
+    }
+    void rewriteIsByteIdentical()
+    {
+        QFETCH(QString, file);
+        const QString out = path(file + QStringLiteral(".out"));
+        const Run r = run({QStringLiteral("rewrite"), path(file), out, QStringLiteral("--kind"),
+                           file == kMainDataFile ? QStringLiteral("main")
+                           : file == kCurrentFile ? QStringLiteral("current")
+                                                  : QStringLiteral("history")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(read(out), read(path(file)));
+    }
+
+    void badInputs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QByteArray foreign = *lzssUncompress(read(path(kHistoryFile)));
+        foreign[6] = 'x';
+        QByteArray shortBlock = *lzssUncompress(read(path(kHistoryFile)));
+        shortBlock.chop(3);
+        QTest::newRow("damaged stream") << QByteArray("LZSS\0\0\x10\0\x0e\x04garbage", 18) << kHistoryFile << 2;
+        QTest::newRow("foreign version") << *lzssCompress(foreign, 4) << kHistoryFile << 2;
+        QTest::newRow("block ends early") << *lzssCompress(shortBlock, 4) << kHistoryFile << 2;
+        QTest::newRow("unknown kind") << read(path(kHistoryFile)) << QStringLiteral("data.bin") << 64;
+    }
+    void badInputs()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(name);
+        QFile f(in);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const QString out = dir.filePath(QStringLiteral("out.kdt"));
+        QTEST(run({QStringLiteral("dump"), in}).code, "code");
+        const Run r = run({QStringLiteral("rewrite"), in, out});
+        QTEST(r.code, "code");
+        QVERIFY(!r.err.isEmpty());
+        QVERIFY(!QFile::exists(out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPavrelDataFiles)
+#include "tst_pavrel_data_files.moc"

@@ -122,13 +122,44 @@ struct SettingDef
     int count = 1;             // IntArray length, or repetitions of a reserved field
     SettingMember writtenAs{}; // reserved field written as another setting's value (else zeros)
 
+    // The settings page control that edits the value (empty: none, or handled on its own).
+    // A Boolean with `control2` is a pair of radio boxes: `control` checked means true.
+    QLatin1StringView control{};
+    QLatin1StringView control2{};
+    int lo = 0, hi = 0;    // spin field range (lo == hi: none)
+    bool cleaned = false;  // text passes through CleanText when taken from its control
+
     bool reserved() const { return name.isEmpty(); }
+
+    SettingDef bind(const char* c, const char* c2 = nullptr) const
+    {
+        SettingDef d = *this;
+        d.control = QLatin1StringView(c);
+        if (c2)
+            d.control2 = QLatin1StringView(c2);
+        return d;
+    }
+    SettingDef spin(const char* c, int low, int high) const
+    {
+        SettingDef d = bind(c);
+        d.lo = low;
+        d.hi = high;
+        return d;
+    }
+    SettingDef clean(const char* c) const
+    {
+        SettingDef d = bind(c);
+        d.cleaned = true;
+        return d;
+    }
 };
 
 // The main data block, item by item in storage order.
 const QList<SettingDef>& settingsTable();
 // Looks a setting up by its name; nullptr when there is none.
 const SettingDef* findSetting(QLatin1StringView name);
+// The setting a settings page control edits; nullptr when there is none.
+const SettingDef* findSettingByControl(QLatin1StringView control);
 
 // Cut a text to `limit` characters (texts are cut when stored, in the file and in memory).
 inline QString cutText(const QString& text, int limit)

@@ -1,0 +1,479 @@
+#include "catalogue/catalogue.h"
+
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/textsource.h"
+#include "common/uiport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pavrel {
+
+namespace {
+
+void beep(CatalogueEnv env)
+{
+    PlayBeep(env.ui, env.data.cfg.SoundsOn);
+}
+
+// Yes when warnings are off; otherwise the user's answer.
+bool confirm(CatalogueEnv env, const QString& text)
+{
+    return !env.data.cfg.ShowWarnings || AskYesNo(env.ui, env.texts, text, true);
+}
+
+int compareUnits(const QString& a, const QString& b, bool asciiCaseless)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a.at(i).unicode();
+        char16_t y = b.at(i).unicode();
+        if (asciiCaseless) {
+            if (x >= u'a' && x <= u'z')
+                x = char16_t(x - 32);
+            if (y >= u'a' && y <= u'z')
+                y = char16_t(y - 32);
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareSingle(double a, double b)
+{
+    const float x = static_cast<float>(a);
+    const float y = static_cast<float>(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
+bool IsServerMode(const AppData& data)
+{
+    return data.cfg.NetworkMode == 2;
+}
+
+int FindCatalogSelection(AppData& data, int typeRow, int dishRow)
+{
+    data.CurBlIndex = -1;
+    data.CurKart.reset();
+    data.CurKartLineIndex = -1;
+    if (data.TipList.isEmpty() || typeRow < 0 || typeRow >= data.TipList.size()) {
+        data.CurTipIndex = -1;
+        return 1;
+    }
+    data.CurTipIndex = typeRow;
+    const QList<AListBl>& bludi = data.TipList.at(typeRow).Bludi;
+    if (dishRow < 0 || dishRow >= bludi.size())
+        return 2;
+    data.CurBlIndex = dishRow;
+    data.CurKart = bludi.at(dishRow).Kart;
+    return 3;
+}
+
+// ---- dish types --------------------------------------------------------------------------
+
+bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType)
+{
+    if (name == env.texts.UiText(86)) {
+        ShowNotice(env.ui, env.texts, env.texts.UiText(267), true);
+        return false;
+    }
+    if (newType) {
+        for (const AListTip& tip : std::as_const(env.data.TipList)) {
+            if (tip.Naim_Tip == name) {
+                ShowNotice(env.ui, env.texts, env.texts.UiText(268), true);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int AddType(CatalogueEnv env, const TypeEditor& editor)
+{
+    TypeDialogValues values;
+    values.name = env.texts.UiText(86);
+    values.sign = 0;
+    values.newType = true;
+    editor(values);
+    if (!values.accepted)
+        return -1;
+    AListTip tip;
+    tip.Tip_Isp = true;
+    tip.Naim_Tip = values.name;
+    tip.N_Yarl = quint8(std::clamp(values.sign, 0, kTypeSignCount - 1));
+    tip.Izm = true;
+    env.data.TipList.append(tip);
+    env.data.SetModified();
+    return int(env.data.TipList.size()) - 1;
+}
+
+int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
+{
+    if (FindCatalogSelection(env.data, typeRow, -1) < 2)
+        return -1;
+    TypeDialogValues values;
+    values.name = env.data.TipList.at(typeRow).Naim_Tip;
+    values.sign = env.data.TipList.at(typeRow).N_Yarl;
+    values.newType = false;
+    editor(values);
+    if (!values.accepted)
+        return -1;
+    AListTip& tip = env.data.TipList[typeRow];
+    tip.Naim_Tip = values.name;
+    tip.N_Yarl = quint8(std::clamp(values.sign, 0, kTypeSignCount - 1));
+    tip.Izm = true;
+    if (!IsServerMode(env.data))
+        env.data.SetModified();
+    return typeRow;
+}
+
+int DeleteType(CatalogueEnv env, int typeRow)
+{
+    if (FindCatalogSelection(env.data, typeRow, -1) < 2 || typeRow == 0)
+        return -1;
+    const AListTip& tip = env.data.TipList.at(typeRow);
+    if (!confirm(env, env.texts.UiText(87) + QLatin1Char(' ') + tip.Naim_Tip + QStringLiteral(" ?")))
+        return -1;
+    // The dishes go with the type; a composition still used by a requisition line lives on there.
+    env.data.TipList.removeAt(typeRow);
+    env.data.CurKart.reset();
+    const int next = typeRow < env.data.TipList.size() ? typeRow : int(env.data.TipList.size()) - 1;
+    env.data.CurTipIndex = next;
+    env.data.CurBlIndex = -1;
+    env.data.SetModified();
+    beep(env);
+    return next;
+}
+
+int MoveType(AppData& data, int selectedRow, int targetRow)
+{
+    const int count = int(data.TipList.size());
+    if (targetRow < 0 || selectedRow < 0 || selectedRow >= count || count < 2)
+        return -1;
+    targetRow = std::min(targetRow, count - 1);
+    data.TipList.move(selectedRow, targetRow);
+    data.CurTipIndex = targetRow;
+    if (!IsServerMode(data))
+        data.SetModified();
+    return targetRow;
+}
+
+bool TickType(AppData& data, int typeRow, bool ticked)
+{
+    if (typeRow == 0 || typeRow == 1)
+        return false;
+    if (FindCatalogSelection(data, typeRow, -1) < 2)
+        return false;
+    data.TipList[typeRow].Tip_Isp = ticked;
+    data.SetModified();
+    return true;
+}
+
+int StepTypeRow(int currentRow, int rowCount, bool down)
+{
+    if (rowCount <= 0)
+        return -1;
+    if (down)
+        return currentRow < 0 || currentRow >= rowCount - 1 ? 0 : currentRow + 1;
+    return currentRow <= 0 || currentRow >= rowCount ? rowCount - 1 : currentRow - 1;
+}
+
+// ---- dishes -------------------------------------------------------------------------------
+
+DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow,
+                                const DishEditorInput& input, DishEditorValues& values)
+{
+    const TextSource& t = env.texts;
+    if (input.name == t.UiText(88)) {
+        ShowNotice(env.ui, t, t.UiText(269), true);
+        return {false, DishField::Name};
+    }
+    const QString name = input.name.trimmed();
+    if (input.newDish && typeRow >= 0 && typeRow < env.data.TipList.size()) {
+        for (const AListBl& dish : env.data.TipList.at(typeRow).Bludi) {
+            if (dish.Naim_Bl == name) {
+                ShowNotice(env.ui, t, t.UiText(270), true);
+                return {false, DishField::Name};
+            }
+        }
+    }
+    const std::optional<double> portion = TryParseLocaleFloat(input.portion.trimmed(), locale);
+    if (!portion) {
+        ShowNotice(env.ui, t, t.UiText(271), true);
+        return {false, DishField::Portion};
+    }
+    const DishField priceFocus = input.priceEnabled ? DishField::Price : DishField::None;
+    double price = 0.0;
+    if (!input.price.isEmpty()) {
+        const std::optional<double> typed = TryParseLocaleFloat(input.price.trimmed(), locale);
+        if (!typed) {
+            ShowNotice(env.ui, t, t.UiText(272), true);
+            return {false, priceFocus};
+        }
+        price = std::fabs(*typed);
+    }
+    if (price == 0.0 && env.data.cfg.ShowWarnings && AskYesNo(env.ui, t, t.UiText(273), true))
+        return {false, priceFocus};
+    values.name = name;
+    values.portion = *portion;
+    values.price = price;
+    values.section = std::clamp(input.section, 0, 2);
+    values.unit = input.unit.trimmed();
+    values.accepted = true;
+    return {true, DishField::None};
+}
+
+int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames)
+{
+    int r = 0;
+    switch (column) {
+    case 1:
+        r = compareUnits(a.Naim_Bl.toUpper(), b.Naim_Bl.toUpper(), false);
+        break;
+    case 2:
+        r = compareSingle(a.Porciy, b.Porciy);
+        break;
+    case 3:
+        r = compareSingle(a.Cena, b.Cena);
+        break;
+    case 4:
+        r = compareUnits(sectionNames.value(a.Otvets), sectionNames.value(b.Otvets), true);
+        break;
+    default:
+        break;
+    }
+    return descending ? -r : r;
+}
+
+void MatchUnit(AppData& data, AListBl& dish, const QString& unitText)
+{
+    dish.ID_ED = 0;
+    dish.Naim_ED = unitText;
+    const QString clean = CleanText(unitText);
+    for (const AListEdIzm& unit : std::as_const(data.EdIzmList)) {
+        if (CleanText(unit.Naim_ED) == clean) {
+            dish.ID_ED = unit.ID_ED;
+            return;
+        }
+    }
+    data.EdIzmList.append(AListEdIzm{0, clean});
+}
+
+bool NormalizeSections(QList<AListBl>& dishes)
+{
+    bool changed = false;
+    for (AListBl& dish : dishes) {
+        if (dish.Otvets > 2) {
+            dish.Otvets = 0;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
+{
+    if (FindCatalogSelection(env.data, typeRow, -1) < 2)
+        return -1;
+    DishEditorValues values;
+    values.name = env.texts.UiText(88);
+    values.newDish = true;
+    editor(values);
+    if (!values.accepted || FindCatalogSelection(env.data, typeRow, -1) < 2)
+        return -1;
+    AListBl dish;
+    dish.ID = 0;
+    dish.Blud_Isp = true;
+    dish.Naim_Bl = values.name;
+    dish.Porciy = values.portion;
+    dish.Cena = values.price;
+    dish.Otvets = quint8(std::clamp(values.section, 0, 2));
+    dish.Foto = values.photo;
+    dish.Izm = true;
+    MatchUnit(env.data, dish, values.unit);
+    QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
+    bludi.append(dish);
+    env.data.SetModified();
+    const int row = int(bludi.size()) - 1;
+    FindCatalogSelection(env.data, typeRow, row);
+    return row;
+}
+
+int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+        return -1;
+    const AListBl& old = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    DishEditorValues values;
+    values.name = old.Naim_Bl;
+    values.portion = old.Porciy;
+    values.unit = old.Naim_ED;
+    values.price = old.Cena;
+    values.section = old.Otvets;
+    values.photo = old.Foto;
+    values.newDish = false;
+    editor(values);
+    if (!values.accepted || FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+        return -1;
+    AListBl& dish = env.data.TipList[typeRow].Bludi[dishRow];
+    dish.Naim_Bl = values.name;
+    dish.Porciy = values.portion;
+    dish.Cena = values.price;
+    dish.Otvets = quint8(std::clamp(values.section, 0, 2));
+    dish.Foto = values.photo;
+    dish.Izm = true;
+    MatchUnit(env.data, dish, values.unit);
+    env.data.SetModified();
+    return dishRow;
+}
+
+int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+        return -1;
+    QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
+    if (!confirm(env, env.texts.UiText(89) + QLatin1Char(' ') + bludi.at(dishRow).Naim_Bl + QStringLiteral(" ?")))
+        return -1;
+    // The photo copy stays; the composition lives on in requisition lines that share it.
+    bludi.removeAt(dishRow);
+    env.data.CurKart.reset();
+    env.data.CurBlIndex = -1;
+    env.data.SetModified();
+    return std::max(0, std::min(dishRow, int(bludi.size()) - 1));
+}
+
+int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
+{
+    if (FindCatalogSelection(data, typeRow, selectedRow) < 3)
+        return -1;
+    QList<AListBl>& bludi = data.TipList[typeRow].Bludi;
+    if (bludi.size() < 2 || targetRow < 0 || targetRow >= bludi.size())
+        return -1;
+    bludi.move(selectedRow, targetRow);
+    if (!IsServerMode(data))
+        data.SetModified();
+    FindCatalogSelection(data, typeRow, targetRow);
+    return targetRow;
+}
+
+bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
+{
+    if (IsServerMode(data) || FindCatalogSelection(data, typeRow, dishRow) < 3)
+        return false;
+    AListBl& dish = data.TipList[typeRow].Bludi[dishRow];
+    if (dish.Blud_Isp == ticked)
+        return false;
+    dish.Blud_Isp = ticked;
+    // A tick decides what the menu prints: closing must not lose it silently.
+    data.SetModified();
+    return true;
+}
+
+int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selectedRow, int column)
+{
+    if (FindCatalogSelection(env.data, typeRow, -1) < 2)
+        return -1;
+    QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
+    if (bludi.isEmpty())
+        return -1;
+    const QString remembered = bludi.value(selectedRow >= 0 && selectedRow < bludi.size() ? selectedRow : 0).Naim_Bl;
+    if (column == state.column)
+        env.data.SortDescending = !env.data.SortDescending;
+    else
+        env.data.SortDescending = false;
+    state.column = column;
+    env.data.SetModified();
+    if (column >= 1 && column <= 4) {
+        const bool descending = env.data.SortDescending;
+        const QStringList& sections = env.texts.derived().SectionNames;
+        std::sort(bludi.begin(), bludi.end(), [&](const AListBl& a, const AListBl& b) {
+            return CompareDishes(a, b, column, descending, sections) < 0;
+        });
+    }
+    for (int i = 0; i < bludi.size(); ++i) {
+        if (bludi.at(i).Naim_Bl == remembered)
+            return i;
+    }
+    return 0;
+}
+
+// ---- composition -------------------------------------------------------------------------
+
+bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+        return false;
+    const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    beep(env);
+    const std::optional<QString> text =
+        env.ui.inputText(env.texts.UiText(608) + QLatin1Char(' ') + dish.Naim_Bl,
+                         env.texts.UiText(657) + QLatin1Char(':'), QString());
+    if (!text)
+        return false;
+    if (!text->trimmed().isEmpty()) {
+        AListKart line;
+        line.ID = 0;
+        line.Prod = *text;
+        line.V_Menu = true;
+        env.data.CurKart->append(line);
+    }
+    beep(env);
+    env.data.SetModified();
+    return true;
+}
+
+bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3 || env.data.CurKart->isEmpty() || lineRow < 0 ||
+        lineRow >= env.data.CurKart->size())
+        return false;
+    env.data.CurKartLineIndex = lineRow;
+    const QString old = env.data.CurKart->at(lineRow).Prod;
+    beep(env);
+    const std::optional<QString> text = env.ui.inputText(env.texts.UiText(658) + QLatin1Char(' ') + old,
+                                                         env.texts.UiText(659) + QLatin1Char(':'), old);
+    if (!text)
+        return false;
+    AListKart& line = (*env.data.CurKart)[lineRow];
+    if (!text->trimmed().isEmpty())
+        line.Prod = *text;
+    line.Izm = true;
+    beep(env);
+    env.data.SetModified();
+    return true;
+}
+
+bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3 || env.data.CurKart->isEmpty() || lineRow < 0 ||
+        lineRow >= env.data.CurKart->size())
+        return false;
+    env.data.CurKartLineIndex = lineRow;
+    const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    if (!confirm(env, env.texts.UiText(660) + QLatin1Char(' ') + dish.Naim_Bl + QLatin1Char(' ') +
+                          env.data.CurKart->at(lineRow).Prod))
+        return false;
+    env.data.CurKart->removeAt(lineRow);
+    env.data.CurKartLineIndex = -1;
+    env.data.SetModified();
+    beep(env);
+    return true;
+}
+
+bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked)
+{
+    if (FindCatalogSelection(data, typeRow, dishRow) < 3 || lineRow < 0 || lineRow >= data.CurKart->size())
+        return false;
+    data.CurKartLineIndex = lineRow;
+    AListKart& line = (*data.CurKart)[lineRow];
+    line.V_Menu = ticked;
+    line.Izm = true;
+    data.SetModified();
+    return true;
+}
+
+} // namespace pavrel

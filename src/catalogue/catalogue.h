@@ -1,0 +1,130 @@
+#pragma once
+// Catalogue operations without widgets: dish types, dishes, composition lines.
+//
+// The page hands in the rows the user has selected (-1: none); each operation resolves them with
+// FindCatalogSelection first, so a stale row never touches the wrong record. Results tell the page
+// which row to select afterwards.
+
+#include "common/environment.h"
+#include "data/appdata.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace pavrel {
+
+class TextSource;
+class UiPort;
+
+// Everything an operation needs besides the data.
+struct CatalogueEnv
+{
+    AppData& data;
+    UiPort& ui;
+    const TextSource& texts;
+};
+
+bool IsServerMode(const AppData& data);
+
+// 1: no current type; 2: a type but no dish; 3: a type and a dish. Sets CurTipIndex, CurBlIndex
+// and CurKart accordingly (they are cleared where the result says "none").
+int FindCatalogSelection(AppData& data, int typeRow, int dishRow);
+
+// ---- dish types --------------------------------------------------------------------------
+
+struct TypeDialogValues
+{
+    QString name;
+    int sign = 0;
+    bool newType = false;
+    bool accepted = false;
+};
+// Shows the type dialog with the values and writes them back.
+using TypeEditor = std::function<void(TypeDialogValues&)>;
+
+inline constexpr int kTypeSignCount = 43;
+
+// The OK checks of the type dialog; shows the refusal and returns false when the dialog stays open.
+bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType);
+
+// Each returns the type row to select afterwards, or -1 when nothing changed.
+int AddType(CatalogueEnv env, const TypeEditor& editor);
+int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor);
+int DeleteType(CatalogueEnv env, int typeRow);
+int MoveType(AppData& data, int selectedRow, int targetRow);
+// Stores a type's tick; rows 0 and 1 keep theirs. True when stored.
+bool TickType(AppData& data, int typeRow, bool ticked);
+// The caption arrows: next row (wrapping to the first) or previous (wrapping to the last).
+int StepTypeRow(int currentRow, int rowCount, bool down);
+
+// ---- dishes -------------------------------------------------------------------------------
+
+struct DishEditorValues
+{
+    QString name;
+    double portion = 100.0;
+    QString unit;
+    double price = 0.0;
+    int section = 0;
+    QString photo; // EditorPhoto
+    bool newDish = false;
+    bool accepted = false;
+};
+using DishEditor = std::function<void(DishEditorValues&)>;
+
+// What the dish editor's fields hold when OK is pressed.
+struct DishEditorInput
+{
+    QString name;
+    QString portion;
+    QString price;
+    QString unit;
+    int section = 0;
+    bool newDish = false;
+    bool priceEnabled = true;
+};
+enum class DishField { None, Name, Portion, Price };
+struct DishEditorCheck
+{
+    bool accepted = false;
+    DishField focus = DishField::None; // the field to focus when the dialog stays open
+};
+// The OK checks of the dish editor in their order; on success the values take the input.
+DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow,
+                                const DishEditorInput& input, DishEditorValues& values);
+
+// The sort order of two dishes (negative, 0, positive) by column 1-4; column 0 and others compare equal.
+int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames);
+
+// Files the unit text of the dish: the dish takes a known unit's ID_ED, or the text is remembered.
+void MatchUnit(AppData& data, AListBl& dish, const QString& unitText);
+
+// Sections outside 0-2 become the kitchen; true when a dish was changed.
+bool NormalizeSections(QList<AListBl>& dishes);
+
+// Each returns the dish row to select afterwards, or -1 when nothing changed.
+int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor);
+int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor);
+int DeleteDish(CatalogueEnv env, int typeRow, int dishRow);
+int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow);
+// The dish's tick; not stored in server mode. True when stored.
+bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked);
+
+// The dish list's sort state (shared by the sortable dish lists; lives for the run).
+struct DishSortState
+{
+    int column = 0;
+};
+// A column click: toggles or resets the direction, sorts the type's dishes and returns the row of
+// the first dish named like the one selected before (or -1 when the type has no dishes).
+int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selectedRow, int column);
+
+// ---- composition -------------------------------------------------------------------------
+
+// Each returns true when the composition (or the modified flag) changed.
+bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow);
+bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow);
+bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow);
+bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked);
+
+} // namespace pavrel

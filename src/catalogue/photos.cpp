@@ -1,0 +1,260 @@
+#include "catalogue/photos.h"
+
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/textsource.h"
+#include "common/uiport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+
+namespace pavrel {
+
+namespace {
+
+bool hasFolderPart(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+}
+
+QString folderOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).path();
+}
+
+bool isJpegFormat(const QByteArray& format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
+} // namespace
+
+int RoundHalfEven(double x)
+{
+    const double lower = std::floor(x);
+    const double diff = x - lower;
+    double r = diff < 0.5 ? lower : (diff > 0.5 ? lower + 1.0 : (std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0));
+    return static_cast<int>(r);
+}
+
+QSize ShrunkSize(QSize size, int maxHeight)
+{
+    if (size.height() <= maxHeight || size.height() <= 0)
+        return size;
+    const double ratio = double(size.height()) / double(maxHeight);
+    return QSize(std::max(1, RoundHalfEven(size.width() / ratio)), maxHeight);
+}
+
+QString ShrinkJpeg(const QString& source, const QString& target, int maxHeight)
+{
+    QImageReader reader(source);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return QDir::toNativeSeparators(source) + QStringLiteral("\n") + reader.errorString();
+    const QSize size = ShrunkSize(image.size(), maxHeight);
+    // Drawn onto white: JPEG has no transparency, and a transparent area must not turn black.
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), size), image);
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return QDir::toNativeSeparators(target) + QStringLiteral("\n") + file.errorString();
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(kPhotoQuality);
+    if (!writer.write(out)) {
+        file.cancelWriting();
+        return QDir::toNativeSeparators(target) + QStringLiteral("\n") + writer.errorString();
+    }
+    if (!file.commit())
+        return QDir::toNativeSeparators(target) + QStringLiteral("\n") + file.errorString();
+    return QString();
+}
+
+QString ResolvePhoto(const AppData& data, const QString& name)
+{
+    if (name.isEmpty())
+        return QString();
+    return hasFolderPart(name) ? name : QDir(data.FotoDir).filePath(name);
+}
+
+QString PhotoBaseName(double dateTimeReal, const UserLocale& locale)
+{
+    QString text = FloatToDotText(dateTimeReal, locale);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text.remove(point, 1);
+    return text;
+}
+
+QString PhotoFileName(const QString& base, const QString& source)
+{
+    const QString suffix = QFileInfo(source).suffix();
+    QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    const QByteArray format = QImageReader::imageFormat(source);
+    if (!format.isEmpty() && !isJpegFormat(format)) {
+        // The copy is a JPEG whatever the source was; its name says so.
+        const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
+        ext = upper ? QStringLiteral(".JPG") : QStringLiteral(".jpg");
+    }
+    return base + QStringLiteral("_B") + ext;
+}
+
+StoredPhoto StorePhoto(const AppData& data, const QString& source, const QString& base)
+{
+    const QString from = hasFolderPart(source) ? source : QDir(data.FotoDir).filePath(source);
+    if (!QFileInfo(from).isFile())
+        return {};
+    const QString fileName = PhotoFileName(base, from);
+    QDir dir(data.FotoDir);
+    QString target = dir.filePath(fileName);
+    // Never overwrite another dish's copy made under the same name.
+    const qsizetype cut = fileName.lastIndexOf(QStringLiteral("_B"));
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = dir.filePath(fileName.left(cut) + QStringLiteral("_%1").arg(n) + fileName.mid(cut));
+    const QString error = ShrinkJpeg(from, target, kPhotoMaxHeight);
+    if (!error.isEmpty())
+        return {QString(), error};
+    return {target, QString()};
+}
+
+void DeletePhotoFile(const AppData& data, const QString& name)
+{
+    const QString path = ResolvePhoto(data, name);
+    if (path.isEmpty())
+        return;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(data.FotoDir).canonicalFilePath();
+    if (file.isEmpty() || folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
+        return;
+    QFile::remove(file);
+}
+
+QString PictureDialogTitle()
+{
+    return QStringLiteral("Открыть фаил изображения");
+}
+
+QString PictureDialogFilter()
+{
+    return QStringLiteral("Все (*.bmp *.jpg *.jpeg *.png);;Bitmaps (*.bmp);;JPEG (*.jpg);;JPEG (*.jpeg);;PNG (*.png)");
+}
+
+bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,
+                  QString& lastPicture)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+        return false;
+    QDir().mkpath(env.data.FotoDir);
+    const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    const std::optional<QString> chosen = env.ui.chooseOpenFile(
+        PictureDialogTitle(), PictureDialogFilter(), folderOf(ResolvePhoto(env.data, dish.Foto)), lastPicture);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    lastPicture = *chosen;
+    const QString base = IsServerMode(env.data) ? QStringLiteral("foto%1").arg(dish.ID)
+                                                : PhotoBaseName(toDateTimeReal(clock.now()), locale);
+    const StoredPhoto stored = StorePhoto(env.data, *chosen, base);
+    if (!stored.error.isEmpty()) {
+        ShowNotice(env.ui, env.texts, stored.error, true);
+        return false;
+    }
+    if (stored.path.isEmpty())
+        return false;
+    AListBl& target = env.data.TipList[typeRow].Bludi[dishRow];
+    target.Foto = stored.path;
+    target.Izm = true;
+    env.data.SetModified();
+    PlayBeep(env.ui, env.data.cfg.SoundsOn);
+    return true;
+}
+
+bool RemoveDishPhoto(CatalogueEnv env, int typeRow, int dishRow)
+{
+    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+        return false;
+    AListBl& dish = env.data.TipList[typeRow].Bludi[dishRow];
+    if (!dish.Foto.isEmpty())
+        DeletePhotoFile(env.data, dish.Foto);
+    dish.Foto.clear();
+    dish.Izm = true;
+    env.data.SetModified();
+    PlayBeep(env.ui, env.data.cfg.SoundsOn);
+    return true;
+}
+
+bool ChooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, QString& editorPhoto,
+                       QString& lastPicture)
+{
+    QDir().mkpath(env.data.FotoDir);
+    const std::optional<QString> chosen =
+        env.ui.chooseOpenFile(PictureDialogTitle(), PictureDialogFilter(), folderOf(lastPicture), lastPicture);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    lastPicture = *chosen;
+    const StoredPhoto stored =
+        StorePhoto(env.data, *chosen, PhotoBaseName(toDateTimeReal(clock.now()), locale));
+    if (!stored.error.isEmpty()) {
+        ShowNotice(env.ui, env.texts, stored.error, true);
+        return false;
+    }
+    if (stored.path.isEmpty())
+        return false;
+    editorPhoto = stored.path;
+    env.data.SetModified();
+    PlayBeep(env.ui, env.data.cfg.SoundsOn);
+    return true;
+}
+
+bool RemoveEditorPhoto(CatalogueEnv env, QString& editorPhoto)
+{
+    if (!editorPhoto.isEmpty())
+        DeletePhotoFile(env.data, editorPhoto);
+    editorPhoto.clear();
+    env.data.SetModified();
+    PlayBeep(env.ui, env.data.cfg.SoundsOn);
+    return true;
+}
+
+QString ReadablePhoto(const AppData& data, const QString& name)
+{
+    const QString path = ResolvePhoto(data, name);
+    if (path.isEmpty())
+        return QString();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? path : QString();
+}
+
+QSize RamerForm(QSize picture, QSize mainWindow)
+{
+    const double W = picture.width();
+    const double H = picture.height();
+    const int MH = mainWindow.height();
+    const int MW = mainWindow.width();
+    if (W <= 0 || H <= 0)
+        return QSize(std::max(0, picture.width()), std::max(0, picture.height()) + 50);
+    const int a = std::max(1, H > MH - 100 ? MH - 100 : int(H));
+    int height = a + 50;
+    int width = RoundHalfEven(W / (H / a));
+    if (W <= MW - 50)
+        return QSize(width, height);
+    const int w = std::max(1, MW - 50);
+    height = RoundHalfEven(H / (W / w));
+    const int b = std::max(1, height > MH - 100 ? MH - 100 : height);
+    height = b + 50;
+    width = RoundHalfEven(W / (H / b));
+    return QSize(width, height);
+}
+
+} // namespace pavrel

@@ -160,6 +160,7 @@ void TestLang::builtInTables_data()
     QTest::addColumn<int>("langIndex");
     QTest::newRow("Russian") << 0;
     QTest::newRow("English") << 1;
+    QTest::newRow("Ukrainian") << 4;
 }
 
 // Each table is complete, every used line is a real text within every limit that reads it,

@@ -161,6 +161,7 @@ void TestLang::builtInTables_data()
     QTest::newRow("Russian") << 0;
     QTest::newRow("English") << 1;
     QTest::newRow("Ukrainian") << 4;
+    QTest::newRow("Azerbaijani") << 10;
     QTest::newRow("Bulgarian") << 8;
     QTest::newRow("Polish") << 6;
     QTest::newRow("Belarusian") << 3;

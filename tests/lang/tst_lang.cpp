@@ -161,6 +161,7 @@ void TestLang::builtInTables_data()
     QTest::newRow("Russian") << 0;
     QTest::newRow("English") << 1;
     QTest::newRow("Ukrainian") << 4;
+    QTest::newRow("Kazakh") << 9;
     QTest::newRow("Azerbaijani") << 10;
     QTest::newRow("Bulgarian") << 8;
     QTest::newRow("Polish") << 6;
@@ -197,10 +198,14 @@ void TestLang::builtInTables()
                           .arg(limit.limit)
                           .arg(limit.place);
     }
-    // Counter templates need their "1" before their "5".
+    // Counter templates need their "1" before their "5"; the Mongolian and Kazakh customer
+    // counter keeps the order its language writes, "5" first.
     for (int line : {51, 52, 53, 54, 1032}) {
         const QString& t = table.at(line);
-        if (t.indexOf(QLatin1Char('1')) < 0 || t.indexOf(QLatin1Char('5')) < t.indexOf(QLatin1Char('1')))
+        const qsizetype p1 = t.indexOf(QLatin1Char('1'));
+        const qsizetype p5 = t.indexOf(QLatin1Char('5'));
+        const bool fiveFirst = line == 1032 && (langIndex == 5 || langIndex == 9);
+        if (p1 < 0 || p5 < 0 || (fiveFirst ? p5 > p1 : p5 < p1))
             faults << QStringLiteral("counter line %1 reads \"%2\"").arg(line).arg(t);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -1,0 +1,389 @@
+#include "requisitions/builder.h"
+
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/textsource.h"
+#include "common/uiport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace pavrel {
+
+namespace {
+
+// Numbers compare in single precision, so near-equal amounts keep no particular order.
+float single(double v)
+{
+    return std::isnan(v) ? -std::numeric_limits<float>::infinity() : static_cast<float>(v);
+}
+
+// Reorders a list by a key per item without copying items more than once.
+template <class T, class Key, class Less>
+void sortByKey(QList<T>& list, Key key, Less less, bool descending)
+{
+    using K = decltype(key(list.first()));
+    std::vector<std::pair<K, qsizetype>> keys;
+    keys.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        keys.emplace_back(key(list.at(i)), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return descending ? less(b.first, a.first) : less(a.first, b.first);
+    });
+    QList<T> sorted;
+    sorted.reserve(list.size());
+    for (const auto& k : keys)
+        sorted.append(std::move(list[k.second]));
+    list = std::move(sorted);
+}
+
+void updateSortState(AppData& data, int& lastColumn, int column)
+{
+    data.SortDescending = column == lastColumn ? !data.SortDescending : false;
+    lastColumn = column;
+}
+
+void markChanged(ReqContext& ctx)
+{
+    ctx.data.CurMty.Izm = true;
+}
+
+} // namespace
+
+int FindMtSelection(AppData& data, const MtSelection& sel)
+{
+    if (data.TipList.isEmpty() || sel.typeRow < 0)
+        return 1;
+    int tip = -1;
+    for (qsizetype i = sel.typeRow; i < data.TipList.size(); ++i)
+        if (data.TipList.at(i).Naim_Tip == sel.typeText) {
+            tip = int(i);
+            break;
+        }
+    if (tip < 0)
+        return 1;
+    if (data.CurTipIndex != tip)
+        data.CurBlIndex = -1;
+    data.CurTipIndex = tip;
+    const QList<AListBl>& dishes = data.TipList.at(tip).Bludi;
+    if (sel.dishRow < 0 || sel.dishRow >= dishes.size())
+        return 2;
+    for (qsizetype i = sel.dishRow; i < dishes.size(); ++i)
+        if (dishes.at(i).Naim_Bl == sel.dishText) {
+            data.CurBlIndex = int(i);
+            data.CurKart = dishes.at(i).Kart;
+            return 3;
+        }
+    return 2;
+}
+
+qint32 ParseCount(const QString& text, const UserLocale& locale)
+{
+    const double v = std::trunc(ParseAmount(text, locale));
+    if (v < 0 || v > double(std::numeric_limits<qint32>::max()))
+        return -1;
+    return static_cast<qint32>(v);
+}
+
+bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
+{
+    AppData& d = ctx.data;
+    if (FindMtSelection(d, sel) < 3)
+        return false;
+    const AListBl dish = *d.CurBl();
+    qint32 qty = 1;
+    if (askQuantity) {
+        PlayBeep(ctx.ui, d.cfg.SoundsOn);
+        const auto text = ctx.ui.inputText(ctx.texts.UiText(16) + QLatin1Char(' ') + dish.Naim_Bl,
+                                           ctx.texts.UiText(17) + QLatin1Char(':'), QStringLiteral("1"));
+        if (!text)
+            return false;
+        qty = ParseCount(*text, ctx.locale);
+    }
+    qty = std::max(qty, 1);
+    QList<AListBlz>& lines = d.CurLines();
+    auto same = std::find_if(lines.begin(), lines.end(), [&](const AListBlz& l) {
+        return l.Naim_Bl == dish.Naim_Bl && l.Cena == dish.Cena;
+    });
+    if (same != lines.end()) {
+        // A quantity never wraps into negative numbers.
+        same->Kol = qint32(std::min<qint64>(qint64(same->Kol) + qty, std::numeric_limits<qint32>::max()));
+    } else {
+        AListBlz line;
+        line.ID = dish.ID;
+        line.Naim_Bl = dish.Naim_Bl;
+        line.Foto = dish.Foto;
+        line.Porciy = dish.Porciy;
+        line.Cena = dish.Cena;
+        line.Otvets = dish.Otvets;
+        line.Kart = dish.Kart;
+        line.Kol = qty;
+        lines.append(std::move(line));
+    }
+    markChanged(ctx);
+    RebuildLineRows(ctx, true);
+    return true;
+}
+
+void AddSeparately(ReqContext& ctx, const AListBl* entered)
+{
+    if (entered) {
+        AListBlz line;
+        line.Naim_Bl = entered->Naim_Bl;
+        line.Porciy = entered->Porciy;
+        line.Cena = entered->Cena;
+        line.Otvets = entered->Otvets;
+        line.Kol = 1;
+        // An own empty composition, so the line can be written with the current requisition.
+        line.Kart = newKart();
+        ctx.data.CurLines().append(std::move(line));
+        markChanged(ctx);
+    }
+    RebuildLineRows(ctx, true);
+}
+
+bool CorrectQuantity(ReqContext& ctx, int viewRow)
+{
+    AppData& d = ctx.data;
+    const int n = int(d.CurLines().size());
+    if (viewRow >= n && n > 0)
+        return EnterDiscount(ctx);
+    if (viewRow >= 0 && viewRow < n) {
+        PlayBeep(ctx.ui, d.cfg.SoundsOn);
+        const AListBlz& line = d.CurLines().at(viewRow);
+        const auto text = ctx.ui.inputText(ctx.texts.UiText(16) + QLatin1Char(' ') + line.Naim_Bl,
+                                           ctx.texts.UiText(17), QString::number(line.Kol));
+        if (!text)
+            return false;
+        const qint32 q = ParseCount(*text, ctx.locale);
+        if (q > 0)
+            d.CurLines()[viewRow].Kol = q;
+        else
+            DeleteSelectedLine(ctx, viewRow);
+        markChanged(ctx);
+    }
+    RebuildLineRows(ctx, true);
+    return true;
+}
+
+bool DeleteSelectedLine(ReqContext& ctx, int viewRow)
+{
+    AppData& d = ctx.data;
+    if (viewRow < 0 || viewRow >= d.CurLines().size())
+        return false;
+    if (d.cfg.ShowWarnings &&
+        !AskYesNo(ctx.ui, ctx.texts,
+                  ctx.texts.UiText(89) + QLatin1Char(' ') + d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
+                  true))
+        return false;
+    d.CurLines().removeAt(viewRow);
+    markChanged(ctx);
+    return true;
+}
+
+bool EnterDiscount(ReqContext& ctx)
+{
+    AppData& d = ctx.data;
+    PlayBeep(ctx.ui, d.cfg.SoundsOn);
+    const auto text = ctx.ui.inputText(ctx.texts.UiText(61) + QLatin1Char(' '), ctx.texts.UiText(91),
+                                       QString::number(d.CurSkidka));
+    if (!text)
+        return false;
+    const qint32 v = ParseCount(*text, ctx.locale);
+    if (v >= 0 && v <= 100)
+        d.CurSkidka = quint8(v);
+    // A refused entry keeps the discount; the stored one always equals the one in use.
+    d.CurMty.SKIDKA = d.CurSkidka;
+    markChanged(ctx);
+    RebuildLineRows(ctx, true);
+    return true;
+}
+
+void ClearRequisition(ReqContext& ctx)
+{
+    ctx.data.CurLines().clear();
+    ctx.data.CurSkidka = 0;
+    ResetCurMty(ctx);
+    markChanged(ctx);
+    RebuildLineRows(ctx, true);
+    PlayBeep(ctx.ui, ctx.data.cfg.SoundsOn);
+}
+
+void ResetCurMty(ReqContext& ctx)
+{
+    AListMTy& m = ctx.data.CurMty;
+    m.ID = 0;
+    m.DAT_SOZ = ctx.now();
+    m.DAT_MRP = 0.0;
+    m.ZAKAZCIK.clear();
+    m.ID_MESTO = 0;
+    m.MESTO.clear();
+    m.KOL = 1;
+    m.SKIDKA = 0;
+    m.STOIM = 0.0;
+    m.OPLATA = 0.0;
+    m.PRIM.clear();
+    ctx.state.MtyIsNew = true;
+}
+
+void RebuildLineRows(ReqContext& ctx, bool markModified)
+{
+    AppData& d = ctx.data;
+    QList<AListBlz>& view = d.CurLinesView;
+    view.clear();
+    view.reserve(d.CurLines().size() + 4);
+    double s = 0.0;
+    for (const AListBlz& line : d.CurLines()) {
+        AListBlz row = line;
+        row.Kart.reset();
+        view.append(std::move(row));
+        s += double(line.Kol) * line.Cena;
+    }
+    if (d.CurSkidka != 0) {
+        const double discount = RoundMoney(s / 100.0 * d.CurSkidka, d.cfg.RoundMode, ctx.locale);
+        s -= discount;
+        view.append(AListBlz{});
+        AListBlz row;
+        row.Naim_Bl = DiscountRowName;
+        row.Cena = discount;
+        row.Porciy = d.CurSkidka;
+        view.append(std::move(row));
+    }
+    view.append(AListBlz{});
+    AListBlz total;
+    total.Cena = s;
+    view.append(std::move(total));
+    d.CurMty.STOIM = s;
+    if (markModified && d.cfg.SaveMty)
+        d.SetModified();
+    PlayBeep(ctx.ui, d.cfg.SoundsOn);
+}
+
+LineRowKind lineRowKind(const AListBlz& row)
+{
+    if (row.Kol != 0)
+        return LineRowKind::Dish;
+    if (row.Cena == 0.0)
+        return LineRowKind::Empty;
+    return row.Naim_Bl == DiscountRowName ? LineRowKind::Discount : LineRowKind::Total;
+}
+
+QString moneyText(double amount, int roundMode, const UserLocale& locale)
+{
+    return CommaToDot(FormatMoney(amount, roundMode, locale));
+}
+
+QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts, const UserLocale& locale,
+                         int roundMode)
+{
+    QStringList cells(5);
+    switch (lineRowKind(row)) {
+    case LineRowKind::Dish:
+        cells[0] = QString::number(index + 1);
+        cells[1] = row.Naim_Bl == DiscountRowName ? QString() : row.Naim_Bl;
+        cells[2] = QString::number(row.Kol);
+        cells[3] = moneyText(row.Cena, roundMode, locale);
+        cells[4] = moneyText(double(row.Kol) * row.Cena, roundMode, locale);
+        break;
+    case LineRowKind::Empty:
+        break;
+    case LineRowKind::Discount:
+        cells[3] = texts.UiText(61) + QLatin1Char(' ') + FloatToLocaleText(row.Porciy, locale) + QLatin1Char('%');
+        cells[4] = moneyText(row.Cena, roundMode, locale);
+        break;
+    case LineRowKind::Total:
+        cells[3] = texts.UiText(62);
+        cells[4] = moneyText(row.Cena, roundMode, locale);
+        break;
+    }
+    return cells;
+}
+
+int SortLines(ReqContext& ctx, int column, int selectedLine)
+{
+    AppData& d = ctx.data;
+    QList<AListBlz>& lines = d.CurLines();
+    if (lines.isEmpty())
+        return -1;
+    const QString remembered = lines.value(selectedLine >= 0 ? selectedLine : 0).Naim_Bl;
+    updateSortState(d, ctx.state.LineSortColumn, column);
+    const bool desc = d.SortDescending;
+    const int mode = d.cfg.RoundMode;
+    const UserLocale& loc = ctx.locale;
+    switch (column) {
+    case 1:
+        sortByKey(lines, [](const AListBlz& l) { return l.Naim_Bl.toUpper(); },
+                  [](const QString& a, const QString& b) { return a.compare(b) < 0; }, desc);
+        break;
+    case 2:
+    case 3:
+    case 4:
+        sortByKey(
+            lines,
+            [&](const AListBlz& l) {
+                if (column == 2)
+                    return single(l.Kol);
+                if (column == 3)
+                    return single(l.Cena);
+                return single(RoundMoney(double(l.Kol) * l.Cena, mode, loc));
+            },
+            std::less<float>(), desc);
+        break;
+    default:
+        break;
+    }
+    const auto it = std::find_if(lines.cbegin(), lines.cend(), [&](const AListBlz& l) { return l.Naim_Bl == remembered; });
+    RebuildLineRows(ctx, false);
+    return it == lines.cend() ? -1 : int(it - lines.cbegin());
+}
+
+QString SortDishes(ReqContext& ctx, int column, const QString& selectedName)
+{
+    AppData& d = ctx.data;
+    QList<AListBl>* dishes = d.CurBludi();
+    if (!dishes || dishes->isEmpty())
+        return QString();
+    const QString remembered = selectedName.isEmpty() ? dishes->first().Naim_Bl : selectedName;
+    updateSortState(d, ctx.state.DishSortColumn, column);
+    if (column < 1 || column > 3)
+        return remembered;
+    // Name without case, then portion, then price; the column decides which comes first.
+    const auto less = [column](const AListBl& a, const AListBl& b) {
+        const int byName = a.Naim_Bl.compare(b.Naim_Bl, Qt::CaseInsensitive);
+        const auto byNum = [](double x, double y) { return x < y ? -1 : (y < x ? 1 : 0); };
+        const int keys[3] = {byName, byNum(a.Porciy, b.Porciy), byNum(a.Cena, b.Cena)};
+        const int first = column - 1;
+        if (keys[first] != 0)
+            return keys[first] < 0;
+        for (int k = 0; k < 3; ++k)
+            if (k != first && keys[k] != 0)
+                return keys[k] < 0;
+        return false;
+    };
+    const bool desc = d.SortDescending;
+    const QString curName = d.CurBl() ? d.CurBl()->Naim_Bl : QString();
+    std::stable_sort(dishes->begin(), dishes->end(),
+                     [&](const AListBl& a, const AListBl& b) { return desc ? less(b, a) : less(a, b); });
+    d.CurBlIndex = -1;
+    for (qsizetype i = 0; i < dishes->size(); ++i)
+        if (dishes->at(i).Naim_Bl == curName) {
+            d.CurBlIndex = int(i);
+            break;
+        }
+    return remembered;
+}
+
+QStringList compositionTexts(const AppData& data, const SharedKart& kart)
+{
+    QStringList out;
+    if (!kart)
+        return out;
+    for (const AListKart& k : *kart)
+        if (k.V_Menu || data.cfg.ShowWholeMenu)
+            out.append(k.Prod);
+    return out;
+}
+
+} // namespace pavrel

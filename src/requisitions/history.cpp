@@ -1,0 +1,297 @@
+#include "requisitions/history.h"
+
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/textsource.h"
+#include "data/reqfiles.h"
+#include "requisitions/builder.h"
+#include "requisitions/orderdetails.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pavrel {
+
+namespace {
+
+float single(double v)
+{
+    return std::isnan(v) ? -std::numeric_limits<float>::infinity() : static_cast<float>(v);
+}
+
+const QString kHistoryDateFormat = QStringLiteral("dd.MM.yyyy - hh:mm");
+
+bool eventOver(const AListMTy& mty, double now)
+{
+    return now > mty.DAT_MRP;
+}
+
+} // namespace
+
+void CopyMty(const AListMTy& source, AListMTy& dest)
+{
+    QList<AListBlz> lines;
+    lines.reserve(source.Bluda.size());
+    for (const AListBlz& line : source.Bluda)
+        lines.append(copyLineForTransfer(line));
+    dest.ID = source.ID;
+    dest.DAT_SOZ = source.DAT_SOZ;
+    dest.DAT_MRP = source.DAT_MRP;
+    dest.ZAKAZCIK = source.ZAKAZCIK;
+    dest.ID_MESTO = source.ID_MESTO;
+    dest.MESTO = source.MESTO;
+    dest.KOL = source.KOL;
+    dest.SKIDKA = source.SKIDKA;
+    dest.STOIM = source.STOIM;
+    dest.OPLATA = source.OPLATA;
+    dest.PRIM = source.PRIM;
+    dest.Bluda = std::move(lines);
+}
+
+void LoadMtyLines(ReqContext& ctx, const AListMTy& stored)
+{
+    AppData& d = ctx.data;
+    // The stored requisition may be an entry of MtyList; read its lines before replacing ours.
+    const QList<AListBlz> storedLines = stored.Bluda;
+    d.CurLines().clear();
+    if (d.cfg.NetworkMode == 2)
+        return;
+    for (const AListBlz& s : storedLines) {
+        const AListBl* found = nullptr;
+        for (const AListTip& tip : d.TipList) {
+            for (const AListBl& bl : tip.Bludi)
+                if (bl.Naim_Bl == s.Naim_Bl) {
+                    found = &bl;
+                    break;
+                }
+            if (found)
+                break;
+        }
+        if (!found)
+            continue;
+        AListBlz line;
+        line.ID = found->ID;
+        line.Naim_Bl = found->Naim_Bl;
+        line.Foto = found->Foto;
+        line.Porciy = found->Porciy;
+        line.Cena = found->Cena;
+        line.Otvets = found->Otvets;
+        line.Kart = found->Kart;
+        line.Kol = s.Kol;
+        d.CurLines().append(std::move(line));
+    }
+}
+
+int historyTarget(const AppData& data, int selectedRow)
+{
+    if (data.MtyList.isEmpty())
+        return -1;
+    return selectedRow >= 0 && selectedRow < data.MtyList.size() ? selectedRow : 0;
+}
+
+bool OpenMty(ReqContext& ctx, int selectedRow)
+{
+    AppData& d = ctx.data;
+    const int row = historyTarget(d, selectedRow);
+    if (row < 0 || eventOver(d.MtyList.at(row), ctx.now()))
+        return false;
+    const AListMTy stored = d.MtyList.at(row);
+    CopyMty(stored, d.CurMty);
+    d.CurSkidka = stored.SKIDKA;
+    LoadMtyLines(ctx, stored);
+    RebuildLineRows(ctx, false);
+    d.CurMty.Izm = false;
+    ctx.state.MtyIsNew = false;
+    return true;
+}
+
+bool OpenMtyAsNew(ReqContext& ctx, int selectedRow)
+{
+    AppData& d = ctx.data;
+    const int row = historyTarget(d, selectedRow);
+    if (row < 0)
+        return false;
+    const AListMTy stored = d.MtyList.at(row);
+    d.CurSkidka = stored.SKIDKA;
+    LoadMtyLines(ctx, stored);
+    ResetCurMty(ctx);
+    d.CurMty.SKIDKA = d.CurSkidka;
+    RebuildLineRows(ctx, true);
+    d.CurMty.Izm = true;
+    return true;
+}
+
+bool DeleteMty(ReqContext& ctx, int row)
+{
+    AppData& d = ctx.data;
+    if (row < 0 || row >= d.MtyList.size())
+        return false;
+    const AListMTy& m = d.MtyList.at(row);
+    if (eventOver(m, ctx.now()) && fullyPaid(m.STOIM, m.OPLATA) && m.OPLATA > 0)
+        return false;
+    if (d.cfg.ShowWarnings) {
+        const QDateTime when = fromDateTimeReal(m.DAT_MRP);
+        const QString text = ctx.texts.UiText(1029) + QStringLiteral(":  ") + FormatDateDMY(m.DAT_MRP) +
+                             QLatin1Char(' ') + when.time().toString(ctx.locale.timeFormat) +
+                             QStringLiteral("  -  ") + m.ZAKAZCIK + QStringLiteral(" ?");
+        if (!AskYesNo(ctx.ui, ctx.texts, text, true))
+            return false;
+    }
+    d.MtyList.removeAt(row);
+    d.SetModified();
+    PlayBeep(ctx.ui, d.cfg.SoundsOn);
+    return true;
+}
+
+int SortHistory(ReqContext& ctx, int column, int selectedRow)
+{
+    AppData& d = ctx.data;
+    QList<AListMTy>& list = d.MtyList;
+    if (list.isEmpty())
+        return -1;
+    const double remembered = list.at(historyTarget(d, selectedRow)).DAT_SOZ;
+    d.SortDescending = column == d.MtySortColumn ? !d.SortDescending : false;
+    d.MtySortColumn = column;
+    const bool desc = d.SortDescending;
+
+    // Keys once per row, then one permutation: a sort of thousands of rows stays cheap.
+    std::vector<qsizetype> order(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        order[i] = i;
+    const auto byKeys = [&](auto keys) {
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return desc ? keys[b] < keys[a] : keys[a] < keys[b];
+        });
+    };
+    if (column == 3 || column == 4 || column == 9) {
+        std::vector<QString> keys;
+        keys.reserve(list.size());
+        for (const AListMTy& m : list)
+            keys.push_back((column == 3 ? m.ZAKAZCIK : column == 4 ? m.MESTO : m.PRIM).toUpper());
+        byKeys(std::move(keys));
+    } else if (column >= 1 && column <= 8) {
+        std::vector<float> keys;
+        keys.reserve(list.size());
+        for (const AListMTy& m : list) {
+            double v = 0;
+            switch (column) {
+            case 1: v = m.DAT_SOZ; break;
+            case 2: v = m.DAT_MRP; break;
+            case 5: v = m.KOL; break;
+            case 6: v = m.STOIM; break;
+            case 7: v = m.KOL == 0 ? 0.0 : m.STOIM / m.KOL; break;
+            default: v = m.OPLATA; break;
+            }
+            keys.push_back(single(v));
+        }
+        byKeys(std::move(keys));
+    }
+    if (column >= 1 && column <= 9) {
+        QList<AListMTy> sorted;
+        sorted.reserve(list.size());
+        for (qsizetype i : order)
+            sorted.append(std::move(list[i]));
+        list = std::move(sorted);
+    }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).DAT_SOZ == remembered)
+            return int(i);
+    return 0;
+}
+
+std::optional<qint32> historyRowColor(const AppData& data, const AListMTy& mty, double now)
+{
+    if (!data.cfg.UseEventColors)
+        return std::nullopt;
+    if (eventOver(mty, now))
+        return data.cfg.PastColor;
+    if (!fullyPaid(mty.STOIM, mty.OPLATA))
+        return data.cfg.UnpaidColor;
+    return std::nullopt;
+}
+
+QString historyCell(const AListMTy& mty, int row, int column, const AppData& data, const UserLocale& locale)
+{
+    const int mode = data.cfg.RoundMode;
+    switch (column) {
+    case 0: return QString::number(row + 1);
+    case 1: return fromDateTimeReal(mty.DAT_SOZ).toString(kHistoryDateFormat);
+    case 2: return fromDateTimeReal(mty.DAT_MRP).toString(kHistoryDateFormat);
+    case 3: return mty.ZAKAZCIK;
+    case 4: return mty.MESTO;
+    case 5: return QString::number(mty.KOL);
+    case 6: return moneyText(mty.STOIM, mode, locale);
+    case 7: return mty.KOL < 1 ? QStringLiteral("-") : moneyText(mty.STOIM / mty.KOL, mode, locale);
+    case 8: return moneyText(mty.OPLATA, mode, locale);
+    case 9: return mty.PRIM;
+    default: return QString();
+    }
+}
+
+void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails)
+{
+    AppData& d = ctx.data;
+    const bool serverMode = d.cfg.NetworkMode == 2;
+    bool wanted = true;
+    if (!d.CurMty.ZAKAZCIK.isEmpty())
+        wanted = AskYesNo(ctx.ui, ctx.texts, ctx.texts.UiText(1030) + QStringLiteral(" ?"), false);
+    bool inserted = false;
+    if (wanted && showOrderDetails && showOrderDetails()) {
+        d.CurMty.Izm = true;
+        if (!d.CurMty.ZAKAZCIK.isEmpty() && d.CurMty.ID == 0) {
+            inserted = true;
+            if (!serverMode) {
+                d.CurMty.ID = d.cfg.NextMtyId;
+                d.cfg.NextMtyId += 1;
+                SaveCurrentRequisition(d, ctx.ui, ctx.texts);
+            }
+            AListMTy entry;
+            CopyMty(d.CurMty, entry);
+            d.MtyList.prepend(std::move(entry));
+        }
+    }
+    // A requisition without a number matches only the entry just made for it: an unnumbered
+    // stored entry must not be overwritten by some other open requisition.
+    auto it = d.MtyList.end();
+    if (inserted)
+        it = d.MtyList.begin();
+    else if (d.CurMty.ID != 0)
+        it = std::find_if(d.MtyList.begin(), d.MtyList.end(), [&](const AListMTy& m) { return m.ID == d.CurMty.ID; });
+    if (it != d.MtyList.end()) {
+        CopyMty(d.CurMty, *it);
+        it->Izm = true;
+        AListMTy fresh;
+        fresh.DAT_SOZ = ctx.now();
+        CopyMty(*it, fresh);
+        d.CurMty = std::move(fresh);
+    }
+    // Without a stored entry (the details were refused, or the entry was deleted) the open
+    // requisition stays as it is.
+    d.CurMty.Izm = false;
+    ctx.state.MtyIsNew = false;
+}
+
+void ReadHistoryRange(ReqContext& ctx, HistoryRangeFields& fields)
+{
+    fields.timeFrom.replace(QLatin1Char(' '), QLatin1Char('0'));
+    fields.timeTo.replace(QLatin1Char(' '), QLatin1Char('0'));
+    const double today = std::floor(ctx.now());
+    const auto read = [](const QString& date, const QString& time) -> std::optional<double> {
+        const auto d = parseOrderDate(date);
+        const auto t = parseOrderTime(time);
+        if (!d || !t)
+            return std::nullopt;
+        return toDateTimeReal(QDateTime(*d, QTime(0, 0))) + *t;
+    };
+    ctx.state.HistoryFrom = read(fields.dateFrom, fields.timeFrom).value_or(today - 1);
+    ctx.state.HistoryTo = read(fields.dateTo, fields.timeTo).value_or(today + 1);
+}
+
+bool inHistoryRange(const RequisitionState& state, const AListMTy& mty, bool showAll)
+{
+    return state.HistoryFrom <= mty.DAT_MRP && mty.DAT_MRP <= state.HistoryTo &&
+           (showAll || fullyPaid(mty.STOIM, mty.OPLATA));
+}
+
+} // namespace pavrel

@@ -1,0 +1,55 @@
+#pragma once
+// The history of requisitions: copying, opening, deleting, sorting, colours, storing the
+// current requisition, and the date range of the history reports.
+
+#include "requisitions/reqcontext.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace pavrel {
+
+// Copies the header fields and makes the destination's lines fresh transfer copies of the
+// source's lines (composition shared, photo empty, section 0).
+void CopyMty(const AListMTy& source, AListMTy& dest);
+
+// Replaces the current lines by the stored lines whose dishes the catalogue still has, with
+// the catalogue's current values and the stored quantities.
+void LoadMtyLines(ReqContext& ctx, const AListMTy& stored);
+
+// The row the history commands act on: the given one, or the first when none is selected.
+// -1 when the history is empty.
+int historyTarget(const AppData& data, int selectedRow);
+
+// Opens a stored requisition for further work; nothing happens for an event that is over.
+// True when it was opened (the caller shows the builder page).
+bool OpenMty(ReqContext& ctx, int selectedRow);
+// Starts a new requisition from a stored one's lines and discount. True when done.
+bool OpenMtyAsNew(ReqContext& ctx, int selectedRow);
+// Deletes a stored requisition (asks when warnings are on). A past, fully paid one is kept.
+bool DeleteMty(ReqContext& ctx, int row);
+
+// Sorts MtyList by a column of the history list; returns the row to select afterwards.
+int SortHistory(ReqContext& ctx, int column, int selectedRow);
+
+// Background of a history row as 0x00BBGGRR, or nullopt for the list's normal one.
+std::optional<qint32> historyRowColor(const AppData& data, const AListMTy& mty, double now);
+// The ten cells of a history row.
+QString historyCell(const AListMTy& mty, int row, int column, const AppData& data, const UserLocale& locale);
+inline constexpr int kHistoryColumns = 10;
+
+// The history step of saving. showOrderDetails runs the details dialog and returns whether
+// it was accepted.
+void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails);
+
+struct HistoryRangeFields
+{
+    QString dateFrom, timeFrom, dateTo, timeTo; // the time texts come back with zeros for blanks
+};
+// Sets HistoryFrom and HistoryTo from the range fields.
+void ReadHistoryRange(ReqContext& ctx, HistoryRangeFields& fields);
+// Whether a requisition belongs in a history report of the range.
+bool inHistoryRange(const RequisitionState& state, const AListMTy& mty, bool showAll);
+
+} // namespace pavrel

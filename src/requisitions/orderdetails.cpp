@@ -1,0 +1,120 @@
+#include "requisitions/orderdetails.h"
+
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/textsource.h"
+
+#include <cmath>
+
+namespace pavrel {
+
+namespace {
+
+QString latinUpper(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+std::optional<int> digits(const QString& part)
+{
+    const QString t = part.trimmed();
+    if (t.isEmpty() || t.size() > 4)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toInt();
+}
+
+constexpr double kLowestEventDate = 30000.0;
+
+} // namespace
+
+std::optional<QDate> parseOrderDate(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto d = digits(parts[0]), m = digits(parts[1]), y = digits(parts[2]);
+    if (!d || !m || !y || parts[2].trimmed().size() != 4)
+        return std::nullopt;
+    const QDate date(*y, *m, *d);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<double> parseOrderTime(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const auto h = digits(parts[0]), m = digits(parts[1]);
+    if (!h || !m || *h > 23 || *m > 59)
+        return std::nullopt;
+    return (*h * 60 + *m) / 1440.0;
+}
+
+bool paymentExceeds(double payment, double stoim)
+{
+    return std::llround(payment * 100.0) > std::llround(stoim * 100.0);
+}
+
+bool fullyPaid(double stoim, double oplata)
+{
+    return !paymentExceeds(stoim, oplata);
+}
+
+OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
+{
+    AListMTy& m = ctx.data.CurMty;
+    const auto fail = [&](int line, OrderField field) {
+        ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(line), true);
+        return field;
+    };
+    m.ZAKAZCIK = CleanText(entry.customer);
+    if (m.ZAKAZCIK.size() <= 2)
+        return fail(451, OrderField::Customer);
+
+    const auto date = parseOrderDate(entry.dateText);
+    const auto time = parseOrderTime(entry.timeText);
+    if (date && time)
+        m.DAT_MRP = toDateTimeReal(QDateTime(*date, QTime(0, 0))) + *time;
+    if (!date || !time || m.DAT_MRP < kLowestEventDate)
+        return fail(1050, OrderField::Date);
+
+    if (paymentExceeds(entry.payment, m.STOIM))
+        return fail(1031, OrderField::Payment);
+
+    entry.timeText.replace(QLatin1Char(' '), QLatin1Char('0'));
+    m.KOL = qBound(1, entry.guests, 999);
+    m.OPLATA = entry.payment;
+    m.MESTO = CleanText(entry.place);
+    m.PRIM = CleanText(entry.note);
+    RememberText(ctx.data, ctx.data.MestoList, m.MESTO);
+    RememberText(ctx.data, ctx.data.PrimList, m.PRIM);
+    PlayBeep(ctx.ui, ctx.data.cfg.SoundsOn);
+    return OrderField::None;
+}
+
+bool RememberText(AppData& data, QList<AListss>& list, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QString key = latinUpper(text);
+    for (const AListss& entry : list)
+        if (latinUpper(entry.s) == key)
+            return false;
+    list.append(AListss{text});
+    data.SetModified();
+    return true;
+}
+
+QDate proposedEventDate(const Clock& clock)
+{
+    return clock.now().date().addDays(3);
+}
+
+} // namespace pavrel

@@ -1,0 +1,649 @@
+// The requisition core: lines and totals, discount, order details, history and its storing.
+
+#include "common/format.h"
+#include "data/reqfiles.h"
+#include "data/savealldata.h"
+#include "requisitions/builder.h"
+#include "requisitions/history.h"
+#include "requisitions/orderdetails.h"
+#include "support/fixedclock.h"
+#include "support/fixedtexts.h"
+#include "support/scriptedui.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavrel;
+
+namespace {
+
+AListBl dish(const QString& name, double price, int id)
+{
+    AListBl b;
+    b.ID = id;
+    b.Naim_Bl = name;
+    b.Cena = price;
+    b.Porciy = 250;
+    b.Otvets = 2;
+    b.Foto = QStringLiteral("f%1.jpg").arg(id);
+    b.Kart = newKart({AListKart{1, QStringLiteral("соль"), true, false}});
+    return b;
+}
+
+double day(int y, int m, int d, int h = 0, int min = 0)
+{
+    return toDateTimeReal(QDateTime(QDate(y, m, d), QTime(h, min)));
+}
+
+AListMTy stored(int id, const QString& customer, double created, double event, double stoim, double oplata,
+                QStringList lineNames = {QStringLiteral("Борщ")})
+{
+    AListMTy m;
+    m.ID = id;
+    m.ZAKAZCIK = customer;
+    m.DAT_SOZ = created;
+    m.DAT_MRP = event;
+    m.STOIM = stoim;
+    m.OPLATA = oplata;
+    m.KOL = 2;
+    m.SKIDKA = 7;
+    for (const QString& n : lineNames) {
+        AListBlz l;
+        l.Naim_Bl = n;
+        l.Cena = 1;
+        l.Kol = 3;
+        m.Bluda.append(l);
+    }
+    return m;
+}
+
+} // namespace
+
+class TestRequisitions : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppData> m_data;
+    ScriptedUi m_ui;
+    FixedTexts m_texts;
+    FixedClock m_clock; // 14.12.2026 10:30
+    UserLocale m_locale = UserLocale::comma();
+    RequisitionState m_state;
+
+    ReqContext ctx() { return ReqContext{*m_data, m_ui, m_texts, m_locale, m_clock, m_state}; }
+    AppData& d() { return *m_data; }
+    // Row r of type 0's dish list as the page would show it.
+    MtSelection sel(int r) { return {0, d().TipList[0].Naim_Tip, r, d().TipList[0].Bludi.value(r).Naim_Bl}; }
+    void add(int dishRow, int times = 1)
+    {
+        auto c = ctx();
+        for (int i = 0; i < times; ++i)
+            QVERIFY(AddSelectedDish(c, sel(dishRow), false));
+    }
+    QStringList cells(int row)
+    {
+        return lineRowCells(d().CurLinesView.at(row), row, m_texts, m_locale, d().cfg.RoundMode);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_data = std::make_unique<AppData>();
+        d().setProgramDir(m_dir->path());
+        AListTip tip;
+        tip.Tip_Isp = true;
+        tip.Naim_Tip = QStringLiteral("Супы");
+        tip.Bludi = {dish(QStringLiteral("Борщ"), 33.33, 11), dish(QStringLiteral("Уха"), 120, 12),
+                     dish(QStringLiteral("Солянка"), 80.5, 13)};
+        d().TipList = {tip};
+        m_ui.clear();
+        m_state = RequisitionState{};
+        m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        auto c = ctx();
+        ResetCurMty(c);
+        RebuildLineRows(c, false);
+        d().IsModified = false;
+    }
+
+    void totalsAndRows_data()
+    {
+        QTest::addColumn<int>("portions");
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<int>("roundMode");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QStringList>("discountCells"); // price and sum of the discount row, if any
+        QTest::addColumn<QStringList>("totalCells");
+        QTest::newRow("3 x 33.33, 5 %, whole roubles")
+            << 3 << 5 << 3 << 94.99 << QStringList{QStringLiteral("L61 5%"), QStringLiteral("5")}
+            << QStringList{QStringLiteral("L62"), QStringLiteral("95")};
+        QTest::newRow("no discount") << 3 << 0 << 1 << 99.99 << QStringList()
+                                     << QStringList{QStringLiteral("L62"), QStringLiteral("99.99")};
+        QTest::newRow("discount 100") << 3 << 100 << 1 << 0.0
+                                      << QStringList{QStringLiteral("L61 100%"), QStringLiteral("99.99")}
+                                      << QStringList{QString(), QString()};
+        QTest::newRow("empty") << 0 << 0 << 1 << 0.0 << QStringList() << QStringList{QString(), QString()};
+    }
+    void totalsAndRows()
+    {
+        QFETCH(int, portions);
+        QFETCH(int, discount);
+        QFETCH(int, roundMode);
+        QFETCH(double, total);
+        QFETCH(QStringList, discountCells);
+        QFETCH(QStringList, totalCells);
+        d().cfg.RoundMode = quint8(roundMode);
+        if (portions)
+            add(0, portions);
+        m_ui.inputs.enqueue(QString::number(discount));
+        auto c = ctx();
+        QVERIFY(EnterDiscount(c));
+        QCOMPARE(d().CurSkidka, quint8(discount));
+        QCOMPARE(d().CurMty.SKIDKA, quint8(discount));
+        QVERIFY(qAbs(d().CurMty.STOIM - total) < 1e-9);
+        const int n = portions ? 1 : 0;
+        const QList<AListBlz>& view = d().CurLinesView;
+        QCOMPARE(view.size(), n + (discount ? 4 : 2));
+        if (n)
+            QCOMPARE(cells(0), (QStringList{QStringLiteral("1"), QStringLiteral("Борщ"), QString::number(portions),
+                                            moneyText(33.33, roundMode, m_locale),
+                                            moneyText(portions * 33.33, roundMode, m_locale)}));
+        for (int r = n; r < view.size(); ++r) {
+            QVERIFY(!view.at(r).Kart);
+            QCOMPARE(cells(r).mid(0, 3), QStringList(3)); // only price and sum may show
+        }
+        if (discount)
+            QCOMPARE(cells(n + 1).mid(3), discountCells);
+        QCOMPARE(cells(view.size() - 1).mid(3), totalCells);
+        QCOMPARE(cells(view.size() - 2), QStringList(5));
+    }
+
+    void viewRowsNumberDishRows()
+    {
+        add(0);
+        add(1);
+        add(2);
+        QCOMPARE(d().CurLinesView.size(), 5);
+        m_ui.inputs.enqueue(QStringLiteral("10"));
+        auto c = ctx();
+        EnterDiscount(c);
+        QCOMPARE(d().CurLinesView.size(), 7);
+        QCOMPARE((QStringList{cells(0)[0], cells(1)[0], cells(2)[0], cells(3)[0]}),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString()}));
+        QVERIFY(d().IsModified);
+        QVERIFY(d().CurMty.Izm);
+    }
+
+    void mergingByNameAndPrice()
+    {
+        add(0, 2);
+        QCOMPARE(d().CurLines().size(), 1);
+        QCOMPARE(d().CurLines()[0].Kol, 2);
+        QCOMPARE(d().CurLines()[0].Kart, d().TipList[0].Bludi[0].Kart); // shared, not copied
+        QCOMPARE(d().CurLines()[0].Foto, QStringLiteral("f11.jpg"));
+        d().TipList[0].Bludi[0].Cena = 35;
+        add(0);
+        QCOMPARE(d().CurLines().size(), 2);
+        QCOMPARE(d().CurLines()[1].Cena, 35.0);
+        // No selected dish, or a name the row does not match: nothing.
+        auto c = ctx();
+        QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), -1, {}}, false));
+        QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), 1, QStringLiteral("Борщ")}, false));
+        QVERIFY(!AddSelectedDish(c, MtSelection{}, false));
+        QCOMPARE(d().CurLines().size(), 2);
+    }
+
+    void askedQuantity_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<int>("kol"); // 0: nothing added
+        QTest::newRow("3") << std::optional<QString>(QStringLiteral("3")) << 3;
+        QTest::newRow("0") << std::optional<QString>(QStringLiteral("0")) << 1;
+        QTest::newRow("negative") << std::optional<QString>(QStringLiteral("-4")) << 4; // absolute value
+        QTest::newRow("letters") << std::optional<QString>(QStringLiteral("abc")) << 1;
+        QTest::newRow("2,9") << std::optional<QString>(QStringLiteral("2,9")) << 2;
+        QTest::newRow("2.9 is no number here") << std::optional<QString>(QStringLiteral("2.9")) << 1;
+        QTest::newRow("beyond 32 bits") << std::optional<QString>(QStringLiteral("99999999999")) << 1;
+        QTest::newRow("largest") << std::optional<QString>(QStringLiteral("2147483647")) << 2147483647;
+        QTest::newRow("cancel") << std::optional<QString>() << 0;
+    }
+    void askedQuantity()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(int, kol);
+        m_ui.inputs.enqueue(typed);
+        auto c = ctx();
+        QCOMPARE(AddSelectedDish(c, sel(1), true), kol > 0);
+        QCOMPARE(m_ui.inputPrompts, QStringList{QStringLiteral("L17:")});
+        QCOMPARE(d().CurLines().size(), kol > 0 ? 1 : 0);
+        if (kol)
+            QCOMPARE(d().CurLines()[0].Kol, kol);
+        // Adding to the largest quantity stays at the largest.
+        if (kol == 2147483647) {
+            add(1);
+            QCOMPARE(d().CurLines()[0].Kol, 2147483647);
+        }
+    }
+
+    void quantityCorrection_data()
+    {
+        QTest::addColumn<bool>("warnings");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("kol");
+        QTest::newRow("5") << true << QStringLiteral("5") << 0 << 2 << 5;
+        QTest::newRow("0, warnings, No keeps") << true << QStringLiteral("0") << int(Answer::No) << 2 << 1;
+        QTest::newRow("0, warnings, Yes deletes") << true << QStringLiteral("0") << int(Answer::Yes) << 1 << 0;
+        QTest::newRow("0, no warnings") << false << QStringLiteral("0") << 0 << 1 << 0;
+        QTest::newRow("beyond 32 bits like no number") << false << QStringLiteral("5000000000") << 0 << 1 << 0;
+    }
+    void quantityCorrection()
+    {
+        QFETCH(bool, warnings);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        d().cfg.ShowWarnings = warnings;
+        add(0);
+        add(1);
+        m_ui.clear();
+        m_ui.inputs.enqueue(typed);
+        if (answer)
+            m_ui.answers.enqueue(Answer(answer));
+        auto c = ctx();
+        QVERIFY(CorrectQuantity(c, 0));
+        QTEST(int(d().CurLines().size()), "lines");
+        QFETCH(int, kol);
+        if (kol)
+            QCOMPARE(d().CurLines()[0].Kol, kol);
+        if (warnings && typed == QStringLiteral("0"))
+            QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L89 Борщ ?")});
+        QCOMPARE(d().CurLinesView.size(), d().CurLines().size() + 2);
+    }
+
+    void enterOnRowsAfterTheLines()
+    {
+        // With no lines, Enter on the total row only rebuilds.
+        auto c = ctx();
+        QVERIFY(CorrectQuantity(c, 1));
+        QVERIFY(m_ui.inputPrompts.isEmpty());
+        add(0);
+        m_ui.inputs.enqueue(QStringLiteral("15"));
+        QVERIFY(CorrectQuantity(c, 2)); // total row: the discount box
+        QCOMPARE(m_ui.inputPrompts, QStringList{QStringLiteral("L91")});
+        QCOMPARE(d().CurSkidka, quint8(15));
+    }
+
+    void discountEntry_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<int>("discount");
+        QTest::newRow("10") << std::optional<QString>(QStringLiteral("10")) << 10;
+        QTest::newRow("12,7 truncated") << std::optional<QString>(QStringLiteral("12,7")) << 12;
+        QTest::newRow("0 clears") << std::optional<QString>(QStringLiteral("0")) << 0;
+        QTest::newRow("101 keeps") << std::optional<QString>(QStringLiteral("101")) << 20;
+        QTest::newRow("letters keep") << std::optional<QString>(QStringLiteral("x")) << 20;
+        QTest::newRow("cancel keeps") << std::optional<QString>() << 20;
+    }
+    void discountEntry()
+    {
+        QFETCH(std::optional<QString>, typed);
+        add(0);
+        d().CurSkidka = 20;
+        d().CurMty.SKIDKA = 20;
+        m_ui.inputs.enqueue(typed);
+        auto c = ctx();
+        QCOMPARE(EnterDiscount(c), bool(typed));
+        QTEST(int(d().CurSkidka), "discount");
+        QCOMPARE(d().CurMty.SKIDKA, d().CurSkidka);
+    }
+
+    void separateLineAndClearing()
+    {
+        AListBl entered;
+        entered.Naim_Bl = QStringLiteral("Торт заказчика");
+        entered.Cena = 0;
+        entered.Porciy = 100;
+        entered.Otvets = 1;
+        auto c = ctx();
+        AddSeparately(c, &entered);
+        AddSeparately(c, &entered); // never merged
+        AddSeparately(c, nullptr);
+        QCOMPARE(d().CurLines().size(), 2);
+        QCOMPARE(d().CurLines()[0].ID, 0);
+        QCOMPARE(d().CurLines()[0].Kol, 1);
+        // Such a line is written with the current requisition like any other.
+        QVERIFY(SaveCurrentRequisition(d(), m_ui, m_texts));
+
+        d().CurSkidka = 5;
+        d().CurMty.ZAKAZCIK = QStringLiteral("Иванов");
+        d().CurMty.ID = 4;
+        m_state.MtyIsNew = false;
+        ClearRequisition(c);
+        QVERIFY(d().CurLines().isEmpty());
+        QCOMPARE(d().CurSkidka, quint8(0));
+        QCOMPARE(d().CurMty.ID, 0);
+        QVERIFY(d().CurMty.ZAKAZCIK.isEmpty());
+        QVERIFY(m_state.MtyIsNew);
+        QCOMPARE(d().CurLinesView.size(), 2);
+    }
+
+    void sortingLines()
+    {
+        add(0, 3); // 99.99
+        add(1);    // 120
+        add(2, 2); // 161
+        d().IsModified = false;
+        auto c = ctx();
+        const auto names = [&] {
+            QStringList out;
+            for (const AListBlz& l : d().CurLines())
+                out << l.Naim_Bl;
+            return out;
+        };
+        QCOMPARE(SortLines(c, 4, 1), 1);
+        QCOMPARE(names(), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Уха"), QStringLiteral("Солянка")}));
+        QCOMPARE(SortLines(c, 4, 1), 1);
+        QCOMPARE(names(), (QStringList{QStringLiteral("Солянка"), QStringLiteral("Уха"), QStringLiteral("Борщ")}));
+        QCOMPARE(SortLines(c, 2, 0), 1); // another column starts ascending; Солянка stays selected
+        QVERIFY(!d().SortDescending);
+        QCOMPARE(names(), (QStringList{QStringLiteral("Уха"), QStringLiteral("Солянка"), QStringLiteral("Борщ")}));
+        QCOMPARE(SortLines(c, 1, -1), 2);
+        QCOMPARE(names(), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Солянка"), QStringLiteral("Уха")}));
+        QVERIFY(!d().IsModified);
+        QCOMPARE(d().CurLinesView.first().Naim_Bl, QStringLiteral("Борщ"));
+    }
+
+    void orderDetails_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<double>("payment");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<QString>("storedCustomer");
+        const QString ok = QStringLiteral("Иванов");
+        QTest::newRow("accepted") << ok << QStringLiteral("20.12.2026") << QStringLiteral("18:30") << 94.99
+                                  << int(OrderField::None) << ok;
+        QTest::newRow("apostrophes removed") << QStringLiteral(" O'Brien' ") << QStringLiteral("20.12.2026")
+                                             << QStringLiteral(" 9:05") << 0.0 << int(OrderField::None)
+                                             << QStringLiteral("OBrien");
+        QTest::newRow("two letters") << QStringLiteral("  Ив  ") << QStringLiteral("20.12.2026")
+                                     << QStringLiteral("18:30") << 0.0 << int(OrderField::Customer)
+                                     << QStringLiteral("Ив");
+        QTest::newRow("empty time") << ok << QStringLiteral("20.12.2026") << QStringLiteral("  :  ") << 0.0
+                                    << int(OrderField::Date) << ok;
+        QTest::newRow("1980") << ok << QStringLiteral("01.01.1980") << QStringLiteral("10:00") << 0.0
+                              << int(OrderField::Date) << ok;
+        QTest::newRow("1990") << ok << QStringLiteral("01.01.1990") << QStringLiteral("10:00") << 0.0
+                              << int(OrderField::None) << ok;
+        QTest::newRow("31.02") << ok << QStringLiteral("31.02.2026") << QStringLiteral("10:00") << 0.0
+                               << int(OrderField::Date) << ok;
+        QTest::newRow("payment a hundredth too high") << ok << QStringLiteral("20.12.2026")
+                                                      << QStringLiteral("18:30") << 95.0 << int(OrderField::Payment)
+                                                      << ok;
+    }
+    void orderDetails()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(double, payment);
+        QFETCH(int, failed);
+        d().cfg.RoundMode = 3;
+        add(0, 3);
+        d().CurSkidka = 5;
+        auto c = ctx();
+        RebuildLineRows(c, false); // 94.99, shown as 95
+        OrderEntry e{customer, date, time, 12, payment, QStringLiteral(" Зал "), QString()};
+        m_ui.clear();
+        QCOMPARE(int(AcceptOrderDetails(c, e)), failed);
+        QTEST(d().CurMty.ZAKAZCIK, "storedCustomer");
+        const QStringList msgs = m_ui.shownTexts();
+        const int line = failed == int(OrderField::Customer) ? 451
+                         : failed == int(OrderField::Date)   ? 1050
+                         : failed == int(OrderField::Payment) ? 1031
+                                                              : 0;
+        QCOMPARE(msgs, line ? QStringList{QStringLiteral("L%1").arg(line)} : QStringList());
+        if (failed == int(OrderField::Payment)) // the date was taken before the payment check
+            QCOMPARE(d().CurMty.DAT_MRP, day(2026, 12, 20, 18, 30));
+        if (failed == int(OrderField::None)) {
+            QCOMPARE(d().CurMty.KOL, 12);
+            QCOMPARE(d().CurMty.MESTO, QStringLiteral("Зал"));
+            QCOMPARE(d().MestoList.size(), 1);
+            QVERIFY(d().PrimList.isEmpty());
+            QVERIFY(!e.timeText.contains(QLatin1Char(' ')));
+        }
+    }
+
+    void rememberText()
+    {
+        for (const char16_t* s : {u"Зал", u"зал", u"Hall", u"HALL", u"", u"Зал"})
+            RememberText(d(), d().MestoList, QString::fromUtf16(s));
+        QStringList texts;
+        for (const AListss& e : d().MestoList)
+            texts << e.s;
+        QCOMPARE(texts, (QStringList{QStringLiteral("Зал"), QStringLiteral("зал"), QStringLiteral("Hall")}));
+        QVERIFY(d().IsModified);
+    }
+
+    void openingFromHistory()
+    {
+        const double created = day(2026, 12, 1);
+        d().MtyList = {stored(1, QStringLiteral("Прошлый"), created, day(2026, 12, 13), 10, 0),
+                       stored(2, QStringLiteral("Будущий"), created, day(2026, 12, 20), 10, 0,
+                              {QStringLiteral("Уха"), QStringLiteral("Старое имя"), QStringLiteral("Борщ")})};
+        auto c = ctx();
+        QVERIFY(!OpenMty(c, 0)); // event over
+        QVERIFY(d().CurLines().isEmpty());
+
+        QVERIFY(OpenMty(c, 1));
+        QCOMPARE(d().CurMty.ID, 2);
+        QCOMPARE(d().CurSkidka, quint8(7));
+        QCOMPARE(d().CurLines().size(), 2); // the renamed dish is left out
+        QCOMPARE(d().CurLines()[0].Cena, 120.0); // today's price
+        QCOMPARE(d().CurLines()[0].Kol, 3);
+        QCOMPARE(d().CurLines()[0].Kart, d().TipList[0].Bludi[1].Kart);
+        QVERIFY(!d().CurMty.Izm);
+        QVERIFY(!m_state.MtyIsNew);
+        QVERIFY(!d().IsModified);
+        QVERIFY(qAbs(d().CurMty.STOIM - (360 + 99.99) * 0.93) < 0.01); // recomputed
+
+        QVERIFY(OpenMtyAsNew(c, 0)); // a past event works as new
+        QCOMPARE(d().CurMty.ID, 0);
+        QVERIFY(d().CurMty.ZAKAZCIK.isEmpty());
+        QCOMPARE(d().CurMty.SKIDKA, quint8(7));
+        QCOMPARE(d().CurSkidka, quint8(7));
+        QCOMPARE(d().CurLines().size(), 1);
+        QCOMPARE(d().CurLines()[0].Cena, 33.33);
+        QVERIFY(d().CurMty.Izm);
+        QVERIFY(m_state.MtyIsNew);
+        QVERIFY(d().IsModified);
+        QCOMPARE(d().MtyList.size(), 2);
+
+        d().MtyList.clear();
+        QVERIFY(!OpenMty(c, -1));
+        QVERIFY(!OpenMtyAsNew(c, -1));
+    }
+
+    void deletionRules_data()
+    {
+        QTest::addColumn<double>("event");
+        QTest::addColumn<double>("stoim");
+        QTest::addColumn<double>("oplata");
+        QTest::addColumn<bool>("deleted");
+        const double past = day(2026, 12, 13, 18, 0), future = day(2026, 12, 20, 18, 0);
+        QTest::newRow("past unpaid") << past << 100.0 << 50.0 << true;
+        QTest::newRow("past paid") << past << 100.0 << 100.0 << false;
+        QTest::newRow("past, nothing to pay, nothing paid") << past << 0.0 << 0.0 << true;
+        QTest::newRow("future paid") << future << 100.0 << 100.0 << true;
+    }
+    void deletionRules()
+    {
+        QFETCH(double, event);
+        QFETCH(double, stoim);
+        QFETCH(double, oplata);
+        QFETCH(bool, deleted);
+        d().MtyList = {stored(1, QStringLiteral("Петров"), 1, event, stoim, oplata)};
+        m_ui.answers.enqueue(Answer::Yes);
+        auto c = ctx();
+        QCOMPARE(DeleteMty(c, 0), deleted);
+        QCOMPARE(d().MtyList.isEmpty(), deleted);
+        if (deleted)
+            QCOMPARE(m_ui.shownTexts(),
+                     QStringList{QStringLiteral("L1029:  %1 %2  -  Петров ?")
+                                     .arg(FormatDateDMY(event), fromDateTimeReal(event).time().toString(m_locale.timeFormat))});
+    }
+
+    void deletionQuestionNo()
+    {
+        d().MtyList = {stored(1, QStringLiteral("Петров"), 1, day(2026, 12, 20), 1, 0)};
+        auto c = ctx();
+        QVERIFY(!DeleteMty(c, 0)); // no answer queued: No
+        QVERIFY(!DeleteMty(c, -1));
+        QCOMPARE(d().MtyList.size(), 1);
+    }
+
+    void storeInHistoryAndRestart()
+    {
+        // Three requisitions stored one after another, then read back at a restart.
+        const QStringList customers = {QStringLiteral("A-клиент"), QStringLiteral("B-клиент"), QStringLiteral("C-клиент")};
+        for (int i = 0; i < 3; ++i) {
+            m_clock.at = m_clock.at.addSecs(600);
+            auto c = ctx();
+            ResetCurMty(c);
+            add(i);
+            int dialogs = 0;
+            SaveContext save{true, false, [&](AppData&) {
+                                 StoreInHistory(c, [&] {
+                                     ++dialogs;
+                                     OrderEntry e{customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"),
+                                                  5, 0, QString(), QString()};
+                                     return AcceptOrderDetails(c, e) == OrderField::None;
+                                 });
+                             }};
+            QVERIFY(SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
+            QCOMPARE(dialogs, 1);
+            QCOMPARE(d().CurMty.ID, i + 1);
+            QCOMPARE(d().MtyList.first().ZAKAZCIK, customers[i]);
+            QVERIFY(!d().CurMty.Izm);
+            QVERIFY(!m_state.MtyIsNew);
+            QCOMPARE(d().CurLines()[0].Foto, QString()); // lines now come from the stored copy
+            // An unchanged requisition is not stored again.
+            QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
+            d().CurLines().clear();
+        }
+        QCOMPARE(d().cfg.NextMtyId, 4);
+        QVERIFY(QFile::exists(d().dataPath(kHistoryFile)));
+
+        AppData again;
+        again.setProgramDir(m_dir->path());
+        LoadHistory(again);
+        QCOMPARE(again.MtyList.size(), 3);
+        QCOMPARE(again.MtyList[0].ZAKAZCIK, customers[2]);
+        QCOMPARE(again.MtyList[2].ZAKAZCIK, customers[0]);
+        QCOMPARE(again.MtyList[0].ID, 3);
+        QCOMPARE(again.cfg.NextMtyId, 4);
+        AppData current;
+        current.setProgramDir(m_dir->path());
+        LoadCurrentRequisition(current);
+        QCOMPARE(current.CurMty.ID, 3); // the file was written again once numbered
+    }
+
+    void storeInHistoryQuestionsAndCancel()
+    {
+        // A requisition that already has a customer is asked about first; No keeps the dialog shut.
+        d().MtyList = {stored(0, QStringLiteral("Без номера"), 1, day(2026, 12, 20), 5, 0)};
+        add(0);
+        d().CurMty.ZAKAZCIK = QStringLiteral("Сидоров");
+        auto c = ctx();
+        bool shown = false;
+        StoreInHistory(c, [&] { return shown = true; });
+        QVERIFY(!shown);
+        QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L1030 ?")});
+        // A cancelled dialog stores nothing and leaves an unnumbered stored entry alone.
+        d().CurMty.ZAKAZCIK.clear();
+        StoreInHistory(c, [] { return false; });
+        QCOMPARE(d().MtyList.size(), 1);
+        QCOMPARE(d().MtyList[0].ZAKAZCIK, QStringLiteral("Без номера"));
+        QCOMPARE(d().CurLines().size(), 1);
+
+        // A numbered requisition updates its entry in place.
+        d().MtyList = {stored(9, QStringLiteral("Сидоров"), 1, day(2026, 12, 20), 5, 0)};
+        d().CurMty.ID = 9;
+        d().CurMty.ZAKAZCIK = QStringLiteral("Сидоров");
+        d().CurMty.PRIM = QStringLiteral("новое");
+        m_ui.answers.enqueue(Answer::Yes);
+        StoreInHistory(c, [] { return true; });
+        QCOMPARE(d().MtyList.size(), 1);
+        QCOMPARE(d().MtyList[0].PRIM, QStringLiteral("новое"));
+        QCOMPARE(d().MtyList[0].Bluda.size(), 1);
+        QVERIFY(d().MtyList[0].Izm);
+    }
+
+    void historySortKeepsSelection()
+    {
+        d().MtyList = {stored(1, QStringLiteral("a"), 3, 40000, 300, 0), stored(2, QStringLiteral("B"), 2, 40000, 100, 0),
+                       stored(3, QStringLiteral("c"), 1, 40000, 200, 0)};
+        auto c = ctx();
+        const auto ids = [&] {
+            QList<int> out;
+            for (const AListMTy& m : d().MtyList)
+                out << m.ID;
+            return out;
+        };
+        QCOMPARE(SortHistory(c, 6, 2), 1); // by cost ascending; id 3 stays selected
+        QCOMPARE(ids(), (QList<int>{2, 3, 1}));
+        QCOMPARE(SortHistory(c, 6, 1), 1);
+        QCOMPARE(ids(), (QList<int>{1, 3, 2}));
+        QCOMPARE(SortHistory(c, 3, -1), 0); // customer, capitals: a, B, c
+        QCOMPARE(ids(), (QList<int>{1, 2, 3}));
+        QCOMPARE(SortHistory(c, 0, 0), 0); // column 0 sorts nothing
+        QCOMPARE(ids(), (QList<int>{1, 2, 3}));
+    }
+
+    void historyCellsAndColours()
+    {
+        AListMTy m = stored(1, QStringLiteral("Клиент"), day(2026, 12, 1, 9, 5), day(2026, 12, 20, 18, 30), 1000, 250);
+        m.KOL = 0;
+        QCOMPARE(historyCell(m, 4, 0, d(), m_locale), QStringLiteral("5"));
+        QCOMPARE(historyCell(m, 0, 1, d(), m_locale), QStringLiteral("01.12.2026 - 09:05"));
+        QCOMPARE(historyCell(m, 0, 2, d(), m_locale), QStringLiteral("20.12.2026 - 18:30"));
+        QCOMPARE(historyCell(m, 0, 6, d(), m_locale), QStringLiteral("1000.00"));
+        QCOMPARE(historyCell(m, 0, 7, d(), m_locale), QStringLiteral("-"));
+        m.KOL = 4;
+        QCOMPARE(historyCell(m, 0, 7, d(), m_locale), QStringLiteral("250.00"));
+
+        const double now = day(2026, 12, 14, 10, 30);
+        QCOMPARE(historyRowColor(d(), m, now), std::optional<qint32>(d().cfg.UnpaidColor));
+        m.OPLATA = 1000;
+        QCOMPARE(historyRowColor(d(), m, now), std::nullopt);
+        m.DAT_MRP = day(2026, 12, 1);
+        m.OPLATA = 0;
+        QCOMPARE(historyRowColor(d(), m, now), std::optional<qint32>(d().cfg.PastColor));
+        d().cfg.UseEventColors = false;
+        QCOMPARE(historyRowColor(d(), m, now), std::nullopt);
+    }
+
+    void historyRange()
+    {
+        HistoryRangeFields f{QStringLiteral("10.12.2026"), QStringLiteral(" 8: 5"), QStringLiteral("bad"),
+                             QStringLiteral("10:00")};
+        auto c = ctx();
+        ReadHistoryRange(c, f);
+        QCOMPARE(f.timeFrom, QStringLiteral("08:05"));
+        QCOMPARE(m_state.HistoryFrom, day(2026, 12, 10, 8, 5));
+        QCOMPARE(m_state.HistoryTo, day(2026, 12, 15)); // tomorrow 00:00
+        AListMTy m = stored(1, QStringLiteral("x"), 1, day(2026, 12, 12), 100, 50);
+        QVERIFY(!inHistoryRange(m_state, m, false));
+        QVERIFY(inHistoryRange(m_state, m, true));
+        f = {QStringLiteral("xx"), QStringLiteral("10:00"), QStringLiteral("10.12.2026"), QStringLiteral("10:00")};
+        ReadHistoryRange(c, f);
+        QCOMPARE(m_state.HistoryFrom, day(2026, 12, 13)); // yesterday 00:00
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRequisitions)
+#include "tst_requisitions.moc"

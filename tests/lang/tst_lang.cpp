@@ -161,6 +161,7 @@ void TestLang::builtInTables_data()
     QTest::newRow("Russian") << 0;
     QTest::newRow("English") << 1;
     QTest::newRow("Ukrainian") << 4;
+    QTest::newRow("Mongolian") << 5;
     QTest::newRow("Kazakh") << 9;
     QTest::newRow("Azerbaijani") << 10;
     QTest::newRow("Bulgarian") << 8;

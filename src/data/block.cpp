@@ -91,14 +91,12 @@ QString BlockReader::text()
     m_pos += 2;
     if (!need(field))
         return {};
-    const char* p = m_data.constData() + m_pos;
-    QString out;
-    for (qsizetype i = 0; i + 1 < field; i += 2) {
-        const char16_t unit = qFromLittleEndian<quint16>(p + i);
-        if (unit == 0)
-            break;
-        out.append(QChar(unit));
-    }
+    const uchar* p = reinterpret_cast<const uchar*>(m_data.constData() + m_pos);
+    qsizetype n = 0;
+    while (2 * n + 1 < field && (p[2 * n] | p[2 * n + 1]) != 0)
+        ++n;
+    QString out(n, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(p, n, out.data());
     m_pos += field;
     return out;
 }

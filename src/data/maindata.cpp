@@ -130,14 +130,16 @@ QList<AListTip> readCatalogue(BlockReader& r)
 {
     QList<AListTip> tips;
     const qsizetype nTips = r.count(kMinType);
+    tips.reserve(nTips);
     for (qsizetype t = 0; t < nTips && !r.failed(); ++t) {
-        AListTip tip;
+        AListTip& tip = tips.emplace_back();
         tip.Tip_Isp = r.boolean();
         tip.Naim_Tip = r.text();
         tip.N_Yarl = r.byte();
         const qsizetype nDishes = r.count(kMinDish);
+        tip.Bludi.reserve(nDishes);
         for (qsizetype d = 0; d < nDishes && !r.failed(); ++d) {
-            AListBl bl;
+            AListBl& bl = tip.Bludi.emplace_back();
             bl.Blud_Isp = r.boolean();
             bl.Naim_Bl = r.text();
             bl.Foto = r.text();
@@ -145,18 +147,15 @@ QList<AListTip> readCatalogue(BlockReader& r)
             bl.Naim_ED = r.text();
             bl.Cena = r.real();
             bl.Otvets = r.byte();
-            KartList kart;
+            KartList& kart = *bl.Kart;
             const qsizetype nLines = r.count(kMinKartLine);
+            kart.reserve(nLines);
             for (qsizetype k = 0; k < nLines && !r.failed(); ++k) {
-                AListKart line;
+                AListKart& line = kart.emplace_back();
                 line.Prod = r.text();
                 line.V_Menu = r.boolean();
-                kart.append(line);
             }
-            bl.Kart = newKart(std::move(kart));
-            tip.Bludi.append(std::move(bl));
         }
-        tips.append(std::move(tip));
     }
     return tips;
 }
@@ -418,8 +417,8 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
     data.MestoList = std::move(content.MestoList);
     data.PrimList = std::move(content.PrimList);
     if (content.catalogueRead) {
-        data.EdIzmList.append(content.EdIzmList);
-        data.TipList.append(content.TipList);
+        data.EdIzmList.append(std::move(content.EdIzmList));
+        data.TipList.append(std::move(content.TipList));
     }
     result.outcome = LoadOutcome::Loaded;
     return result;

@@ -160,13 +160,14 @@ void TestLang::builtInTables_data()
     QTest::addColumn<int>("langIndex");
     QTest::newRow("Russian") << 0;
     QTest::newRow("English") << 1;
+    QTest::newRow("Uzbek") << 2;
+    QTest::newRow("Belarusian") << 3;
     QTest::newRow("Ukrainian") << 4;
     QTest::newRow("Mongolian") << 5;
+    QTest::newRow("Polish") << 6;
+    QTest::newRow("Bulgarian") << 8;
     QTest::newRow("Kazakh") << 9;
     QTest::newRow("Azerbaijani") << 10;
-    QTest::newRow("Bulgarian") << 8;
-    QTest::newRow("Polish") << 6;
-    QTest::newRow("Belarusian") << 3;
 }
 
 // Each table is complete, every used line is a real text within every limit that reads it,

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/widgets.h"
+#include "update/updatecheck.h"
 #include "data/maindata.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
@@ -219,6 +220,32 @@ private slots:
         w->setActivePage(PageCatalogue);
         QVERIFY(statusText(*w, "StatusPanel1").startsWith(QStringLiteral("Тип блюда ")));
         QVERIFY(statusText(*w, "StatusPanel1").endsWith(QStringLiteral(" из 1")));
+    }
+
+    void updateTimerArming_data()
+    {
+        QTest::addColumn<bool>("checkUpdates");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("on") << true << 14 << true;
+        QTest::newRow("off") << false << 14 << false;
+        QTest::newRow("off, first of the month") << false << 1 << true;
+    }
+    void updateTimerArming()
+    {
+        QFETCH(bool, checkUpdates);
+        QFETCH(int, day);
+        {
+            auto w = start();
+            w->data().cfg.CheckUpdates = checkUpdates;
+            w->saveAll();
+        }
+        m_clock.at = QDateTime(QDate(2026, 12, day), QTime(9, 0));
+        auto w = start();
+        QTEST(w->updateCheck().TimerObnovlen.isActive(), "armed");
+        QCloseEvent event;
+        QApplication::sendEvent(w.get(), &event);
+        QVERIFY(!w->updateCheck().TimerObnovlen.isActive());
     }
 
     void ribbonDoubleClickAndQuickButtons()

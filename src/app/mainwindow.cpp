@@ -5,6 +5,7 @@
 #include "app/historypage.h"
 #include "app/printpage.h"
 #include "app/requisitionpage.h"
+#include "app/settingspages.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
@@ -203,14 +204,10 @@ QWidget* TAForm1::buildAppMenu()
 
     m_appMenuPages = new QStackedWidget(panel);
     m_appMenuPages->setObjectName(QStringLiteral("AppMenuPages"));
-    const QStringList pageNames = {QStringLiteral("AppMenuPage_Shapka"), QStringLiteral("AppMenuPage_Menu"),
-                                   QStringLiteral("AppMenuPage_Zaversh"), QStringLiteral("AppMenuPage_MT"),
-                                   QStringLiteral("AppMenuPage_Nastr")};
-    for (int i = 0; i < pageNames.size(); ++i) {
-        auto* page = new QWidget(m_appMenuPages);
-        page->setObjectName(pageNames.at(i));
-        m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(page));
-    }
+    m_settingsPages = new SettingsPages(m_shell, this);
+    m_hintSwitch = new HintSwitch(this);
+    for (int i = MenuHeaderPage; i <= MenuSettingsPage; ++i)
+        m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(m_settingsPages->page(i)));
     m_appMenuPageOf.insert(MenuWelcome, m_appMenuPages->addWidget(buildWelcomePage()));
     layout->addWidget(m_appMenuPages, 1);
 
@@ -218,9 +215,8 @@ QWidget* TAForm1::buildAppMenu()
         const int row = m_appMenuItems->row(item);
         switch (row) {
         case MenuApply:
-            break; // the settings pages apply their values
         case MenuSave:
-            saveAll();
+            runAppMenuCommand(row);
             break;
         case MenuExit:
             close();

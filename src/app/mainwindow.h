@@ -28,6 +28,8 @@ class HistoryPage;
 class LimitedSplitter;
 class PrintPage;
 class RequisitionPage;
+class SettingsPages;
+class HintSwitch;
 class UiPort;
 
 // What the window needs from the outside world.
@@ -77,7 +79,8 @@ public:
 
     // The ribbon's quick buttons 0..4.
     void quickButton(int index);
-    // "Сохранить": takes the open settings page's values first, then saves everything.
+    // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
+    // apply the open settings pages first; closing with Yes and the first start do not.
     void saveAll();
     void LayoutStatusBar();
     void RefreshStatusLine();
@@ -85,6 +88,14 @@ public:
     void splitterReleased(LimitedSplitter* splitter);
     void ribbonDoubleClicked();
     void runApplyLanguage();
+
+    // Settings pages: every control from its value, every value from its control.
+    void ShowSettings();
+    void ApplySettings();
+    // Tool tips follow ShowHints.
+    void ApplyHints();
+    SettingsPages* settingsPages() const { return m_settingsPages; }
+    HintSwitch* hintSwitch() const { return m_hintSwitch; }
 
     // Controls the language texts named but this window does not have (yet).
     const QSet<QString>& unboundControls() const { return m_unbound; }
@@ -113,6 +124,8 @@ private:
     void applyTitle();
     void loadWelcomePicture();
     void armUpdateTimer();
+    void deriveReportFont();
+    void runAppMenuCommand(int item);
     void readYazikAndApply(bool onlyWhenNoMainFile);
     int typeListWidth() const;
     QAbstractItemView* view(const QString& name) const;
@@ -141,6 +154,8 @@ private:
     HistoryPage* m_history = nullptr;
     PrintPage* m_print = nullptr;
     QLabel* m_welcomeImage = nullptr;
+    SettingsPages* m_settingsPages = nullptr;
+    HintSwitch* m_hintSwitch = nullptr;
 
     QLabel* m_status1 = nullptr;
     QProgressBar* m_gauge = nullptr;

@@ -93,6 +93,11 @@ void TAForm1::FormCreate()
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);
     });
+    guarded([&] {
+        ApplyHints();
+        ShowSettings();
+        deriveReportFont();
+    });
     guarded([&] { runApplyLanguage(); });
     guarded([&] {
         if (d.cfg.NetworkMode != 2 && d.cfg.SaveMty)
@@ -243,6 +248,8 @@ bool TAForm1::appMenuShown() const
 
 void TAForm1::openAppMenu(int item)
 {
+    if (!appMenuShown())
+        ShowSettings(); // unapplied edits of an earlier visit are dropped
     if (const auto it = m_appMenuPageOf.constFind(item); it != m_appMenuPageOf.constEnd())
         m_appMenuPages->setCurrentIndex(*it);
     m_appMenuItems->setCurrentRow(item);
@@ -259,6 +266,8 @@ void TAForm1::quickButton(int index)
 {
     switch (index) {
     case 0:
+        if (appMenuShown())
+            ApplySettings(); // the open pages' values are saved with the rest
         saveAll();
         return;
     case 1:

@@ -1,0 +1,78 @@
+// The main window's side of the settings pages: showing, applying, hints.
+
+#include "app/cataloguepage.h"
+#include "app/historypage.h"
+#include "app/mainwindow.h"
+#include "app/requisitionpage.h"
+#include "app/settingspages.h"
+#include "common/messages.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QTabWidget>
+
+namespace pavrel {
+
+void TAForm1::ShowSettings()
+{
+    m_settingsPages->ShowSettings();
+    // The catalogue is read-only in the server mode.
+    const bool local = m_data.cfg.NetworkMode != 2;
+    for (const QString& name : catalogueCommands())
+        for (QObject* o : findChildren<QObject*>(name)) {
+            if (auto* a = qobject_cast<QAction*>(o))
+                a->setEnabled(local);
+            else if (auto* w = qobject_cast<QWidget*>(o))
+                w->setEnabled(local);
+        }
+}
+
+void TAForm1::ApplySettings()
+{
+    const ApplyOutcome out = m_settingsPages->ApplySettings();
+    if (out.languageChanged)
+        runApplyLanguage();
+    ApplyHints();
+    // Lists show money, colours and fonts from the settings.
+    m_catalogue->refresh();
+    m_requisition->refresh();
+    m_history->refresh();
+    if (out.serverAccepted)
+        applyTitle();
+    else
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(661), true);
+}
+
+void TAForm1::ApplyHints()
+{
+    m_hintSwitch->setHintsOn(m_data.cfg.ShowHints);
+}
+
+void TAForm1::deriveReportFont()
+{
+    const QStringList families = QFontDatabase::families();
+    const int index = m_data.cfg.ReportFontIndex;
+    if (index >= 0 && index < families.size())
+        m_data.cfg.ReportFontName = families.at(index);
+    else if (m_data.cfg.ReportFontName.isEmpty())
+        m_data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");
+}
+
+void TAForm1::runAppMenuCommand(int item)
+{
+    switch (item) {
+    case MenuApply:
+        ApplySettings();
+        m_data.SetModified();
+        PlayBeep(m_env.ui, m_data.cfg.SoundsOn);
+        break;
+    case MenuSave:
+        ApplySettings();
+        saveAll();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace pavrel

@@ -1,0 +1,888 @@
+#include "app/settingspages.h"
+
+#include "app/flags.h"
+#include "app/pagehelpers.h"
+#include "app/skins.h"
+#include "common/messages.h"
+#include "common/uiport.h"
+#include "lang/controltexts.h"
+#include "lang/langfile.h"
+#include "lang/languages.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace pavrel {
+
+namespace {
+
+QColor toQColor(qint32 c)
+{
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
+
+qint32 fromQColor(const QColor& c)
+{
+    return rgbColour(c.red(), c.green(), c.blue());
+}
+
+QString L1(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+ColourButton::ColourButton(const QString& name, const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    setObjectName(name);
+    setValue(0);
+}
+
+void ColourButton::setValue(qint32 colour)
+{
+    m_value = colour;
+    QPixmap swatch(16, 16);
+    swatch.fill(toQColor(colour));
+    setIcon(QIcon(swatch));
+}
+
+ZavedListModel::ZavedListModel(const QList<ZavedEntry>& list, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list)
+{
+}
+
+int ZavedListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_list.size());
+}
+
+int ZavedListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ZavedListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
+        return {};
+    // The entries carry one name; it is the establishment's.
+    return index.column() == 1 ? QVariant(m_list.at(index.row()).Name) : QVariant(QString());
+}
+
+QVariant ZavedListModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 2)
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+bool ZavedListModel::setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role)
+{
+    if (o != Qt::Horizontal || section < 0 || section >= 2 || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_headers[section] = value.toString();
+    emit headerDataChanged(o, section, section);
+    return true;
+}
+
+void ZavedListModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+SkinDialog::SkinDialog(int current, const QString& title, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SkinDialog"));
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("ListBox_Skins"));
+    for (int i = 0; i < kSkinCount; ++i) {
+        auto* item = new QListWidgetItem(skinName(i), m_list);
+        QPixmap swatch(24, 16);
+        swatch.fill(skinPalette(i).color(QPalette::Window));
+        QPainter p(&swatch);
+        p.fillRect(12, 0, 12, 16, skinPalette(i).color(QPalette::Highlight));
+        item->setIcon(QIcon(swatch));
+    }
+    m_list->setCurrentRow(current >= 0 && current < kSkinCount ? current : -1);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    layout->addWidget(m_list);
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(ru(u"Отмена"), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+}
+
+int SkinDialog::chosen() const
+{
+    return m_list->currentRow();
+}
+
+HintSwitch::HintSwitch(QWidget* root) : QObject(root), m_root(root)
+{
+    qApp->installEventFilter(this);
+}
+
+bool HintSwitch::suppresses(QObject* object) const
+{
+    if (m_on)
+        return false;
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w || w->toolTip().isEmpty() || (w != m_root && !m_root->isAncestorOf(w)))
+        return false;
+    return qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+bool HintSwitch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && suppresses(watched))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+TFon FontToTFon(const QFont& font, qint32 colour)
+{
+    TFon f;
+    f.Ch = 1; // the default character set: Qt fonts carry none
+    f.Co = colour;
+    f.Si = font.pointSize() > 0 ? font.pointSize() : 10;
+    f.He = -qRound(f.Si * 96.0 / 72.0);
+    f.Na = font.family();
+    f.Pi = font.fixedPitch() ? 2 : 0;
+    f.St = styleBits(font.bold(), font.italic(), font.underline(), font.strikeOut());
+    return f;
+}
+
+QFont fontOfSlot(const FontSlot& slot)
+{
+    QFont f(slot.Name);
+    f.setPointSize(slot.Size > 0 ? slot.Size : 10);
+    f.setBold(slot.StyleBits & StyleBold);
+    f.setItalic(slot.StyleBits & StyleItalic);
+    f.setUnderline(slot.StyleBits & StyleUnderline);
+    f.setStrikeOut(slot.StyleBits & StyleStrikeOut);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SettingsPages::SettingsPages(Shell& shell, QWidget* owner) : QObject(owner), m_shell(shell), m_owner(owner)
+{
+    m_pages.insert(0, buildShapka());
+    m_pages.insert(1, buildMenu());
+    m_pages.insert(2, buildZav());
+    m_pages.insert(3, buildMenTr());
+    m_pages.insert(4, buildNastr());
+
+    QStringList owners;
+    for (const EnablingRule& rule : enablingRules())
+        owners.append(QString(rule.check));
+    owners << L1("RadioBox_Local") << L1("RadioBox_Seti") << L1("CheckBox_VestiLog");
+    for (const QString& name : owners)
+        if (auto* b = qobject_cast<QAbstractButton*>(control(name)))
+            connect(b, &QAbstractButton::toggled, this, [this] { runEnabling(); });
+    m_pending = m_shell.data.cfg.FontSlots;
+}
+
+template <class T>
+T* SettingsPages::reg(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    m_controls.insert(name, w);
+    return w;
+}
+
+QCheckBox* SettingsPages::check(const char* name, const QString& text, QWidget* parent)
+{
+    return reg(new QCheckBox(text, parent), L1(name));
+}
+
+QRadioButton* SettingsPages::radio(const char* name, const QString& text, QWidget* parent)
+{
+    return reg(new QRadioButton(text, parent), L1(name));
+}
+
+QLabel* SettingsPages::label(const char* name, const QString& text, QWidget* parent)
+{
+    return reg(new QLabel(text, parent), L1(name));
+}
+
+QSpinBox* SettingsPages::spin(const char* name, QWidget* parent)
+{
+    auto* s = reg(new QSpinBox(parent), L1(name));
+    if (const SettingDef* def = findSettingByControl(QLatin1StringView(name)); def && def->lo != def->hi)
+        s->setRange(def->lo, def->hi);
+    return s;
+}
+
+QLineEdit* SettingsPages::edit(const char* name, QWidget* parent)
+{
+    auto* e = reg(new QLineEdit(parent), L1(name));
+    if (const SettingDef* def = findSettingByControl(QLatin1StringView(name)); def && def->cut > 0)
+        e->setMaxLength(def->cut);
+    return e;
+}
+
+QComboBox* SettingsPages::alignCombo(const char* name, QWidget* parent, bool vertical)
+{
+    auto* c = reg(new QComboBox(parent), L1(name));
+    if (vertical)
+        c->addItems({ru(u"По верхнему краю"), ru(u"По центру"), ru(u"По нижнему краю")});
+    else
+        c->addItems({ru(u"Слево"), ru(u"По центру"), ru(u"Справо")});
+    return c;
+}
+
+QPushButton* SettingsPages::button(const char* name, const QString& text, QWidget* parent)
+{
+    return reg(new QPushButton(text, parent), L1(name));
+}
+
+QPushButton* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
+{
+    auto* b = button(name, ru(u"Вид шрифта"), parent);
+    connect(b, &QPushButton::clicked, this, [this, slot] { PickSlotFont(slot); });
+    return b;
+}
+
+ColourButton* SettingsPages::colourButton(const char* name, const QString& text, QWidget* parent)
+{
+    auto* b = new ColourButton(L1(name), text, parent);
+    m_controls.insert(L1(name), b);
+    connect(b, &QPushButton::clicked, this, [this, b] { pickColour(b); });
+    return b;
+}
+
+namespace {
+
+QButtonGroup* group(QObject* owner, std::initializer_list<QAbstractButton*> buttons)
+{
+    auto* g = new QButtonGroup(owner);
+    for (QAbstractButton* b : buttons)
+        g->addButton(b);
+    return g;
+}
+
+QWidget* newPage(const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    return page;
+}
+
+} // namespace
+
+QWidget* SettingsPages::buildShapka()
+{
+    QWidget* page = newPage("AppMenuPage_Shapka");
+    auto* g = new QGridLayout(page);
+    g->addWidget(label("Label8", ru(u"Количество отступов сверху"), page), 0, 0);
+    g->addWidget(spin("SpinEdit5", page), 0, 1);
+    g->addWidget(label("StdLabel15", ru(u"Ширина отступа от левого края"), page), 1, 0);
+    g->addWidget(spin("SpinEdit_LefOtst", page), 1, 1);
+    struct Row { const char* box; const char16_t* text; const char* button; int slot; const char* align; };
+    const Row rows[] = {
+        {"CheckBox01", u"Вписывать название заведения на каждом листе", "Button01", 11, "ComboBox01"},
+        {"CheckBox02", u"Вписывать УТВЕРЖДАЮ", "Button04", 13, "ComboBox02"},
+        {"CheckBox1", u"Вписывать \"МЕНЮ\" на каждом листе", "Button1", 1, "ComboBox1"},
+        {"CheckBox2", u"Каждый тип блюд начинать с нового листа", "Button4", 2, "ComboBox2"},
+    };
+    int r = 2;
+    for (const Row& row : rows) {
+        g->addWidget(check(row.box, ru(row.text), page), r, 0);
+        g->addWidget(fontButton(row.button, row.slot, page), r, 1);
+        g->addWidget(alignCombo(row.align, page), r, 2);
+        ++r;
+    }
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* SettingsPages::buildMenu()
+{
+    QWidget* page = newPage("AppMenuPage_Menu");
+    auto* v = new QVBoxLayout(page);
+    auto* heads = new QGridLayout;
+    struct Head { const char* label; const char16_t* text; const char* edit; };
+    const Head hs[] = {{"StdLabel42", u"Меню", "Edit_MenuS"},         {"StdLabel43", u"Изображение", "Edit_Izobrzh"},
+                       {"StdLabel47", u"Наименование", "Edit_Naimen"}, {"StdLabel44", u"Состав", "Edit_Sostav"},
+                       {"StdLabel45", u"Порция", "Edit_Vihod"},        {"StdLabel46", u"Цена", "Edit_CenaSM"}};
+    for (int i = 0; i < 6; ++i) {
+        heads->addWidget(label(hs[i].label, ru(hs[i].text), page), 0, i);
+        heads->addWidget(edit(hs[i].edit, page), 1, i);
+    }
+    v->addLayout(heads);
+
+    auto* g = new QGridLayout;
+    int r = 0;
+    g->addWidget(check("CheckBox10", ru(u"Видимые граница меню"), page), r, 0);
+    g->addWidget(label("Label3", ru(u"Вертикальное расположение текста"), page), r, 1);
+    g->addWidget(alignCombo("ComboBox8", page, true), r++, 2);
+    g->addWidget(check("CheckBox9", ru(u"Наименование колонок"), page), r, 0);
+    g->addWidget(label("Label6", ru(u"Высота"), page), r, 1);
+    g->addWidget(spin("SpinEdit3", page), r, 2);
+    g->addWidget(fontButton("Button3", 7, page), r, 3);
+    g->addWidget(alignCombo("ComboBox7", page), r++, 4);
+    g->addWidget(check("CheckBox4", ru(u"Высота строк блюд"), page), r, 0);
+    g->addWidget(spin("SpinEdit1", page), r++, 2);
+    struct Col { const char* box; const char16_t* text; const char* lab; const char* sp; const char* btn; int slot; const char* al; };
+    const Col cols[] = {
+        {"CheckBox5", u"Наименование блюда", "StdLabel91", "SpinEdit91", "Button9", 3, "ComboBox3"},
+        {"CheckBox6", u"Состав блюда", "StdLabel92", "SpinEdit92", "Button10", 4, "ComboBox4"},
+        {"CheckBox7", u"Порция блюда", "StdLabel93", "SpinEdit93", "Button11", 5, "ComboBox5"},
+        {"CheckBox8", u"Цена блюда", "StdLabel94", "SpinEdit94", "Button12", 6, "ComboBox6"},
+    };
+    for (const Col& c : cols) {
+        g->addWidget(check(c.box, ru(c.text), page), r, 0);
+        g->addWidget(label(c.lab, ru(u"Ширина"), page), r, 1);
+        g->addWidget(spin(c.sp, page), r, 2);
+        g->addWidget(fontButton(c.btn, c.slot, page), r, 3);
+        g->addWidget(alignCombo(c.al, page), r++, 4);
+        if (c.slot == 3) {
+            g->addWidget(check("CheckBox11", ru(u"Состав блюда объединить с наименованием"), page), r, 0);
+            g->addWidget(check("CheckBoxV11", ru(u"в скобках"), page), r, 1);
+            g->addWidget(check("CheckBoxV12", ru(u"с переносом"), page), r++, 2);
+        }
+    }
+    g->addWidget(check("CheckBox12", ru(u"Добавлять к цене денежную единицу"), page), r, 0);
+    auto* cur = reg(new QComboBox(page), L1("ComboBox12"));
+    cur->setEditable(true);
+    cur->addItems({ru(u"рос.руб."), QStringLiteral("$"), ru(u"евро"), ru(u"у.е.")});
+    cur->lineEdit()->setMaxLength(29);
+    g->addWidget(cur, r++, 2);
+    g->addWidget(check("CheckBox13", ru(u"Добавлять дополнительную денежную единицу"), page), r, 0);
+    auto* cur2 = reg(new QComboBox(page), L1("ComboBox13"));
+    cur2->setEditable(true);
+    cur2->addItems({ru(u"рос.руб."), ru(u"гривна"), ru(u"бел.руб."), ru(u"евро"), ru(u"у.е.")});
+    cur2->lineEdit()->setMaxLength(29);
+    g->addWidget(cur2, r, 2);
+    g->addWidget(label("Label4", ru(u"Курс валюты"), page), r, 3);
+    g->addWidget(edit("Edit1", page), r++, 4);
+    g->addWidget(label("StdLabel5", ru(u"Вывод изображений"), page), r, 0);
+    auto* left = radio("RadioBox1", ru(u"Слево"), page);
+    auto* right = radio("RadioBox2", ru(u"Справо"), page);
+    group(this, {left, right});
+    g->addWidget(left, r, 1);
+    g->addWidget(right, r++, 2);
+    g->addWidget(label("Label5", ru(u"Размер изображений"), page), r, 0);
+    g->addWidget(spin("SpinEdit2", page), r++, 2);
+    g->addWidget(edit("EditF_MenuF", page), r, 0);
+    g->addWidget(button("Button_Disin_MenuF", ru(u"Дизайнер самостоятельного меню"), page), r, 1, 1, 2);
+    connect(button("Button_Fail_MenuF", ru(u"Фаил"), page), &QPushButton::clicked, this,
+            [this] { chooseTemplate(L1("EditF_MenuF")); });
+    g->addWidget(control(L1("Button_Fail_MenuF")), r++, 3);
+    g->setColumnStretch(5, 1);
+    v->addLayout(g);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* SettingsPages::buildZav()
+{
+    QWidget* page = newPage("AppMenuPage_Zav");
+    auto* g = new QGridLayout(page);
+    g->addWidget(check("CheckBox31", ru(u"Вписывать в конце каждого листа надпись"), page), 0, 0);
+    g->addWidget(edit("Edit2", page), 0, 1);
+    g->addWidget(fontButton("Button08", 8, page), 0, 2);
+    g->addWidget(alignCombo("ComboBox08", page), 0, 3);
+    g->addWidget(check("CheckBox32", ru(u"Вписывать в конце каждого листа главу заведения"), page), 1, 0);
+    g->addWidget(fontButton("Button31", 12, page), 1, 2);
+    g->addWidget(alignCombo("ComboBox31", page), 1, 3);
+    g->addWidget(label("Label51", ru(u"Количество дней действия меню"), page), 2, 0);
+    g->addWidget(spin("SpinEdit51", page), 2, 1);
+    g->addWidget(check("CheckBox3", ru(u"Вписывать число"), page), 3, 0);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(label("Label1", ru(u"с"), page));
+    for (const char* name : {"DateEdit1", "DateEdit2"}) {
+        if (QLatin1StringView(name) == QLatin1StringView("DateEdit2"))
+            dates->addWidget(label("Label2", ru(u"до"), page));
+        auto* d = reg(new QDateEdit(page), L1(name));
+        d->setDisplayFormat(QLatin1StringView(kMenuDateFormat));
+        d->setCalendarPopup(true);
+        dates->addWidget(d);
+    }
+    g->addLayout(dates, 3, 1, 1, 3);
+    g->addWidget(label("Label7", ru(u"Количество отступов снизу"), page), 4, 0);
+    g->addWidget(spin("SpinEdit4", page), 4, 1);
+    g->setRowStretch(5, 1);
+    g->setColumnStretch(4, 1);
+    return page;
+}
+
+QWidget* SettingsPages::buildMenTr()
+{
+    QWidget* page = newPage("AppMenuPage_MenTr");
+    auto* g = new QGridLayout(page);
+    int r = 0;
+    g->addWidget(check("CheckBox0NMT", ru(u"Обнулять номер Меню-требования при запуске программы"), page), r++, 0, 1, 3);
+    g->addWidget(label("StdLabel13", ru(u"Номер Меню-требования"), page), r, 0);
+    g->addWidget(spin("SpinEdit_NMT", page), r++, 1);
+    g->addWidget(check("PredOplat", ru(u"Предоплата для Меню-Требования"), page), r, 0);
+    auto* pct = radio("RadioBox21", ru(u"процентах"), page);
+    auto* fix = radio("RadioBox22", ru(u"фиксировано"), page);
+    group(this, {pct, fix});
+    g->addWidget(pct, r, 1);
+    g->addWidget(fix, r, 2);
+    g->addWidget(spin("SpinEdit61", page), r++, 3);
+    g->addWidget(check("CheckBox35", ru(u"Вписывать строки Составил/Заказчик"), page), r, 0);
+    g->addWidget(edit("Edit_Sost", page), r++, 1, 1, 3);
+    g->addWidget(check("CheckBoxMT_PoslNadp", ru(u"Вставлять последнюю надпись"), page), r, 0);
+    g->addWidget(edit("EditMT_PoslNadp", page), r++, 1, 1, 3);
+    g->addWidget(edit("EditF_MT", page), r, 0);
+    g->addWidget(button("Button_Disin_MT", ru(u"Дизайнер Меню-Требования"), page), r, 1, 1, 2);
+    g->addWidget(button("Button_Fail_SpisProd", ru(u"Фаил"), page), r++, 3);
+    g->addWidget(edit("EditF_SpisProd", page), r, 0);
+    g->addWidget(button("Button_Disin_SpisProd", ru(u"Дизайнер списка продуктов"), page), r, 1, 1, 2);
+    g->addWidget(button("Button_Fail_Kart_OP1", ru(u"Фаил"), page), r++, 3);
+    // The requisition template is chosen with the first file button, the product list with the second.
+    connect(control<QPushButton>("Button_Fail_SpisProd"), &QPushButton::clicked, this,
+            [this] { chooseTemplate(L1("EditF_MT")); });
+    connect(control<QPushButton>("Button_Fail_Kart_OP1"), &QPushButton::clicked, this,
+            [this] { chooseTemplate(L1("EditF_SpisProd")); });
+    g->setRowStretch(r, 1);
+    g->setColumnStretch(0, 1);
+    return page;
+}
+
+QWidget* SettingsPages::buildNastr()
+{
+    QWidget* page = newPage("AppMenuPageNastr");
+    auto* v = new QVBoxLayout(page);
+    m_tabs = new QTabWidget(page);
+    m_tabs->setObjectName(QStringLiteral("PageControlNastr"));
+    m_tabs->addTab(buildOsn(), CenterPad(ru(u"Основные"), 15));
+    m_tabs->addTab(buildVid(), CenterPad(ru(u"Внешний Вид"), 15));
+    m_tabs->addTab(buildBD(), CenterPad(ru(u"База Данных"), 15));
+    m_tabs->setCurrentIndex(0);
+    v->addWidget(m_tabs);
+    return page;
+}
+
+QWidget* SettingsPages::buildOsn()
+{
+    QWidget* page = newPage("TabSheetOsn");
+    auto* g = new QGridLayout(page);
+    int r = 0;
+    g->addWidget(label("Label61", ru(u"Название предприятия"), page), r, 0);
+    g->addWidget(edit("Edit16", page), r++, 1, 1, 2);
+    g->addWidget(label("Label17", ru(u"Название заведения"), page), r, 0);
+    g->addWidget(edit("Edit4", page), r++, 1, 1, 2);
+    g->addWidget(label("StdLabel31", ru(u"Должность"), page), r, 1);
+    g->addWidget(label("StdLabel32", ru(u"ФИО"), page), r++, 2);
+    const char* signs[3][2] = {{"Edit31", "Edit32"}, {"Edit33", "Edit34"}, {"Edit35", "Edit36"}};
+    for (const auto& s : signs) {
+        g->addWidget(edit(s[0], page), r, 1);
+        g->addWidget(edit(s[1], page), r++, 2);
+    }
+    g->addWidget(check("IspolZvuk", ru(u"Использовать звук"), page), r++, 0);
+    g->addWidget(check("PokazHint", ru(u"Показывать подсказки"), page), r++, 0);
+    g->addWidget(check("Pok_Predupr", ru(u"Показывать предуприждения"), page), r++, 0);
+    g->addWidget(check("CheckRadio_DatPoslProfIsp", ru(u"Проверять обновление программы"), page), r++, 0, 1, 3);
+
+    auto* box = reg(new QGroupBox(ru(u"Округление цены"), page), L1("GroupBox_Okrug"));
+    auto* bl = new QVBoxLayout(box);
+    const char16_t* rounding[6] = {u"до единичной копейки ( Х,01 )", u"до десятой копейки ( Х,10 )",
+                                   u"до рубля ( 1 )",                u"до десяти рублей ( 10 )",
+                                   u"до сотни рублей ( 100 )",      u"до тысячи рублей ( 1000 )"};
+    auto* rg = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray name = "RadioBoxO" + QByteArray::number(i + 1);
+        QRadioButton* b = radio(name.constData(), ru(rounding[i]), box);
+        rg->addButton(b);
+        bl->addWidget(b);
+    }
+    g->addWidget(box, 1, 3, 8, 1);
+
+    g->addWidget(label("Label_lang", QStringLiteral("Язык / Language"), page), r, 0);
+    auto* lang = reg(new QComboBox(page), L1("OfficeComboBox_lang"));
+    for (const LanguageInfo* info : comboLanguages())
+        lang->addItem(QIcon(languageFlag(info->index)), QString::fromUtf16(info->comboText), info->index);
+    g->addWidget(lang, r++, 1);
+    g->addWidget(label("LabelS_lang", ru(u"Выбор языка из файла"), page), r, 0);
+    g->addWidget(edit("Edit_lang", page), r, 1);
+    connect(button("Button_lang", ru(u"Фаил"), page), &QPushButton::clicked, this, [this] { chooseLanguage(); });
+    g->addWidget(control(L1("Button_lang")), r++, 2);
+
+    g->addWidget(label("Label_NormRascht", ru(u"Нормы продуктов указывались для блюд в количестве"), page), r, 0,
+                 1, 2);
+    auto* one = radio("CheckRadio_NormRascht1", QStringLiteral("1"), page);
+    auto* hundred = radio("CheckRadio_NormRascht100", QStringLiteral("100"), page);
+    group(this, {one, hundred});
+    auto* norms = new QHBoxLayout;
+    norms->addWidget(one);
+    norms->addWidget(hundred);
+    g->addLayout(norms, r++, 2);
+
+    g->addWidget(label("Label198", ru(u"Шрифт для печати отчётов"), page), r, 0);
+    auto* fonts = reg(new QComboBox(page), L1("FontComboBox_ShriftOtch"));
+    fonts->addItems(QFontDatabase::families());
+    g->addWidget(fonts, r++, 1);
+    connect(button("Button_Printer", ru(u"Выбор принтера"), page), &QPushButton::clicked, this,
+            [this] { choosePrinter(); });
+    g->addWidget(control(L1("Button_Printer")), r++, 1);
+    g->setRowStretch(r, 1);
+    return page;
+}
+
+QWidget* SettingsPages::buildVid()
+{
+    QWidget* page = newPage("TabSheetVid");
+    auto* g = new QGridLayout(page);
+    int r = 0;
+    g->addWidget(check("CheckBox_IfAd", ru(u"Использовать фоновое цветовое отличия ответственных в списке блюд"), page),
+                 r++, 0, 1, 3);
+    g->addWidget(colourButton("ColorButton_K", ru(u" Кухня"), page), r, 0);
+    g->addWidget(colourButton("ColorButton_B", ru(u" Бармен"), page), r, 1);
+    g->addWidget(colourButton("ColorButton_O", ru(u" Официант"), page), r++, 2);
+    g->addWidget(check("CheckBox_IsCvMT", ru(u"Использовать фоновое цветовое отличия мероприятий"), page), r++, 0, 1, 3);
+    g->addWidget(colourButton("ColorButton_ProshMT", ru(u" Прошедшие"), page), r, 0);
+    g->addWidget(colourButton("ColorButton_NeOplMT", ru(u" Не оплаченные"), page), r++, 1);
+    g->addWidget(check("CheckBox_PokPriv", ru(u"Показывать страницу приветствия при запуске программы"), page), r++,
+                 0, 1, 3);
+    g->addWidget(edit("Edit_FotoPriv", page), r, 0, 1, 2);
+    connect(button("Button_FotoPriv", ru(u"Фаил"), page), &QPushButton::clicked, this,
+            [this] { chooseWelcomePicture(); });
+    g->addWidget(control(L1("Button_FotoPriv")), r++, 2);
+    g->addWidget(check("CheckBox_IspFontUmolt", ru(u"Использовать шрифт по умолчанию"), page), r++, 0, 1, 3);
+    connect(button("ButtonShrTipBl", ru(u"Шрифт для типа блюд"), page), &QPushButton::clicked, this,
+            [this] { pickListFont(true); });
+    connect(button("ButtonShrNamBl", ru(u"Шрифт для наименования блюд"), page), &QPushButton::clicked, this,
+            [this] { pickListFont(false); });
+    g->addWidget(control(L1("ButtonShrTipBl")), r, 0);
+    g->addWidget(control(L1("ButtonShrNamBl")), r++, 1);
+    g->addWidget(check("Pok_Ves_Men", ru(u"Показывать клиентам весь список меню"), page), r++, 0, 1, 3);
+    connect(button("Button_Skin", ru(u"Выбор скина"), page), &QPushButton::clicked, this, [this] { chooseSkin(); });
+    g->addWidget(control(L1("Button_Skin")), r++, 0);
+    g->setRowStretch(r, 1);
+    return page;
+}
+
+QWidget* SettingsPages::buildBD()
+{
+    QWidget* page = newPage("TabSheetBD");
+    auto* g = new QGridLayout(page);
+    int r = 0;
+    g->addWidget(label("Label_IspBD", ru(u"Использовать Базу Данных:"), page), r, 0);
+    auto* local = radio("RadioBox_Local", ru(u"локальную"), page);
+    auto* server = radio("RadioBox_Seti", ru(u"серверную"), page);
+    server->setEnabled(false); // the server mode comes only from stored settings
+    group(this, {local, server});
+    g->addWidget(local, r, 1);
+    g->addWidget(server, r++, 2);
+    g->addWidget(label("Label_IPServer", ru(u"IP/имя сервера"), page), r, 0);
+    g->addWidget(edit("Edit_IPServer", page), r, 1);
+    g->addWidget(label("Label_Portt", ru(u"Порт"), page), r, 2);
+    g->addWidget(spin("SpinEdit_Portt", page), r++, 3);
+    g->addWidget(edit("Edit_FileBD", page), r, 0, 1, 2);
+    connect(button("Button_FileBD", ru(u"Фаил"), page), &QPushButton::clicked, this, [this] { chooseDbFile(); });
+    g->addWidget(control(L1("Button_FileBD")), r, 2);
+    // Reads the file field and nothing else: there is no server to ask.
+    connect(button("Button_ProvSoed", ru(u"Проверить соединение"), page), &QPushButton::clicked, this,
+            [this] { (void)control<QLineEdit>("Edit_FileBD")->text(); });
+    g->addWidget(control(L1("Button_ProvSoed")), r++, 3);
+    g->addWidget(check("CheckBox_SohrMT", ru(u"Сохранять Меню-Требования"), page), r++, 0, 1, 4);
+    g->addWidget(check("CheckBox_FotoBD", ru(u"Брать фото только из Базы Данных"), page), r++, 0, 1, 4);
+    g->addWidget(check("CheckBox_ZaprRabProg", ru(u"Запретить работу в программе, если нет связи с сервером"), page),
+                 r++, 0, 1, 4);
+    g->addWidget(check("CheckBox_VestiLog", ru(u"Производить логирование"), page), r, 0);
+    g->addWidget(label("Label_VestiLog", ru(u"Хранить не более, дней"), page), r, 1);
+    g->addWidget(spin("SpinEdit_VestiLogD", page), r++, 2);
+
+    auto* panel = reg(new QGroupBox(ru(u"Список заведений"), page), L1("ExPanel_BD"));
+    auto* pl = new QVBoxLayout(panel);
+    auto* view = reg(new QTreeView(panel), L1("ListView_BD"));
+    m_zavedModel = new ZavedListModel(m_shell.data.ZavedList, this);
+    m_zavedModel->setHeaderData(0, Qt::Horizontal, ru(u"Название предприятия"), Qt::DisplayRole);
+    m_zavedModel->setHeaderData(1, Qt::Horizontal, ru(u"Название заведения"), Qt::DisplayRole);
+    view->setModel(m_zavedModel);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    connect(view, &QTreeView::clicked, this, [this](const QModelIndex& i) { showZavedEntry(i.row()); });
+    pl->addWidget(view);
+    auto* names = new QHBoxLayout;
+    names->addWidget(edit("Edit_PREDPR", panel));
+    names->addWidget(edit("Edit_ZAVED", panel));
+    pl->addLayout(names);
+    g->addWidget(panel, r++, 0, 1, 4);
+    g->setRowStretch(r, 1);
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ControlState SettingsPages::readState() const
+{
+    ControlState st;
+    for (auto it = m_controls.constBegin(); it != m_controls.constEnd(); ++it) {
+        QWidget* w = it.value();
+        if (auto* c = qobject_cast<ColourButton*>(w))
+            st.insert(it.key(), c->value());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            st.insert(it.key(), b->isChecked());
+        else if (auto* s = qobject_cast<QSpinBox*>(w))
+            st.insert(it.key(), s->value());
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            st.insert(it.key(), d->date().toString(QLatin1StringView(kMenuDateFormat)));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            st.insert(it.key(), e->text());
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            if (cb->isEditable())
+                st.insert(it.key(), cb->currentText());
+            else if (it.key() == QLatin1String("OfficeComboBox_lang"))
+                st.insert(it.key(), cb->currentIndex() >= 0 ? cb->currentData().toInt() : -1);
+            else
+                st.insert(it.key(), cb->currentIndex());
+        }
+    }
+    if (st.value(L1("OfficeComboBox_lang")).toInt() < 0)
+        st.remove(L1("OfficeComboBox_lang")); // nothing chosen: the language stays
+    return st;
+}
+
+void SettingsPages::writeState(const ControlState& state)
+{
+    for (auto it = state.constBegin(); it != state.constEnd(); ++it) {
+        QWidget* w = m_controls.value(it.key());
+        const QVariant& v = it.value();
+        if (!w)
+            continue;
+        if (auto* c = qobject_cast<ColourButton*>(w))
+            c->setValue(v.toInt());
+        else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            if (v.toBool()) // a radio is unchecked by checking its partner
+                r->setChecked(true);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            b->setChecked(v.toBool());
+        else if (auto* s = qobject_cast<QSpinBox*>(w))
+            s->setValue(v.toInt());
+        else if (auto* d = qobject_cast<QDateEdit*>(w))
+            d->setDate(QDate::fromString(v.toString(), QLatin1StringView(kMenuDateFormat)));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(v.toString());
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            if (cb->isEditable())
+                cb->setCurrentText(v.toString());
+            else if (it.key() == QLatin1String("OfficeComboBox_lang"))
+                cb->setCurrentIndex(cb->findData(v.toInt()));
+            else
+                cb->setCurrentIndex(v.toInt() >= 0 && v.toInt() < cb->count() ? v.toInt() : -1);
+        }
+    }
+}
+
+void SettingsPages::runEnabling()
+{
+    const QHash<QString, bool> on = dependentEnabling(readState());
+    for (auto it = on.constBegin(); it != on.constEnd(); ++it)
+        if (QWidget* w = m_controls.value(it.key()))
+            w->setEnabled(it.value());
+}
+
+void SettingsPages::ShowSettings()
+{
+    Settings& cfg = m_shell.data.cfg;
+    m_pending = cfg.FontSlots;
+    writeState(settingsToControls(cfg, m_shell.locale));
+    runEnabling();
+    m_zavedModel->reload();
+    if (cfg.NetworkMode == 2) {
+        for (int row = 0; row < m_shell.data.ZavedList.size(); ++row)
+            if (m_shell.data.ZavedList.at(row).ID == cfg.ZavedId) {
+                control<QTreeView>("ListView_BD")->setCurrentIndex(m_zavedModel->index(row, 0));
+                showZavedEntry(row);
+            }
+    }
+}
+
+ApplyOutcome SettingsPages::ApplySettings()
+{
+    return controlsToSettings(readState(), m_pending, m_shell.data.cfg, m_shell.locale);
+}
+
+void SettingsPages::showZavedEntry(int row)
+{
+    if (row < 0 || row >= m_shell.data.ZavedList.size())
+        return;
+    control<QLineEdit>("Edit_PREDPR")->clear();
+    control<QLineEdit>("Edit_ZAVED")->setText(m_shell.data.ZavedList.at(row).Name);
+}
+
+void SettingsPages::PickSlotFont(int slot)
+{
+    if (slot < 1 || slot > kFontSlotCount)
+        return;
+    FontSlot& f = m_pending[slot - 1];
+    QFontDialog dlg(fontOfSlot(f), m_owner);
+    dlg.setWindowTitle(ru(u"Настройка шрифта"));
+    if (m_shell.execDialog(dlg) != QDialog::Accepted)
+        return;
+    const QFont chosen = dlg.selectedFont();
+    f.Name = chosen.family();
+    if (chosen.pointSize() > 0)
+        f.Size = chosen.pointSize();
+    f.StyleBits = styleBits(chosen.bold(), chosen.italic(), chosen.underline(), chosen.strikeOut());
+}
+
+void SettingsPages::pickListFont(bool typeList)
+{
+    Settings& cfg = m_shell.data.cfg;
+    TFon& target = typeList ? cfg.TypeListFont : cfg.DishListFont;
+    QFont start;
+    if (!target.Na.isEmpty()) {
+        start = QFont(target.Na, target.Si > 0 ? target.Si : 10);
+        start.setBold(target.St & StyleBold);
+        start.setItalic(target.St & StyleItalic);
+        start.setUnderline(target.St & StyleUnderline);
+        start.setStrikeOut(target.St & StyleStrikeOut);
+    } else if (QWidget* list = m_owner->findChild<QWidget*>(typeList ? L1("CheckListBox_B") : L1("ListView_B"))) {
+        start = list->font();
+    }
+    QFontDialog dlg(start, m_owner);
+    dlg.setWindowTitle(control<QPushButton>(typeList ? "ButtonShrTipBl" : "ButtonShrNamBl")->text());
+    if (m_shell.execDialog(dlg) == QDialog::Accepted)
+        target = FontToTFon(dlg.selectedFont(), target.Co);
+    PlayBeep(m_shell.ui, cfg.SoundsOn);
+}
+
+void SettingsPages::pickColour(ColourButton* button)
+{
+    QColorDialog dlg(toQColor(button->value()), m_owner);
+    if (m_shell.execDialog(dlg) == QDialog::Accepted && dlg.selectedColor().isValid())
+        button->setValue(fromQColor(dlg.selectedColor()));
+}
+
+void SettingsPages::choosePrinter()
+{
+    QString& name = m_shell.data.cfg.PrinterName;
+    if (name.isEmpty())
+        name = QPrinterInfo::defaultPrinterName();
+    QPrinter printer;
+    if (!name.isEmpty())
+        printer.setPrinterName(name);
+    QPrintDialog dlg(&printer, m_owner);
+    dlg.setWindowTitle(m_shell.lang.UiText(196));
+    if (m_shell.execDialog(dlg) == QDialog::Accepted)
+        name = printer.printerName();
+}
+
+void SettingsPages::chooseSkin()
+{
+    SkinDialog dlg(m_shell.data.cfg.SkinIndex, m_shell.lang.UiText(143), m_owner);
+    if (m_shell.execDialog(dlg) != QDialog::Accepted)
+        return;
+    const int index = dlg.chosen();
+    if (applySkin(index))
+        m_shell.data.cfg.SkinIndex = index;
+}
+
+void SettingsPages::chooseWelcomePicture()
+{
+    auto* field = control<QLineEdit>("Edit_FotoPriv");
+    const QFileInfo current(field->text());
+    const QString startDir = !m_pictureDir.isEmpty() ? m_pictureDir
+                             : field->text().isEmpty() ? m_shell.data.ProgramDir
+                                                       : current.absolutePath();
+    const std::optional<QString> file = m_shell.ui.chooseOpenFile(
+        ru(u"Открыть фаил изображения"),
+        ru(u"Все (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg"),
+        startDir, current.fileName());
+    if (!file) {
+        field->clear();
+        return;
+    }
+    field->setText(*file);
+    m_pictureDir = QFileInfo(*file).absolutePath();
+    PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
+}
+
+void SettingsPages::chooseLanguage()
+{
+    auto* field = control<QLineEdit>("Edit_lang");
+    if (const std::optional<QString> text =
+            chooseLanguageFile(m_shell.ui, m_shell.lang, field->text(), m_shell.data.ProgramDir))
+        field->setText(*text);
+}
+
+namespace {
+
+// Start folder and name for a file field: its folder, or the program folder for a bare name.
+std::pair<QString, QString> fileStart(const QString& current, const QString& programDir)
+{
+    const bool hasFolder = current.contains(QLatin1Char('/')) || current.contains(QLatin1Char('\\'));
+    const QFileInfo fi(QDir::fromNativeSeparators(current));
+    return {hasFolder ? fi.absolutePath() : programDir, fi.fileName()};
+}
+
+bool readable(const QString& path)
+{
+    QFile f(path);
+    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+void SettingsPages::chooseDbFile()
+{
+    auto* field = control<QLineEdit>("Edit_FileBD");
+    const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
+    const std::optional<QString> chosen =
+        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(332), QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
+    const QString candidate = chosen ? *chosen : dir;
+    if (!readable(candidate))
+        return;
+    field->setText(fileFieldText(candidate, m_shell.data.ProgramDir));
+}
+
+void SettingsPages::chooseTemplate(const QString& editName)
+{
+    auto* field = qobject_cast<QLineEdit*>(control(editName));
+    if (!field)
+        return;
+    const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
+    const std::optional<QString> chosen = m_shell.ui.chooseOpenFile(
+        m_shell.lang.UiText(673), QStringLiteral("FastReport|*.fr3|All files|*.*"), dir, name);
+    if (!chosen || !readable(*chosen))
+        return;
+    field->setText(fileFieldText(*chosen, m_shell.data.ProgramDir));
+}
+
+} // namespace pavrel

@@ -207,7 +207,8 @@ void TestLang::builtInTables()
         const qsizetype p1 = t.indexOf(QLatin1Char('1'));
         const qsizetype p5 = t.indexOf(QLatin1Char('5'));
         const bool fiveFirst = line == 1032 && (langIndex == 5 || langIndex == 9);
-        if (p1 < 0 || p5 < 0 || (fiveFirst ? p5 > p1 : p5 < p1))
+        // Text after the "5" would be lost from the counter.
+        if (p1 < 0 || p5 < 0 || (fiveFirst ? p5 > p1 : p5 < p1 || p5 != t.size() - 1))
             faults << QStringLiteral("counter line %1 reads \"%2\"").arg(line).arg(t);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

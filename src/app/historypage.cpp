@@ -1,29 +1,149 @@
 #include "app/historypage.h"
 
+#include "app/listhelpers.h"
 #include "app/pagehelpers.h"
-#include "app/widgets.h"
+#include "app/requisitionmodels.h"
+#include "requisitions/history.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QTreeWidget>
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <array>
 
 namespace pavrel {
 
-HistoryPage::HistoryPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
+HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_state(state)
 {
     setObjectName(QStringLiteral("RibbonPage_MenTr2"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(
-        makeListView(QStringLiteral("ListView_MT3"),
-                     {QString(), ru(u"Время создания"), ru(u"Время мероприятия"),
-                      ru(u"Наименование / ФИО заказчика"), ru(u"Место проведения"), ru(u"Кол. человек"),
-                      ru(u"Стоимость"), ru(u"Цена на человека"), ru(u"Оплата"), ru(u"Примечание")},
-                     this));
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("ListView_MT3"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setItemsExpandable(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
+    m_list->setModel(m_model);
+    QHeaderView* header = m_list->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    static const std::array<std::array<int, 3>, 10> widths = {{{25, 20, 50},
+                                                              {110, 50, 250},
+                                                              {120, 50, 250},
+                                                              {180, 100, 600},
+                                                              {120, 50, 400},
+                                                              {0, 30, 200},
+                                                              {70, 50, 250},
+                                                              {70, 50, 250},
+                                                              {70, 50, 250},
+                                                              {150, 50, 700}}};
+    for (int i = 0; i < 10; ++i)
+        if (widths[i][0] > 0)
+            header->resizeSection(i, widths[i][0]);
+    connect(header, &QHeaderView::sectionResized, header, [header](int i, int, int size) {
+        if (i < 0 || i >= 10)
+            return;
+        const int bounded = qBound(widths[i][1], size, widths[i][2]);
+        if (bounded != size)
+            header->resizeSection(i, bounded);
+    });
+    layout->addWidget(m_list);
+
+    m_menu = new QMenu(m_list);
+    m_menu->setObjectName(QStringLiteral("PopupMenuMT3"));
+    const auto action = [this](const char* name, const QString& text, QList<QKeySequence> keys, void (HistoryPage::*slot)()) {
+        auto* a = new QAction(text, m_list);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        m_list->addAction(a);
+        m_menu->addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    action("Otkr_MTy", ru(u"Открыть Меню-Требование"), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+           &HistoryPage::openSelected);
+    action("Otkr_New_MTy", ru(u"Открыть Меню-Требование как новое"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+           &HistoryPage::openSelectedAsNew);
+    action("Udal_MTy", ru(u"Удалить Меню-Требование"), {QKeySequence(Qt::Key_Delete)}, &HistoryPage::deleteSelected);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_menu->popup(m_list->viewport()->mapToGlobal(p)); });
+
+    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& i) {
+        m_state.MtyRowIndex = i.row();
+        selectRow(i.row());
+    });
+    connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
+        m_state.MtyRowIndex = i.row();
+        selectRow(i.row());
+        openSelected();
+    });
+    connect(header, &QHeaderView::sectionClicked, this, &HistoryPage::sortBy);
 }
 
-void HistoryPage::refresh() {}
+ReqContext HistoryPage::ctx()
+{
+    return ReqContext{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
+}
+
+int HistoryPage::selectedRow() const
+{
+    const QModelIndex i = m_list->currentIndex();
+    return i.isValid() && m_list->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
+}
+
+void HistoryPage::selectRow(int row)
+{
+    const int at = SelectListRow(m_list, row);
+    if (at >= 0)
+        m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterCustomer, at + 1, m_model->rowCount()));
+}
+
+void HistoryPage::refresh()
+{
+    m_model->reload();
+    selectRow(m_state.MtyRowIndex);
+}
+
+void HistoryPage::openSelected()
+{
+    auto c = ctx();
+    if (OpenMty(c, selectedRow()))
+        emit requisitionOpened();
+}
+
+void HistoryPage::openSelectedAsNew()
+{
+    auto c = ctx();
+    if (OpenMtyAsNew(c, selectedRow()))
+        emit requisitionOpened();
+}
+
+void HistoryPage::deleteSelected()
+{
+    auto c = ctx();
+    if (!DeleteMty(c, selectedRow()))
+        return;
+    m_model->reload();
+    selectRow(std::min(m_state.MtyRowIndex, m_model->rowCount() - 1));
+}
+
+void HistoryPage::sortBy(int column)
+{
+    if (m_shell.data.MtyList.isEmpty())
+        return;
+    m_list->setEnabled(false);
+    auto c = ctx();
+    const int keep = SortHistory(c, column, selectedRow());
+    m_list->setEnabled(true);
+    m_model->reload();
+    selectRow(keep);
+}
 
 } // namespace pavrel

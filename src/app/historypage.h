@@ -2,27 +2,47 @@
 // The history page of the ribbon.
 
 #include "app/shell.h"
+#include "requisitions/reqcontext.h"
 
 #include <QWidget>
 
-class QToolButton;
+class QMenu;
+class QTreeView;
 
 namespace pavrel {
 
-class CheckListBox;
-class LimitedSplitter;
-class LinkBar;
+class HistoryListModel;
 
 // "Меню-Требования": the history.
 class HistoryPage : public QWidget
 {
     Q_OBJECT
 public:
-    HistoryPage(Shell& shell, QWidget* parent = nullptr);
+    HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent = nullptr);
+    // Shows MtyList again and selects the row last clicked.
     void refresh();
+    QTreeView* list() const { return m_list; }
+    HistoryListModel* model() const { return m_model; }
+
+    void openSelected();
+    void openSelectedAsNew();
+    void deleteSelected();
+    void sortBy(int column);
+
+signals:
+    // A requisition was taken into the builder; the window shows the builder page.
+    void requisitionOpened();
 
 private:
+    ReqContext ctx();
+    int selectedRow() const;
+    void selectRow(int row);
+
     Shell& m_shell;
+    RequisitionState& m_state;
+    QTreeView* m_list = nullptr;
+    HistoryListModel* m_model = nullptr;
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace pavrel

@@ -107,9 +107,10 @@ void TAForm1::buildUi()
     m_ribbon->setObjectName(QStringLiteral("Ribbon1"));
     m_ribbon->setDocumentMode(true);
     m_catalogue = new CataloguePage(m_shell);
-    m_requisition = new RequisitionPage(m_shell);
-    m_history = new HistoryPage(m_shell);
-    m_print = new PrintPage(m_shell);
+    m_requisition = new RequisitionPage(m_shell, m_reqState);
+    m_history = new HistoryPage(m_shell, m_reqState);
+    m_print = new PrintPage(m_shell, m_reqState);
+    connect(m_history, &HistoryPage::requisitionOpened, this, [this] { setActivePage(PageRequisition); });
     m_ribbon->addTab(m_catalogue, ru(u"Блюда"));
     m_ribbon->addTab(m_requisition, ru(u"Меню-Требование"));
     m_ribbon->addTab(m_history, ru(u"Меню-Требования"));

@@ -7,6 +7,7 @@
 #include "lang/controltexts.h"
 #include "lang/language.h"
 #include "lang/standardtexts.h"
+#include "requisitions/reqcontext.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -104,6 +105,7 @@ public:
     // Tests answer modal dialogs through this instead of exec().
     void setDialogRunner(std::function<int(QDialog&)> run) { m_shell.execDialog = std::move(run); }
     Shell& shell() { return m_shell; }
+    RequisitionState& requisitionState() { return m_reqState; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +155,7 @@ private:
     RequisitionPage* m_requisition = nullptr;
     HistoryPage* m_history = nullptr;
     PrintPage* m_print = nullptr;
+    RequisitionState m_reqState;
     QLabel* m_welcomeImage = nullptr;
     SettingsPages* m_settingsPages = nullptr;
     HintSwitch* m_hintSwitch = nullptr;

@@ -6,6 +6,9 @@
 #include "app/historypage.h"
 #include "app/printpage.h"
 #include "app/requisitionpage.h"
+#include "app/orderdialog.h"
+#include "requisitions/builder.h"
+#include "requisitions/history.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
@@ -106,6 +109,13 @@ void TAForm1::FormCreate()
     guarded([&] {
         if (d.cfg.SaveMty)
             LoadCurrentRequisition(d);
+    });
+    guarded([&] {
+        // A loaded requisition is not new; its rows are shown without marking a change.
+        ReqContext rc{d, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
+        m_reqState.MtyIsNew = d.CurMty.ID == 0;
+        RebuildLineRows(rc, false);
+        m_print->fillAtStart();
     });
 
     m_print->showOutputChoice();
@@ -295,9 +305,16 @@ void TAForm1::saveAll()
     SaveContext ctx;
     ctx.requisitionPageActive = activePage() == PageRequisition;
     ctx.appMenuShown = appMenuShown();
+    ctx.StoreInHistory = [this](AppData& data) {
+        ReqContext rc{data, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
+        StoreInHistory(rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); });
+    };
     const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
-    if (out.historyStepRan)
+    if (out.historyStepRan) {
+        m_print->FillPrintPage(m_data.CurMty);
         setActivePage(PageHistory);
+        m_history->refresh();
+    }
 }
 
 void TAForm1::onPageChanged(int page)

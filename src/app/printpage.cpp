@@ -2,16 +2,50 @@
 
 #include "app/pagehelpers.h"
 #include "app/widgets.h"
+#include "common/format.h"
+#include "requisitions/history.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pavrel {
 
-PrintPage::PrintPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
+namespace {
+
+QLineEdit* maskedField(const char* name, const QString& mask, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setInputMask(mask);
+    return e;
+}
+
+QComboBox* editableCombo(const char* name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::InsertAlphabetically);
+    return c;
+}
+
+const QString kDateMask = QStringLiteral("99.99.9999; ");
+const QString kTimeMask = QStringLiteral("09:99; ");
+
+} // namespace
+
+PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_state(state)
 {
     setObjectName(QStringLiteral("RibbonPage_Pechat"));
     auto* layout = new QHBoxLayout(this);
@@ -21,6 +55,50 @@ PrintPage::PrintPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(s
     left->setObjectName(QStringLiteral("Panel_Pechat"));
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
+
+    // Order details for the requisition documents.
+    auto* details = new QWidget(left);
+    details->setObjectName(QStringLiteral("Panel_DopD"));
+    auto* form = new QFormLayout(details);
+    form->setContentsMargins(0, 0, 0, 0);
+    const auto label = [&](const char* name, const QString& text) {
+        auto* l = new QLabel(text, details);
+        l->setObjectName(QLatin1String(name));
+        m_labels.append(l);
+        return l;
+    };
+    m_customer = new QLineEdit(details);
+    m_customer->setObjectName(QStringLiteral("Edit_ZAKAZCIK"));
+    m_date = maskedField("DateEdit_MT", kDateMask, details);
+    m_time = maskedField("TimeEditTM", kTimeMask, details);
+    m_guests = new QSpinBox(details);
+    m_guests->setObjectName(QStringLiteral("SpinEditKG"));
+    m_guests->setRange(1, 999);
+    m_payment = new QDoubleSpinBox(details);
+    m_payment->setObjectName(QStringLiteral("SpinEdit_OPLATA"));
+    m_payment->setDecimals(2);
+    m_payment->setSingleStep(0.01);
+    m_payment->setRange(0, 1e12);
+    m_place = editableCombo("ComboBox_MestProv", details);
+    m_note = editableCombo("ComboBox_PrimMT", details);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(m_date, 1);
+    dateRow->addWidget(m_time);
+    form->addRow(label("Label_ZAKAZCIK", ru(u"Заказчик")), m_customer);
+    form->addRow(label("LabelDT", ru(u"Дата и время")), dateRow);
+    form->addRow(label("LabelKG", ru(u"Кол. гостей")), m_guests);
+    form->addRow(label("Label_OPLATA", ru(u"Оплата")), m_payment);
+    form->addRow(label("Label311", ru(u"Место проведения")), m_place);
+    form->addRow(label("Label312", ru(u"Примечание")), m_note);
+    m_useExtra = new QCheckBox(ru(u"Использовать дополнительные данные при печати"), details);
+    m_useExtra->setObjectName(QStringLiteral("Check_IspDopD"));
+    form->addRow(m_useExtra);
+    connect(m_useExtra, &QCheckBox::clicked, this, [this](bool on) {
+        m_shell.data.cfg.UseExtraPrintData = on;
+        UpdatePrintPageState();
+    });
+    ll->addWidget(details);
+
     auto* switches = new QWidget(left);
     auto* sl = new QHBoxLayout(switches);
     sl->setContentsMargins(0, 0, 0, 0);
@@ -69,6 +147,33 @@ PrintPage::PrintPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(s
     right->setObjectName(QStringLiteral("Panel_PechatMT3"));
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
+    // Report range: from three days ago to now.
+    auto* range = new QWidget(right);
+    auto* rg = new QFormLayout(range);
+    rg->setContentsMargins(0, 0, 0, 0);
+    const QDateTime now = shell.clock.now();
+    const QDateTime before = now.addDays(-3);
+    m_dateFrom = maskedField("DateEdit_S", kDateMask, range);
+    m_timeFrom = maskedField("TimeEdit_S", kTimeMask, range);
+    m_dateTo = maskedField("DateEdit_PO", kDateMask, range);
+    m_timeTo = maskedField("TimeEdit_PO", kTimeMask, range);
+    m_dateFrom->setText(FormatDateDMY(before.date()));
+    m_timeFrom->setText(before.time().toString(QStringLiteral("hh:mm")));
+    m_dateTo->setText(FormatDateDMY(now.date()));
+    m_timeTo->setText(now.time().toString(QStringLiteral("hh:mm")));
+    for (auto [name, text, date, time] :
+         {std::tuple{"LabelS", ru(u"С"), m_dateFrom, m_timeFrom}, std::tuple{"LabelPO", ru(u"по"), m_dateTo, m_timeTo}}) {
+        auto* l = new QLabel(text, range);
+        l->setObjectName(QLatin1String(name));
+        auto* row = new QHBoxLayout;
+        row->addWidget(date, 1);
+        row->addWidget(time);
+        rg->addRow(l, row);
+    }
+    m_showAll = new QCheckBox(ru(u"Показать все"), range);
+    m_showAll->setObjectName(QStringLiteral("CheckBox_PokVseComp"));
+    rg->addRow(m_showAll);
+    rl->addWidget(range);
     auto* linkMT3 = new LinkBar(QStringLiteral("LinkBar_MT3"),
                                 {ru(u"Меню-Требования"), ru(u"Отчёт по мероприятиям"), ru(u"Отчёт по блюдам"),
                                  ru(u"Отчёт по продуктам")},
@@ -79,6 +184,7 @@ PrintPage::PrintPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(s
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
+    UpdatePrintPageState();
 }
 
 void PrintPage::showOutputChoice()
@@ -86,6 +192,70 @@ void PrintPage::showOutputChoice()
     (m_shell.data.cfg.ShowOnScreen ? m_printN : m_printY)->setChecked(true);
 }
 
-void PrintPage::refresh() {}
+void PrintPage::fillAtStart()
+{
+    const AppData& d = m_shell.data;
+    for (auto [combo, list] : {std::pair{m_place, &d.MestoList}, std::pair{m_note, &d.PrimList}}) {
+        QStringList texts;
+        for (const AListss& s : *list)
+            texts << s.s;
+        texts.sort();
+        combo->clear();
+        combo->addItems(texts);
+        combo->setEditText(QString());
+    }
+    m_useExtra->setChecked(d.cfg.UseExtraPrintData);
+    m_date->setText(FormatDateDMY(m_shell.clock.now().date()));
+    UpdatePrintPageState();
+}
+
+void PrintPage::refresh()
+{
+    FillPrintPage(m_shell.data.CurMty);
+    UpdatePrintPageState();
+}
+
+void PrintPage::FillPrintPage(const AListMTy& mty)
+{
+    if (mty.ID <= 0 || mty.ZAKAZCIK.isEmpty())
+        return;
+    m_customer->setText(mty.ZAKAZCIK);
+    m_customer->setEnabled(false);
+    if (mty.DAT_MRP >= 100) {
+        m_date->setText(FormatDateDMY(mty.DAT_MRP));
+        m_time->setText(fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm")));
+    } else {
+        m_date->setText(FormatDateDMY(m_shell.clock.now().date()));
+    }
+    m_guests->setValue(qBound(1, mty.KOL, 999));
+    m_payment->setValue(mty.OPLATA);
+    m_place->setEditText(mty.MESTO);
+    m_note->setEditText(mty.PRIM);
+    UpdatePrintPageState();
+}
+
+void PrintPage::UpdatePrintPageState()
+{
+    const bool extra = m_shell.data.cfg.UseExtraPrintData;
+    for (QLabel* l : m_labels)
+        l->setEnabled(extra);
+    const bool editable = extra && m_state.MtyIsNew;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_customer, m_date, m_time, m_guests, m_payment, m_place, m_note})
+        w->setEnabled(editable);
+}
+
+void PrintPage::ReadHistoryRange()
+{
+    HistoryRangeFields f{m_dateFrom->text(), m_timeFrom->displayText(), m_dateTo->text(), m_timeTo->displayText()};
+    ReqContext ctx{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
+    pavrel::ReadHistoryRange(ctx, f);
+    m_timeFrom->setText(f.timeFrom);
+    m_timeTo->setText(f.timeTo);
+}
+
+bool PrintPage::showAllReports() const
+{
+    return m_showAll->isChecked();
+}
 
 } // namespace pavrel

@@ -2,33 +2,62 @@
 // The output page of the ribbon.
 
 #include "app/shell.h"
+#include "requisitions/reqcontext.h"
 
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
 class QToolButton;
 
 namespace pavrel {
 
-class CheckListBox;
-class LimitedSplitter;
 class LinkBar;
 
-// "Печать": output switches, order fields and document links.
+// "Печать": output switches, order fields, report range and document links.
 class PrintPage : public QWidget
 {
     Q_OBJECT
 public:
-    PrintPage(Shell& shell, QWidget* parent = nullptr);
+    PrintPage(Shell& shell, RequisitionState& state, QWidget* parent = nullptr);
     LinkBar* menuLinks() const { return m_links; }
     // Shows ShowOnScreen on the two speed buttons.
     void showOutputChoice();
+    // The page became active: the details of a numbered requisition, and the fields' state.
     void refresh();
+    // At start-up: remembered places and notes, the extra-data switch, today's date.
+    void fillAtStart();
+    // Shows a stored requisition's details (nothing for one without number or customer).
+    void FillPrintPage(const AListMTy& mty);
+    void UpdatePrintPageState();
+    // Reads the report range fields into HistoryFrom / HistoryTo.
+    void ReadHistoryRange();
+    bool showAllReports() const;
 
 private:
     Shell& m_shell;
+    RequisitionState& m_state;
     LinkBar* m_links = nullptr;
     QToolButton* m_printN = nullptr;
     QToolButton* m_printY = nullptr;
+    QCheckBox* m_useExtra = nullptr;
+    QList<QLabel*> m_labels;
+    QLineEdit* m_customer = nullptr;
+    QLineEdit* m_date = nullptr;
+    QLineEdit* m_time = nullptr;
+    QSpinBox* m_guests = nullptr;
+    QDoubleSpinBox* m_payment = nullptr;
+    QComboBox* m_place = nullptr;
+    QComboBox* m_note = nullptr;
+    QLineEdit* m_dateFrom = nullptr;
+    QLineEdit* m_timeFrom = nullptr;
+    QLineEdit* m_dateTo = nullptr;
+    QLineEdit* m_timeTo = nullptr;
+    QCheckBox* m_showAll = nullptr;
 };
 
 } // namespace pavrel

@@ -1,17 +1,70 @@
 #include "app/requisitionpage.h"
 
+#include "app/listhelpers.h"
+#include "app/orderdialog.h"
 #include "app/pagehelpers.h"
+#include "app/requisitionmodels.h"
 #include "app/widgets.h"
+#include "common/format.h"
 
-#include <QButtonGroup>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
+#include <QMenu>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace pavrel {
 
-RequisitionPage::RequisitionPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
+namespace {
+
+QAction* menuAction(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
+{
+    auto* a = new QAction(text, owner);
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        owner->addAction(a);
+    }
+    menu->addAction(a);
+    return a;
+}
+
+// Column widths with their lower and upper limits, kept when the user drags a border.
+void limitColumns(QHeaderView* header, QList<std::array<int, 3>> widths)
+{
+    for (int i = 0; i < widths.size(); ++i)
+        if (widths[i][0] > 0)
+            header->resizeSection(i, widths[i][0]);
+    QObject::connect(header, &QHeaderView::sectionResized, header, [header, widths](int i, int, int size) {
+        if (i < 0 || i >= widths.size())
+            return;
+        const int bounded = qBound(widths[i][1], size, widths[i][2]);
+        if (bounded != size)
+            header->resizeSection(i, bounded);
+    });
+}
+
+QPixmap noPhotoPicture()
+{
+    QPixmap pm(120, 90);
+    pm.fill(QColor(0xee, 0xee, 0xee));
+    return pm;
+}
+
+} // namespace
+
+RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget* parent)
+    : QWidget(parent), m_shell(shell), m_state(state)
 {
     setObjectName(QStringLiteral("RibbonPage_MenTr"));
     auto* layout = new QHBoxLayout(this);
@@ -21,6 +74,18 @@ RequisitionPage::RequisitionPage(Shell& shell, QWidget* parent) : QWidget(parent
     m_split1->setObjectName(QStringLiteral("SplitterEx_MT1"));
     m_split1->setChildrenCollapsible(false);
     m_types = new CheckListBox(QStringLiteral("CheckListBox_MT"), ru(u"Тип блюд"), m_split1);
+    auto* steps = new QWidget(m_types);
+    auto* stepLayout = new QHBoxLayout(steps);
+    stepLayout->setContentsMargins(0, 0, 0, 0);
+    for (bool down : {false, true}) {
+        auto* b = new QToolButton(steps);
+        b->setObjectName(down ? QStringLiteral("CheckListBox_MT_Down") : QStringLiteral("CheckListBox_MT_Up"));
+        b->setArrowType(down ? Qt::DownArrow : Qt::UpArrow);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, down] { typeStep(down); });
+        stepLayout->addWidget(b);
+    }
+    static_cast<QVBoxLayout*>(m_types->layout())->insertWidget(1, steps);
 
     m_split2 = new LimitedSplitter(Qt::Horizontal, m_split1);
     m_split2->setObjectName(QStringLiteral("SplitterEx_MT2"));
@@ -29,29 +94,374 @@ RequisitionPage::RequisitionPage(Shell& shell, QWidget* parent) : QWidget(parent
     panel->setObjectName(QStringLiteral("Panel_MT1"));
     auto* pl = new QVBoxLayout(panel);
     pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(makeListView(QStringLiteral("ListView_MT"),
-                               {QString(), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена")}, panel),
-                  3);
-    pl->addWidget(new CheckListBox(QStringLiteral("ListBox_MTSost"), ru(u"Состав"), panel), 1);
-    auto* image = new QLabel(panel);
-    image->setObjectName(QStringLiteral("Image_MT"));
-    image->setAlignment(Qt::AlignCenter);
-    pl->addWidget(image, 1);
+    m_dishes = makeListView(QStringLiteral("ListView_MT"),
+                            {QStringLiteral("№"), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена")}, panel);
+    m_dishes->setDragEnabled(true);
+    m_dishes->setDragDropMode(QAbstractItemView::DragOnly);
+    m_dishes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_dishes->headerItem()->setTextAlignment(2, Qt::AlignHCenter);
+    m_dishes->headerItem()->setTextAlignment(3, Qt::AlignRight);
+    m_dishes->header()->setSectionsClickable(true);
+    limitColumns(m_dishes->header(), {{25, 20, 40}, {250, 150, 500}, {80, 40, 160}, {80, 40, 150}});
+    pl->addWidget(m_dishes, 3);
+    auto* bottom = new QWidget(panel);
+    auto* bl = new QHBoxLayout(bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    m_sost = new CheckListBox(QStringLiteral("ListBox_MTSost"), ru(u"Состав"), bottom);
+    bl->addWidget(m_sost, 1);
+    m_image = new QLabel(bottom);
+    m_image->setObjectName(QStringLiteral("Image_MT"));
+    m_image->setAlignment(Qt::AlignCenter);
+    m_image->hide();
+    m_noPhoto = new QLabel(bottom);
+    m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto_MT"));
+    m_noPhoto->setAlignment(Qt::AlignCenter);
+    m_noPhoto->setPixmap(noPhotoPicture());
+    bl->addWidget(m_image, 1);
+    bl->addWidget(m_noPhoto, 1);
+    pl->addWidget(bottom, 1);
     m_split2->addWidget(panel);
-    m_split2->addWidget(makeListView(QStringLiteral("ListView_MT2"),
-                                     {QString(), ru(u"Наименование"), ru(u"Кол."), ru(u"Цена"), ru(u"Сумма")},
-                                     m_split2));
+
+    m_lines = new QTreeView(m_split2);
+    m_lines->setObjectName(QStringLiteral("ListView_MT2"));
+    m_lines->setRootIsDecorated(false);
+    m_lines->setUniformRowHeights(true);
+    m_lines->setItemsExpandable(false);
+    m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->setAcceptDrops(true);
+    m_lines->viewport()->setAcceptDrops(true);
+    m_lines->viewport()->installEventFilter(this);
+    m_lineModel = new LineListModel(shell.data, shell.lang, shell.locale, m_lines);
+    m_lines->setModel(m_lineModel);
+    m_lines->header()->setSectionsClickable(true);
+    m_lines->header()->setStretchLastSection(false);
+    limitColumns(m_lines->header(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
+    m_split2->addWidget(m_lines);
     m_split2->setStretchFactor(1, 1);
+
+    m_menu = new QMenu(m_lines);
+    m_menu->setObjectName(QStringLiteral("PopupMenuMT2"));
+    connect(menuAction(m_lines, m_menu, "Dobav_Otdel", ru(u"Добавить отдельно"), QKeySequence(Qt::Key_Insert)),
+            &QAction::triggered, this, &RequisitionPage::addSeparately);
+    connect(menuAction(m_lines, m_menu, "Udal_MT2", ru(u"Удалить"), QKeySequence(Qt::Key_Delete)),
+            &QAction::triggered, this, &RequisitionPage::deleteLine);
+    QAction* vvod = menuAction(m_lines, m_menu, "Vvod_Kol_MT2", ru(u"Коррекция количества"), QKeySequence(Qt::Key_Return));
+    vvod->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(vvod, &QAction::triggered, this, &RequisitionPage::correctQuantity);
+    connect(menuAction(m_lines, m_menu, "Skidk_MT2", ru(u"Скидка"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, &RequisitionPage::enterDiscount);
+    m_menu->addSeparator();
+    // The documents come with the output module.
+    for (const char* name : {"MT_excel", "MT_word", "MT_FastReport"})
+        menuAction(m_lines, m_menu, name, ru(u"Меню-Требование"), QKeySequence())->setEnabled(false);
+    connect(menuAction(m_lines, m_menu, "Udal_vse_MT2", ru(u"Очистить Меню-Требование"), QKeySequence()),
+            &QAction::triggered, this, &RequisitionPage::clearRequisition);
+    m_lines->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_lines, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_menu->popup(m_lines->viewport()->mapToGlobal(p)); });
 
     m_split1->addWidget(m_types);
     m_split1->addWidget(m_split2);
     m_split1->setStretchFactor(1, 1);
     layout->addWidget(m_split1);
+
+    QListWidget* types = m_types->list();
+    connect(types, &QListWidget::itemPressed, this, [this, types](QListWidgetItem* item) {
+        m_state.MtTipIndex = types->row(item);
+    });
+    connect(types, &QListWidget::currentRowChanged, this, [this] { refreshDishes(true); });
+    connect(types, &QListWidget::itemClicked, this, [this] { m_dishes->setFocus(); });
+    connect(m_dishes, &QTreeWidget::itemClicked, this, [this] { showDish(); });
+    connect(m_dishes, &QTreeWidget::currentItemChanged, this, [this] { showDish(); });
+    connect(m_dishes, &QTreeWidget::itemDoubleClicked, this, [this] { addSelectedDish(false); });
+    connect(m_dishes->header(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortDishes);
+    connect(m_lines, &QTreeView::clicked, this, [this](const QModelIndex& i) { selectLine(i.row(), true); });
+    connect(m_lines, &QTreeView::doubleClicked, this, [this] { correctQuantity(); });
+    connect(m_lines->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { selectLine(i.row(), false); });
+    connect(m_lines->header(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortLines);
+}
+
+ReqContext RequisitionPage::ctx()
+{
+    return ReqContext{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
+}
+
+MtSelection RequisitionPage::selection() const
+{
+    MtSelection sel;
+    QListWidget* types = m_types->list();
+    if (QListWidgetItem* t = types->currentItem(); t && t->isSelected()) {
+        sel.typeRow = types->row(t);
+        sel.typeText = t->text();
+    }
+    if (QTreeWidgetItem* d = m_dishes->currentItem()) {
+        sel.dishRow = m_dishes->indexOfTopLevelItem(d);
+        sel.dishText = d->text(1);
+    }
+    return sel;
+}
+
+bool RequisitionPage::ctrlHeld() const
+{
+    return QApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 void RequisitionPage::refresh()
 {
-    fillTypeList(m_types->list(), m_shell.data.TipList);
+    refreshTypes(m_state.MtTipIndex);
+    refreshDishes(false);
+    linesChanged();
+}
+
+void RequisitionPage::linesChanged()
+{
+    const int keep = selectedLine();
+    m_lineModel->reload();
+    if (keep >= 0 && keep < m_lineModel->rowCount())
+        m_lines->setCurrentIndex(m_lineModel->index(keep, 0));
+}
+
+void RequisitionPage::refreshTypes(int row)
+{
+    QListWidget* types = m_types->list();
+    const QSignalBlocker block(types);
+    types->clear();
+    m_dishes->clear();
+    m_sost->list()->clear();
+    for (const AListTip& tip : m_shell.data.TipList) {
+        if (!tip.Tip_Isp && !m_shell.data.cfg.ShowWholeMenu)
+            continue;
+        auto* item = new QListWidgetItem(tip.Naim_Tip, types);
+        item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+        item->setCheckState(Qt::Checked); // shown only
+    }
+    if (row >= 0 && row < types->count())
+        types->setCurrentRow(row);
+}
+
+void RequisitionPage::refreshDishes(bool selectFirst)
+{
+    AppData& d = m_shell.data;
+    MtSelection sel = selection();
+    sel.dishRow = -1;
+    if (FindMtSelection(d, sel) < 2)
+        return;
+    {
+        const QSignalBlocker block(m_dishes);
+        m_dishes->clear();
+        const QList<AListBl>& dishes = *d.CurBludi();
+        int shown = 0;
+        for (const AListBl& bl : dishes) {
+            if (!bl.Blud_Isp && !d.cfg.ShowWholeMenu)
+                continue;
+            auto* item = new QTreeWidgetItem(m_dishes);
+            item->setText(0, QString::number(++shown));
+            item->setText(1, bl.Naim_Bl);
+            item->setText(2, CommaToDot(FloatToLocaleText(bl.Porciy, m_shell.locale)));
+            item->setText(3, moneyText(bl.Cena, d.cfg.RoundMode, m_shell.locale));
+            item->setTextAlignment(2, Qt::AlignHCenter);
+            item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        if (dishes.isEmpty())
+            m_sost->list()->clear();
+    }
+    if (selectFirst && m_dishes->topLevelItemCount() > 0) {
+        m_dishes->setCurrentItem(m_dishes->topLevelItem(0));
+        showDish();
+    }
+    m_shell.setStatusText(
+        CounterText(m_shell.lang.derived(), CounterType, m_types->list()->currentRow() + 1, m_types->list()->count()));
+}
+
+void RequisitionPage::showDish()
+{
+    AppData& d = m_shell.data;
+    if (FindMtSelection(d, selection()) < 3)
+        return;
+    AListBl* bl = d.CurBl();
+    showComposition(bl->Kart);
+    showPhoto(nullptr, bl->Foto);
+    m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish,
+                                      m_dishes->indexOfTopLevelItem(m_dishes->currentItem()) + 1,
+                                      int(d.CurBludi()->size())));
+}
+
+void RequisitionPage::showComposition(const SharedKart& kart)
+{
+    m_shell.data.CurKart = kart;
+    m_sost->list()->clear();
+    m_sost->list()->addItems(compositionTexts(m_shell.data, kart));
+}
+
+void RequisitionPage::showPhoto(AListBlz* line, const QString& foto)
+{
+    m_image->hide();
+    m_noPhoto->show();
+    if (foto.trimmed().isEmpty())
+        return;
+    const QString path = QFileInfo(foto).isAbsolute() ? foto : QDir(m_shell.data.FotoDir).filePath(foto);
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (line)
+            line->Foto.clear();
+        return;
+    }
+    m_image->setPixmap(QPixmap::fromImage(image.scaled(200, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_noPhoto->hide();
+    m_image->show();
+}
+
+int RequisitionPage::selectedLine() const
+{
+    const QModelIndex i = m_lines->currentIndex();
+    return i.isValid() && m_lines->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
+}
+
+void RequisitionPage::selectLine(int row, bool fromClick)
+{
+    AppData& d = m_shell.data;
+    const int n = int(d.CurLines().size());
+    if (fromClick && row >= n) {
+        // Only dish rows stay selected after a click.
+        if (n == 0) {
+            m_lines->clearSelection();
+            return;
+        }
+        row = SelectListRow(m_lines, n - 1);
+    }
+    if (row < 0 || row >= n)
+        return;
+    AListBlz& line = d.CurLines()[row];
+    showComposition(line.Kart);
+    showPhoto(&line, line.Foto);
+    m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, row + 1, m_lineModel->rowCount()));
+}
+
+void RequisitionPage::addSelectedDish(bool forcePrompt)
+{
+    auto c = ctx();
+    if (AddSelectedDish(c, selection(), forcePrompt || ctrlHeld()))
+        linesChanged();
+}
+
+void RequisitionPage::addSeparately()
+{
+    SeparateDishDialog dialog(m_shell, this);
+    const bool applied = m_shell.execDialog(dialog) == QDialog::Accepted;
+    auto c = ctx();
+    AddSeparately(c, applied ? &dialog.dish() : nullptr);
+    linesChanged();
+}
+
+void RequisitionPage::deleteLine()
+{
+    auto c = ctx();
+    DeleteSelectedLine(c, selectedLine());
+    RebuildLineRows(c, true);
+    linesChanged();
+}
+
+void RequisitionPage::correctQuantity()
+{
+    auto c = ctx();
+    if (CorrectQuantity(c, selectedLine()))
+        linesChanged();
+}
+
+void RequisitionPage::enterDiscount()
+{
+    auto c = ctx();
+    if (EnterDiscount(c))
+        linesChanged();
+}
+
+void RequisitionPage::clearRequisition()
+{
+    auto c = ctx();
+    ClearRequisition(c);
+    linesChanged();
+}
+
+void RequisitionPage::typeStep(bool down)
+{
+    QListWidget* types = m_types->list();
+    const int count = types->count();
+    if (count == 0)
+        return;
+    const int row = types->currentItem() && types->currentItem()->isSelected() ? types->currentRow() : -1;
+    int next;
+    if (down)
+        next = row < 0 || row >= count - 1 ? 0 : row + 1;
+    else
+        next = row <= 0 ? count - 1 : row - 1;
+    const QSignalBlocker block(types);
+    types->setCurrentRow(next);
+    refreshDishes(true);
+}
+
+void RequisitionPage::sortDishes(int column)
+{
+    QTreeWidgetItem* current = m_dishes->currentItem();
+    const QString name = current ? current->text(1) : QString();
+    m_dishes->setEnabled(false);
+    auto c = ctx();
+    const QString keep = SortMtDishes(c, column, name);
+    m_dishes->setEnabled(true);
+    if (keep.isEmpty())
+        return;
+    refreshDishes(true);
+    for (int i = 0; i < m_dishes->topLevelItemCount(); ++i)
+        if (m_dishes->topLevelItem(i)->text(1) == keep) {
+            SelectListRow(m_dishes, i);
+            showDish();
+            break;
+        }
+}
+
+void RequisitionPage::sortLines(int column)
+{
+    m_lines->setEnabled(false);
+    auto c = ctx();
+    const int keep = SortLines(c, column, selectedLine());
+    m_lines->setEnabled(true);
+    m_lineModel->reload();
+    if (keep >= 0)
+        SelectListRow(m_lines, keep);
+}
+
+bool RequisitionPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lines->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Any source will do while a dish is selected.
+            auto* e = static_cast<QDropEvent*>(event);
+            if (m_dishes->currentItem())
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (!m_dishes->currentItem())
+                return true;
+            e->acceptProposedAction();
+            auto c = ctx();
+            if (AddSelectedDish(c, selection(), e->modifiers().testFlag(Qt::ControlModifier)))
+                linesChanged();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pavrel

@@ -2,33 +2,77 @@
 // The requisition builder page of the ribbon.
 
 #include "app/shell.h"
+#include "requisitions/builder.h"
 
 #include <QWidget>
 
-class QToolButton;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTreeView;
+class QTreeWidget;
 
 namespace pavrel {
 
 class CheckListBox;
 class LimitedSplitter;
-class LinkBar;
+class LineListModel;
 
 // "Меню-Требование": the requisition builder.
 class RequisitionPage : public QWidget
 {
     Q_OBJECT
 public:
-    RequisitionPage(Shell& shell, QWidget* parent = nullptr);
+    RequisitionPage(Shell& shell, RequisitionState& state, QWidget* parent = nullptr);
     LimitedSplitter* typeSplitter() const { return m_split1; }
     LimitedSplitter* panelSplitter() const { return m_split2; }
     CheckListBox* typeList() const { return m_types; }
+    QTreeWidget* dishList() const { return m_dishes; }
+    QTreeView* lineList() const { return m_lines; }
+    LineListModel* lineModel() const { return m_lineModel; }
+    // Type list, dish list and line rows from the data; the line list keeps its contents.
     void refresh();
+    // The line rows changed: show them again.
+    void linesChanged();
+
+    // The commands of the line list's menu, on the selected row.
+    void addSelectedDish(bool forcePrompt);
+    void addSeparately();
+    void deleteLine();
+    void correctQuantity();
+    void enterDiscount();
+    void clearRequisition();
+    void typeStep(bool down);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ReqContext ctx();
+    MtSelection selection() const;
+    void refreshTypes(int row);
+    void refreshDishes(bool selectFirst);
+    void showDish();
+    void selectLine(int row, bool fromClick);
+    void showComposition(const SharedKart& kart);
+    void showPhoto(AListBlz* line, const QString& foto);
+    int selectedLine() const;
+    void sortDishes(int column);
+    void sortLines(int column);
+    bool ctrlHeld() const;
+
     Shell& m_shell;
+    RequisitionState& m_state;
     LimitedSplitter* m_split1 = nullptr;
     LimitedSplitter* m_split2 = nullptr;
     CheckListBox* m_types = nullptr;
+    QTreeWidget* m_dishes = nullptr;
+    CheckListBox* m_sost = nullptr;
+    QLabel* m_image = nullptr;
+    QLabel* m_noPhoto = nullptr;
+    QTreeView* m_lines = nullptr;
+    LineListModel* m_lineModel = nullptr;
+    QMenu* m_menu = nullptr;
 };
 
 } // namespace pavrel

@@ -1,5 +1,6 @@
 #include "requisitions/builder.h"
 
+#include "catalogue/catalogue.h"
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/textsource.h"
@@ -339,7 +340,7 @@ int SortLines(ReqContext& ctx, int column, int selectedLine)
     return it == lines.cend() ? -1 : int(it - lines.cbegin());
 }
 
-QString SortDishes(ReqContext& ctx, int column, const QString& selectedName)
+QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
 {
     AppData& d = ctx.data;
     QList<AListBl>* dishes = d.CurBludi();
@@ -349,23 +350,12 @@ QString SortDishes(ReqContext& ctx, int column, const QString& selectedName)
     updateSortState(d, ctx.state.DishSortColumn, column);
     if (column < 1 || column > 3)
         return remembered;
-    // Name without case, then portion, then price; the column decides which comes first.
-    const auto less = [column](const AListBl& a, const AListBl& b) {
-        const int byName = a.Naim_Bl.compare(b.Naim_Bl, Qt::CaseInsensitive);
-        const auto byNum = [](double x, double y) { return x < y ? -1 : (y < x ? 1 : 0); };
-        const int keys[3] = {byName, byNum(a.Porciy, b.Porciy), byNum(a.Cena, b.Cena)};
-        const int first = column - 1;
-        if (keys[first] != 0)
-            return keys[first] < 0;
-        for (int k = 0; k < 3; ++k)
-            if (k != first && keys[k] != 0)
-                return keys[k] < 0;
-        return false;
-    };
     const bool desc = d.SortDescending;
+    const QStringList sections = ctx.texts.derived().SectionNames;
     const QString curName = d.CurBl() ? d.CurBl()->Naim_Bl : QString();
-    std::stable_sort(dishes->begin(), dishes->end(),
-                     [&](const AListBl& a, const AListBl& b) { return desc ? less(b, a) : less(a, b); });
+    std::stable_sort(dishes->begin(), dishes->end(), [&](const AListBl& a, const AListBl& b) {
+        return CompareDishes(a, b, column, desc, sections) < 0;
+    });
     d.CurBlIndex = -1;
     for (qsizetype i = 0; i < dishes->size(); ++i)
         if (dishes->at(i).Naim_Bl == curName) {

@@ -65,7 +65,7 @@ int SortLines(ReqContext& ctx, int column, int selectedLine);
 
 // Sorts the dishes of CurBludi by a column of the dish list; returns the name of the dish to
 // select afterwards (empty when nothing was sorted).
-QString SortDishes(ReqContext& ctx, int column, const QString& selectedName);
+QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName);
 
 // The composition lines a line or dish shows: ticked ones, or all with ShowWholeMenu.
 QStringList compositionTexts(const AppData& data, const SharedKart& kart);

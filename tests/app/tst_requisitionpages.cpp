@@ -1,0 +1,343 @@
+// The requisition pages headless: composing, the details dialog, the history, the print page.
+
+#include "app/historypage.h"
+#include "app/listhelpers.h"
+#include "app/mainwindow.h"
+#include "app/orderdialog.h"
+#include "app/printpage.h"
+#include "app/requisitionmodels.h"
+#include "app/requisitionpage.h"
+#include "app/widgets.h"
+#include "data/reqfiles.h"
+#include "support/fixedclock.h"
+#include "support/fixedtexts.h"
+#include "support/scriptedui.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using namespace pavrel;
+
+namespace {
+
+AListTip soups()
+{
+    AListTip tip;
+    tip.Tip_Isp = true;
+    tip.Naim_Tip = QStringLiteral("Супы");
+    for (auto [name, price] : {std::pair{u"Борщ", 150.0}, std::pair{u"Уха", 200.0}}) {
+        AListBl b;
+        b.ID = int(price);
+        b.Naim_Bl = QString::fromUtf16(name);
+        b.Cena = price;
+        b.Kart = newKart({AListKart{1, QStringLiteral("свёкла"), true, false}});
+        tip.Bludi.append(b);
+    }
+    return tip;
+}
+
+QString cell(QAbstractItemModel* m, int row, int col)
+{
+    return m->index(row, col).data().toString();
+}
+
+} // namespace
+
+class TestRequisitionPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_work;
+    ScriptedUi m_ui;
+    FixedClock m_clock;
+    // What the details dialog gets filled with, and whether it is accepted.
+    std::function<void(QDialog&)> m_fill;
+    int m_dialogs = 0;
+
+    std::unique_ptr<TAForm1> start()
+    {
+        auto w = std::make_unique<TAForm1>(
+            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        w->setDialogRunner([this](QDialog& d) {
+            ++m_dialogs;
+            if (m_fill)
+                m_fill(d);
+            return d.result();
+        });
+        w->FormCreate();
+        w->closeAppMenu();
+        return w;
+    }
+    RequisitionPage* reqPage(TAForm1& w) { return w.findChild<RequisitionPage*>(QStringLiteral("RibbonPage_MenTr")); }
+    HistoryPage* histPage(TAForm1& w) { return w.findChild<HistoryPage*>(QStringLiteral("RibbonPage_MenTr2")); }
+    PrintPage* printPage(TAForm1& w) { return w.findChild<PrintPage*>(QStringLiteral("RibbonPage_Pechat")); }
+    std::unique_ptr<TAForm1> startWithSoups()
+    {
+        auto w = start();
+        w->data().TipList = {soups()};
+        w->setActivePage(PageCatalogue);
+        w->setActivePage(PageRequisition);
+        return w;
+    }
+    static void fillOrder(QDialog& d, const QString& customer, const QString& time, double payment)
+    {
+        d.findChild<QLineEdit*>(QStringLiteral("Edit_ZAKAZCIK"))->setText(customer);
+        d.findChild<QLineEdit*>(QStringLiteral("TimeEditTM"))->setText(time);
+        d.findChild<QDoubleSpinBox*>(QStringLiteral("SpinEdit_OPLATA"))->setValue(payment);
+        d.findChild<QPushButton*>(QStringLiteral("Button_OK"))->click();
+    }
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+        m_ui.clear();
+        m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        m_fill = nullptr;
+        m_dialogs = 0;
+    }
+
+    void modelsPassTheTester()
+    {
+        AppData data;
+        FixedTexts texts;
+        const UserLocale locale = UserLocale::comma();
+        data.CurLinesView = {AListBlz{1, QStringLiteral("Борщ"), {}, 1, 10, 2, 0, {}}, AListBlz{}, AListBlz{}};
+        data.MtyList = {AListMTy{}, AListMTy{}};
+        LineListModel lines(data, texts, locale);
+        HistoryListModel history(data, locale, m_clock);
+        QAbstractItemModelTester t1(&lines, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester t2(&history, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(lines.columnCount(), 5);
+        QCOMPARE(history.columnCount(), 10);
+        QVERIFY(lines.setHeaderData(2, Qt::Horizontal, QStringLiteral("Qty")));
+        QCOMPARE(lines.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Qty"));
+        QVERIFY(!history.setHeaderData(10, Qt::Horizontal, QStringLiteral("x")));
+        data.CurLinesView.append(AListBlz{});
+        lines.reload();
+        QCOMPARE(lines.rowCount(), 4);
+    }
+
+    void composeSaveAndFindInHistory()
+    {
+        auto w = startWithSoups();
+        RequisitionPage* page = reqPage(*w);
+        QTreeWidget* dishes = page->dishList();
+        QCOMPARE(dishes->topLevelItemCount(), 2);
+        QTreeView* lines = page->lineList();
+
+        // A double click adds the first dish; a drop of the second one adds it too.
+        dishes->setCurrentItem(dishes->topLevelItem(0));
+        emit dishes->itemDoubleClicked(dishes->topLevelItem(0), 1);
+        dishes->setCurrentItem(dishes->topLevelItem(1));
+        QMimeData mime;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lines->viewport(), &enter);
+        QVERIFY(enter.isAccepted()); // a dish is selected
+        QApplication::sendEvent(lines->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(w->data().CurLines().size(), 2);
+        QCOMPARE(page->lineModel()->rowCount(), 4);
+
+        // Discount from the line list's menu.
+        m_ui.inputs.enqueue(QStringLiteral("10"));
+        w->findChild<QAction*>(QStringLiteral("Skidk_MT2"))->trigger();
+        QCOMPARE(page->lineModel()->rowCount(), 6);
+        QCOMPARE(cell(page->lineModel(), 5, 4), QStringLiteral("315.00"));
+        QCOMPARE(cell(page->lineModel(), 3, 3), QStringLiteral("L61 10%").replace(QStringLiteral("L61"), w->language().UiText(61)));
+
+        // Saving on this page asks for the order details and stores the requisition.
+        m_fill = [](QDialog& d) { fillOrder(d, QStringLiteral("ООО Ромашка"), QStringLiteral("18:30"), 100); };
+        w->saveAll();
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(w->activePage(), int(PageHistory));
+        QAbstractItemModel* history = histPage(*w)->list()->model();
+        QCOMPARE(history->rowCount(), 1);
+        QCOMPARE(cell(history, 0, 3), QStringLiteral("ООО Ромашка"));
+        QCOMPARE(cell(history, 0, 2), QStringLiteral("17.12.2026 - 18:30")); // three days ahead proposed
+        QCOMPARE(cell(history, 0, 6), QStringLiteral("315.00"));
+        QCOMPARE(w->data().MtyList[0].ID, 1);
+        QCOMPARE(w->data().CurMty.ID, 1);
+        QVERIFY(QFile::exists(QDir(m_program->path()).filePath(kHistoryFile)));
+        // Unpaid: the row has its colour.
+        QCOMPARE(history->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(203, 247, 203));
+        // The print page shows the numbered requisition, its customer locked.
+        auto* customer = printPage(*w)->findChild<QLineEdit*>(QStringLiteral("Edit_ZAKAZCIK"));
+        QCOMPARE(customer->text(), QStringLiteral("ООО Ромашка"));
+        QVERIFY(!customer->isEnabled());
+
+        // A restart shows the history and the current lines again.
+        w.reset();
+        auto again = start();
+        QCOMPARE(histPage(*again)->list()->model()->rowCount(), 1);
+        QCOMPARE(again->data().CurMty.ID, 1);
+        QCOMPARE(reqPage(*again)->lineModel()->rowCount(), 6);
+        QVERIFY(!again->data().IsModified);
+    }
+
+    void refusedDetailsKeepTheDialogOpen()
+    {
+        auto w = startWithSoups();
+        RequisitionPage* page = reqPage(*w);
+        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
+        page->addSelectedDish(false);
+        bool stayedOpen = false;
+        m_fill = [&](QDialog& d) {
+            fillOrder(d, QStringLiteral("Петров"), QStringLiteral("12:00"), 150.01); // more than the cost
+            stayedOpen = d.result() != QDialog::Accepted;
+            d.reject();
+        };
+        m_ui.clear();
+        w->saveAll();
+        QVERIFY(stayedOpen);
+        QVERIFY(m_ui.shownTexts().contains(w->language().UiText(1031)));
+        QVERIFY(w->data().MtyList.isEmpty());
+        // The customer and date of the refused attempt stay.
+        QCOMPARE(w->data().CurMty.ZAKAZCIK, QStringLiteral("Петров"));
+        QVERIFY(w->data().CurMty.DAT_MRP > 40000);
+    }
+
+    void lineListClicksAndKeys()
+    {
+        auto w = startWithSoups();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        RequisitionPage* page = reqPage(*w);
+        QTreeView* lines = page->lineList();
+        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
+        page->addSelectedDish(false);
+        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(1));
+        page->addSelectedDish(false);
+        // A click on the total row selects the last dish row.
+        const QRect total = lines->visualRect(page->lineModel()->index(3, 1));
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, total.center());
+        QCOMPARE(lines->currentIndex().row(), 1);
+        // Arrow keys reach the total row; Enter there asks for the discount.
+        lines->setFocus();
+        QTest::keyClick(lines, Qt::Key_Down);
+        QTest::keyClick(lines, Qt::Key_Down);
+        QCOMPARE(lines->currentIndex().row(), 3);
+        m_ui.inputs.enqueue(QStringLiteral("5"));
+        QTest::keyClick(lines, Qt::Key_Return);
+        QCOMPARE(w->data().CurSkidka, quint8(5));
+        // Delete on a dish row, asked because warnings are on.
+        SelectListRow(lines, 0);
+        m_ui.answers.enqueue(Answer::Yes);
+        QTest::keyClick(lines, Qt::Key_Delete);
+        QCOMPARE(w->data().CurLines().size(), 1);
+        QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
+        // Sorting by the sum column twice reverses the lines.
+        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
+        page->addSelectedDish(false);
+        emit lines->header()->sectionClicked(4);
+        QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Борщ"));
+        emit lines->header()->sectionClicked(4);
+        QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(cell(page->lineModel(), 0, 1), QStringLiteral("Уха"));
+    }
+
+    void historyOpenAndDelete()
+    {
+        auto w = startWithSoups();
+        AListMTy past, future;
+        past.ID = 1;
+        past.ZAKAZCIK = QStringLiteral("Прошлый");
+        past.DAT_SOZ = 46000;
+        past.DAT_MRP = toDateTimeReal(m_clock.at.addDays(-1));
+        past.STOIM = 100;
+        past.OPLATA = 100;
+        future = past;
+        future.ID = 2;
+        future.ZAKAZCIK = QStringLiteral("Будущий");
+        future.DAT_SOZ = 46001;
+        future.DAT_MRP = toDateTimeReal(m_clock.at.addDays(2));
+        AListBlz line;
+        line.Naim_Bl = QStringLiteral("Уха");
+        line.Kol = 4;
+        future.Bluda = {line};
+        w->data().MtyList = {future, past};
+        w->setActivePage(PageHistory);
+        HistoryPage* page = histPage(*w);
+        QTreeView* list = page->list();
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(list->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(203, 203, 247));
+
+        // The past, paid event can neither be opened nor deleted.
+        SelectListRow(list, 1);
+        w->findChild<QAction*>(QStringLiteral("Otkr_MTy"))->trigger();
+        QCOMPARE(w->activePage(), int(PageHistory));
+        w->findChild<QAction*>(QStringLiteral("Udal_MTy"))->trigger();
+        QCOMPARE(w->data().MtyList.size(), 2);
+
+        // Double click on the future one opens it in the builder.
+        emit list->doubleClicked(list->model()->index(0, 3));
+        QCOMPARE(w->activePage(), int(PageRequisition));
+        QCOMPARE(w->data().CurMty.ID, 2);
+        QCOMPARE(reqPage(*w)->lineModel()->rowCount(), 3);
+        QCOMPARE(cell(reqPage(*w)->lineModel(), 0, 2), QStringLiteral("4"));
+
+        // Open as new (Ctrl+O) from the past one.
+        w->setActivePage(PageHistory);
+        SelectListRow(list, 1);
+        w->findChild<QAction*>(QStringLiteral("Otkr_New_MTy"))->trigger();
+        QCOMPARE(w->activePage(), int(PageRequisition));
+        QCOMPARE(w->data().CurMty.ID, 0);
+
+        // Deleting the future one after the question.
+        w->setActivePage(PageHistory);
+        SelectListRow(list, 0);
+        m_ui.clear();
+        m_ui.answers.enqueue(Answer::Yes);
+        w->findChild<QAction*>(QStringLiteral("Udal_MTy"))->trigger();
+        QCOMPARE(w->data().MtyList.size(), 1);
+        QVERIFY(m_ui.shownTexts().value(0).contains(QStringLiteral("Будущий")));
+        QCOMPARE(list->model()->rowCount(), 1);
+    }
+
+    void printPageState()
+    {
+        auto w = start();
+        PrintPage* page = printPage(*w);
+        auto* customer = page->findChild<QLineEdit*>(QStringLiteral("Edit_ZAKAZCIK"));
+        auto* label = page->findChild<QLabel*>(QStringLiteral("LabelKG"));
+        auto* extra = page->findChild<QCheckBox*>(QStringLiteral("Check_IspDopD"));
+        QVERIFY(!customer->isEnabled());
+        QVERIFY(!label->isEnabled());
+        extra->click();
+        QVERIFY(w->data().cfg.UseExtraPrintData);
+        QVERIFY(customer->isEnabled());
+        QVERIFY(label->isEnabled());
+        // A numbered requisition fills and locks the fields.
+        w->data().CurMty.ID = 3;
+        w->data().CurMty.ZAKAZCIK = QStringLiteral("Клиент");
+        w->data().CurMty.KOL = 12;
+        w->requisitionState().MtyIsNew = false;
+        w->setActivePage(PagePrint);
+        QCOMPARE(customer->text(), QStringLiteral("Клиент"));
+        QVERIFY(!customer->isEnabled());
+        QVERIFY(label->isEnabled());
+        // Report range with an unreadable end: tomorrow 00:00.
+        page->findChild<QLineEdit*>(QStringLiteral("DateEdit_PO"))->setText(QStringLiteral("99.99.2026"));
+        page->ReadHistoryRange();
+        QCOMPARE(w->requisitionState().HistoryTo, toDateTimeReal(QDateTime(QDate(2026, 12, 15), QTime(0, 0))));
+        QCOMPARE(w->requisitionState().HistoryFrom, toDateTimeReal(QDateTime(QDate(2026, 12, 11), QTime(10, 30))));
+    }
+};
+
+QTEST_MAIN(TestRequisitionPages)
+#include "tst_requisitionpages.moc"

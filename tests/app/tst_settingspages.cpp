@@ -9,6 +9,7 @@
 #include "support/scriptedui.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -284,6 +285,14 @@ private slots:
         }
         auto w = start();
         QCOMPARE(w->data().cfg.NetworkMode, quint8(2));
+        // The catalogue is read-only.
+        for (const QString& name : catalogueCommands())
+            for (QObject* o : w->findChildren<QObject*>(name)) {
+                if (auto* a = qobject_cast<QAction*>(o))
+                    QVERIFY2(!a->isEnabled(), qPrintable(name));
+                else if (auto* wd = qobject_cast<QWidget*>(o))
+                    QVERIFY2(!wd->isEnabled(), qPrintable(name));
+            }
         w->openAppMenu(MenuSettingsPage);
         QVERIFY(ctl<QRadioButton>(*w, "RadioBox_Seti")->isChecked());
         QVERIFY(ctl<QWidget>(*w, "Edit_IPServer")->isEnabled());

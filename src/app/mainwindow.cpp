@@ -9,6 +9,7 @@
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
+#include "update/updatecheck.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -90,12 +91,10 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
         QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     });
-    m_timerObnovl.setObjectName(QStringLiteral("TimerObnovlen"));
-    m_timerObnovl.setInterval(10000);
-    m_timerObnovl.setSingleShot(true);
+    m_update = std::make_unique<UpdateCheck>(m_env.ui, m_lang);
 }
 
-TAForm1::~TAForm1() = default;
+TAForm1::~TAForm1() = default; // the update check stops and waits for its fetch
 
 void TAForm1::buildUi()
 {

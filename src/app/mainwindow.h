@@ -32,6 +32,7 @@ class RequisitionPage;
 class SettingsPages;
 class HintSwitch;
 class UiPort;
+class UpdateCheck;
 
 // What the window needs from the outside world.
 struct AppEnv
@@ -102,6 +103,7 @@ public:
     const QSet<QString>& unboundControls() const { return m_unbound; }
 
     bool layoutReady() const { return m_layoutReady; }
+    UpdateCheck& updateCheck() { return *m_update; }
     // Tests answer modal dialogs through this instead of exec().
     void setDialogRunner(std::function<int(QDialog&)> run) { m_shell.execDialog = std::move(run); }
     Shell& shell() { return m_shell; }
@@ -125,7 +127,6 @@ private:
     void collectLayout();
     void applyTitle();
     void loadWelcomePicture();
-    void armUpdateTimer();
     void deriveReportFont();
     void runAppMenuCommand(int item);
     void readYazikAndApply(bool onlyWhenNoMainFile);
@@ -167,7 +168,7 @@ private:
 
     QTimer m_timer1;
     QTimer m_timer2;
-    QTimer m_timerObnovl;
+    std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
 };
 
 } // namespace pavrel

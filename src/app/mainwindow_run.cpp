@@ -18,6 +18,7 @@
 #include "data/savealldata.h"
 #include "lang/langfile.h"
 
+#include "update/updatecheck.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -138,7 +139,7 @@ void TAForm1::FormCreate()
     if (d.cfg.ShowWelcomePage)
         openAppMenu(MenuWelcome);
     guarded([&] { loadWelcomePicture(); });
-    armUpdateTimer();
+    m_update->arm(d.cfg.CheckUpdates, m_env.clock);
     RefreshStatusLine();
     onPageChanged(activePage());
 
@@ -197,13 +198,6 @@ void TAForm1::loadWelcomePicture()
     }
     m_welcomeImage->setPixmap(QPixmap::fromImage(
         image.height() > 400 ? image.scaledToHeight(400, Qt::SmoothTransformation) : image));
-}
-
-void TAForm1::armUpdateTimer()
-{
-    const bool firstOfMonth = m_env.clock.now().date().day() == 1;
-    if (m_data.cfg.CheckUpdates || firstOfMonth)
-        m_timerObnovl.start();
 }
 
 void TAForm1::restoreLayout()
@@ -458,7 +452,7 @@ void TAForm1::closeEvent(QCloseEvent* event)
     m_closing = true;
     m_timer1.stop();
     m_timer2.stop();
-    m_timerObnovl.stop();
+    m_update->stop();
     event->accept();
 }
 

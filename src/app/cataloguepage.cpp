@@ -1,36 +1,160 @@
 #include "app/cataloguepage.h"
 
+#include "app/cataloguepictures.h"
+#include "app/dishdialog.h"
+#include "app/dishlistmodel.h"
+#include "app/listhelpers.h"
 #include "app/pagehelpers.h"
+#include "app/photoviewer.h"
+#include "app/tipdialog.h"
 #include "app/widgets.h"
+#include "catalogue/photos.h"
 
-#include <QButtonGroup>
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pavrel {
 
+namespace {
+
+struct ColumnLimits
+{
+    int width, min, max;
+};
+constexpr ColumnLimits kColumns[] = {{25, 20, 40}, {230, 170, 400}, {65, 55, 160}, {65, 55, 150}, {100, 55, 200}};
+
+// ListView_B: rows move by drag and drop inside the list only; the page does the moving.
+class DishView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    std::function<void(int)> onDrop;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (e->source() == this)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override
+    {
+        if (e->source() == this)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (e->source() != this) {
+            e->ignore();
+            return;
+        }
+        e->acceptProposedAction();
+        if (onDrop)
+            onDrop(rowAt(e->position().toPoint().y()));
+    }
+};
+
+} // namespace
+
 CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("RibbonPage_Bl"));
+    Language& lang = shell.lang;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
 
     m_split = new LimitedSplitter(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("SplitterEx_B"));
     m_split->setChildrenCollapsible(false);
+
+    // The type list with its caption arrows.
     m_types = new CheckListBox(QStringLiteral("CheckListBox_B"), ru(u"Тип блюд"), m_split);
+    if (auto* vl = qobject_cast<QVBoxLayout*>(m_types->layout())) {
+        vl->removeWidget(m_types->caption());
+        auto* head = new QHBoxLayout;
+        head->setSpacing(1);
+        auto* up = new QToolButton(m_types);
+        up->setObjectName(QStringLiteral("CheckListBox_B_Up"));
+        up->setArrowType(Qt::UpArrow);
+        up->setAutoRaise(true);
+        auto* down = new QToolButton(m_types);
+        down->setObjectName(QStringLiteral("CheckListBox_B_Down"));
+        down->setArrowType(Qt::DownArrow);
+        down->setAutoRaise(true);
+        head->addWidget(up);
+        head->addWidget(m_types->caption(), 1);
+        head->addWidget(down);
+        vl->insertLayout(0, head);
+        connect(up, &QToolButton::clicked, this, [this] { stepType(false); });
+        connect(down, &QToolButton::clicked, this, [this] { stepType(true); });
+    }
+    QListWidget* types = m_types->list();
+    types->setSelectionMode(QAbstractItemView::SingleSelection);
+    types->setDragEnabled(true);
+    types->setAcceptDrops(true);
+    types->setDragDropMode(QAbstractItemView::DragDrop);
+    types->setDefaultDropAction(Qt::CopyAction);
+    types->viewport()->installEventFilter(this);
 
     auto* right = new QWidget(m_split);
     right->setObjectName(QStringLiteral("Panel_B"));
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(
-        makeListView(QStringLiteral("ListView_B"),
-                     {QString(), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена"), ru(u"Ответственный")},
-                     right),
-        3);
+
+    // The dish list.
+    auto* view = new DishView(right);
+    m_dishView = view;
+    view->setObjectName(QStringLiteral("ListView_B"));
+    m_model = new DishListModel(shell.data, shell.lang, shell.locale, view);
+    m_model->setObjectName(QStringLiteral("ListView_B_Model"));
+    view->setModel(m_model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::CopyAction);
+    view->setDropIndicatorShown(true);
+    view->onDrop = [this](int target) { dropOnDishList(target); };
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(20);
+    header->setStretchLastSection(false);
+    for (int i = 0; i < DishListModel::ColumnCount; ++i)
+        header->resizeSection(i, kColumns[i].width);
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int i, int, int size) {
+        if (m_clamping || i < 0 || i >= DishListModel::ColumnCount)
+            return;
+        const int clamped = std::clamp(size, kColumns[i].min, kColumns[i].max);
+        if (clamped != size) {
+            m_clamping = true;
+            header->resizeSection(i, clamped);
+            m_clamping = false;
+        }
+    });
+    connect(header, &QHeaderView::sectionClicked, this, &CataloguePage::sortByColumn);
+    rl->addWidget(view, 3);
+
     auto* bottom = new QWidget(right);
     bottom->setObjectName(QStringLiteral("Panel_B_Bottom"));
     auto* bl = new QHBoxLayout(bottom);
@@ -40,10 +164,16 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     m_fotoPanel->setObjectName(QStringLiteral("PanelFoto_B"));
     auto* fl = new QVBoxLayout(m_fotoPanel);
     fl->setContentsMargins(0, 0, 0, 0);
-    auto* image = new QLabel(m_fotoPanel);
-    image->setObjectName(QStringLiteral("Image_B"));
-    image->setAlignment(Qt::AlignCenter);
-    fl->addWidget(image);
+    m_image = new PictureLabel(m_fotoPanel);
+    m_image->setObjectName(QStringLiteral("Image_B"));
+    m_noPhoto = new QLabel(m_fotoPanel);
+    m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto_B"));
+    m_noPhoto->setAlignment(Qt::AlignCenter);
+    m_noPhoto->setPixmap(NoPhotoPixmap());
+    m_noPhoto->installEventFilter(this);
+    fl->addWidget(m_image, 1);
+    fl->addWidget(m_noPhoto, 1);
+    m_image->hide();
     bl->addWidget(m_kart, 1);
     bl->addWidget(m_fotoPanel, 1);
     rl->addWidget(bottom, 2);
@@ -52,6 +182,115 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     m_split->addWidget(right);
     m_split->setStretchFactor(1, 1);
     layout->addWidget(m_split);
+
+    // Pop-up menus; each list also takes its menu's keys.
+    const QKeySequence enter(Qt::Key_Return);
+    m_typeMenu = new QMenu(this);
+    m_typeMenu->setObjectName(QStringLiteral("PopupMenuCLB1"));
+    for (QAction* a : {makeAction(QStringLiteral("Dobv_Tip"), 247, Qt::Key_Insert, &CataloguePage::addType),
+                       makeAction(QStringLiteral("Korr_Tip"), 248, enter, &CataloguePage::editType),
+                       makeAction(QStringLiteral("Udal_Tip"), 249, Qt::Key_Delete, &CataloguePage::deleteType)}) {
+        m_typeMenu->addAction(a);
+        types->addAction(a);
+    }
+    m_typeMenu->addSeparator();
+    auto* import = new QAction(lang.UiText(250), this);
+    import->setObjectName(QStringLiteral("Import_E"));
+    connect(import, &QAction::triggered, this, &CataloguePage::importRequested);
+    m_typeMenu->addAction(import);
+
+    m_dishMenu = new QMenu(this);
+    m_dishMenu->setObjectName(QStringLiteral("PopupMenuCLB2"));
+    for (QAction* a : {makeAction(QStringLiteral("Dobv_Blud"), 252, Qt::Key_Insert, &CataloguePage::addDish),
+                       makeAction(QStringLiteral("Izmen_Blud"), 253, enter, &CataloguePage::editDish),
+                       makeAction(QStringLiteral("Udal_Blud"), 254, Qt::Key_Delete, &CataloguePage::deleteDish)}) {
+        m_dishMenu->addAction(a);
+        view->addAction(a);
+    }
+    m_dishMenu->addSeparator();
+    m_dishMenu->addAction(makeAction(QStringLiteral("Dobv_Blud_Foto"), 642, {}, &CataloguePage::addPhoto));
+    m_dishMenu->addAction(makeAction(QStringLiteral("Udal_Blud_Foto"), 643, {}, &CataloguePage::removePhoto));
+
+    QListWidget* kart = m_kart->list();
+    m_kartMenu = new QMenu(this);
+    m_kartMenu->setObjectName(QStringLiteral("PopupMenuSost"));
+    for (QAction* a : {makeAction(QStringLiteral("Dobv_Sost"), 644, Qt::Key_Insert, &CataloguePage::addKartLine),
+                       makeAction(QStringLiteral("Izmen_Sost"), 645, enter, &CataloguePage::editKartLine),
+                       makeAction(QStringLiteral("Udal_Sost"), 646, Qt::Key_Delete, &CataloguePage::deleteKartLine)}) {
+        m_kartMenu->addAction(a);
+        kart->addAction(a);
+    }
+
+    m_imageMenu = new QMenu(this);
+    m_imageMenu->setObjectName(QStringLiteral("PopupMenu_Image_B"));
+    m_imageMenu->addAction(makeAction(QStringLiteral("Udal_B_Foto"), 643, {}, &CataloguePage::removePhoto));
+    m_noPhotoMenu = new QMenu(this);
+    m_noPhotoMenu->setObjectName(QStringLiteral("PopupMenu_Image_NotFoto_B"));
+    m_noPhotoMenu->addAction(makeAction(QStringLiteral("Dob_B_Foto"), 642, {}, &CataloguePage::addPhoto));
+
+    auto popup = [](QWidget* w, QMenu* menu) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, menu,
+                [w, menu](const QPoint& pos) { menu->popup(w->mapToGlobal(pos)); });
+    };
+    popup(types, m_typeMenu);
+    popup(m_image, m_imageMenu);
+    popup(m_noPhoto, m_noPhotoMenu);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_dishMenu->popup(m_dishView->viewport()->mapToGlobal(pos)); });
+    kart->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(kart, &QWidget::customContextMenuRequested, this,
+            [this, kart](const QPoint& pos) { m_kartMenu->popup(kart->viewport()->mapToGlobal(pos)); });
+
+    // Events of the lists.
+    connect(types, &QListWidget::currentRowChanged, this, [this](int) {
+        if (!m_filling)
+            RefreshDishList(true);
+    });
+    connect(types, &QListWidget::itemChanged, this, [this, types](QListWidgetItem* item) {
+        if (!m_filling)
+            onTypeChecked(types->row(item), item->checkState() == Qt::Checked);
+    });
+    connect(types, &QListWidget::itemDoubleClicked, this, [this] { editType(); });
+    connect(types, &QListWidget::itemClicked, this, [this] {
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            m_dishView->setFocus();
+    });
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { selectDish(index.row()); });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] { editDish(); });
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!m_filling && current.isValid() && current.row() != previous.row())
+                    selectDish(current.row());
+            });
+    connect(m_model, &DishListModel::checkToggled, this, &CataloguePage::onDishChecked);
+    connect(kart, &QListWidget::itemChanged, this, [this, kart](QListWidgetItem* item) {
+        if (!m_filling)
+            onKartChecked(kart->row(item), item->checkState() == Qt::Checked);
+    });
+    connect(kart, &QListWidget::itemDoubleClicked, this, [this] { editKartLine(); });
+    connect(m_image, &PictureLabel::doubleClicked, this, &CataloguePage::showViewer);
+}
+
+QAction* CataloguePage::makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)())
+{
+    auto* a = new QAction(m_shell.lang.UiText(line), this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        if (key == QKeySequence(Qt::Key_Return))
+            a->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+        else
+            a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+QAction* CataloguePage::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
 }
 
 QWidget* CataloguePage::kartList() const
@@ -59,10 +298,379 @@ QWidget* CataloguePage::kartList() const
     return m_kart;
 }
 
+QListWidget* CataloguePage::kartListWidget() const
+{
+    return m_kart->list();
+}
+
+CatalogueEnv CataloguePage::env()
+{
+    return {m_shell.data, m_shell.ui, m_shell.lang};
+}
+
+int CataloguePage::typeRow() const
+{
+    QListWidget* list = m_types->list();
+    const int row = list->currentRow();
+    return row >= 0 && list->item(row) && list->item(row)->isSelected() ? row : -1;
+}
+
+int CataloguePage::dishRow() const
+{
+    const QModelIndex current = m_dishView->currentIndex();
+    return current.isValid() && m_dishView->selectionModel()->isRowSelected(current.row(), QModelIndex())
+               ? current.row()
+               : -1;
+}
+
+int CataloguePage::kartRow() const
+{
+    QListWidget* list = m_kart->list();
+    const int row = list->currentRow();
+    return row >= 0 && list->item(row) && list->item(row)->isSelected() ? row : -1;
+}
+
 void CataloguePage::refresh()
 {
-    fillTypeList(m_types->list(), m_shell.data.TipList);
-    m_shell.data.CurTipIndex = m_types->list()->currentRow();
+    const int row = typeRow();
+    RefreshTypeList(row >= 0 ? row : 0);
+    RefreshDishList(true);
+    applyNetworkMode();
+}
+
+void CataloguePage::applyNetworkMode()
+{
+    const bool local = !IsServerMode(m_shell.data);
+    for (const char* name : {"Dobv_Tip", "Korr_Tip", "Udal_Tip", "Import_E", "Dobv_Blud", "Izmen_Blud", "Udal_Blud",
+                             "Dobv_Sost", "Udal_Sost"}) {
+        if (QAction* a = action(QLatin1String(name)))
+            a->setEnabled(local);
+    }
+}
+
+void CataloguePage::RefreshTypeList(int index)
+{
+    QListWidget* list = m_types->list();
+    m_filling = true;
+    list->clear();
+    m_model->showType(-1);
+    m_kart->list()->clear();
+    for (const AListTip& tip : std::as_const(m_shell.data.TipList)) {
+        auto* item = new QListWidgetItem(tip.Naim_Tip, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+        item->setCheckState(tip.Tip_Isp ? Qt::Checked : Qt::Unchecked);
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(std::clamp(index, 0, list->count() - 1));
+    m_filling = false;
+    showDishPhoto();
+}
+
+void CataloguePage::showTypeCounter()
+{
+    m_shell.setStatusText(
+        CounterText(m_shell.lang.derived(), CounterType, typeRow() + 1, int(m_shell.data.TipList.size())));
+}
+
+void CataloguePage::RefreshDishList(bool selectFirst)
+{
+    AppData& d = m_shell.data;
+    const int row = typeRow();
+    if (FindCatalogSelection(d, row, -1) == 1)
+        return;
+    NormalizeSections(d.TipList[row].Bludi);
+    m_filling = true;
+    m_model->showType(row);
+    m_filling = false;
+    const bool empty = d.TipList.at(row).Bludi.isEmpty();
+    if (empty) {
+        m_kart->list()->clear();
+        showDishPhoto();
+    }
+    if (!empty && selectFirst)
+        selectDish(0);
+    showTypeCounter();
+}
+
+void CataloguePage::selectDish(int index)
+{
+    m_filling = true;
+    SelectListRow(m_dishView, index);
+    m_filling = false;
+    AppData& d = m_shell.data;
+    if (FindCatalogSelection(d, typeRow(), dishRow()) == 3) {
+        RefreshComposition();
+        showDishPhoto();
+        m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, dishRow() + 1,
+                                          int(d.TipList.at(d.CurTipIndex).Bludi.size())));
+    }
+    m_dishView->viewport()->update();
+}
+
+void CataloguePage::RefreshComposition()
+{
+    AppData& d = m_shell.data;
+    if (FindCatalogSelection(d, typeRow(), dishRow()) != 3)
+        return;
+    QListWidget* list = m_kart->list();
+    const int keep = list->currentRow();
+    m_filling = true;
+    list->clear();
+    for (const AListKart& line : std::as_const(*d.CurKart)) {
+        auto* item = new QListWidgetItem(line.Prod, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(line.V_Menu ? Qt::Checked : Qt::Unchecked);
+    }
+    if (keep >= 0 && keep < list->count())
+        list->setCurrentRow(keep);
+    m_filling = false;
+}
+
+void CataloguePage::showDishPhoto()
+{
+    AppData& d = m_shell.data;
+    bool shown = false;
+    if (FindCatalogSelection(d, typeRow(), dishRow()) == 3 && !(IsServerMode(d) && d.cfg.PhotosInDb)) {
+        const QString path = ReadablePhoto(d, d.CurBl()->Foto);
+        shown = !path.isEmpty() && m_image->loadPicture(path);
+    }
+    if (!shown)
+        m_image->clearPicture();
+    m_image->setVisible(shown);
+    m_noPhoto->setVisible(!shown);
+}
+
+// ---- types -----------------------------------------------------------------------------------
+
+void CataloguePage::addType()
+{
+    const int row = AddType(env(), [this](TypeDialogValues& values) {
+        TAForm5 dialog(m_shell, values, this);
+        m_shell.execDialog(dialog);
+    });
+    if (row < 0)
+        return;
+    RefreshTypeList(row);
+    RefreshDishList(true);
+}
+
+void CataloguePage::editType()
+{
+    QAction* korr = action(QStringLiteral("Korr_Tip"));
+    if (!korr || !korr->isEnabled())
+        return;
+    const int row = EditType(env(), typeRow(), [this](TypeDialogValues& values) {
+        TAForm5 dialog(m_shell, values, this);
+        m_shell.execDialog(dialog);
+    });
+    if (row < 0)
+        return;
+    RefreshTypeList(row);
+    RefreshDishList(true);
+}
+
+void CataloguePage::deleteType()
+{
+    const int row = DeleteType(env(), typeRow());
+    if (row < 0)
+        return;
+    RefreshTypeList(row);
+    RefreshDishList(true);
+}
+
+void CataloguePage::dropOnTypeList(int targetRow)
+{
+    const int row = MoveType(m_shell.data, typeRow(), targetRow);
+    if (row < 0)
+        return;
+    RefreshTypeList(row);
+    RefreshDishList(true);
+}
+
+void CataloguePage::stepType(bool down)
+{
+    QListWidget* list = m_types->list();
+    const int row = StepTypeRow(typeRow(), list->count(), down);
+    if (row < 0)
+        return;
+    m_filling = true;
+    list->setCurrentRow(row);
+    m_filling = false;
+    RefreshDishList(true);
+}
+
+void CataloguePage::onTypeChecked(int row, bool checked)
+{
+    TickType(m_shell.data, row, checked);
+    // The row shows what is stored: rows 0 and 1 keep their tick.
+    if (QListWidgetItem* item = m_types->list()->item(row)) {
+        m_filling = true;
+        item->setCheckState(m_shell.data.TipList.value(row).Tip_Isp ? Qt::Checked : Qt::Unchecked);
+        m_filling = false;
+    }
+}
+
+// ---- dishes ----------------------------------------------------------------------------------
+
+void CataloguePage::addDish()
+{
+    const int type = typeRow();
+    m_lastPicture.clear();
+    const int row = AddDish(env(), type, [this, type](DishEditorValues& values) {
+        TAForm4 dialog(m_shell, values, type, m_lastPicture, this);
+        m_shell.execDialog(dialog);
+    });
+    if (row < 0)
+        return;
+    RefreshDishList(true);
+    selectDish(row);
+}
+
+void CataloguePage::editDish()
+{
+    QAction* izmen = action(QStringLiteral("Izmen_Blud"));
+    if (!izmen || !izmen->isEnabled())
+        return;
+    const int type = typeRow();
+    const int row = EditDish(env(), type, dishRow(), [this, type](DishEditorValues& values) {
+        TAForm4 dialog(m_shell, values, type, m_lastPicture, this);
+        m_shell.execDialog(dialog);
+    });
+    if (row < 0)
+        return;
+    RefreshDishList(true);
+    selectDish(row);
+}
+
+void CataloguePage::deleteDish()
+{
+    const int row = DeleteDish(env(), typeRow(), dishRow());
+    if (row < 0)
+        return;
+    RefreshDishList(true);
+    selectDish(row);
+}
+
+void CataloguePage::dropOnDishList(int targetRow)
+{
+    if (MoveDish(m_shell.data, typeRow(), dishRow(), targetRow) < 0)
+        return;
+    RefreshDishList(true);
+}
+
+void CataloguePage::sortByColumn(int column)
+{
+    const int type = typeRow();
+    if (FindCatalogSelection(m_shell.data, type, -1) < 2 || m_shell.data.TipList.at(type).Bludi.isEmpty())
+        return;
+    m_dishView->setEnabled(false);
+    const int row = SortDishes(env(), m_sort, type, dishRow(), column);
+    m_dishView->setEnabled(true);
+    QHeaderView* header = m_dishView->horizontalHeader();
+    header->setSortIndicatorShown(column >= 1 && column <= 4);
+    header->setSortIndicator(column, m_shell.data.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    RefreshDishList(true);
+    selectDish(row);
+}
+
+void CataloguePage::onDishChecked(int row, bool checked)
+{
+    selectDish(row);
+    TickDish(m_shell.data, typeRow(), row, checked);
+}
+
+// ---- composition -------------------------------------------------------------------------------
+
+void CataloguePage::addKartLine()
+{
+    if (AddKartLine(env(), typeRow(), dishRow()))
+        RefreshComposition();
+}
+
+void CataloguePage::editKartLine()
+{
+    if (EditKartLine(env(), typeRow(), dishRow(), kartRow()))
+        RefreshComposition();
+}
+
+void CataloguePage::deleteKartLine()
+{
+    if (DeleteKartLine(env(), typeRow(), dishRow(), kartRow()))
+        RefreshComposition();
+}
+
+void CataloguePage::onKartChecked(int row, bool checked)
+{
+    if (!TickKartLine(m_shell.data, typeRow(), dishRow(), row, checked))
+        RefreshComposition();
+}
+
+// ---- photos ----------------------------------------------------------------------------------
+
+void CataloguePage::addPhoto()
+{
+    if (AddDishPhoto(env(), m_shell.clock, m_shell.locale, typeRow(), dishRow(), m_lastPicture))
+        showDishPhoto();
+}
+
+void CataloguePage::removePhoto()
+{
+    if (RemoveDishPhoto(env(), typeRow(), dishRow()))
+        showDishPhoto();
+}
+
+void CataloguePage::showViewer()
+{
+    AppData& d = m_shell.data;
+    if (FindCatalogSelection(d, typeRow(), dishRow()) != 3)
+        return;
+    const bool server = IsServerMode(d);
+    const QString photo = server && !d.cfg.PhotosInDb ? QString() : ReadablePhoto(d, d.CurBl()->Foto);
+    TAForm6 viewer(d.CurBl()->Naim_Bl, photo, window()->size(), server, this);
+    if (viewer.hasPicture())
+        m_shell.execDialog(viewer);
+}
+
+bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_noPhoto && event->type() == QEvent::MouseButtonDblClick) {
+        addPhoto();
+        return true;
+    }
+    if (watched == m_types->list()->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Only the list's own rows are moved; a drag from elsewhere is refused.
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (e->source() == m_types->list())
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            if (e->source() != m_types->list()) {
+                e->ignore();
+                return true;
+            }
+            e->acceptProposedAction();
+            QListWidget* list = m_types->list();
+            const QPoint pos = e->position().toPoint();
+            int target = -1;
+            if (QListWidgetItem* item = list->itemAt(pos))
+                target = list->row(item);
+            else if (list->count() > 0 && pos.y() > list->visualItemRect(list->item(list->count() - 1)).bottom())
+                target = list->count(); // below the last row: to the end
+            dropOnTypeList(target);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pavrel

@@ -2,16 +2,23 @@
 // The catalogue page of the ribbon.
 
 #include "app/shell.h"
+#include "catalogue/catalogue.h"
 
 #include <QWidget>
 
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTableView;
 class QToolButton;
 
 namespace pavrel {
 
 class CheckListBox;
+class DishListModel;
 class LimitedSplitter;
-class LinkBar;
+class PictureLabel;
 
 // "Блюда": dish types, dishes, composition and photo.
 class CataloguePage : public QWidget
@@ -23,15 +30,83 @@ public:
     CheckListBox* typeList() const { return m_types; }
     QWidget* kartList() const;
     QWidget* fotoPanel() const { return m_fotoPanel; }
-    // Fills the lists from the catalogue.
+    // Fills the lists from the catalogue, keeping the selected type, and applies the database mode.
     void refresh();
 
+    QTableView* dishView() const { return m_dishView; }
+    DishListModel* dishModel() const { return m_model; }
+    QListWidget* kartListWidget() const;
+    PictureLabel* image() const { return m_image; }
+    QLabel* noPhoto() const { return m_noPhoto; }
+    QAction* action(const QString& name) const;
+    const DishSortState& sortState() const { return m_sort; }
+
+    // The selected rows (-1: none).
+    int typeRow() const;
+    int dishRow() const;
+    int kartRow() const;
+
+    void RefreshTypeList(int index);
+    void RefreshDishList(bool selectFirst);
+    void RefreshComposition();
+    // SelectListRow for ListView_B: selects the row and shows its composition, photo and counter.
+    void selectDish(int index);
+    // Enables the editing commands in local mode and disables them in server mode.
+    void applyNetworkMode();
+    // The counter of the status bar for the selected type.
+    void showTypeCounter();
+
+public slots:
+    void addType();
+    void editType();
+    void deleteType();
+    void addDish();
+    void editDish();
+    void deleteDish();
+    void addKartLine();
+    void editKartLine();
+    void deleteKartLine();
+    void addPhoto();
+    void removePhoto();
+    void showViewer();
+    void sortByColumn(int column);
+    void dropOnTypeList(int targetRow);
+    void dropOnDishList(int targetRow);
+    void stepType(bool down);
+
+signals:
+    // "Импортировать из Excel" was chosen for the selected type.
+    void importRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    CatalogueEnv env();
+    QAction* makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)());
+    void showDishPhoto();
+    void onTypeChecked(int row, bool checked);
+    void onKartChecked(int row, bool checked);
+    void onDishChecked(int row, bool checked);
+
     Shell& m_shell;
     LimitedSplitter* m_split = nullptr;
     CheckListBox* m_types = nullptr;
     CheckListBox* m_kart = nullptr;
+    QTableView* m_dishView = nullptr;
+    DishListModel* m_model = nullptr;
     QWidget* m_fotoPanel = nullptr;
+    PictureLabel* m_image = nullptr;
+    QLabel* m_noPhoto = nullptr;
+    QMenu* m_typeMenu = nullptr;
+    QMenu* m_dishMenu = nullptr;
+    QMenu* m_kartMenu = nullptr;
+    QMenu* m_imageMenu = nullptr;
+    QMenu* m_noPhotoMenu = nullptr;
+    DishSortState m_sort;
+    QString m_lastPicture;
+    bool m_filling = false;
+    bool m_clamping = false;
 };
 
 } // namespace pavrel

@@ -3,6 +3,7 @@
 #include "app/appconfig.h"
 #include "app/mainwindow.h"
 #include "app/cataloguepage.h"
+#include "app/listhelpers.h"
 #include "app/historypage.h"
 #include "app/printpage.h"
 #include "app/requisitionpage.h"
@@ -128,6 +129,7 @@ void TAForm1::FormCreate()
             applySkin(6);
     });
     restoreLayout();
+    guarded([&] { ApplyListFonts(this, d.cfg); });
     guarded([&] {
         m_catalogue->refresh();
         m_requisition->refresh();
@@ -316,6 +318,7 @@ void TAForm1::onPageChanged(int page)
     const DerivedTexts& t = m_lang.derived();
     switch (page) {
     case PageCatalogue: {
+        m_catalogue->applyNetworkMode();
         const int row = m_catalogue->typeList()->list()->currentRow();
         m_status1->setText(t.CountPrefix.value(3) + QString::number(row + 1) + t.CountMiddle.value(3) +
                            QString::number(m_data.TipList.size()));

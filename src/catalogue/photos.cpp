@@ -148,7 +148,8 @@ QString PictureDialogTitle()
 
 QString PictureDialogFilter()
 {
-    return QStringLiteral("Все (*.bmp *.jpg *.jpeg *.png);;Bitmaps (*.bmp);;JPEG (*.jpg);;JPEG (*.jpeg);;PNG (*.png)");
+    return QStringLiteral("Все (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png|Bitmaps (*.bmp)|*.bmp|"
+                          "JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg|PNG (*.png)|*.png");
 }
 
 bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,

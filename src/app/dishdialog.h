@@ -1,0 +1,54 @@
+#pragma once
+// TAForm4: the dish editor.
+
+#include "app/shell.h"
+#include "catalogue/catalogue.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pavrel {
+
+class PictureLabel;
+
+class TAForm4 : public QDialog
+{
+    Q_OBJECT
+public:
+    // typeRow: the type whose dishes a new name must not repeat. lastPicture: the remembered
+    // picture choice, updated when a photo is picked.
+    TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& lastPicture, QWidget* parent = nullptr);
+    ~TAForm4() override;
+
+    QString editorPhoto() const { return m_photo; }
+    PictureLabel* image() const { return m_image; }
+    QLabel* noPhoto() const { return m_noPhoto; }
+
+public slots:
+    void okClicked();
+    void choosePhoto();
+    void removePhoto();
+    void showViewer();
+
+private:
+    void showPhoto();
+
+    Shell& m_shell;
+    DishEditorValues& m_values;
+    int m_typeRow;
+    QString& m_lastPicture;
+    QString m_photo;
+    QLineEdit* m_name;
+    QLineEdit* m_portion;
+    QComboBox* m_unit;
+    QLineEdit* m_price;
+    QComboBox* m_section;
+    PictureLabel* m_image;
+    QLabel* m_noPhoto;
+};
+
+} // namespace pavrel

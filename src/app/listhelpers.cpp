@@ -1,0 +1,125 @@
+#include "app/listhelpers.h"
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+namespace pavrel {
+
+namespace {
+
+// Gives every row of a list the height stored in the list's "pavrelRowHeight" property.
+class RowHeightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int height = parent() ? parent()->property("pavrelRowHeight").toInt() : 0;
+        if (height > 0)
+            size.setHeight(height);
+        return size;
+    }
+};
+
+const char* const kTypeLists[] = {"CheckListBox_B", "CheckListBox_MT"};
+const char* const kDishLists[] = {"ListView_B", "ListView_MT", "ListView_MT2", "ListView_MT3"};
+
+void setRowHeight(QListWidget* list, int height)
+{
+    list->setProperty("pavrelRowHeight", height);
+    if (!dynamic_cast<RowHeightDelegate*>(list->itemDelegate()))
+        list->setItemDelegate(new RowHeightDelegate(list));
+    list->doItemsLayout();
+}
+
+} // namespace
+
+int SelectListRow(QAbstractItemView* view, int index, int rowLimit)
+{
+    if (!view || !view->model())
+        return -1;
+    const int rows = std::min(view->model()->rowCount(view->rootIndex()), rowLimit);
+    if (index > rows - 1)
+        index = rows - 1;
+    if (index == -1 && rows > 0)
+        index = 0;
+    if (index < 0 || rows <= 0) {
+        view->viewport()->update();
+        return -1;
+    }
+    const QModelIndex at = view->model()->index(index, 0, view->rootIndex());
+    view->scrollTo(at);
+    view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->setFocus();
+    view->viewport()->update();
+    return index;
+}
+
+QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int count)
+{
+    return texts.CountPrefix.value(kind) + QString::number(row) + texts.CountMiddle.value(kind) +
+           QString::number(count);
+}
+
+QColor ColorFromBgr(qint32 bgr)
+{
+    const quint32 c = quint32(bgr);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QFont FontFromTFon(const TFon& fon)
+{
+    QFont font;
+    if (!fon.Na.isEmpty())
+        font.setFamily(fon.Na);
+    if (fon.Si > 0)
+        font.setPointSize(fon.Si);
+    font.setBold(fon.St & StyleBold);
+    font.setItalic(fon.St & StyleItalic);
+    font.setUnderline(fon.St & StyleUnderline);
+    font.setStrikeOut(fon.St & StyleStrikeOut);
+    if (fon.Pi == 2)
+        font.setFixedPitch(true);
+    return font;
+}
+
+void ApplyListFonts(QWidget* root, Settings& cfg)
+{
+    cfg.TypeListFont.Si = std::max(cfg.TypeListFont.Si, 8);
+    cfg.DishListFont.Si = std::max(cfg.DishListFont.Si, 8);
+    const bool skin = cfg.UseDefaultListFont;
+    for (const char* name : kTypeLists) {
+        auto* list = root->findChild<QListWidget*>(QLatin1String(name));
+        if (!list)
+            continue;
+        if (skin) {
+            list->setFont(QFont());
+            list->setPalette(QPalette());
+            setRowHeight(list, 0);
+        } else {
+            list->setFont(FontFromTFon(cfg.TypeListFont));
+            QPalette pal = list->palette();
+            pal.setColor(QPalette::Text, ColorFromBgr(cfg.TypeListFont.Co));
+            list->setPalette(pal);
+            setRowHeight(list, 2 * cfg.TypeListFont.Si);
+        }
+    }
+    for (const char* name : kDishLists) {
+        auto* view = root->findChild<QAbstractItemView*>(QLatin1String(name));
+        if (!view)
+            continue;
+        if (skin) {
+            view->setFont(QFont());
+            view->setPalette(QPalette());
+        } else {
+            view->setFont(FontFromTFon(cfg.DishListFont));
+            QPalette pal = view->palette();
+            pal.setColor(QPalette::Text, ColorFromBgr(cfg.DishListFont.Co));
+            view->setPalette(pal);
+        }
+        view->viewport()->update();
+    }
+}
+
+} // namespace pavrel

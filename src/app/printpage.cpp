@@ -3,6 +3,7 @@
 #include "app/pagehelpers.h"
 #include "app/widgets.h"
 #include "common/format.h"
+#include "common/messages.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
@@ -179,6 +180,16 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
                                  ru(u"Отчёт по продуктам")},
                                 right);
     rl->addWidget(linkMT3, 1);
+    m_reportLinks = linkMT3;
+    // The product report of the server mode: it only resets the report data and reads the range.
+    connect(linkMT3, &LinkBar::itemClicked, this, [this](int index) {
+        if (index != 3 || m_shell.data.cfg.NetworkMode != 2)
+            return;
+        m_shell.data.MtyReportList.clear();
+        m_shell.data.ProdList.clear();
+        ReadHistoryRange();
+        PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
+    });
     layout->addWidget(right, 1);
     // Documents arrive with their own modules; until then the links cannot be used.
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
@@ -213,6 +224,7 @@ void PrintPage::refresh()
 {
     FillPrintPage(m_shell.data.CurMty);
     UpdatePrintPageState();
+    m_reportLinks->item(3)->setEnabled(m_shell.data.cfg.NetworkMode == 2);
 }
 
 void PrintPage::FillPrintPage(const AListMTy& mty)

@@ -58,6 +58,7 @@ private:
     QLineEdit* m_dateTo = nullptr;
     QLineEdit* m_timeTo = nullptr;
     QCheckBox* m_showAll = nullptr;
+    LinkBar* m_reportLinks = nullptr;
 };
 
 } // namespace pavrel

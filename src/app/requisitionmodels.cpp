@@ -71,6 +71,12 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const
     return cells.value(index.column());
 }
 
+Qt::ItemFlags LineListModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags f = TitledTableModel::flags(index);
+    return index.isValid() ? f | Qt::ItemIsDragEnabled : f;
+}
+
 HistoryListModel::HistoryListModel(AppData& data, const UserLocale& locale, const Clock& clock, QObject* parent)
     : TitledTableModel({QStringLiteral("№"), ru(u"Время создания"), ru(u"Время мероприятия"),
                         ru(u"Наименование / ФИО заказчика"), ru(u"Место проведения"), ru(u"Кол. человек"),

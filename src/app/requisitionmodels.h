@@ -39,6 +39,8 @@ public:
     LineListModel(AppData& data, const TextSource& texts, const UserLocale& locale, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Rows can be dragged; a drop anywhere on the list adds the selected dish.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     AppData& m_data;

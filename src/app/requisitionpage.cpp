@@ -130,6 +130,9 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->setDragEnabled(true);
+    m_lines->setDragDropMode(QAbstractItemView::DragDrop);
+    m_lines->setDefaultDropAction(Qt::CopyAction);
     m_lines->setAcceptDrops(true);
     m_lines->viewport()->setAcceptDrops(true);
     m_lines->viewport()->installEventFilter(this);

@@ -153,12 +153,19 @@ private slots:
         QVERIFY(drop.isAccepted());
         QCOMPARE(w->data().CurLines().size(), 2);
         QCOMPARE(page->lineModel()->rowCount(), 4);
+        // Ctrl held while dropping asks the quantity.
+        m_ui.inputs.enqueue(QStringLiteral("3"));
+        QDropEvent ctrlDrop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(lines->viewport(), &enter);
+        QApplication::sendEvent(lines->viewport(), &ctrlDrop);
+        QCOMPARE(w->data().CurLines()[1].Kol, 4);
+        QCOMPARE(cell(page->lineModel(), 1, 2), QStringLiteral("4"));
 
         // Discount from the line list's menu.
         m_ui.inputs.enqueue(QStringLiteral("10"));
         w->findChild<QAction*>(QStringLiteral("Skidk_MT2"))->trigger();
         QCOMPARE(page->lineModel()->rowCount(), 6);
-        QCOMPARE(cell(page->lineModel(), 5, 4), QStringLiteral("315.00"));
+        QCOMPARE(cell(page->lineModel(), 5, 4), QStringLiteral("855.00"));
         QCOMPARE(cell(page->lineModel(), 3, 3), QStringLiteral("L61 10%").replace(QStringLiteral("L61"), w->language().UiText(61)));
 
         // Saving on this page asks for the order details and stores the requisition.
@@ -170,7 +177,7 @@ private slots:
         QCOMPARE(history->rowCount(), 1);
         QCOMPARE(cell(history, 0, 3), QStringLiteral("ООО Ромашка"));
         QCOMPARE(cell(history, 0, 2), QStringLiteral("17.12.2026 - 18:30")); // three days ahead proposed
-        QCOMPARE(cell(history, 0, 6), QStringLiteral("315.00"));
+        QCOMPARE(cell(history, 0, 6), QStringLiteral("855.00"));
         QCOMPARE(w->data().MtyList[0].ID, 1);
         QCOMPARE(w->data().CurMty.ID, 1);
         QVERIFY(QFile::exists(QDir(m_program->path()).filePath(kHistoryFile)));
@@ -336,6 +343,15 @@ private slots:
         page->ReadHistoryRange();
         QCOMPARE(w->requisitionState().HistoryTo, toDateTimeReal(QDateTime(QDate(2026, 12, 15), QTime(0, 0))));
         QCOMPARE(w->requisitionState().HistoryFrom, toDateTimeReal(QDateTime(QDate(2026, 12, 11), QTime(10, 30))));
+        // The product report link works only in the server mode, and makes no report.
+        auto* productLink = page->findChild<LinkBar*>(QStringLiteral("LinkBar_MT3"))->item(3);
+        QVERIFY(!productLink->isEnabled());
+        w->data().cfg.NetworkMode = 2;
+        w->data().MtyReportList = {AListMTy{}};
+        page->refresh();
+        QVERIFY(productLink->isEnabled());
+        productLink->click();
+        QVERIFY(w->data().MtyReportList.isEmpty());
     }
 };
 

@@ -1,0 +1,337 @@
+// The catalogue page headless: types, dishes through the editor, composition, sorting, photos,
+// saving and reading back; the dish list model checked by the model tester.
+
+#include "app/cataloguepage.h"
+#include "app/dishlistmodel.h"
+#include "app/mainwindow.h"
+#include "app/photoviewer.h"
+#include "app/widgets.h"
+#include "catalogue/photos.h"
+#include "support/fixedclock.h"
+#include "support/scriptedui.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QQueue>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavrel;
+
+namespace {
+
+using DialogStep = std::function<int(QDialog&)>;
+
+template <class T>
+T* child(QObject& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qWarning("missing %s", name);
+    return found;
+}
+
+// Fills a dialog's line edits by name, then presses OK; the result is what the dialog decided.
+DialogStep fillAndOk(QList<std::pair<const char*, QString>> fields)
+{
+    return [fields](QDialog& d) {
+        for (const auto& [name, text] : fields)
+            child<QLineEdit>(d, name)->setText(text);
+        child<QPushButton>(d, "Button_OK")->click();
+        return d.result();
+    };
+}
+
+QStringList rowTexts(QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+QStringList dishNames(const AppData& d, int type)
+{
+    QStringList out;
+    for (const AListBl& b : d.TipList.at(type).Bludi)
+        out.append(b.Naim_Bl);
+    return out;
+}
+
+} // namespace
+
+class TestCataloguePage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_work;
+    ScriptedUi m_ui;
+    FixedClock m_clock;
+    QQueue<DialogStep> m_dialogs;
+    QStringList m_dialogNames;
+
+    std::unique_ptr<TAForm1> start()
+    {
+        auto w = std::make_unique<TAForm1>(
+            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        w->setDialogRunner([this](QDialog& d) {
+            m_dialogNames.append(d.objectName());
+            return m_dialogs.isEmpty() ? int(QDialog::Rejected) : m_dialogs.dequeue()(d);
+        });
+        w->FormCreate();
+        w->afterCreate();
+        w->closeAppMenu();
+        w->setActivePage(PageCatalogue);
+        return w;
+    }
+    static CataloguePage& page(TAForm1& w) { return *w.findChild<CataloguePage*>(QStringLiteral("RibbonPage_Bl")); }
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        m_work = std::make_unique<QTemporaryDir>();
+        m_ui.clear();
+        m_dialogs.clear();
+        m_dialogNames.clear();
+    }
+
+    void modelTester()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        d.TipList[0].Bludi = {AListBl{}, AListBl{}};
+        d.TipList[0].Bludi[1].Otvets = 7;
+        CataloguePage& p = page(*w);
+        QAbstractItemModelTester tester(p.dishModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        p.refresh();
+        QCOMPARE(p.dishModel()->rowCount(), 2);
+        // An out-of-range section shows the kitchen and is set to it.
+        QCOMPARE(d.TipList[0].Bludi[1].Otvets, quint8(0));
+        QVERIFY(p.dishModel()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Имя")));
+        QCOMPARE(p.dishView()->horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Имя"));
+        p.RefreshTypeList(0);
+        p.RefreshDishList(true);
+    }
+
+    // The whole walk: a type, a dish through the editor, composition, sorting, deleting, saving.
+    void walkThePage()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        QCOMPARE(rowTexts(p.typeList()->list()), QStringList{QStringLiteral("Заготовки")});
+        d.cfg.ShowWarnings = true;
+        m_ui.clear(); // the first start's notice
+
+        // A type: the default name is refused first, then accepted.
+        m_dialogs.enqueue([](QDialog& dlg) {
+            child<QPushButton>(dlg, "Button_OK")->click();
+            if (dlg.result() == QDialog::Accepted)
+                return int(QDialog::Accepted);
+            child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral("Салаты"));
+            child<QComboBox>(dlg, "ComboBoxEx1")->setCurrentIndex(5);
+            child<QPushButton>(dlg, "Button_OK")->click();
+            return dlg.result();
+        });
+        p.action(QStringLiteral("Dobv_Tip"))->trigger();
+        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm5")});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(267)});
+        QCOMPARE(rowTexts(p.typeList()->list()), (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Салаты")}));
+        QCOMPARE(p.typeRow(), 1);
+        QCOMPARE(d.TipList[1].N_Yarl, quint8(5));
+
+        // Two dishes through the editor; the zero price is questioned and kept.
+        m_ui.clear();
+        m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Цезарь")}, {"Edit2", QStringLiteral("250")},
+                                     {"Edit3", QStringLiteral("-320,5")}}));
+        p.action(QStringLiteral("Dobv_Blud"))->trigger();
+        m_ui.answers.enqueue(Answer::No);
+        m_dialogs.enqueue([](QDialog& dlg) {
+            child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral(" Оливье "));
+            child<QComboBox>(dlg, "ComboBox5")->setEditText(QStringLiteral("г"));
+            child<QComboBox>(dlg, "ComboBox12")->setCurrentIndex(1);
+            child<QLineEdit>(dlg, "Edit3")->clear();
+            child<QPushButton>(dlg, "Button_OK")->click();
+            return dlg.result();
+        });
+        p.action(QStringLiteral("Dobv_Blud"))->trigger();
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(273)});
+        QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Цезарь"), QStringLiteral("Оливье")}));
+        QCOMPARE(d.TipList[1].Bludi[0].Cena, 320.5);
+        QCOMPARE(d.TipList[1].Bludi[1].Otvets, quint8(1));
+        QCOMPARE(p.dishRow(), 1); // the new dish is selected
+        QTableView* view = p.dishView();
+        QCOMPARE(view->model()->index(0, 3).data().toString(), QStringLiteral("320.50"));
+        QCOMPARE(view->model()->index(1, 4).data().toString(), w->language().derived().SectionNames.at(1));
+
+        // Composition of the selected dish.
+        m_ui.inputs.enqueue(QStringLiteral("картофель 100 г"));
+        m_ui.inputs.enqueue(QStringLiteral("майонез"));
+        p.action(QStringLiteral("Dobv_Sost"))->trigger();
+        p.action(QStringLiteral("Dobv_Sost"))->trigger();
+        QCOMPARE(rowTexts(p.kartListWidget()),
+                 (QStringList{QStringLiteral("картофель 100 г"), QStringLiteral("майонез")}));
+        p.kartListWidget()->item(1)->setCheckState(Qt::Unchecked);
+        QVERIFY(!d.TipList[1].Bludi[1].Kart->at(1).V_Menu);
+
+        // Editing the price updates the row at once and keeps it selected.
+        m_dialogs.enqueue(fillAndOk({{"Edit3", QStringLiteral("99")}}));
+        p.action(QStringLiteral("Izmen_Blud"))->trigger();
+        QCOMPARE(p.dishRow(), 1);
+        QCOMPARE(view->model()->index(1, 3).data().toString(), QStringLiteral("99.00"));
+
+        // Sorting by name: Оливье first and still selected; the composition follows the dish.
+        view->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
+        QCOMPARE(p.dishRow(), 0);
+        QCOMPARE(p.kartListWidget()->count(), 2);
+
+        // Deleting the other dish after confirming.
+        p.selectDish(1);
+        m_ui.clear();
+        m_ui.answers.enqueue(Answer::Yes);
+        p.action(QStringLiteral("Udal_Blud"))->trigger();
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(89) + QStringLiteral(" Цезарь ?")});
+        QCOMPARE(dishNames(d, 1), QStringList{QStringLiteral("Оливье")});
+        QCOMPARE(p.dishRow(), 0);
+
+        w->saveAll();
+        QVERIFY(!d.IsModified);
+        w.reset();
+
+        auto again = start();
+        AppData& r = again->data();
+        QCOMPARE(r.TipList.size(), 2);
+        QCOMPARE(r.TipList[1].Naim_Tip, QStringLiteral("Салаты"));
+        QCOMPARE(dishNames(r, 1), QStringList{QStringLiteral("Оливье")});
+        QCOMPARE(r.TipList[1].Bludi[0].Cena, 99.0);
+        QCOMPARE(r.TipList[1].Bludi[0].Naim_ED, QStringLiteral("г"));
+        QCOMPARE(r.TipList[1].Bludi[0].Kart->size(), 2);
+        QVERIFY(!r.TipList[1].Bludi[0].Kart->at(1).V_Menu);
+    }
+
+    void typeListCommands()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        d.cfg.ShowWarnings = false;
+        for (const char* name : {"Супы", "Салаты", "Десерты"}) {
+            AListTip t;
+            t.Naim_Tip = QString::fromUtf8(name);
+            t.Tip_Isp = true;
+            d.TipList.append(t);
+        }
+        p.RefreshTypeList(0);
+        QListWidget* list = p.typeList()->list();
+
+        // Arrows wrap around.
+        p.stepType(false);
+        QCOMPARE(p.typeRow(), 3);
+        p.stepType(true);
+        QCOMPARE(p.typeRow(), 0);
+
+        // Ticks of rows 0 and 1 are not stored; the row shows the stored state.
+        list->item(1)->setCheckState(Qt::Unchecked);
+        QVERIFY(d.TipList[1].Tip_Isp);
+        QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+        list->item(2)->setCheckState(Qt::Unchecked);
+        QVERIFY(!d.TipList[2].Tip_Isp);
+
+        // Moving the first type below the last; the first row can then be deleted no more.
+        list->setCurrentRow(0);
+        p.dropOnTypeList(list->count());
+        QCOMPARE(rowTexts(list).last(), QStringLiteral("Заготовки"));
+        QCOMPARE(p.typeRow(), 3);
+        list->setCurrentRow(0);
+        p.action(QStringLiteral("Udal_Tip"))->trigger();
+        QCOMPARE(d.TipList.size(), 4);
+        // Deleting the last type selects the new last one.
+        list->setCurrentRow(3);
+        p.action(QStringLiteral("Udal_Tip"))->trigger();
+        QCOMPARE(d.TipList.size(), 3);
+        QCOMPARE(p.typeRow(), 2);
+
+        // Server mode: the commands are off and the dialog fields disabled.
+        d.cfg.NetworkMode = 2;
+        p.refresh();
+        QVERIFY(!p.action(QStringLiteral("Dobv_Blud"))->isEnabled());
+        QVERIFY(!p.action(QStringLiteral("Korr_Tip"))->isEnabled());
+        QVERIFY(p.action(QStringLiteral("Izmen_Sost"))->isEnabled());
+        p.editType(); // disabled: no dialog
+        QVERIFY(m_dialogNames.isEmpty());
+    }
+
+    void photoPanelAndViewer()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        w->resize(1000, 740);
+        AListBl dish;
+        dish.Naim_Bl = QStringLiteral("Торт");
+        d.TipList[0].Bludi = {dish};
+        p.refresh();
+        QVERIFY(p.noPhoto()->isVisibleTo(&p));
+        QVERIFY(!p.image()->isVisibleTo(&p));
+
+        const QString picture = QDir(m_work->path()).filePath(QStringLiteral("cake.JPG"));
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        QVERIFY(image.save(picture, "JPEG"));
+        m_ui.files.enqueue(picture);
+        p.action(QStringLiteral("Dob_B_Foto"))->trigger();
+        const QString stored = d.TipList[0].Bludi[0].Foto;
+        QVERIFY(stored.endsWith(QStringLiteral("_B.JPG")));
+        QVERIFY(QFile::exists(stored));
+        QVERIFY(p.image()->isVisibleTo(&p));
+        QVERIFY(!p.noPhoto()->isVisibleTo(&p));
+
+        QSize viewerSize;
+        m_dialogs.enqueue([&](QDialog& dlg) {
+            viewerSize = dlg.size();
+            return int(QDialog::Accepted);
+        });
+        p.showViewer();
+        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm6")});
+        QCOMPARE(viewerSize, QSize(400, 350));
+
+        p.action(QStringLiteral("Udal_B_Foto"))->trigger();
+        QVERIFY(!QFile::exists(stored));
+        QVERIFY(d.TipList[0].Bludi[0].Foto.isEmpty());
+        QVERIFY(p.noPhoto()->isVisibleTo(&p));
+        // Without a photo the viewer does not open.
+        p.showViewer();
+        QCOMPARE(m_dialogNames.size(), 1);
+    }
+
+    void sectionColours()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        AListBl bar;
+        bar.Otvets = 1;
+        d.TipList[0].Bludi = {bar};
+        d.cfg.BarColor = 0xFFCC99;
+        d.cfg.UseSectionColors = true;
+        p.refresh();
+        QCOMPARE(p.dishModel()->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(153, 204, 255));
+        d.cfg.UseSectionColors = false;
+        QVERIFY(!p.dishModel()->index(0, 1).data(Qt::BackgroundRole).isValid());
+    }
+};
+
+QTEST_MAIN(TestCataloguePage)
+#include "tst_cataloguepage.moc"

@@ -3,19 +3,18 @@
 #include "app/listhelpers.h"
 #include "app/orderdialog.h"
 #include "app/pagehelpers.h"
+#include "app/photoviewer.h"
+#include "catalogue/photos.h"
 #include "app/requisitionmodels.h"
 #include "app/widgets.h"
 #include "common/format.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeView>
@@ -109,10 +108,10 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     bl->setContentsMargins(0, 0, 0, 0);
     m_sost = new CheckListBox(QStringLiteral("ListBox_MTSost"), ru(u"Состав"), bottom);
     bl->addWidget(m_sost, 1);
-    m_image = new QLabel(bottom);
+    m_image = new PictureLabel(bottom);
     m_image->setObjectName(QStringLiteral("Image_MT"));
-    m_image->setAlignment(Qt::AlignCenter);
     m_image->hide();
+    connect(m_image, &PictureLabel::doubleClicked, this, &RequisitionPage::showViewer);
     m_noPhoto = new QLabel(bottom);
     m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto_MT"));
     m_noPhoto->setAlignment(Qt::AlignCenter);
@@ -286,7 +285,7 @@ void RequisitionPage::showDish()
         return;
     AListBl* bl = d.CurBl();
     showComposition(bl->Kart);
-    showPhoto(nullptr, bl->Foto);
+    showPhoto(nullptr, bl->Foto, bl->Naim_Bl);
     m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish,
                                       m_dishes->indexOfTopLevelItem(m_dishes->currentItem()) + 1,
                                       int(d.CurBludi()->size())));
@@ -299,23 +298,32 @@ void RequisitionPage::showComposition(const SharedKart& kart)
     m_sost->list()->addItems(compositionTexts(m_shell.data, kart));
 }
 
-void RequisitionPage::showPhoto(AListBlz* line, const QString& foto)
+void RequisitionPage::showPhoto(AListBlz* line, const QString& foto, const QString& name)
 {
     m_image->hide();
+    m_image->clearPicture();
     m_noPhoto->show();
+    m_photoName = name;
+    m_photoPath.clear();
     if (foto.trimmed().isEmpty())
         return;
-    const QString path = QFileInfo(foto).isAbsolute() ? foto : QDir(m_shell.data.FotoDir).filePath(foto);
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    const QString path = ReadablePhoto(m_shell.data, foto);
+    if (path.isEmpty() || !m_image->loadPicture(path)) {
+        // A photo that cannot be opened is forgotten by the line.
         if (line)
             line->Foto.clear();
         return;
     }
-    m_image->setPixmap(QPixmap::fromImage(image.scaled(200, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_photoPath = path;
     m_noPhoto->hide();
     m_image->show();
+}
+
+void RequisitionPage::showViewer()
+{
+    TAForm6 viewer(m_photoName, m_photoPath, window()->size(), m_shell.data.cfg.NetworkMode == 2, this);
+    if (viewer.hasPicture())
+        m_shell.execDialog(viewer);
 }
 
 int RequisitionPage::selectedLine() const
@@ -340,7 +348,7 @@ void RequisitionPage::selectLine(int row, bool fromClick)
         return;
     AListBlz& line = d.CurLines()[row];
     showComposition(line.Kart);
-    showPhoto(&line, line.Foto);
+    showPhoto(&line, line.Foto, line.Naim_Bl);
     m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, row + 1, m_lineModel->rowCount()));
 }
 

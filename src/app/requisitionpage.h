@@ -17,6 +17,7 @@ namespace pavrel {
 class CheckListBox;
 class LimitedSplitter;
 class LineListModel;
+class PictureLabel;
 
 // "Меню-Требование": the requisition builder.
 class RequisitionPage : public QWidget
@@ -55,7 +56,8 @@ private:
     void showDish();
     void selectLine(int row, bool fromClick);
     void showComposition(const SharedKart& kart);
-    void showPhoto(AListBlz* line, const QString& foto);
+    void showPhoto(AListBlz* line, const QString& foto, const QString& name);
+    void showViewer();
     int selectedLine() const;
     void sortDishes(int column);
     void sortLines(int column);
@@ -68,7 +70,9 @@ private:
     CheckListBox* m_types = nullptr;
     QTreeWidget* m_dishes = nullptr;
     CheckListBox* m_sost = nullptr;
-    QLabel* m_image = nullptr;
+    PictureLabel* m_image = nullptr;
+    QString m_photoName; // of the dish or line whose photo is shown
+    QString m_photoPath;
     QLabel* m_noPhoto = nullptr;
     QTreeView* m_lines = nullptr;
     LineListModel* m_lineModel = nullptr;

@@ -42,6 +42,7 @@ AListTip soups()
         b.ID = int(price);
         b.Naim_Bl = QString::fromUtf16(name);
         b.Cena = price;
+        b.Foto = QStringLiteral("%1.png").arg(int(price));
         b.Kart = newKart({AListKart{1, QStringLiteral("свёкла"), true, false}});
         tip.Bludi.append(b);
     }
@@ -230,6 +231,17 @@ private slots:
         page->addSelectedDish(false);
         page->dishList()->setCurrentItem(page->dishList()->topLevelItem(1));
         page->addSelectedDish(false);
+        // The line with a readable photo shows it; one whose file is missing forgets it.
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(QDir(w->data().FotoDir).filePath(QStringLiteral("200.png"))));
+        auto* image = page->findChild<QLabel*>(QStringLiteral("Image_MT"));
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(page->lineModel()->index(1, 1)).center());
+        QVERIFY(image->isVisible());
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(page->lineModel()->index(0, 1)).center());
+        QVERIFY(!image->isVisible());
+        QVERIFY(w->data().CurLines()[0].Foto.isEmpty());
+        QCOMPARE(w->data().CurLines()[1].Foto, QStringLiteral("200.png"));
         // A click on the total row selects the last dish row.
         const QRect total = lines->visualRect(page->lineModel()->index(3, 1));
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, total.center());

@@ -2,6 +2,7 @@
 
 #include "app/cataloguepage.h"
 #include "app/historypage.h"
+#include "app/listhelpers.h"
 #include "app/mainwindow.h"
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
@@ -32,6 +33,7 @@ void TAForm1::ApplySettings()
     const ApplyOutcome out = m_settingsPages->ApplySettings();
     if (out.languageChanged)
         runApplyLanguage();
+    ApplyListFonts(this, m_data.cfg);
     ApplyHints();
     // Lists show money, colours and fonts from the settings.
     m_catalogue->refresh();

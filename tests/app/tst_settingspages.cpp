@@ -379,6 +379,34 @@ private slots:
         QCOMPARE(w->data().cfg.KitchenColor, rgbColour(1, 2, 3));
     }
 
+    void listFontIsTakenAtOnce()
+    {
+        auto w = start();
+        w->setDialogRunner([](QDialog& d) {
+            auto& fd = dynamic_cast<QFontDialog&>(d);
+            QFont f(QStringLiteral("DejaVu Sans"), 12);
+            f.setItalic(true);
+            f.setStrikeOut(true);
+            fd.setCurrentFont(f);
+            static_cast<QDialog&>(fd).done(QDialog::Accepted);
+            return int(QDialog::Accepted);
+        });
+        w->openAppMenu(MenuSettingsPage);
+        ctl<QCheckBox>(*w, "CheckBox_IspFontUmolt")->setChecked(false);
+        const TFon dishFont = w->data().cfg.DishListFont;
+        m_ui.clear();
+        QTest::mouseClick(ctl<QWidget>(*w, "ButtonShrTipBl"), Qt::LeftButton);
+        const TFon& f = w->data().cfg.TypeListFont;
+        QCOMPARE(f.Si, 12);
+        QCOMPARE(f.St, quint8(StyleItalic | StyleStrikeOut));
+        QVERIFY(!f.Na.isEmpty());
+        QCOMPARE(m_ui.beeps.size(), 1);
+        QVERIFY(w->data().cfg.DishListFont == dishFont);
+        menuCommand(*w, MenuApply);
+        QVERIFY(!w->data().cfg.UseDefaultListFont);
+        QCOMPARE(w->data().cfg.TypeListFont.Si, 12);
+    }
+
     void welcomePictureAndPrinter()
     {
         auto w = start();

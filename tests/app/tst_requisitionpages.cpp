@@ -294,6 +294,14 @@ private slots:
         HistoryPage* page = histPage(*w);
         QTreeView* list = page->list();
         QCOMPARE(list->model()->rowCount(), 2);
+        // The language sets the column titles through the models.
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), w->language().UiText(1042));
+        QCOMPARE(reqPage(*w)->lineModel()->headerData(2, Qt::Horizontal).toString(), w->language().UiText(45));
+        for (const char* name : {"Dobav_Otdel", "Udal_MT2", "Vvod_Kol_MT2", "Skidk_MT2", "MT_excel", "MT_word",
+                                 "MT_FastReport", "Udal_vse_MT2", "ListView_MT2", "ListBox_MTSost", "Otkr_MTy",
+                                 "Otkr_New_MTy", "Udal_MTy", "ListView_MT3", "LabelS", "LabelPO",
+                                 "CheckBox_PokVseComp", "Check_IspDopD", "LabelDT", "LabelKG", "Label311", "Label312"})
+            QVERIFY2(!w->unboundControls().contains(QLatin1String(name)), name);
         QCOMPARE(list->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(203, 203, 247));
 
         // The past, paid event can neither be opened nor deleted.

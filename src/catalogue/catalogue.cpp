@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pavrel {
 
@@ -390,9 +391,26 @@ int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selected
     if (column >= 1 && column <= 4) {
         const bool descending = env.data.SortDescending;
         const QStringList& sections = env.texts.derived().SectionNames;
-        std::sort(bludi.begin(), bludi.end(), [&](const AListBl& a, const AListBl& b) {
-            return CompareDishes(a, b, column, descending, sections) < 0;
-        });
+        if (column == 1) {
+            // Upper-case each name once, not in every comparison: large types sort in a blink.
+            std::vector<std::pair<QString, qsizetype>> keys;
+            keys.reserve(size_t(bludi.size()));
+            for (qsizetype i = 0; i < bludi.size(); ++i)
+                keys.emplace_back(bludi.at(i).Naim_Bl.toUpper(), i);
+            std::sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
+                const int r = compareUnits(a.first, b.first, false);
+                return (descending ? -r : r) < 0;
+            });
+            QList<AListBl> sorted;
+            sorted.reserve(bludi.size());
+            for (const auto& key : keys)
+                sorted.append(std::move(bludi[key.second]));
+            bludi = std::move(sorted);
+        } else {
+            std::sort(bludi.begin(), bludi.end(), [&](const AListBl& a, const AListBl& b) {
+                return CompareDishes(a, b, column, descending, sections) < 0;
+            });
+        }
     }
     for (int i = 0; i < bludi.size(); ++i) {
         if (bludi.at(i).Naim_Bl == remembered)

@@ -2,6 +2,7 @@
 // saving and reading back; the dish list model checked by the model tester.
 
 #include "app/cataloguepage.h"
+#include "app/dishdialog.h"
 #include "app/dishlistmodel.h"
 #include "app/mainwindow.h"
 #include "app/photoviewer.h"
@@ -314,6 +315,86 @@ private slots:
         // Without a photo the viewer does not open.
         p.showViewer();
         QCOMPARE(m_dialogNames.size(), 1);
+    }
+
+    // The editor's photo copy exists once picked, even when the editor is cancelled; an unreadable
+    // picture is refused with a message and leaves the editor's photo as it was.
+    void editorPhoto()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        AListBl dish;
+        dish.Naim_Bl = QStringLiteral("Торт");
+        d.TipList[0].Bludi = {dish};
+        p.refresh();
+        const QString picture = QDir(m_work->path()).filePath(QStringLiteral("cake.jpg"));
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture, "JPEG"));
+        const QString broken = QDir(m_work->path()).filePath(QStringLiteral("broken.bmp"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("BM nothing");
+        f.close();
+
+        m_ui.clear();
+        m_ui.files.enqueue(picture);
+        m_ui.files.enqueue(broken);
+        QString copy, afterBroken;
+        bool noPhotoAtFirst = false, shownAtEnd = false;
+        m_dialogs.enqueue([&](QDialog& dlg) {
+            auto& editor = static_cast<TAForm4&>(dlg);
+            noPhotoAtFirst = editor.noPhoto()->isVisibleTo(&dlg);
+            child<QPushButton>(dlg, "Button_Foto")->click();
+            copy = editor.editorPhoto();
+            child<QPushButton>(dlg, "Button_Foto")->click(); // the broken one
+            afterBroken = editor.editorPhoto();
+            shownAtEnd = editor.image()->isVisibleTo(&dlg);
+            return int(QDialog::Rejected);
+        });
+        p.action(QStringLiteral("Izmen_Blud"))->trigger();
+        QVERIFY(noPhotoAtFirst);
+        QVERIFY(shownAtEnd);
+        QCOMPARE(afterBroken, copy);
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(d.TipList[0].Bludi[0].Foto.isEmpty());
+        QCOMPARE(m_ui.boxes.size(), 1);
+        QVERIFY(m_ui.boxes[0].text.contains(QStringLiteral("broken.bmp")));
+
+        // Removing the editor's photo deletes the copy at once.
+        d.TipList[0].Bludi[0].Foto = copy;
+        m_dialogs.enqueue([&](QDialog& dlg) {
+            dlg.findChild<QAction*>(QStringLiteral("Udal_Foto"))->trigger();
+            return int(QDialog::Rejected);
+        });
+        p.action(QStringLiteral("Izmen_Blud"))->trigger();
+        QVERIFY(!QFile::exists(copy));
+    }
+
+    void keysOfTheLists()
+    {
+        auto w = start();
+        CataloguePage& p = page(*w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Супы")}}));
+        QListWidget* types = p.typeList()->list();
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Insert);
+        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm5")});
+        QCOMPARE(w->data().TipList.size(), 2);
+        m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Щи")}, {"Edit3", QStringLiteral("50")}}));
+        p.dishView()->setFocus();
+        QTest::keyClick(p.dishView(), Qt::Key_Insert);
+        QCOMPARE(w->data().TipList[1].Bludi.size(), 1);
+        m_dialogs.enqueue(fillAndOk({{"Edit3", QStringLiteral("60")}}));
+        QTest::keyClick(p.dishView(), Qt::Key_Return);
+        QCOMPARE(w->data().TipList[1].Bludi[0].Cena, 60.0);
+        w->data().cfg.ShowWarnings = false;
+        QTest::keyClick(p.dishView(), Qt::Key_Delete);
+        QVERIFY(w->data().TipList[1].Bludi.isEmpty());
     }
 
     void sectionColours()

@@ -218,6 +218,26 @@ private slots:
         // The customer and date of the refused attempt stay.
         QCOMPARE(w->data().CurMty.ZAKAZCIK, QStringLiteral("Петров"));
         QVERIFY(w->data().CurMty.DAT_MRP > 40000);
+
+        // After a further change, saving asks whether to fill in the details; the customer is locked.
+        w->setActivePage(PageRequisition);
+        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
+        page->addSelectedDish(false);
+        m_ui.clear();
+        m_ui.answers.enqueue(Answer::Yes);
+        bool customerLocked = false;
+        m_fill = [&](QDialog& d) {
+            customerLocked = !d.findChild<QLineEdit*>(QStringLiteral("Edit_ZAKAZCIK"))->isEnabled();
+            QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("TimeEditTM"))->text(), QStringLiteral("12:00"));
+            fillOrder(d, QStringLiteral("Петров"), QStringLiteral("12:00"), 300);
+        };
+        w->saveAll();
+        QVERIFY(customerLocked);
+        QCOMPARE(m_ui.shownTexts().value(0), w->language().UiText(1030) + QStringLiteral(" ?"));
+        QCOMPARE(w->data().MtyList.size(), 1);
+        QCOMPARE(w->data().MtyList[0].OPLATA, 300.0);
+        // Paid in full: the row keeps the normal background.
+        QVERIFY(!histPage(*w)->list()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     }
 
     void lineListClicksAndKeys()

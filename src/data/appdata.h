@@ -41,6 +41,10 @@ public:
     int MtySortColumn = -1;
     bool SortDescending = false;
 
+    // The history file has been read this run (or there was none). Until then MtyList holds only
+    // what was stored since start, and writing it would drop the file's requisitions.
+    bool HistoryLoaded = false;
+
     QString ProgramDir; // without a trailing separator
     QString FotoDir;
     bool IsModified = false;

@@ -266,10 +266,12 @@ void LoadHistory(AppData& data)
     if (file.status == ReadStatus::Ok) {
         HistoryContent content;
         if (parseHistoryBlock(file.block, content) == BlockStatus::Ok) {
+            const bool late = !data.MtyList.isEmpty();
             data.MtyList.append(std::move(content.MtyList));
-            data.cfg.NextMtyId = content.NextMtyId;
+            data.cfg.NextMtyId = late ? std::max(data.cfg.NextMtyId, content.NextMtyId) : content.NextMtyId;
         }
     }
+    data.HistoryLoaded = true;
     sortHistoryNewestFirst(data);
 }
 

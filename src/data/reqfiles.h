@@ -36,7 +36,8 @@ WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts);
 // rebuilds the display rows without marking a change.
 void LoadCurrentRequisition(AppData& data);
 
-// Reads the history silently into MtyList (newest first) and NextMtyId.
+// Reads the history silently into MtyList (newest first) and NextMtyId. Requisitions already in
+// MtyList stay; when some do (the file is read late), NextMtyId keeps the larger number.
 void LoadHistory(AppData& data);
 
 // Sorts by DAT_SOZ, newest first, and records that sort state.

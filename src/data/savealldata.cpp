@@ -16,8 +16,13 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
     const bool historyDue = data.cfg.SaveMty && ctx.requisitionPageActive && !ctx.appMenuShown &&
                             !data.CurLines().isEmpty() && data.CurMty.Izm && ctx.StoreInHistory;
     if (historyDue) {
+        // A history not read at start (saving was off, or the program started in server mode)
+        // is read now, so writing it keeps the requisitions already stored.
+        const bool writeHistory = data.cfg.NetworkMode != 2;
+        if (writeHistory && !data.HistoryLoaded)
+            LoadHistory(data);
         ctx.StoreInHistory(data);
-        if (data.cfg.NetworkMode != 2)
+        if (writeHistory)
             SaveHistory(data, ui, texts);
         out.historyStepRan = true;
     }

@@ -518,6 +518,37 @@ private slots:
         QVERIFY(m_ui.beeps.isEmpty());
     }
 
+    // Saving was off at start, so the history was never read: the first history write must
+    // keep what the file already holds.
+    void lateHistoryWriteKeepsStoredRequisitions()
+    {
+        AppData before = freshData();
+        before.MtyList = sample::history(3, 2, 31);
+        before.cfg.NextMtyId = 40;
+        QVERIFY(SaveHistory(before, m_ui, m_texts) == WriteResult::Written);
+
+        AppData d = freshData(); // started without reading the history
+        d.cfg.NextMtyId = 5;
+        d.TipList = sample::catalogue(1, 2, 1, 4);
+        d.CurMty = sample::requisition(d.TipList, 2, 4);
+        d.CurMty.Izm = true;
+        SaveContext ctx;
+        ctx.requisitionPageActive = true;
+        ctx.StoreInHistory = [](AppData& data) {
+            AListMTy copy = copyRequisition(data.CurMty);
+            copy.ID = data.cfg.NextMtyId++;
+            data.MtyList.prepend(copy);
+        };
+        QVERIFY(SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
+
+        AppData after = freshData();
+        LoadHistory(after);
+        QCOMPARE(after.MtyList.size(), 4);
+        QCOMPARE(after.cfg.NextMtyId, 41); // numbering goes on from the stored number
+        QVERIFY(std::any_of(after.MtyList.cbegin(), after.MtyList.cend(),
+                            [](const AListMTy& m) { return m.ID == 40; }));
+    }
+
     void saveMtyOffTouchesNoRequisitionFile()
     {
         AppData d = freshData();

@@ -4,6 +4,7 @@
 #include "app/cataloguepage.h"
 #include "app/dishdialog.h"
 #include "app/dishlistmodel.h"
+#include "app/listhelpers.h"
 #include "app/mainwindow.h"
 #include "app/photoviewer.h"
 #include "app/widgets.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -395,6 +397,44 @@ private slots:
         w->data().cfg.ShowWarnings = false;
         QTest::keyClick(p.dishView(), Qt::Key_Delete);
         QVERIFY(w->data().TipList[1].Bludi.isEmpty());
+    }
+
+    void dishTicks()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        d.TipList[0].Bludi = {AListBl{}, AListBl{}};
+        p.refresh();
+        d.IsModified = false;
+        QVERIFY(p.dishModel()->setData(p.dishModel()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!d.TipList[0].Bludi[1].Blud_Isp);
+        QVERIFY(d.IsModified);
+        QCOMPARE(p.dishRow(), 1);
+        // Server mode keeps the tick as it was.
+        d.cfg.NetworkMode = 2;
+        p.dishModel()->setData(p.dishModel()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+        QVERIFY(d.TipList[0].Bludi[0].Blud_Isp);
+        QCOMPARE(p.dishModel()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    void listFonts()
+    {
+        auto w = start();
+        Settings& cfg = w->data().cfg;
+        cfg.UseDefaultListFont = false;
+        cfg.TypeListFont.Si = 6;
+        cfg.TypeListFont.Na = QStringLiteral("DejaVu Sans");
+        cfg.DishListFont.Si = 11;
+        ApplyListFonts(w.get(), cfg);
+        QListWidget* types = page(*w).typeList()->list();
+        QCOMPARE(cfg.TypeListFont.Si, 8);
+        QCOMPARE(types->font().pointSize(), 8);
+        QCOMPARE(types->sizeHintForRow(0), 16);
+        QCOMPARE(page(*w).dishView()->font().pointSize(), 11);
+        cfg.UseDefaultListFont = true;
+        ApplyListFonts(w.get(), cfg);
+        QCOMPARE(types->font(), QApplication::font(types));
     }
 
     void sectionColours()

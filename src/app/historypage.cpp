@@ -138,10 +138,12 @@ void HistoryPage::sortBy(int column)
 {
     if (m_shell.data.MtyList.isEmpty())
         return;
-    m_list->setEnabled(false);
-    auto c = ctx();
-    const int keep = SortHistory(c, column, selectedRow());
-    m_list->setEnabled(true);
+    int keep = -1;
+    {
+        const ListDisabled busy(m_list);
+        auto c = ctx();
+        keep = SortHistory(c, column, selectedRow());
+    }
     m_model->reload();
     selectRow(keep);
 }

@@ -7,10 +7,24 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QWidget>
 
 namespace pavrel {
 
 class TextSource;
+
+// Keeps a list disabled for a scope, also when the work in it fails.
+class ListDisabled
+{
+public:
+    explicit ListDisabled(QWidget* list) : m_list(list) { m_list->setEnabled(false); }
+    ~ListDisabled() { m_list->setEnabled(true); }
+    ListDisabled(const ListDisabled&) = delete;
+    ListDisabled& operator=(const ListDisabled&) = delete;
+
+private:
+    QWidget* m_list;
+};
 
 // Shared part: column titles the language may replace, and column alignments.
 class TitledTableModel : public QAbstractTableModel

@@ -199,7 +199,7 @@ MtSelection RequisitionPage::selection() const
         sel.typeRow = types->row(t);
         sel.typeText = t->text();
     }
-    if (QTreeWidgetItem* d = m_dishes->currentItem()) {
+    if (QTreeWidgetItem* d = m_dishes->currentItem(); d && d->isSelected()) {
         sel.dishRow = m_dishes->indexOfTopLevelItem(d);
         sel.dishText = d->text(1);
     }
@@ -418,10 +418,12 @@ void RequisitionPage::sortDishes(int column)
 {
     QTreeWidgetItem* current = m_dishes->currentItem();
     const QString name = current ? current->text(1) : QString();
-    m_dishes->setEnabled(false);
-    auto c = ctx();
-    const QString keep = SortMtDishes(c, column, name);
-    m_dishes->setEnabled(true);
+    QString keep;
+    {
+        const ListDisabled busy(m_dishes);
+        auto c = ctx();
+        keep = SortMtDishes(c, column, name);
+    }
     if (keep.isEmpty())
         return;
     refreshDishes(true);
@@ -435,10 +437,12 @@ void RequisitionPage::sortDishes(int column)
 
 void RequisitionPage::sortLines(int column)
 {
-    m_lines->setEnabled(false);
-    auto c = ctx();
-    const int keep = SortLines(c, column, selectedLine());
-    m_lines->setEnabled(true);
+    int keep = -1;
+    {
+        const ListDisabled busy(m_lines);
+        auto c = ctx();
+        keep = SortLines(c, column, selectedLine());
+    }
     m_lineModel->reload();
     if (keep >= 0)
         SelectListRow(m_lines, keep);
@@ -452,7 +456,7 @@ bool RequisitionPage::eventFilter(QObject* watched, QEvent* event)
         case QEvent::DragMove: {
             // Any source will do while a dish is selected.
             auto* e = static_cast<QDropEvent*>(event);
-            if (m_dishes->currentItem())
+            if (!m_dishes->selectedItems().isEmpty())
                 e->acceptProposedAction();
             else
                 e->ignore();
@@ -460,7 +464,7 @@ bool RequisitionPage::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
-            if (!m_dishes->currentItem())
+            if (m_dishes->selectedItems().isEmpty())
                 return true;
             e->acceptProposedAction();
             auto c = ctx();

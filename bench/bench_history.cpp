@@ -8,7 +8,7 @@
 #include "support/scriptedui.h"
 
 #include <QApplication>
-#include <QTreeView>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 using namespace pavrel;

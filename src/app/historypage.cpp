@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <array>
 
@@ -20,17 +20,12 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     setObjectName(QStringLiteral("RibbonPage_MenTr2"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    m_list = new QTreeView(this);
+    m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_MT3"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setItemsExpandable(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
-    QHeaderView* header = m_list->header();
+    QHeaderView* header = m_list->horizontalHeader();
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     static const std::array<std::array<int, 3>, 10> widths = {{{25, 20, 50},
@@ -75,11 +70,11 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_menu->popup(m_list->viewport()->mapToGlobal(p)); });
 
-    connect(m_list, &QTreeView::clicked, this, [this](const QModelIndex& i) {
+    connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& i) {
         m_state.MtyRowIndex = i.row();
         selectRow(i.row());
     });
-    connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
+    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         m_state.MtyRowIndex = i.row();
         selectRow(i.row());
         openSelected();

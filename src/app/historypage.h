@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class QMenu;
-class QTreeView;
+class QTableView;
 
 namespace pavrel {
 
@@ -21,7 +21,7 @@ public:
     HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent = nullptr);
     // Shows MtyList again and selects the row last clicked.
     void refresh();
-    QTreeView* list() const { return m_list; }
+    QTableView* list() const { return m_list; }
     HistoryListModel* model() const { return m_model; }
 
     void openSelected();
@@ -40,7 +40,7 @@ private:
 
     Shell& m_shell;
     RequisitionState& m_state;
-    QTreeView* m_list = nullptr;
+    QTableView* m_list = nullptr;
     HistoryListModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
 };

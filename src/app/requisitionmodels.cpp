@@ -6,8 +6,24 @@
 #include "requisitions/history.h"
 
 #include <QColor>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace pavrel {
+
+void setUpReportTable(QTableView* view)
+{
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+}
 
 TitledTableModel::TitledTableModel(QStringList titles, QList<Qt::Alignment> alignments, QObject* parent)
     : QAbstractTableModel(parent), m_titles(std::move(titles)), m_align(std::move(alignments))

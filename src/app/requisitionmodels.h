@@ -9,9 +9,14 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTableView;
+
 namespace pavrel {
 
 class TextSource;
+
+// A read-only report list: whole rows, one selected, grid lines, no row titles.
+void setUpReportTable(QTableView* view);
 
 // Keeps a list disabled for a scope, also when the work in it fails.
 class ListDisabled

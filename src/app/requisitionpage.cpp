@@ -17,7 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QTreeView>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -121,14 +121,9 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     pl->addWidget(bottom, 1);
     m_split2->addWidget(panel);
 
-    m_lines = new QTreeView(m_split2);
+    m_lines = new QTableView(m_split2);
     m_lines->setObjectName(QStringLiteral("ListView_MT2"));
-    m_lines->setRootIsDecorated(false);
-    m_lines->setUniformRowHeights(true);
-    m_lines->setItemsExpandable(false);
-    m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpReportTable(m_lines);
     m_lines->setDragEnabled(true);
     m_lines->setDragDropMode(QAbstractItemView::DragDrop);
     m_lines->setDefaultDropAction(Qt::CopyAction);
@@ -137,9 +132,9 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_lines->viewport()->installEventFilter(this);
     m_lineModel = new LineListModel(shell.data, shell.lang, shell.locale, m_lines);
     m_lines->setModel(m_lineModel);
-    m_lines->header()->setSectionsClickable(true);
-    m_lines->header()->setStretchLastSection(false);
-    limitColumns(m_lines->header(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
+    m_lines->horizontalHeader()->setSectionsClickable(true);
+    m_lines->horizontalHeader()->setStretchLastSection(false);
+    limitColumns(m_lines->horizontalHeader(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
     m_split2->addWidget(m_lines);
     m_split2->setStretchFactor(1, 1);
 
@@ -179,11 +174,11 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     connect(m_dishes, &QTreeWidget::currentItemChanged, this, [this] { showDish(); });
     connect(m_dishes, &QTreeWidget::itemDoubleClicked, this, [this] { addSelectedDish(false); });
     connect(m_dishes->header(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortDishes);
-    connect(m_lines, &QTreeView::clicked, this, [this](const QModelIndex& i) { selectLine(i.row(), true); });
-    connect(m_lines, &QTreeView::doubleClicked, this, [this] { correctQuantity(); });
+    connect(m_lines, &QTableView::clicked, this, [this](const QModelIndex& i) { selectLine(i.row(), true); });
+    connect(m_lines, &QTableView::doubleClicked, this, [this] { correctQuantity(); });
     connect(m_lines->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { selectLine(i.row(), false); });
-    connect(m_lines->header(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortLines);
+    connect(m_lines->horizontalHeader(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortLines);
 }
 
 ReqContext RequisitionPage::ctx()

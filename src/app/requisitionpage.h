@@ -9,7 +9,7 @@
 class QLabel;
 class QListWidget;
 class QMenu;
-class QTreeView;
+class QTableView;
 class QTreeWidget;
 
 namespace pavrel {
@@ -29,7 +29,7 @@ public:
     LimitedSplitter* panelSplitter() const { return m_split2; }
     CheckListBox* typeList() const { return m_types; }
     QTreeWidget* dishList() const { return m_dishes; }
-    QTreeView* lineList() const { return m_lines; }
+    QTableView* lineList() const { return m_lines; }
     LineListModel* lineModel() const { return m_lineModel; }
     // Type list, dish list and line rows from the data; the line list keeps its contents.
     void refresh();
@@ -74,7 +74,7 @@ private:
     QString m_photoName; // of the dish or line whose photo is shown
     QString m_photoPath;
     QLabel* m_noPhoto = nullptr;
-    QTreeView* m_lines = nullptr;
+    QTableView* m_lines = nullptr;
     LineListModel* m_lineModel = nullptr;
     QMenu* m_menu = nullptr;
 };

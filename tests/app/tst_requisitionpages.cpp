@@ -25,7 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QTreeWidget>
 
 using namespace pavrel;
@@ -139,7 +140,7 @@ private slots:
         RequisitionPage* page = reqPage(*w);
         QTreeWidget* dishes = page->dishList();
         QCOMPARE(dishes->topLevelItemCount(), 2);
-        QTreeView* lines = page->lineList();
+        QTableView* lines = page->lineList();
 
         // A double click adds the first dish; a drop of the second one adds it too.
         dishes->setCurrentItem(dishes->topLevelItem(0));
@@ -246,7 +247,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         RequisitionPage* page = reqPage(*w);
-        QTreeView* lines = page->lineList();
+        QTableView* lines = page->lineList();
         page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
         page->addSelectedDish(false);
         page->dishList()->setCurrentItem(page->dishList()->topLevelItem(1));
@@ -283,9 +284,9 @@ private slots:
         // Sorting by the sum column twice reverses the lines.
         page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
         page->addSelectedDish(false);
-        emit lines->header()->sectionClicked(4);
+        emit lines->horizontalHeader()->sectionClicked(4);
         QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Борщ"));
-        emit lines->header()->sectionClicked(4);
+        emit lines->horizontalHeader()->sectionClicked(4);
         QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
         QCOMPARE(cell(page->lineModel(), 0, 1), QStringLiteral("Уха"));
     }
@@ -312,7 +313,7 @@ private slots:
         w->data().MtyList = {future, past};
         w->setActivePage(PageHistory);
         HistoryPage* page = histPage(*w);
-        QTreeView* list = page->list();
+        QTableView* list = page->list();
         QCOMPARE(list->model()->rowCount(), 2);
         // The language sets the column titles through the models.
         QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), w->language().UiText(1042));

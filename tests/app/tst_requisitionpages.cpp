@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QListWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidget>
@@ -239,6 +241,36 @@ private slots:
         QCOMPARE(w->data().MtyList[0].OPLATA, 300.0);
         // Paid in full: the row keeps the normal background.
         QVERIFY(!histPage(*w)->list()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    }
+
+    void typeButtonsWrapAndDishSort()
+    {
+        auto w = start();
+        AListTip second = soups();
+        second.Naim_Tip = QStringLiteral("Салаты");
+        AListTip hidden = soups();
+        hidden.Naim_Tip = QStringLiteral("Скрытый");
+        hidden.Tip_Isp = false;
+        w->data().TipList = {soups(), hidden, second};
+        w->setActivePage(PageRequisition);
+        RequisitionPage* page = reqPage(*w);
+        QListWidget* types = page->typeList()->list();
+        QCOMPARE(types->count(), 2); // a switched-off type is not listed
+        auto* up = w->findChild<QToolButton*>(QStringLiteral("CheckListBox_MT_Up"));
+        auto* down = w->findChild<QToolButton*>(QStringLiteral("CheckListBox_MT_Down"));
+        types->setCurrentRow(0);
+        up->click();
+        QCOMPARE(types->currentRow(), 1);
+        QCOMPARE(page->dishList()->topLevelItemCount(), 2);
+        QVERIFY(page->dishList()->currentItem()); // the first dish is selected
+        down->click();
+        QCOMPARE(types->currentRow(), 0);
+        // Sorting the dishes by price, descending on a second click, changes the catalogue order.
+        emit page->dishList()->header()->sectionClicked(3);
+        emit page->dishList()->header()->sectionClicked(3);
+        QCOMPARE(w->data().TipList[0].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(page->dishList()->topLevelItem(0)->text(1), QStringLiteral("Уха"));
+        QCOMPARE(page->dishList()->currentItem()->text(1), QStringLiteral("Борщ")); // still selected
     }
 
     void lineListClicksAndKeys()

@@ -193,6 +193,10 @@ private slots:
         QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), 1, QStringLiteral("Борщ")}, false));
         QVERIFY(!AddSelectedDish(c, MtSelection{}, false));
         QCOMPARE(d().CurLines().size(), 2);
+        // With a dish hidden from the list, row 0 still finds the dish it shows.
+        QCOMPARE(FindMtSelection(d(), MtSelection{0, QStringLiteral("Супы"), 0, QStringLiteral("Уха")}), 3);
+        QCOMPARE(d().CurBlIndex, 1);
+        QCOMPARE(d().CurKart, d().TipList[0].Bludi[1].Kart);
     }
 
     void askedQuantity_data()

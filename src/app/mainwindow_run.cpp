@@ -18,8 +18,8 @@
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
 #include "lang/langfile.h"
-
 #include "update/updatecheck.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "app/dishlistmodel.h"
 #include "app/listhelpers.h"
 #include "app/mainwindow.h"
+#include "windowfixture.h"
 #include "app/photoviewer.h"
 #include "app/widgets.h"
 #include "catalogue/photos.h"
@@ -71,21 +72,16 @@ QStringList dishNames(const AppData& d, int type)
 
 } // namespace
 
-class TestCataloguePage : public QObject
+class TestCataloguePage : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<QTemporaryDir> m_work;
-    ScriptedUi m_ui;
-    FixedClock m_clock;
     QQueue<DialogStep> m_dialogs;
     QStringList m_dialogNames;
 
     std::unique_ptr<TAForm1> start()
     {
-        auto w = std::make_unique<TAForm1>(
-            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        auto w = newWindow();
         w->setDialogRunner([this](QDialog& d) {
             m_dialogNames.append(d.objectName());
             return m_dialogs.isEmpty() ? int(QDialog::Rejected) : m_dialogs.dequeue()(d);
@@ -101,9 +97,7 @@ class TestCataloguePage : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
-        m_ui.clear();
+        resetFixture();
         m_dialogs.clear();
         m_dialogNames.clear();
     }

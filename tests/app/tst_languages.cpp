@@ -4,6 +4,7 @@
 #include "app/cataloguepage.h"
 #include "app/flags.h"
 #include "app/mainwindow.h"
+#include "windowfixture.h"
 #include "lang/languages.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
@@ -37,23 +38,11 @@ QString filledTemplate(QString t, int position, int count)
 
 } // namespace
 
-class TestLanguages : public QObject
+class TestLanguages : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<QTemporaryDir> m_work;
-    ScriptedUi m_ui;
-    FixedClock m_clock;
 
-    std::unique_ptr<TAForm1> start()
-    {
-        auto w = std::make_unique<TAForm1>(
-            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
-        w->FormCreate();
-        w->afterCreate();
-        return w;
-    }
     static QString tabText(TAForm1& w, int i)
     {
         return w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabText(i);
@@ -66,10 +55,7 @@ class TestLanguages : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
-        m_ui.clear();
-        m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        resetFixture();
     }
 
     // Each language reached from its neighbour in the combo box, so every language is both

@@ -1,6 +1,7 @@
 // The main window headless: start-up, restart, language choice file, closing, splitters, status bar.
 
 #include "app/mainwindow.h"
+#include "windowfixture.h"
 #include "app/singleinstance.h"
 #include "app/widgets.h"
 #include "update/updatecheck.h"
@@ -39,34 +40,18 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<QTemporaryDir> m_work;
-    ScriptedUi m_ui;
-    FixedClock m_clock;
 
-    std::unique_ptr<TAForm1> start()
-    {
-        auto w = std::make_unique<TAForm1>(
-            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
-        w->FormCreate();
-        w->afterCreate();
-        return w;
-    }
-    QString programFile(const QString& name) const { return QDir(m_program->path()).filePath(name); }
     QString statusText(TAForm1& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
     QString tabText(TAForm1& w, int i) { return w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabText(i); }
 
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
-        m_ui.clear();
-        m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        resetFixture();
     }
 
     void firstStartInEmptyFolder()

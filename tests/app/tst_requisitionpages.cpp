@@ -3,6 +3,7 @@
 #include "app/historypage.h"
 #include "app/listhelpers.h"
 #include "app/mainwindow.h"
+#include "windowfixture.h"
 #include "app/orderdialog.h"
 #include "app/printpage.h"
 #include "app/requisitionmodels.h"
@@ -59,22 +60,17 @@ QString cell(QAbstractItemModel* m, int row, int col)
 
 } // namespace
 
-class TestRequisitionPages : public QObject
+class TestRequisitionPages : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<QTemporaryDir> m_work;
-    ScriptedUi m_ui;
-    FixedClock m_clock;
     // What the details dialog gets filled with, and whether it is accepted.
     std::function<void(QDialog&)> m_fill;
     int m_dialogs = 0;
 
     std::unique_ptr<TAForm1> start()
     {
-        auto w = std::make_unique<TAForm1>(
-            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        auto w = newWindow();
         w->setDialogRunner([this](QDialog& d) {
             ++m_dialogs;
             if (m_fill)
@@ -107,10 +103,7 @@ class TestRequisitionPages : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
-        m_ui.clear();
-        m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
+        resetFixture();
         m_fill = nullptr;
         m_dialogs = 0;
     }

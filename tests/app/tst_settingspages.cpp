@@ -1,6 +1,7 @@
 // The settings pages of the application menu, headless: showing, applying, saving, dialogs.
 
 #include "app/mainwindow.h"
+#include "windowfixture.h"
 #include "app/settingspages.h"
 #include "app/skins.h"
 #include "common/format.h"
@@ -32,24 +33,11 @@
 
 using namespace pavrel;
 
-class TestSettingsPages : public QObject
+class TestSettingsPages : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_program;
-    std::unique_ptr<QTemporaryDir> m_work;
-    ScriptedUi m_ui;
-    FixedClock m_clock;
 
-    std::unique_ptr<TAForm1> start()
-    {
-        auto w = std::make_unique<TAForm1>(
-            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
-        w->FormCreate();
-        w->afterCreate();
-        return w;
-    }
-    QString programFile(const QString& name) const { return QDir(m_program->path()).filePath(name); }
 
     template <class T>
     static T* ctl(TAForm1& w, const char* name)
@@ -73,9 +61,7 @@ class TestSettingsPages : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<QTemporaryDir>();
-        m_work = std::make_unique<QTemporaryDir>();
-        m_ui.clear();
+        resetFixture();
         {
             auto first = start(); // writes the data files of a first start
         }

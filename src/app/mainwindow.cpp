@@ -24,7 +24,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -137,10 +139,16 @@ void TAForm1::buildUi()
     const QStringList quickTexts = {ru(u"Сохранить"), ru(u"О программе"), ru(u"Инструкция"), ru(u"Сайт"), ru(u"Письмо")};
     const QStringList quickHints = {ru(u" Сохранить "), ru(u" О программе "), ru(u" Открыть инструкцию "),
                                     ru(u" Переход на сайт разработчиков "), ru(u" Написать письмо разработчикам ")};
+    const QStyle::StandardPixmap quickIcons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_MessageBoxInformation,
+                                                 QStyle::SP_DialogHelpButton, QStyle::SP_DriveNetIcon,
+                                                 QStyle::SP_FileDialogDetailedView};
     for (int i = 0; i < quickTexts.size(); ++i) {
         auto* b = new QToolButton(quick);
         b->setObjectName(QStringLiteral("QuickButton%1").arg(i));
         b->setText(quickTexts.at(i));
+        // Pictures keep the ribbon narrow; the text stays for accessibility and the tool tip explains.
+        b->setIcon(style()->standardIcon(quickIcons[i]));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setToolTip(quickHints.at(i));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, i] { quickButton(i); });
@@ -165,6 +173,8 @@ void TAForm1::buildUi()
     m_status2 = new QLabel(bar);
     m_status2->setObjectName(QStringLiteral("StatusPanel2"));
     m_status2->setAlignment(Qt::AlignCenter);
+    m_status2->setMinimumWidth(0);
+    m_status2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // the today line never widens the window
     m_status3 = new QLabel(bar);
     m_status3->setObjectName(QStringLiteral("StatusPanel3"));
     m_status3->setAlignment(Qt::AlignCenter);
@@ -209,7 +219,13 @@ QWidget* TAForm1::buildAppMenu()
     for (int i = MenuHeaderPage; i <= MenuSettingsPage; ++i)
         m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(m_settingsPages->page(i)));
     m_appMenuPageOf.insert(MenuWelcome, m_appMenuPages->addWidget(buildWelcomePage()));
-    layout->addWidget(m_appMenuPages, 1);
+    // The settings pages scroll instead of holding the whole window wider than a small screen.
+    auto* scroll = new QScrollArea(panel);
+    scroll->setObjectName(QStringLiteral("AppMenuScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_appMenuPages);
+    layout->addWidget(scroll, 1);
 
     connect(m_appMenuItems, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = m_appMenuItems->row(item);

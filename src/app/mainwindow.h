@@ -85,6 +85,7 @@ public:
     // apply the open settings pages first; closing with Yes and the first start do not.
     void saveAll();
     void LayoutStatusBar();
+    void setPanelWidth(QWidget* panel, int width);
     void RefreshStatusLine();
     // Applies a splitter's limits once the user has let it go.
     void splitterReleased(LimitedSplitter* splitter);

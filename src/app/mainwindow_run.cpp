@@ -358,31 +358,38 @@ void TAForm1::setTypeListWidths(int width)
     m_data.cfg.Width_CheckListBox_B = width;
 }
 
+// The panels follow the page's widths but must never hold the window wider than it is.
+void TAForm1::setPanelWidth(QWidget* panel, int width)
+{
+    const int room = qMax(0, this->width() / 2 - 20);
+    panel->setFixedWidth(qBound(0, width, room));
+}
+
 void TAForm1::LayoutStatusBar()
 {
     if (!m_layoutReady)
         return;
     switch (activePage()) {
     case PageCatalogue:
-        m_status1->setFixedWidth(typeListWidth() + 6);
-        m_status3->setFixedWidth((m_catalogue->kartList()->width() + m_catalogue->fotoPanel()->width()) / 2);
+        setPanelWidth(m_status1, typeListWidth() + 6);
+        setPanelWidth(m_status3, (m_catalogue->kartList()->width() + m_catalogue->fotoPanel()->width()) / 2);
         break;
     case PageRequisition: {
         LimitedSplitter* split = m_requisition->typeSplitter();
         const QList<int> sizes = split->sizes();
         const int w = typeListWidth();
         split->setSizes({w, qMax(100, sizes.value(0) + sizes.value(1) - w)});
-        m_status1->setFixedWidth(w + 6);
-        m_status3->setFixedWidth(m_requisition->panelSplitter()->sizes().value(0) + 6);
+        setPanelWidth(m_status1, w + 6);
+        setPanelWidth(m_status3, m_requisition->panelSplitter()->sizes().value(0) + 6);
         break;
     }
     case PagePrint: {
         const int pageWidth = m_ribbon->currentWidget()->width();
         const int links = m_print->menuLinks()->width();
-        m_status1->setFixedWidth(links + 3);
+        setPanelWidth(m_status1, links + 3);
         const int w3 = qMax(0, (pageWidth - links) / 2);
-        m_status3->setFixedWidth(w3);
-        m_gauge->setFixedWidth(w3);
+        setPanelWidth(m_status3, w3);
+        setPanelWidth(m_gauge, w3);
         break;
     }
     default:

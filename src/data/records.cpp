@@ -2,6 +2,25 @@
 
 namespace pavrel {
 
+void takeDishFields(AListBlz& line, const AListBl& dish)
+{
+    line.ID = dish.ID;
+    line.Naim_Bl = dish.Naim_Bl;
+    line.Foto = dish.Foto;
+    line.Porciy = dish.Porciy;
+    line.Cena = dish.Cena;
+    line.Otvets = dish.Otvets;
+    line.Kart = dish.Kart;
+}
+
+AListBlz lineFromDish(const AListBl& dish, qint32 kol)
+{
+    AListBlz line;
+    takeDishFields(line, dish);
+    line.Kol = kol;
+    return line;
+}
+
 AListBlz copyLineForTransfer(const AListBlz& line)
 {
     AListBlz copy;

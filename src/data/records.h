@@ -133,6 +133,22 @@ struct ZavedEntry
     QString Name;
 };
 
+// The dish's fields on a requisition line: ID, name, photo, portion, price, section, and its
+// composition shared, not copied. The quantity is the caller's.
+void takeDishFields(AListBlz& line, const AListBl& dish);
+// A new line made from a dish.
+AListBlz lineFromDish(const AListBl& dish, qint32 kol);
+// The first dish, types in list order and dishes in display order, that `match` accepts.
+template <class Match>
+const AListBl* findDish(const QList<AListTip>& tips, Match match)
+{
+    for (const AListTip& tip : tips)
+        for (const AListBl& bl : tip.Bludi)
+            if (match(bl))
+                return &bl;
+    return nullptr;
+}
+
 // Line copy used when a requisition moves between the history and the builder:
 // ID, name, portion, price and quantity are copied and the composition is shared;
 // the photo stays empty and the section 0.

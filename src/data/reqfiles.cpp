@@ -221,27 +221,14 @@ void LoadCurrentRequisition(AppData& data)
     if (data.cfg.NetworkMode == 2) {
         QList<AListBlz>& lines = data.CurLines();
         for (qsizetype i = 0; i < lines.size();) {
-            const AListBl* found = nullptr;
-            for (const AListTip& tip : data.TipList) {
-                for (const AListBl& bl : tip.Bludi)
-                    if (bl.ID == lines[i].ID) {
-                        found = &bl;
-                        break;
-                    }
-                if (found)
-                    break;
-            }
+            const qint32 id = lines[i].ID;
+            const AListBl* found = findDish(data.TipList, [id](const AListBl& bl) { return bl.ID == id; });
             if (!found) {
                 lines.removeAt(i);
                 continue;
             }
-            AListBlz& line = lines[i];
-            line.Naim_Bl = found->Naim_Bl;
-            line.Foto = found->Foto;
-            line.Porciy = found->Porciy;
-            line.Cena = found->Cena;
-            line.Otvets = found->Otvets;
-            line.Kart = found->Kart;
+            // The dish's own ID is the line's already; the rest comes from the dish.
+            takeDishFields(lines[i], *found);
             ++i;
         }
     }

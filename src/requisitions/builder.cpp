@@ -112,16 +112,7 @@ bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
         // A quantity never wraps into negative numbers.
         same->Kol = qint32(std::min<qint64>(qint64(same->Kol) + qty, std::numeric_limits<qint32>::max()));
     } else {
-        AListBlz line;
-        line.ID = dish.ID;
-        line.Naim_Bl = dish.Naim_Bl;
-        line.Foto = dish.Foto;
-        line.Porciy = dish.Porciy;
-        line.Cena = dish.Cena;
-        line.Otvets = dish.Otvets;
-        line.Kart = dish.Kart;
-        line.Kol = qty;
-        lines.append(std::move(line));
+        lines.append(lineFromDish(dish, qty));
     }
     markChanged(ctx);
     RebuildLineRows(ctx, true);

@@ -58,28 +58,9 @@ void LoadMtyLines(ReqContext& ctx, const AListMTy& stored)
     if (d.cfg.NetworkMode == 2)
         return;
     for (const AListBlz& s : storedLines) {
-        const AListBl* found = nullptr;
-        for (const AListTip& tip : d.TipList) {
-            for (const AListBl& bl : tip.Bludi)
-                if (bl.Naim_Bl == s.Naim_Bl) {
-                    found = &bl;
-                    break;
-                }
-            if (found)
-                break;
-        }
-        if (!found)
-            continue;
-        AListBlz line;
-        line.ID = found->ID;
-        line.Naim_Bl = found->Naim_Bl;
-        line.Foto = found->Foto;
-        line.Porciy = found->Porciy;
-        line.Cena = found->Cena;
-        line.Otvets = found->Otvets;
-        line.Kart = found->Kart;
-        line.Kol = s.Kol;
-        d.CurLines().append(std::move(line));
+        const QString& name = s.Naim_Bl;
+        if (const AListBl* found = findDish(d.TipList, [&name](const AListBl& bl) { return bl.Naim_Bl == name; }))
+            d.CurLines().append(lineFromDish(*found, s.Kol));
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSysInfo>
 #include <QToolButton>
 
 using namespace pavrel;
@@ -161,6 +162,20 @@ private slots:
                                            QString(15, QLatin1Char(' ')) + QLatin1Char('\r'));
         lock.reset();
         QVERIFY(acquireSingleInstance(second, m_work->path()));
+    }
+
+    void crashedCopyDoesNotBlock()
+    {
+        // The lock a copy leaves when it dies: its process id no longer runs.
+        QDir dir(m_work->path());
+        const QString name = dir.filePath(QStringLiteral("pavrel210k7q3m9x2w8v5n1j4h6.lock"));
+        qint64 deadPid = 4194000;
+        while (QFile::exists(QStringLiteral("/proc/%1").arg(deadPid)))
+            ++deadPid;
+        writeFile(name, QByteArray::number(deadPid) + "\nPavrel210\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        ScriptedUi ui;
+        QVERIFY(acquireSingleInstance(ui, m_work->path()));
+        QVERIFY(ui.boxes.isEmpty());
     }
 
     void splitterLimits()

@@ -200,6 +200,9 @@ private slots:
         mt2->setSizes({250, total2 - 250});
         w->splitterReleased(mt2);
         QCOMPARE(mt2->sizes().value(0), 300);
+        // The status panels follow the lists of the requisition page.
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->width(), 406);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel3"))->width(), 306);
 
         mt1->setSizes({100, total1 - 100});
         w->splitterReleased(mt1);

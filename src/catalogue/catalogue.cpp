@@ -444,10 +444,20 @@ bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow)
     return true;
 }
 
+namespace {
+
+// Selects a composition line of the selected dish; false when there is none at that row.
+bool selectKartLine(AppData& data, int typeRow, int dishRow, int lineRow)
+{
+    return FindCatalogSelection(data, typeRow, dishRow) >= 3 && data.CurKart && lineRow >= 0 &&
+           lineRow < data.CurKart->size();
+}
+
+} // namespace
+
 bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3 || env.data.CurKart->isEmpty() || lineRow < 0 ||
-        lineRow >= env.data.CurKart->size())
+    if (!selectKartLine(env.data, typeRow, dishRow, lineRow))
         return false;
     env.data.CurKartLineIndex = lineRow;
     const QString old = env.data.CurKart->at(lineRow).Prod;
@@ -467,8 +477,7 @@ bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 
 bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3 || env.data.CurKart->isEmpty() || lineRow < 0 ||
-        lineRow >= env.data.CurKart->size())
+    if (!selectKartLine(env.data, typeRow, dishRow, lineRow))
         return false;
     env.data.CurKartLineIndex = lineRow;
     const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
@@ -484,7 +493,7 @@ bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 
 bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked)
 {
-    if (FindCatalogSelection(data, typeRow, dishRow) < 3 || lineRow < 0 || lineRow >= data.CurKart->size())
+    if (!selectKartLine(data, typeRow, dishRow, lineRow))
         return false;
     data.CurKartLineIndex = lineRow;
     AListKart& line = (*data.CurKart)[lineRow];

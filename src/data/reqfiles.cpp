@@ -21,6 +21,42 @@ void cutInPlace(QString& text, int limit)
     text = cutText(text, limit);
 }
 
+// The requisition fields both files store, in order; the current file also keeps ID_MESTO.
+void writeHeader(BlockWriter& w, AListMTy& mty, bool withPlaceId)
+{
+    cutInPlace(mty.ZAKAZCIK, 199);
+    cutInPlace(mty.MESTO, 199);
+    cutInPlace(mty.PRIM, 199);
+    w.int32(mty.ID);
+    w.real(mty.DAT_SOZ);
+    w.real(mty.DAT_MRP);
+    w.text(mty.ZAKAZCIK);
+    if (withPlaceId)
+        w.int32(mty.ID_MESTO);
+    w.text(mty.MESTO);
+    w.int32(mty.KOL);
+    w.byte(mty.SKIDKA);
+    w.real(mty.STOIM);
+    w.real(mty.OPLATA);
+    w.text(mty.PRIM);
+}
+
+void readHeader(BlockReader& r, AListMTy& mty, bool withPlaceId)
+{
+    mty.ID = r.int32();
+    mty.DAT_SOZ = r.real();
+    mty.DAT_MRP = r.real();
+    mty.ZAKAZCIK = r.text();
+    if (withPlaceId)
+        mty.ID_MESTO = r.int32();
+    mty.MESTO = r.text();
+    mty.KOL = r.int32();
+    mty.SKIDKA = r.byte();
+    mty.STOIM = r.real();
+    mty.OPLATA = r.real();
+    mty.PRIM = r.text();
+}
+
 BlockStatus finish(BlockReader& r)
 {
     if (r.failed() || !r.endByte())
@@ -32,22 +68,9 @@ BlockStatus finish(BlockReader& r)
 
 QByteArray buildCurrentBlock(AListMTy& mty)
 {
-    cutInPlace(mty.ZAKAZCIK, 199);
-    cutInPlace(mty.MESTO, 199);
-    cutInPlace(mty.PRIM, 199);
     BlockWriter w;
     w.versionTag();
-    w.int32(mty.ID);
-    w.real(mty.DAT_SOZ);
-    w.real(mty.DAT_MRP);
-    w.text(mty.ZAKAZCIK);
-    w.int32(mty.ID_MESTO);
-    w.text(mty.MESTO);
-    w.int32(mty.KOL);
-    w.byte(mty.SKIDKA);
-    w.real(mty.STOIM);
-    w.real(mty.OPLATA);
-    w.text(mty.PRIM);
+    writeHeader(w, mty, true);
     w.count(mty.Bluda.size());
     for (AListBlz& line : mty.Bluda) {
         cutInPlace(line.Naim_Bl, 149);
@@ -80,17 +103,7 @@ BlockStatus parseCurrentBlock(const QByteArray& block, AListMTy& out)
     if (!r.versionTag())
         return r.failed() ? BlockStatus::Damaged : BlockStatus::ForeignVersion;
     AListMTy mty;
-    mty.ID = r.int32();
-    mty.DAT_SOZ = r.real();
-    mty.DAT_MRP = r.real();
-    mty.ZAKAZCIK = r.text();
-    mty.ID_MESTO = r.int32();
-    mty.MESTO = r.text();
-    mty.KOL = r.int32();
-    mty.SKIDKA = r.byte();
-    mty.STOIM = r.real();
-    mty.OPLATA = r.real();
-    mty.PRIM = r.text();
+    readHeader(r, mty, true);
     const qsizetype n = r.count(kMinCurLine);
     for (qsizetype i = 0; i < n && !r.failed(); ++i) {
         AListBlz line;
@@ -126,19 +139,7 @@ QByteArray buildHistoryBlock(QList<AListMTy>& list, qint32 nextMtyId)
     w.versionTag();
     w.count(list.size());
     for (AListMTy& mty : list) {
-        cutInPlace(mty.ZAKAZCIK, 199);
-        cutInPlace(mty.MESTO, 199);
-        cutInPlace(mty.PRIM, 199);
-        w.int32(mty.ID);
-        w.real(mty.DAT_SOZ);
-        w.real(mty.DAT_MRP);
-        w.text(mty.ZAKAZCIK);
-        w.text(mty.MESTO);
-        w.int32(mty.KOL);
-        w.byte(mty.SKIDKA);
-        w.real(mty.STOIM);
-        w.real(mty.OPLATA);
-        w.text(mty.PRIM);
+        writeHeader(w, mty, false);
         w.count(mty.Bluda.size());
         for (AListBlz& line : mty.Bluda) {
             cutInPlace(line.Naim_Bl, 149);
@@ -164,16 +165,7 @@ BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out)
     content.MtyList.reserve(n);
     for (qsizetype i = 0; i < n && !r.failed(); ++i) {
         AListMTy mty;
-        mty.ID = r.int32();
-        mty.DAT_SOZ = r.real();
-        mty.DAT_MRP = r.real();
-        mty.ZAKAZCIK = r.text();
-        mty.MESTO = r.text();
-        mty.KOL = r.int32();
-        mty.SKIDKA = r.byte();
-        mty.STOIM = r.real();
-        mty.OPLATA = r.real();
-        mty.PRIM = r.text();
+        readHeader(r, mty, false);
         const qsizetype nl = r.count(kMinHistLine);
         mty.Bluda.reserve(nl);
         for (qsizetype k = 0; k < nl && !r.failed(); ++k) {

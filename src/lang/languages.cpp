@@ -15,16 +15,16 @@ namespace pavrel {
 const QList<LanguageInfo>& builtInLanguages()
 {
     static const QList<LanguageInfo> rows = {
-        {0, "Memo_rus", "rus", 1193, u"Russian ( Русский )", u"  Русский", 1},
-        {1, "Memo_eng", "eng", 1193, u"English ( Английский )", u"  English", 2},
-        {2, "Memo_uzb", "uzb", 1205, u"Uzbek ( Ўзбекча )", u"  Ўзбекча", 9},
-        {3, "Memo_bel", "bel", 1193, u"Belarussian ( Беларускi )", u"  Беларускi", 4},
-        {4, "Memo_ukr", "ukr", 1193, u"Ukraine ( Український )", u"  Український", 10},
-        {5, "Memo_mongol", "mongol", 1193, u"Mongolian ( Монгол хэл )", u"  Монгол хэл", 7},
-        {6, "Memo_pl", "pl", 1205, u"Polska ( Polski )", u"  Polski", 8},
-        {8, "Memo_bg", "bg", 1241, u"Български ( Bulgarian )", u"  Български", 5},
-        {9, "Memo_kz", "kz", 1241, u"Kazakh ( Қазақ )", u"  Қазақ", 6},
-        {10, "Memo_az", "az", 1286, u"Azerbaijani (Azərbaycanca)", u"  Azərbaycanca", 3},
+        {0, "Memo_rus", "rus", 1500, u"Russian ( Русский )", u"  Русский", 1},
+        {1, "Memo_eng", "eng", 1500, u"English ( Английский )", u"  English", 2},
+        {2, "Memo_uzb", "uzb", 1500, u"Uzbek ( Ўзбекча )", u"  Ўзбекча", 9},
+        {3, "Memo_bel", "bel", 1500, u"Belarussian ( Беларускi )", u"  Беларускi", 4},
+        {4, "Memo_ukr", "ukr", 1500, u"Ukraine ( Український )", u"  Український", 10},
+        {5, "Memo_mongol", "mongol", 1500, u"Mongolian ( Монгол хэл )", u"  Монгол хэл", 7},
+        {6, "Memo_pl", "pl", 1500, u"Polska ( Polski )", u"  Polski", 8},
+        {8, "Memo_bg", "bg", 1500, u"Български ( Bulgarian )", u"  Български", 5},
+        {9, "Memo_kz", "kz", 1500, u"Kazakh ( Қазақ )", u"  Қазақ", 6},
+        {10, "Memo_az", "az", 1500, u"Azerbaijani (Azərbaycanca)", u"  Azərbaycanca", 3},
     };
     return rows;
 }

@@ -193,6 +193,25 @@ private slots:
         QCOMPARE(d().CurMty.STOIM, total);
     }
 
+    void recomputeFollowsRoundMode()
+    {
+        d().TipList[0].Bludi[0].Cena = 101;
+        add(0);
+        m_ui.inputs.enqueue(QStringLiteral("50"));
+        auto c = ctx();
+        QVERIFY(EnterDiscount(c));
+        QCOMPARE(d().CurMty.STOIM, 50.5);
+        d().IsModified = false;
+        m_ui.clear();
+        d().cfg.RoundMode = 3;
+        RecomputeTotals(c);
+        QCOMPARE(cells(2)[4], QStringLiteral("51"));
+        QCOMPARE(cells(4)[4], QStringLiteral("50"));
+        QCOMPARE(d().CurMty.STOIM, 50.0);
+        QVERIFY(!d().IsModified);
+        QVERIFY(m_ui.beeps.isEmpty());
+    }
+
     void viewRowsNumberDishRows()
     {
         add(0);

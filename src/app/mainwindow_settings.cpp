@@ -7,6 +7,7 @@
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
 #include "common/messages.h"
+#include "requisitions/builder.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -35,6 +36,8 @@ void TAForm1::ApplySettings()
         runApplyLanguage();
     ApplyListFonts(this, m_data.cfg);
     ApplyHints();
+    ReqContext rc{m_data, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
+    RecomputeTotals(rc);
     // Lists show money, colours and fonts from the settings.
     m_catalogue->refresh();
     m_requisition->refresh();

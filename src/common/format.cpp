@@ -12,8 +12,8 @@ namespace pavrel {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-// Rounded units (hundredths, tenths, thousandths) beyond this no longer fit 15 significant digits.
-constexpr long double kMaxUnits = 1.0e15L;
+// Rounded units (hundredths, tenths, thousandths) from this on no longer fit 15 significant digits.
+constexpr qint64 kMaxUnits = 1'000'000'000'000'000;
 
 // A finite real as its 15 significant decimal digits: value = d1.d2d3... * 10^exponent.
 struct Decimal
@@ -27,7 +27,7 @@ Decimal toDecimal(double value)
 {
     Decimal d;
     if (value == 0.0) {
-        d.digits = "0";
+        d.digits.push_back('0');
         return d;
     }
     char buf[64];
@@ -49,32 +49,31 @@ Decimal toDecimal(double value)
     return d;
 }
 
-// The real as the extended-precision value of its 15-digit decimal text. Rounding works on what
-// the user typed and sees (1,005), not on the binary neighbour a double stores (1.00499999...).
-long double toExtended(double value)
-{
-    if (value == 0.0) return 0.0L;
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kSignificantDigits - 1);
-    long double out = value;
-    std::from_chars(buf, res.ptr, out);
-    return out;
-}
-
 long double halfUp(long double x)
 {
     const long double t = std::trunc(x);
     return x - t >= 0.5L ? t + 1.0L : t;
 }
 
-// Half-up of trunc(x * scale) / 10: with scale 1000 the amount in hundredths, and so on.
-std::optional<qint64> roundedUnits(double x, long double scale)
+// Half-up of trunc(x * 10^(places + 1)) / 10, done on the 15 significant decimal digits of x: the
+// amount in units of 10^-places (places 2: hundredths; -1: tens). Rounding works on what the user
+// typed and sees (1,005), not on the binary neighbour a double stores (1.00499999...), which any
+// binary scaling would cut to the step below. Negatives go toward zero. nullopt when x is not
+// finite or the units reach 10^17.
+std::optional<qint64> roundedUnits(double x, int places)
 {
     if (!std::isfinite(x)) return std::nullopt;
-    const long double units = halfUp(std::trunc(toExtended(x) * scale) / 10.0L);
-    if (!(std::fabs(units) < kMaxUnits)) return std::nullopt;
-    return static_cast<qint64>(units);
+    const Decimal d = toDecimal(x);
+    // Digits before the point of x * 10^(places + 1).
+    const int intDigits = d.exponent + places + 2;
+    if (intDigits > 18) return std::nullopt;
+    qint64 scaled = 0;
+    for (int i = 0; i < intDigits; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        scaled = scaled * 10 + (at < d.digits.size() ? d.digits[at] - '0' : 0);
+    }
+    const qint64 units = scaled / 10 + (!d.negative && scaled % 10 >= 5 ? 1 : 0);
+    return d.negative ? -units : units;
 }
 
 bool isTrimmable(QChar c)
@@ -130,24 +129,20 @@ QString floatText(double value, QChar separator)
 // nullopt for an unknown mode or a failed conversion.
 std::optional<qint64> roundMoney(double x, int roundMode)
 {
-    switch (roundMode) {
-    case 1:
-        return roundedUnits(x, 1000.0L);
-    case 2:
-        return roundedUnits(x, 100.0L);
-    case 3:
-    case 4:
-    case 5:
-    case 6: {
-        if (!std::isfinite(x)) return std::nullopt;
-        const qint64 step = roundMode == 3 ? 1 : roundMode == 4 ? 10 : roundMode == 5 ? 100 : 1000;
-        const auto r = TryRoundHalfUpInt(toExtended(x) / static_cast<long double>(step));
-        if (!r) return std::nullopt;
-        return static_cast<qint64>(*r) * step;
+    if (roundMode == 1 || roundMode == 2) {
+        const auto units = roundedUnits(x, roundMode == 1 ? 2 : 1);
+        if (!units || *units >= kMaxUnits || *units <= -kMaxUnits) return std::nullopt;
+        return units;
     }
-    default:
+    if (roundMode < 3 || roundMode > 6) return std::nullopt;
+    // Steps of 1, 10, 100 or 1000; the count of steps is a 32-bit integer.
+    const auto steps = roundedUnits(x, 3 - roundMode);
+    if (!steps || *steps < std::numeric_limits<qint32>::min() || *steps > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    }
+    qint64 step = 1;
+    for (int i = 3; i < roundMode; ++i)
+        step *= 10;
+    return *steps * step;
 }
 
 double moneyValue(qint64 units, int roundMode)
@@ -302,8 +297,8 @@ double RoundMoney(double x, int roundMode, const UserLocale&)
 
 QString FormatQty(double x, const UserLocale& locale)
 {
-    const auto q = roundedUnits(x, 10000.0L);
-    if (!q) return QStringLiteral("0");
+    const auto q = roundedUnits(x, 3);
+    if (!q || *q >= kMaxUnits || *q <= -kMaxUnits) return QStringLiteral("0");
     return FloatToLocaleText(static_cast<double>(*q) / 1000.0, locale);
 }
 

@@ -220,7 +220,10 @@ void ResetCurMty(ReqContext& ctx)
     ctx.state.MtyIsNew = true;
 }
 
-void RebuildLineRows(ReqContext& ctx, bool markModified)
+namespace {
+
+// The display rows and the total from the lines, the discount rounded in the mode in force.
+void rebuildRows(ReqContext& ctx)
 {
     AppData& d = ctx.data;
     QList<AListBlz>& view = d.CurLinesView;
@@ -248,9 +251,21 @@ void RebuildLineRows(ReqContext& ctx, bool markModified)
     total.Cena = s;
     view.append(std::move(total));
     d.CurMty.STOIM = s;
-    if (markModified && d.cfg.SaveMty)
-        d.SetModified();
-    PlayBeep(ctx.ui, d.cfg.SoundsOn);
+}
+
+} // namespace
+
+void RebuildLineRows(ReqContext& ctx, bool markModified)
+{
+    rebuildRows(ctx);
+    if (markModified && ctx.data.cfg.SaveMty)
+        ctx.data.SetModified();
+    PlayBeep(ctx.ui, ctx.data.cfg.SoundsOn);
+}
+
+void RecomputeTotals(ReqContext& ctx)
+{
+    rebuildRows(ctx);
 }
 
 LineRowKind lineRowKind(const AListBlz& row)

@@ -50,6 +50,9 @@ void ResetCurMty(ReqContext& ctx);
 // Recomputes the total and the display rows; marks the data modified when asked and
 // requisitions are saved.
 void RebuildLineRows(ReqContext& ctx, bool markModified);
+// The same rows and total after the settings were applied: the discount is money-rounded, so
+// a new rounding mode changes the total. Marks nothing and does not beep.
+void RecomputeTotals(ReqContext& ctx);
 
 enum class LineRowKind { Dish, Empty, Discount, Total };
 LineRowKind lineRowKind(const AListBlz& row);

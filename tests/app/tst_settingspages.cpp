@@ -2,6 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "windowfixture.h"
+#include "app/requisitionmodels.h"
+#include "app/requisitionpage.h"
 #include "app/settingspages.h"
 #include "app/skins.h"
 #include "common/format.h"
@@ -25,11 +27,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 using namespace pavrel;
 
@@ -115,6 +122,61 @@ private slots:
         QCOMPARE(m_ui.beeps, QList<Cue>{Cue::Information});
         QCOMPARE(RoundMoney(1234.56, w->data().cfg.RoundMode, UserLocale::comma()), 1230.0);
         QVERIFY(FormatMoney(1234.56, w->data().cfg.RoundMode, UserLocale::comma()).endsWith(QLatin1Char('0')));
+    }
+
+    // The discount is money-rounded, so the total must follow a rounding mode the user applies,
+    // without waiting for a line to change.
+    void applyingRoundModeRecomputesTotal()
+    {
+        auto w = start();
+        AListTip tip;
+        tip.Tip_Isp = true;
+        tip.Naim_Tip = QStringLiteral("Супы");
+        AListBl soup;
+        soup.ID = 1;
+        soup.Naim_Bl = QStringLiteral("Борщ");
+        soup.Cena = 101;
+        tip.Bludi = {soup};
+        w->data().TipList = {tip};
+        w->closeAppMenu();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTabBar* ribbon = ctl<QTabWidget>(*w, "Ribbon1")->tabBar();
+        QTest::mouseClick(ribbon, Qt::LeftButton, {}, ribbon->tabRect(PageRequisition).center());
+        QCOMPARE(w->activePage(), int(PageRequisition));
+        auto* page = w->findChild<RequisitionPage*>(QStringLiteral("RibbonPage_MenTr"));
+        QTreeWidget* dishes = page->dishList();
+        // A double-click on the part of the row the narrow list shows.
+        const QPoint dish =
+            dishes->visualItemRect(dishes->topLevelItem(0)).intersected(dishes->viewport()->rect()).center();
+        QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, dish);
+        QTest::mouseDClick(dishes->viewport(), Qt::LeftButton, {}, dish);
+        QCOMPARE(w->data().CurLines().size(), 1);
+        // 50 % off 101 in kopecks: 50.50 off, 50.50 to pay.
+        QTableView* lines = page->lineList();
+        LineListModel* model = page->lineModel();
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(model->index(0, 1)).center());
+        QTest::keyClick(lines, Qt::Key_Down);
+        QTest::keyClick(lines, Qt::Key_Down);
+        m_ui.inputs.enqueue(QStringLiteral("50"));
+        QTest::keyClick(lines, Qt::Key_Return);
+        QCOMPARE(model->index(2, 4).data().toString(), QStringLiteral("50.50"));
+        QCOMPARE(model->index(4, 4).data().toString(), QStringLiteral("50.50"));
+
+        // Whole roubles: 51 off, so 50 to pay, not the old total rounded to 51.
+        QTest::mouseClick(ctl<QToolButton>(*w, "AppButton"), Qt::LeftButton);
+        auto* menu = ctl<QListWidget>(*w, "AppMenu1");
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(MenuSettingsPage)).center());
+        auto* wholeRoubles = ctl<QRadioButton>(*w, "RadioBoxO3");
+        ctl<QScrollArea>(*w, "AppMenuScroll")->ensureWidgetVisible(wholeRoubles);
+        QTest::mouseClick(wholeRoubles, Qt::LeftButton, {}, QPoint(6, wholeRoubles->height() / 2)); // its circle
+        QVERIFY(wholeRoubles->isChecked());
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(MenuApply)).center());
+        QCOMPARE(w->data().cfg.RoundMode, quint8(3));
+        QTest::mouseClick(ctl<QToolButton>(*w, "AppMenuClose"), Qt::LeftButton);
+        QCOMPARE(model->index(2, 4).data().toString(), QStringLiteral("51"));
+        QCOMPARE(model->index(4, 4).data().toString(), QStringLiteral("50"));
+        QCOMPARE(w->data().CurMty.STOIM, 50.0);
     }
 
     void shortServerAddressWarnsButOtherValuesStay()

@@ -48,6 +48,9 @@ private slots:
     void money();
     void quantity_data();
     void quantity();
+    void moneySweep_data();
+    void moneySweep();
+    void quantitySweep();
     void floatText_data();
     void floatText();
     void parse_data();
@@ -87,6 +90,17 @@ void TestFormat::money_data()
     addBoth("2: cut to hundredths first", 2, 12.349, QStringLiteral("12,30"));
     addBoth("2: half up", 2, 12.35, QStringLiteral("12,40"));
     addBoth("2: negative goes toward zero", 2, -12.35, QStringLiteral("-12,30"));
+    // Half steps whose double lies just below the decimal value.
+    addBoth("2: half step 1,05", 2, 1.05, QStringLiteral("1,10"));
+    addBoth("2: half step 2,35", 2, 2.35, QStringLiteral("2,40"));
+    addBoth("2: half step 4,95 to whole", 2, 4.95, QStringLiteral("5"));
+    addBoth("2: half step 8,65", 2, 8.65, QStringLiteral("8,70"));
+    addBoth("2: half step 9999,95", 2, 9999.95, QStringLiteral("10000"));
+    addBoth("1: half step 4,035", 1, 4.035, QStringLiteral("4,04"));
+    addBoth("1: half step of a product", 1, 0.0807 * 50, QStringLiteral("4,04"));
+    addBoth("1: below half step stays", 1, 4.0349999, QStringLiteral("4,03"));
+    addBoth("1: negative half step", 1, -4.035, QStringLiteral("-4,03"));
+    addBoth("1: tiny below a half step", 1, 0.00499999, QStringLiteral("0,00"));
     addBoth("3: half up", 3, 12.5, QStringLiteral("13"));
     addBoth("3: below half", 3, 12.49, QStringLiteral("12"));
     addBoth("3: negative goes toward zero", 3, -2.7, QStringLiteral("-2"));
@@ -138,6 +152,8 @@ void TestFormat::quantity_data()
     addBoth("cut to ten-thousandths first", 0.00049, QStringLiteral("0"));
     addBoth("negative goes toward zero", -1.2345, QStringLiteral("-1,234"));
     addBoth("sum error invisible", 0.1 * 3, QStringLiteral("0,3"));
+    addBoth("half step 0,0315", 0.0315, QStringLiteral("0,032"));
+    addBoth("half step 2,0005", 2.0005, QStringLiteral("2,001"));
     addBoth("NaN", kNaN, QStringLiteral("0"));
     addBoth("huge", 1.0e20, QStringLiteral("0"));
 }
@@ -148,6 +164,78 @@ void TestFormat::quantity()
     QFETCH(double, amount);
     QFETCH(QString, expected);
     QCOMPARE(FormatQty(amount, localeFor(separator)), forLocale(expected, separator));
+}
+
+// Every two-decimal price up to 10 000 in every mode, and every three-decimal amount up to 1000
+// (discounts and products) to kopecks, as the double its typed text gives, against the rounding
+// done in integer units.
+void TestFormat::moneySweep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qint64>("last"); // in units of the decimals
+    for (int mode = 1; mode <= 6; ++mode)
+        QTest::addRow("mode %d, prices to 10000", mode) << mode << 2 << qint64(1000000);
+    QTest::newRow("mode 1, three decimals to 1000") << 1 << 3 << qint64(1000000);
+}
+
+void TestFormat::moneySweep()
+{
+    QFETCH(int, mode);
+    QFETCH(int, decimals);
+    QFETCH(qint64, last);
+    const UserLocale locale = UserLocale::comma();
+    const qint64 unit = decimals == 3 ? 1000 : 100;          // units in a rouble
+    const qint64 kopeck = unit / 100;                         // units in a kopeck
+    static const qint64 kopecksInStep[] = {0, 1, 10, 100, 1000, 10000, 100000};
+    const qint64 step = kopecksInStep[mode] * kopeck;
+    QStringList wrong;
+    int wrongCount = 0;
+    for (qint64 n = 0; n <= last; ++n) {
+        const double amount = double(n) / double(unit); // the double nearest the decimal, as parsing gives
+        const qint64 r = (n + step / 2) / step * step;
+        const QString whole = QString::number(r / unit);
+        const qint64 cents = r % unit / kopeck;
+        QString expected;
+        if (mode == 1)
+            expected = whole + QLatin1Char(',') + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+        else if (mode == 2 && cents != 0)
+            expected = whole + QLatin1Char(',') + QString::number(cents / 10) + QLatin1Char('0');
+        else
+            expected = whole;
+        const QString text = FormatMoney(amount, mode, locale);
+        const double value = RoundMoney(amount, mode, locale);
+        if ((text != expected || value != double(r) / double(unit)) && ++wrongCount <= 10)
+            wrong << QStringLiteral("%1 -> %2 / %3, expected %4")
+                         .arg(QString::number(amount, 'f', decimals), text, QString::number(value, 'g', 17),
+                              expected);
+    }
+    QVERIFY2(wrongCount == 0, qPrintable(QString::number(wrongCount) + QStringLiteral(" wrong: ") +
+                                         wrong.join(QStringLiteral("; "))));
+}
+
+// Every quantity with four decimals up to 100 against the rounding done in ten-thousandths.
+void TestFormat::quantitySweep()
+{
+    const UserLocale locale = UserLocale::comma();
+    QStringList wrong;
+    int wrongCount = 0;
+    for (qint64 n = 0; n <= 1000000; ++n) {
+        const double qty = double(n) / 10000.0;
+        const qint64 q = (n + 5) / 10; // thousandths
+        QString expected = QString::number(q / 1000);
+        if (q % 1000 != 0) {
+            QString frac = QStringLiteral("%1").arg(q % 1000, 3, 10, QLatin1Char('0'));
+            while (frac.endsWith(QLatin1Char('0')))
+                frac.chop(1);
+            expected += QLatin1Char(',') + frac;
+        }
+        const QString text = FormatQty(qty, locale);
+        if (text != expected && ++wrongCount <= 10)
+            wrong << QStringLiteral("%1 -> %2, expected %3").arg(n).arg(text, expected);
+    }
+    QVERIFY2(wrongCount == 0, qPrintable(QString::number(wrongCount) + QStringLiteral(" wrong: ") +
+                                         wrong.join(QStringLiteral("; "))));
 }
 
 void TestFormat::floatText_data()

@@ -160,6 +160,58 @@ private slots:
         QCOMPARE(cells(view.size() - 2), QStringList(5));
     }
 
+    // A discount that lands on a half step is rounded as the decimal amount, not its binary neighbour.
+    void discountHalfSteps_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<int>("roundMode");
+        QTest::addColumn<QString>("discountText");
+        QTest::addColumn<QString>("totalText");
+        QTest::addColumn<double>("total");
+        QTest::newRow("50 % of 8.07 to kopecks") << 8.07 << 50 << 1 << QStringLiteral("4.04")
+                                                 << QStringLiteral("4.03") << 4.03;
+        QTest::newRow("10 % of 10.50 to tenths") << 10.5 << 10 << 2 << QStringLiteral("1.10")
+                                                 << QStringLiteral("9.40") << 9.4;
+        QTest::newRow("5 % of 99.00 to roubles") << 99.0 << 5 << 3 << QStringLiteral("5")
+                                                 << QStringLiteral("94") << 94.0;
+    }
+    void discountHalfSteps()
+    {
+        QFETCH(double, price);
+        QFETCH(int, discount);
+        QFETCH(int, roundMode);
+        QFETCH(double, total);
+        d().cfg.RoundMode = quint8(roundMode);
+        d().TipList[0].Bludi[0].Cena = price;
+        add(0);
+        m_ui.inputs.enqueue(QString::number(discount));
+        auto c = ctx();
+        QVERIFY(EnterDiscount(c));
+        QTEST(cells(2)[4], "discountText");
+        QTEST(cells(4)[4], "totalText");
+        QCOMPARE(d().CurMty.STOIM, total);
+    }
+
+    void recomputeFollowsRoundMode()
+    {
+        d().TipList[0].Bludi[0].Cena = 101;
+        add(0);
+        m_ui.inputs.enqueue(QStringLiteral("50"));
+        auto c = ctx();
+        QVERIFY(EnterDiscount(c));
+        QCOMPARE(d().CurMty.STOIM, 50.5);
+        d().IsModified = false;
+        m_ui.clear();
+        d().cfg.RoundMode = 3;
+        RecomputeTotals(c);
+        QCOMPARE(cells(2)[4], QStringLiteral("51"));
+        QCOMPARE(cells(4)[4], QStringLiteral("50"));
+        QCOMPARE(d().CurMty.STOIM, 50.0);
+        QVERIFY(!d().IsModified);
+        QVERIFY(m_ui.beeps.isEmpty());
+    }
+
     void viewRowsNumberDishRows()
     {
         add(0);

@@ -9,6 +9,7 @@
 #include "app/tipdialog.h"
 #include "app/widgets.h"
 #include "catalogue/photos.h"
+#include "catalogue/spreadsheetimport.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -196,7 +197,7 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     m_typeMenu->addSeparator();
     auto* import = new QAction(lang.UiText(250), this);
     import->setObjectName(QStringLiteral("Import_E"));
-    connect(import, &QAction::triggered, this, &CataloguePage::importRequested);
+    connect(import, &QAction::triggered, this, &CataloguePage::importDishes);
     m_typeMenu->addAction(import);
 
     m_dishMenu = new QMenu(this);
@@ -496,6 +497,17 @@ void CataloguePage::stepType(bool down)
     m_filling = true;
     list->setCurrentRow(row);
     m_filling = false;
+    RefreshDishList(true);
+}
+
+void CataloguePage::importDishes()
+{
+    QAction* import = action(QStringLiteral("Import_E"));
+    if (!import || !import->isEnabled())
+        return;
+    const int row = ImportDishes(env(), m_shell.locale, typeRow(), dishRow());
+    if (row < 0)
+        return;
     RefreshDishList(true);
 }
 

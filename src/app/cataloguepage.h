@@ -73,10 +73,8 @@ public slots:
     void dropOnTypeList(int targetRow);
     void dropOnDishList(int targetRow);
     void stepType(bool down);
-
-signals:
-    // "Импортировать из Excel" was chosen for the selected type.
-    void importRequested();
+    // "Импортировать из Excel": the type's dishes from a workbook.
+    void importDishes();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,16 +12,19 @@
 #include "catalogue/photos.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
+#include "testpaths.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QQueue>
 #include <QTableView>
@@ -429,6 +432,59 @@ private slots:
         cfg.UseDefaultListFont = true;
         ApplyListFonts(w.get(), cfg);
         QCOMPARE(types->font(), QApplication::font(types));
+    }
+
+    // The type list's pop-up item replaces the clicked type's dishes with a workbook's rows.
+    void importFromWorkbook()
+    {
+        auto w = start();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        w->resize(1000, 740);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        AListTip drinks;
+        drinks.Naim_Tip = QStringLiteral("Напитки");
+        drinks.Bludi = {AListBl{}};
+        drinks.Bludi[0].Naim_Bl = QStringLiteral("Морс");
+        d.TipList.append(drinks);
+        p.refresh();
+        d.IsModified = false;
+
+        QListWidget* types = p.typeList()->list();
+        const QRect row = types->visualItemRect(types->item(1));
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(p.typeRow(), 1);
+        m_ui.files.enqueue(QDir(QStringLiteral(PAVREL_WORKBOOKS_DIR)).filePath(QStringLiteral("dishes.xlsx")));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), types->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(types->viewport(), &menuEvent);
+        auto* menu = w->findChild<QMenu*>(QStringLiteral("PopupMenuCLB1"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QAction* import = p.action(QStringLiteral("Import_E"));
+        QCOMPARE(import->text(), w->language().UiText(250));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
+
+        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(283)});
+        QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Плов"),
+                                               QStringLiteral("Чай 'с лимоном'")}));
+        QCOMPARE(p.dishModel()->rowCount(), 3);
+        QCOMPARE(p.dishModel()->index(1, 1).data().toString(), QStringLiteral("Плов"));
+        QCOMPARE(p.dishRow(), 0);
+        QVERIFY(d.IsModified);
+
+        // A damaged workbook is reported and the type keeps what it has.
+        const QString broken = QDir(m_work->path()).filePath(QStringLiteral("broken.xlsx"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 not really a zip");
+        file.close();
+        m_ui.clear();
+        m_ui.files.enqueue(broken);
+        import->trigger();
+        QCOMPARE(m_ui.shownTexts().size(), 1);
+        QVERIFY(m_ui.shownTexts().at(0).startsWith(w->language().UiText(1470)));
+        QCOMPARE(p.dishModel()->rowCount(), 3);
     }
 
     void sectionColours()

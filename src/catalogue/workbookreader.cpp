@@ -1,0 +1,1115 @@
+#include "catalogue/workbookreader.h"
+
+#include "common/environment.h"
+#include "common/format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <freexl.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+#include <cmath>
+#include <memory>
+
+namespace pavrel {
+
+namespace {
+
+// The largest sheet a spreadsheet program makes; a reference beyond it is a damaged file.
+constexpr qint64 kMaxRowNumber = 1048576;
+constexpr qint64 kMaxColumnNumber = 16384;
+constexpr double kDate1904Offset = 1462.0;
+
+const WorkbookCell kEmptyCell;
+
+struct Failure
+{
+    WorkbookError error = WorkbookError::None;
+    QString detail;
+    explicit operator bool() const { return error != WorkbookError::None; }
+};
+
+Failure fail(WorkbookError error, const QString& detail)
+{
+    return {error, detail};
+}
+
+double serialOf(const QDate& date, const QTime& time = QTime(0, 0))
+{
+    return double(QDate(1899, 12, 30).daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// Stores the kept cells and enforces the row, cell and text limits.
+class SheetBuilder
+{
+public:
+    SheetBuilder(WorkbookSheet& sheet, int columns, const WorkbookLimits& limits)
+        : m_sheet(sheet), m_columns(columns), m_limits(limits)
+    {
+    }
+
+    bool keeps(qint64 column) const { return column >= 1 && column <= m_columns; }
+    const WorkbookLimits& limits() const { return m_limits; }
+
+    Failure put(qint64 row, qint64 column, const WorkbookCell& cell)
+    {
+        if (row < 1 || row > kMaxRowNumber || column < 1 || column > kMaxColumnNumber)
+            return fail(WorkbookError::Damaged, QStringLiteral("cell outside the sheet"));
+        if (!keeps(column) || cell.kind == WorkbookCell::Kind::Empty)
+            return {};
+        if (cell.text.size() > m_limits.maxTextLength)
+            return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        if (row > m_limits.maxRows || ++m_cells > m_limits.maxCells)
+            return fail(WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
+        m_sheet.setCell(int(row), int(column), cell);
+        return {};
+    }
+
+    void reset()
+    {
+        m_sheet.clear();
+        m_cells = 0;
+    }
+
+private:
+    WorkbookSheet& m_sheet;
+    int m_columns;
+    const WorkbookLimits& m_limits;
+    qint64 m_cells = 0;
+};
+
+// ---- zipped workbooks -------------------------------------------------------------------------
+
+class ZipParts
+{
+public:
+    ZipParts(const QString& path, const WorkbookLimits& limits) : m_zip(path), m_limits(limits) {}
+
+    Failure open()
+    {
+        if (!m_zip.open(QuaZip::mdUnzip))
+            return fail(WorkbookError::Damaged, QStringLiteral("not a readable zip archive"));
+        if (m_zip.getEntriesCount() > m_limits.maxZipEntries)
+            return fail(WorkbookError::TooLarge, QStringLiteral("too many zip entries"));
+        for (const QString& name : m_zip.getFileNameList())
+            m_names.insert(name.toLower(), name);
+        return {};
+    }
+
+    bool has(const QString& name) const { return m_names.contains(name.toLower()); }
+
+    // The unpacked part; never more than the part limit, and the CRC is checked.
+    Failure read(const QString& name, QByteArray& out)
+    {
+        out.clear();
+        const auto found = m_names.constFind(name.toLower());
+        if (found == m_names.constEnd() || !m_zip.setCurrentFile(found.value()))
+            return fail(WorkbookError::Damaged, QStringLiteral("missing part ") + name);
+        QuaZipFileInfo64 info;
+        if (m_zip.getCurrentFileInfo(&info) &&
+            (qint64(info.uncompressedSize) > m_limits.maxPartBytes ||
+             m_unpacked + qint64(info.uncompressedSize) > m_limits.maxUnpackedBytes))
+            return fail(WorkbookError::TooLarge, QStringLiteral("part too large ") + name);
+        QuaZipFile file(&m_zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(WorkbookError::Damaged, QStringLiteral("cannot unpack ") + name);
+        // The sizes in the archive may lie: count what really comes out.
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = file.read(buffer, sizeof buffer);
+            if (n < 0) {
+                file.close();
+                return fail(WorkbookError::Damaged, QStringLiteral("cannot unpack ") + name);
+            }
+            if (n == 0)
+                break;
+            if (out.size() + n > m_limits.maxPartBytes || m_unpacked + out.size() + n > m_limits.maxUnpackedBytes) {
+                file.close();
+                out.clear();
+                return fail(WorkbookError::TooLarge, QStringLiteral("part too large ") + name);
+            }
+            out.append(buffer, n);
+        }
+        file.close();
+        if (file.getZipError() != UNZ_OK)
+            return fail(WorkbookError::Damaged, QStringLiteral("bad checksum in ") + name);
+        m_unpacked += out.size();
+        return {};
+    }
+
+private:
+    QuaZip m_zip;
+    const WorkbookLimits& m_limits;
+    QHash<QString, QString> m_names; // lower-case name -> stored name
+    qint64 m_unpacked = 0;
+};
+
+// A stream reader that refuses document type declarations (no entity tricks).
+class Xml : public QXmlStreamReader
+{
+public:
+    explicit Xml(const QByteArray& data) : QXmlStreamReader(data) {}
+
+    // The next start element inside the current one; false at its end or on an error.
+    bool nextChild()
+    {
+        while (!atEnd()) {
+            const TokenType t = readNext();
+            if (t == DTD) {
+                raiseError(QStringLiteral("document type declaration"));
+                return false;
+            }
+            if (t == StartElement)
+                return true;
+            if (t == EndElement)
+                return false;
+        }
+        return false;
+    }
+
+    bool isElement(QLatin1StringView local) const { return name() == local; }
+
+    Failure failure(const QString& part) const
+    {
+        if (!hasError())
+            return {};
+        return fail(WorkbookError::Damaged, part + QStringLiteral(": ") + errorString());
+    }
+
+    // Reads the whole document for one element at any depth; calls f with the reader on it.
+    template <class F>
+    void forEachElement(F&& f)
+    {
+        while (!atEnd()) {
+            const TokenType t = readNext();
+            if (t == DTD) {
+                raiseError(QStringLiteral("document type declaration"));
+                return;
+            }
+            if (t == StartElement && !f())
+                return;
+        }
+    }
+};
+
+QString attribute(const QXmlStreamAttributes& attributes, QLatin1StringView local)
+{
+    for (const QXmlStreamAttribute& a : attributes) {
+        if (a.name() == local)
+            return a.value().toString();
+    }
+    return QString();
+}
+
+// The r:id attribute whatever the relationships namespace (transitional or strict).
+QString relationshipId(const QXmlStreamAttributes& attributes)
+{
+    for (const QXmlStreamAttribute& a : attributes) {
+        if (a.name() == QLatin1StringView("id") && !a.namespaceUri().isEmpty())
+            return a.value().toString();
+    }
+    return QString();
+}
+
+// ---- .xlsx ------------------------------------------------------------------------------------
+
+QString folderOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString resolvePart(const QString& base, const QString& target)
+{
+    const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folderOf(base) + target;
+    QString clean = QDir::cleanPath(joined);
+    while (clean.startsWith(QLatin1String("../")))
+        clean = clean.mid(3);
+    return clean;
+}
+
+struct Relationship
+{
+    QString type;
+    QString target; // resolved part name
+};
+
+Failure readRelationships(ZipParts& zip, const QString& part, QHash<QString, Relationship>& out)
+{
+    const QString relsPart = folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) +
+                             QStringLiteral(".rels");
+    if (!zip.has(relsPart))
+        return {};
+    QByteArray data;
+    if (Failure f = zip.read(relsPart, data))
+        return f;
+    Xml xml(data);
+    xml.forEachElement([&] {
+        if (xml.isElement(QLatin1StringView("Relationship"))) {
+            const QXmlStreamAttributes a = xml.attributes();
+            if (attribute(a, QLatin1StringView("TargetMode")) != QLatin1String("External"))
+                out.insert(attribute(a, QLatin1StringView("Id")),
+                           {attribute(a, QLatin1StringView("Type")),
+                            resolvePart(part, attribute(a, QLatin1StringView("Target")))});
+        }
+        return true;
+    });
+    return xml.failure(relsPart);
+}
+
+const Relationship* relationshipOfType(const QHash<QString, Relationship>& rels, QLatin1StringView typeEnd)
+{
+    for (const Relationship& r : rels) {
+        if (r.type.endsWith(typeEnd))
+            return &r;
+    }
+    return nullptr;
+}
+
+// Text of <t> runs below the current element, phonetic runs left out.
+Failure readRichText(Xml& xml, QString& text, int maxLength)
+{
+    int depth = 1;
+    bool inT = false;
+    int skip = 0;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (skip > 0 || xml.isElement(QLatin1StringView("rPh")))
+                ++skip;
+            else if (xml.isElement(QLatin1StringView("t")))
+                inT = true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            if (skip > 0)
+                --skip;
+            inT = false;
+            break;
+        case QXmlStreamReader::Characters:
+            if (inT && skip == 0) {
+                if (text.size() + xml.text().size() > maxLength)
+                    return fail(WorkbookError::TextTooLong, QStringLiteral("string too long"));
+                text += xml.text();
+            }
+            break;
+        case QXmlStreamReader::DTD:
+            xml.raiseError(QStringLiteral("document type declaration"));
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+Failure readSharedStrings(ZipParts& zip, const QString& part, const WorkbookLimits& limits, QList<QString>& out)
+{
+    QByteArray data;
+    if (Failure f = zip.read(part, data))
+        return f;
+    Xml xml(data);
+    Failure failure;
+    xml.forEachElement([&] {
+        if (!xml.isElement(QLatin1StringView("si")))
+            return true;
+        if (out.size() >= limits.maxSharedStrings) {
+            failure = fail(WorkbookError::TooManyCells, QStringLiteral("too many shared strings"));
+            return false;
+        }
+        QString text;
+        failure = readRichText(xml, text, limits.maxTextLength);
+        out.append(text);
+        return !failure;
+    });
+    if (failure)
+        return failure;
+    return xml.failure(part);
+}
+
+// Built-in date and time formats, and custom formats with date or time parts.
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    if (code.isEmpty())
+        return false;
+    bool quoted = false;
+    bool bracket = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+            continue;
+        }
+        if (bracket) {
+            if (c == QLatin1Char(']'))
+                bracket = false;
+            continue;
+        }
+        switch (c.toLower().unicode()) {
+        case '"':
+            quoted = true;
+            break;
+        case '[':
+            bracket = true;
+            break;
+        case '\\':
+        case '_':
+        case '*':
+            ++i; // the next character is shown as it stands
+            break;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 's':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+Failure readDateStyles(ZipParts& zip, const QString& part, QList<bool>& dateStyles)
+{
+    QByteArray data;
+    if (Failure f = zip.read(part, data))
+        return f;
+    QHash<int, QString> codes;
+    Xml xml(data);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::DTD)
+            xml.raiseError(QStringLiteral("document type declaration"));
+        if (t == QXmlStreamReader::EndElement && xml.isElement(QLatin1StringView("cellXfs")))
+            inCellXfs = false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.isElement(QLatin1StringView("numFmt"))) {
+            codes.insert(attribute(a, QLatin1StringView("numFmtId")).toInt(),
+                         attribute(a, QLatin1StringView("formatCode")));
+        } else if (xml.isElement(QLatin1StringView("cellXfs"))) {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.isElement(QLatin1StringView("xf"))) {
+            if (dateStyles.size() >= 65536)
+                return fail(WorkbookError::Damaged, QStringLiteral("too many cell styles"));
+            const int id = attribute(a, QLatin1StringView("numFmtId")).toInt();
+            dateStyles.append(isDateFormat(id, codes.value(id)));
+            xml.skipCurrentElement();
+        }
+    }
+    return xml.failure(part);
+}
+
+// "B12" -> column 2, row 12.
+bool parseCellReference(QStringView ref, qint64& row, qint64& column)
+{
+    qint64 c = 0;
+    qsizetype i = 0;
+    for (; i < ref.size() && i < 3; ++i) {
+        const char16_t ch = QChar::toUpper(ref.at(i).unicode());
+        if (ch < u'A' || ch > u'Z')
+            break;
+        c = c * 26 + (ch - u'A' + 1);
+    }
+    if (i == 0 || i == ref.size())
+        return false;
+    bool ok = false;
+    const qint64 r = ref.mid(i).toLongLong(&ok);
+    if (!ok || r < 1 || r > kMaxRowNumber || c > kMaxColumnNumber)
+        return false;
+    row = r;
+    column = c;
+    return true;
+}
+
+// ISO 8601 "2015-03-05" or "2015-03-05T12:30:00" as a date-time real.
+std::optional<double> parseIsoDateTime(const QString& text)
+{
+    const QString date = text.left(10);
+    const QDate d = QDate::fromString(date, Qt::ISODate);
+    if (!d.isValid())
+        return std::nullopt;
+    QTime time(0, 0);
+    if (text.size() > 10) {
+        if (text.at(10) != QLatin1Char('T'))
+            return std::nullopt;
+        QString rest = text.mid(11);
+        const qsizetype zone = rest.indexOf(QRegularExpression(QStringLiteral("[Zz+-]")));
+        if (zone >= 0)
+            rest.truncate(zone);
+        time = QTime::fromString(rest, Qt::ISODateWithMs);
+        if (!time.isValid())
+            time = QTime::fromString(rest, Qt::ISODate);
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    return serialOf(d, time);
+}
+
+Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& strings,
+                      const QList<bool>& dateStyles, bool date1904, SheetBuilder& builder)
+{
+    QByteArray data;
+    if (Failure f = zip.read(part, data))
+        return f;
+    Xml xml(data);
+    qint64 row = 0;
+    qint64 column = 0;
+    Failure failure;
+    xml.forEachElement([&] {
+        if (xml.isElement(QLatin1StringView("row"))) {
+            const QString r = attribute(xml.attributes(), QLatin1StringView("r"));
+            bool ok = true;
+            const qint64 next = r.isEmpty() ? row + 1 : r.toLongLong(&ok);
+            if (!ok || next <= row || next > kMaxRowNumber) {
+                failure = fail(WorkbookError::Damaged, QStringLiteral("bad row number"));
+                return false;
+            }
+            row = next;
+            column = 0;
+            return true;
+        }
+        if (!xml.isElement(QLatin1StringView("c")))
+            return true;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString ref = attribute(a, QLatin1StringView("r"));
+        if (ref.isEmpty()) {
+            ++column;
+        } else {
+            qint64 refRow = 0;
+            if (!parseCellReference(ref, refRow, column) || refRow != row) {
+                failure = fail(WorkbookError::Damaged, QStringLiteral("bad cell reference ") + ref.left(20));
+                return false;
+            }
+        }
+        if (!builder.keeps(column) || row < 1) {
+            xml.skipCurrentElement();
+            if (row < 1)
+                failure = fail(WorkbookError::Damaged, QStringLiteral("cell outside a row"));
+            return !failure;
+        }
+        const QString type = attribute(a, QLatin1StringView("t"));
+        const int style = attribute(a, QLatin1StringView("s")).toInt();
+        QString value;
+        QString inlineText;
+        bool hasValue = false;
+        while (xml.nextChild()) {
+            if (xml.isElement(QLatin1StringView("v"))) {
+                value = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                hasValue = true;
+                if (value.size() > builder.limits().maxTextLength) {
+                    failure = fail(WorkbookError::TextTooLong, QStringLiteral("value too long"));
+                    return false;
+                }
+            } else if (xml.isElement(QLatin1StringView("is"))) {
+                failure = readRichText(xml, inlineText, builder.limits().maxTextLength);
+                hasValue = true;
+                if (failure)
+                    return false;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        WorkbookCell cell;
+        if (type == QLatin1String("inlineStr")) {
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = inlineText;
+        } else if (!hasValue) {
+            return true;
+        } else if (type == QLatin1String("s")) {
+            bool ok = false;
+            const qsizetype index = value.trimmed().toLongLong(&ok);
+            if (!ok || index < 0 || index >= strings.size()) {
+                failure = fail(WorkbookError::Damaged, QStringLiteral("bad shared string index"));
+                return false;
+            }
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = strings.at(index);
+        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = value;
+        } else if (type == QLatin1String("b")) {
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
+        } else if (type == QLatin1String("d")) {
+            const std::optional<double> serial = parseIsoDateTime(value.trimmed());
+            if (!serial) {
+                failure = fail(WorkbookError::Damaged, QStringLiteral("bad date"));
+                return false;
+            }
+            cell.kind = WorkbookCell::Kind::DateTime;
+            cell.value = *serial;
+        } else {
+            if (value.trimmed().isEmpty())
+                return true;
+            bool ok = false;
+            cell.value = value.trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(cell.value)) {
+                failure = fail(WorkbookError::Damaged, QStringLiteral("bad number"));
+                return false;
+            }
+            cell.kind = WorkbookCell::Kind::Number;
+            if (dateStyles.value(style)) {
+                cell.kind = WorkbookCell::Kind::DateTime;
+                if (date1904)
+                    cell.value += kDate1904Offset;
+            }
+        }
+        failure = builder.put(row, column, cell);
+        return !failure;
+    });
+    if (failure)
+        return failure;
+    return xml.failure(part);
+}
+
+Failure readXlsx(ZipParts& zip, SheetBuilder& builder)
+{
+    QHash<QString, Relationship> packageRels;
+    if (Failure f = readRelationships(zip, QString(), packageRels))
+        return f;
+    const Relationship* office = relationshipOfType(packageRels, QLatin1StringView("/officeDocument"));
+    const QString workbookPart = office ? office->target : QStringLiteral("xl/workbook.xml");
+
+    QByteArray data;
+    if (Failure f = zip.read(workbookPart, data))
+        return f;
+    QStringList sheetIds;
+    int activeTab = -1;
+    bool date1904 = false;
+    {
+        Xml xml(data);
+        xml.forEachElement([&] {
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.isElement(QLatin1StringView("sheet"))) {
+                if (sheetIds.size() < 65536)
+                    sheetIds.append(relationshipId(a));
+            } else if (xml.isElement(QLatin1StringView("workbookView")) && activeTab < 0) {
+                const QString tab = attribute(a, QLatin1StringView("activeTab"));
+                activeTab = tab.isEmpty() ? 0 : tab.toInt();
+            } else if (xml.isElement(QLatin1StringView("workbookPr"))) {
+                const QString v = attribute(a, QLatin1StringView("date1904"));
+                date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+            }
+            return true;
+        });
+        if (Failure f = xml.failure(workbookPart))
+            return f;
+    }
+    QHash<QString, Relationship> rels;
+    if (Failure f = readRelationships(zip, workbookPart, rels))
+        return f;
+
+    auto isWorksheet = [&](int index) {
+        const auto r = rels.constFind(sheetIds.value(index));
+        return r != rels.constEnd() && r->type.endsWith(QLatin1String("/worksheet")) && zip.has(r->target);
+    };
+    int chosen = activeTab >= 0 && activeTab < sheetIds.size() && isWorksheet(activeTab) ? activeTab : -1;
+    for (int i = 0; chosen < 0 && i < sheetIds.size(); ++i) {
+        if (isWorksheet(i))
+            chosen = i;
+    }
+    if (chosen < 0)
+        return fail(WorkbookError::Damaged, QStringLiteral("no worksheet"));
+
+    QList<QString> strings;
+    if (const Relationship* r = relationshipOfType(rels, QLatin1StringView("/sharedStrings")); r && zip.has(r->target)) {
+        if (Failure f = readSharedStrings(zip, r->target, builder.limits(), strings))
+            return f;
+    }
+    QList<bool> dateStyles;
+    if (const Relationship* r = relationshipOfType(rels, QLatin1StringView("/styles")); r && zip.has(r->target)) {
+        if (Failure f = readDateStyles(zip, r->target, dateStyles))
+            return f;
+    }
+    return readXlsxSheet(zip, rels.value(sheetIds.at(chosen)).target, strings, dateStyles, date1904, builder);
+}
+
+// ---- .ods -------------------------------------------------------------------------------------
+
+QString activeTableName(ZipParts& zip)
+{
+    if (!zip.has(QStringLiteral("settings.xml")))
+        return QString();
+    QByteArray data;
+    if (zip.read(QStringLiteral("settings.xml"), data))
+        return QString();
+    Xml xml(data);
+    QString name;
+    xml.forEachElement([&] {
+        if (xml.isElement(QLatin1StringView("config-item")) &&
+            attribute(xml.attributes(), QLatin1StringView("name")) == QLatin1String("ActiveTable")) {
+            name = xml.readElementText(QXmlStreamReader::SkipChildElements).left(256);
+            return false;
+        }
+        return true;
+    });
+    return name;
+}
+
+qint64 repeatCount(const QXmlStreamAttributes& a, QLatin1StringView name)
+{
+    const QString text = attribute(a, name);
+    if (text.isEmpty())
+        return 1;
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok && n >= 1 ? n : -1;
+}
+
+// The text of a cell's paragraphs (text:p, text:h), joined by line breaks; notes and shapes left out.
+Failure readOdsCellText(Xml& xml, QString& text, int maxLength)
+{
+    bool firstParagraph = true;
+    auto add = [&](const QString& piece) -> Failure {
+        if (text.size() + piece.size() > maxLength)
+            return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        text += piece;
+        return {};
+    };
+    while (xml.nextChild()) {
+        if (!xml.isElement(QLatin1StringView("p")) && !xml.isElement(QLatin1StringView("h"))) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        if (!firstParagraph) {
+            if (Failure f = add(QStringLiteral("\n")))
+                return f;
+        }
+        firstParagraph = false;
+        int depth = 1;
+        while (depth > 0 && !xml.atEnd()) {
+            const auto t = xml.readNext();
+            if (t == QXmlStreamReader::Characters) {
+                if (Failure f = add(xml.text().toString()))
+                    return f;
+            } else if (t == QXmlStreamReader::EndElement) {
+                --depth;
+            } else if (t == QXmlStreamReader::StartElement) {
+                if (xml.isElement(QLatin1StringView("s"))) {
+                    const qint64 n = repeatCount(xml.attributes(), QLatin1StringView("c"));
+                    if (n < 0 || n > maxLength)
+                        return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+                    if (Failure f = add(QString(qsizetype(n), QLatin1Char(' '))))
+                        return f;
+                    xml.skipCurrentElement();
+                } else if (xml.isElement(QLatin1StringView("tab"))) {
+                    if (Failure f = add(QStringLiteral("\t")))
+                        return f;
+                    xml.skipCurrentElement();
+                } else if (xml.isElement(QLatin1StringView("line-break"))) {
+                    if (Failure f = add(QStringLiteral("\n")))
+                        return f;
+                    xml.skipCurrentElement();
+                } else if (xml.isElement(QLatin1StringView("annotation")) || xml.isElement(QLatin1StringView("note"))) {
+                    xml.skipCurrentElement();
+                } else {
+                    ++depth; // span, a, and the like: their text counts
+                }
+            } else if (t == QXmlStreamReader::DTD) {
+                xml.raiseError(QStringLiteral("document type declaration"));
+            }
+        }
+    }
+    return {};
+}
+
+// "PT12H30M15S" as a fraction of a day.
+std::optional<double> parseOdsDuration(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(-)?P(?:(\\d{1,9})D)?T?(?:(\\d{1,9})H)?(?:(\\d{1,9})M)?(?:(\\d{1,9}(?:\\.\\d+)?)S)?$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const double days = m.captured(2).toDouble() + m.captured(3).toDouble() / 24.0 +
+                        m.captured(4).toDouble() / 1440.0 + m.captured(5).toDouble() / 86400.0;
+    return m.captured(1).isEmpty() ? days : -days;
+}
+
+// One cell, before its repeat count: Empty when nothing is kept.
+Failure readOdsCell(Xml& xml, bool keep, WorkbookCell& cell, const WorkbookLimits& limits)
+{
+    cell = WorkbookCell{};
+    if (!keep) {
+        xml.skipCurrentElement();
+        return {};
+    }
+    const QXmlStreamAttributes a = xml.attributes();
+    const QString type = attribute(a, QLatin1StringView("value-type"));
+    QString text;
+    if (Failure f = readOdsCellText(xml, text, limits.maxTextLength))
+        return f;
+    auto number = [&](QLatin1StringView name) -> Failure {
+        bool ok = false;
+        cell.value = attribute(a, name).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(cell.value))
+            return fail(WorkbookError::Damaged, QStringLiteral("bad number"));
+        return {};
+    };
+    if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
+        cell.kind = WorkbookCell::Kind::Number;
+        return number(QLatin1StringView("value"));
+    }
+    if (type == QLatin1String("date")) {
+        const std::optional<double> serial = parseIsoDateTime(attribute(a, QLatin1StringView("date-value")).trimmed());
+        if (!serial)
+            return fail(WorkbookError::Damaged, QStringLiteral("bad date"));
+        cell.kind = WorkbookCell::Kind::DateTime;
+        cell.value = *serial;
+        return {};
+    }
+    if (type == QLatin1String("time")) {
+        const std::optional<double> days = parseOdsDuration(attribute(a, QLatin1StringView("time-value")));
+        if (!days)
+            return fail(WorkbookError::Damaged, QStringLiteral("bad time"));
+        cell.kind = WorkbookCell::Kind::DateTime;
+        cell.value = *days;
+        return {};
+    }
+    if (type == QLatin1String("boolean")) {
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = attribute(a, QLatin1StringView("boolean-value")) == QLatin1String("true") ? QStringLiteral("True")
+                                                                                            : QStringLiteral("False");
+        return {};
+    }
+    const QString stringValue = attribute(a, QLatin1StringView("string-value"));
+    if (!stringValue.isEmpty())
+        text = stringValue;
+    if (text.size() > limits.maxTextLength)
+        return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+    if (!text.isEmpty() || type == QLatin1String("string")) {
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = text;
+    }
+    return {};
+}
+
+struct OdsRowCell
+{
+    qint64 column;
+    WorkbookCell cell;
+    qint64 repeat;
+};
+
+Failure readOdsRow(Xml& xml, qint64& row, SheetBuilder& builder)
+{
+    const qint64 rowRepeat = repeatCount(xml.attributes(), QLatin1StringView("number-rows-repeated"));
+    if (rowRepeat < 0)
+        return fail(WorkbookError::Damaged, QStringLiteral("bad row repeat"));
+    QList<OdsRowCell> cells;
+    qint64 column = 1;
+    while (xml.nextChild()) {
+        if (!xml.isElement(QLatin1StringView("table-cell")) && !xml.isElement(QLatin1StringView("covered-table-cell"))) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const qint64 repeat = repeatCount(xml.attributes(), QLatin1StringView("number-columns-repeated"));
+        if (repeat < 0)
+            return fail(WorkbookError::Damaged, QStringLiteral("bad column repeat"));
+        WorkbookCell cell;
+        if (Failure f = readOdsCell(xml, builder.keeps(column), cell, builder.limits()))
+            return f;
+        if (cell.kind != WorkbookCell::Kind::Empty)
+            cells.append({column, cell, repeat});
+        column += std::min(repeat, kMaxColumnNumber + 1);
+        if (column > kMaxColumnNumber + 1)
+            column = kMaxColumnNumber + 1; // trailing empty columns reach past the last one
+    }
+    if (xml.hasError())
+        return {};
+    if (!cells.isEmpty()) {
+        // Each repeat stores at least one cell: refuse a huge repeat before expanding it.
+        if (row + 1 > builder.limits().maxRows || rowRepeat > builder.limits().maxCells)
+            return fail(WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
+        for (qint64 r = 0; r < rowRepeat; ++r) {
+            for (const OdsRowCell& c : std::as_const(cells)) {
+                for (qint64 k = 0; k < c.repeat && builder.keeps(c.column + k); ++k) {
+                    if (Failure f = builder.put(row + 1 + r, c.column + k, c.cell))
+                        return f;
+                }
+            }
+        }
+    }
+    row += std::min(rowRepeat, kMaxRowNumber + 1);
+    return {};
+}
+
+// Rows of a table, also inside row groups and header rows.
+Failure readOdsRows(Xml& xml, qint64& row, SheetBuilder& builder, int depth)
+{
+    while (xml.nextChild()) {
+        if (xml.isElement(QLatin1StringView("table-row"))) {
+            if (row >= kMaxRowNumber) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            if (Failure f = readOdsRow(xml, row, builder))
+                return f;
+        } else if (depth < 16 && (xml.isElement(QLatin1StringView("table-row-group")) ||
+                                  xml.isElement(QLatin1StringView("table-header-rows")) ||
+                                  xml.isElement(QLatin1StringView("table-rows")))) {
+            if (Failure f = readOdsRows(xml, row, builder, depth + 1))
+                return f;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return {};
+}
+
+// Reads the table named `wanted` (the first table when empty); found tells whether it was there.
+Failure readOdsTable(const QByteArray& content, const QString& wanted, SheetBuilder& builder, bool& found)
+{
+    found = false;
+    Xml xml(content);
+    Failure failure;
+    xml.forEachElement([&] {
+        if (!xml.isElement(QLatin1StringView("table")) || xml.namespaceUri().isEmpty())
+            return true;
+        if (!wanted.isEmpty() && attribute(xml.attributes(), QLatin1StringView("name")) != wanted) {
+            xml.skipCurrentElement();
+            return true;
+        }
+        found = true;
+        qint64 row = 0;
+        failure = readOdsRows(xml, row, builder, 0);
+        return false;
+    });
+    if (failure)
+        return failure;
+    return xml.failure(QStringLiteral("content.xml"));
+}
+
+Failure readOds(ZipParts& zip, SheetBuilder& builder)
+{
+    const QString active = activeTableName(zip);
+    QByteArray content;
+    if (Failure f = zip.read(QStringLiteral("content.xml"), content))
+        return f;
+    bool found = false;
+    if (Failure f = readOdsTable(content, active, builder, found))
+        return f;
+    if (!found && !active.isEmpty()) {
+        builder.reset();
+        if (Failure f = readOdsTable(content, QString(), builder, found))
+            return f;
+    }
+    if (!found)
+        return fail(WorkbookError::Damaged, QStringLiteral("no table"));
+    return {};
+}
+
+// ---- .xls -------------------------------------------------------------------------------------
+
+struct FreeXlHandle
+{
+    const void* handle = nullptr;
+    ~FreeXlHandle()
+    {
+        if (handle)
+            freexl_close(handle);
+    }
+};
+
+Failure readXls(const QString& path, SheetBuilder& builder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    {
+        // The cell table of a sheet is allocated from its declared size: check the sizes first.
+        FreeXlHandle info;
+        const int rc = freexl_open_info(name.constData(), &info.handle);
+        if (rc != FREEXL_OK)
+            return fail(rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? WorkbookError::NotAWorkbook : WorkbookError::Damaged,
+                        QStringLiteral("FreeXL error %1").arg(rc));
+        unsigned int sheets = 0;
+        if (freexl_get_info(info.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+            return fail(WorkbookError::Damaged, QStringLiteral("no worksheet"));
+        unsigned int password = 0;
+        if (freexl_get_info(info.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+            password == FREEXL_BIFF_OBFUSCATED)
+            return fail(WorkbookError::Damaged, QStringLiteral("password protected"));
+        qint64 declared = 0;
+        for (unsigned int i = 0; i < sheets && i < 65536; ++i) {
+            unsigned int rows = 0;
+            unsigned short columns = 0;
+            if (freexl_select_active_worksheet(info.handle, static_cast<unsigned short>(i)) != FREEXL_OK ||
+                freexl_worksheet_dimensions(info.handle, &rows, &columns) != FREEXL_OK)
+                return fail(WorkbookError::Damaged, QStringLiteral("no sheet size"));
+            declared += qint64(rows) * columns;
+            if (declared > 4 * qint64(builder.limits().maxCells))
+                return fail(WorkbookError::TooManyCells, QStringLiteral("sheets declare too many cells"));
+        }
+    }
+    FreeXlHandle xls;
+    const int rc = freexl_open(name.constData(), &xls.handle);
+    if (rc != FREEXL_OK)
+        return fail(rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? WorkbookError::NotAWorkbook : WorkbookError::Damaged,
+                    QStringLiteral("FreeXL error %1").arg(rc));
+    if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
+        return fail(WorkbookError::Damaged, QStringLiteral("no worksheet"));
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
+        return fail(WorkbookError::Damaged, QStringLiteral("no sheet size"));
+    for (unsigned int r = 0; r < rows && r < kMaxRowNumber; ++r) {
+        for (unsigned short c = 0; c < columns && builder.keeps(c + 1); ++c) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(xls.handle, r, c, &value) != FREEXL_OK)
+                continue;
+            WorkbookCell cell;
+            switch (value.type) {
+            case FREEXL_CELL_INT:
+                cell.kind = WorkbookCell::Kind::Number;
+                cell.value = value.value.int_value;
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cell.kind = WorkbookCell::Kind::Number;
+                cell.value = value.value.double_value;
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                if (value.value.text_value) {
+                    // At most four bytes a character: a longer text cannot fit the limit.
+                    const qsizetype bytes = qsizetype(qstrnlen(value.value.text_value, 4u * uint(builder.limits().maxTextLength) + 1));
+                    if (bytes > 4 * qsizetype(builder.limits().maxTextLength))
+                        return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+                    cell.kind = WorkbookCell::Kind::Text;
+                    cell.text = QString::fromUtf8(value.value.text_value, bytes);
+                }
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                if (value.value.text_value) {
+                    const QString text = QString::fromUtf8(value.value.text_value).left(32);
+                    std::optional<double> serial;
+                    if (value.type == FREEXL_CELL_TIME) {
+                        const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+                        if (t.isValid())
+                            serial = t.msecsSinceStartOfDay() / 86400000.0;
+                    } else {
+                        serial = parseIsoDateTime(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')));
+                    }
+                    if (serial) {
+                        cell.kind = WorkbookCell::Kind::DateTime;
+                        cell.value = *serial;
+                    } else {
+                        cell.kind = WorkbookCell::Kind::Text;
+                        cell.text = text;
+                    }
+                }
+                break;
+            default:
+                break;
+            }
+            if (Failure f = builder.put(qint64(r) + 1, qint64(c) + 1, cell))
+                return f;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- the sheet ---------------------------------------------------------------------------------
+
+const WorkbookCell& WorkbookSheet::cell(int row, int column) const
+{
+    if (row < 1 || row > m_rows.size())
+        return kEmptyCell;
+    const QList<WorkbookCell>& cells = m_rows.at(row - 1);
+    if (column < 1 || column > cells.size())
+        return kEmptyCell;
+    return cells.at(column - 1);
+}
+
+void WorkbookSheet::setCell(int row, int column, WorkbookCell cell)
+{
+    if (row < 1 || column < 1)
+        return;
+    if (m_rows.size() < row)
+        m_rows.resize(row);
+    QList<WorkbookCell>& cells = m_rows[row - 1];
+    if (cells.size() < column)
+        cells.resize(column);
+    cells[column - 1] = std::move(cell);
+}
+
+WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const WorkbookLimits& limits)
+{
+    WorkbookReadResult result;
+    auto done = [&result](const Failure& f) {
+        result.error = f.error;
+        result.detail = f.detail;
+        if (f)
+            result.sheet.clear();
+        return result;
+    };
+    // A FIFO or a device would block or never end: only regular files are workbooks.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return done(fail(WorkbookError::CannotOpen, QStringLiteral("not a regular file")));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return done(fail(WorkbookError::CannotOpen, file.errorString()));
+    if (file.size() > limits.maxFileBytes)
+        return done(fail(WorkbookError::TooLarge, QStringLiteral("file too large")));
+    const QByteArray magic = file.read(8);
+    file.close();
+
+    SheetBuilder builder(result.sheet, columns, limits);
+    if (magic.startsWith("PK\x03\x04")) {
+        ZipParts zip(path, limits);
+        if (Failure f = zip.open())
+            return done(f);
+        if (zip.has(QStringLiteral("_rels/.rels")) || zip.has(QStringLiteral("xl/workbook.xml")))
+            return done(readXlsx(zip, builder));
+        if (zip.has(QStringLiteral("content.xml")))
+            return done(readOds(zip, builder));
+        return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("zip without a workbook")));
+    }
+    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return done(readXls(path, builder));
+    return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("unknown file kind")));
+}
+
+QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale)
+{
+    switch (cell.kind) {
+    case WorkbookCell::Kind::Empty:
+        return QString();
+    case WorkbookCell::Kind::Text:
+        return cell.text;
+    case WorkbookCell::Kind::Number:
+        return FloatToLocaleText(cell.value, locale);
+    case WorkbookCell::Kind::DateTime: {
+        const double day = std::floor(cell.value);
+        const QDateTime when = fromDateTimeReal(cell.value);
+        const bool hasTime = cell.value - day > 1e-9;
+        const QString time = hasTime ? when.time().toString(locale.timeFormat) : QString();
+        if (day == 0.0 && hasTime)
+            return time;
+        const QString date = FormatDateDMY(cell.value);
+        return hasTime ? date + QLatin1Char(' ') + time : date;
+    }
+    }
+    return QString();
+}
+
+} // namespace pavrel

@@ -58,8 +58,7 @@ int SelectListRow(QAbstractItemView* view, int index, int rowLimit)
 
 QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int count)
 {
-    return texts.CountPrefix.value(kind) + QString::number(row) + texts.CountMiddle.value(kind) +
-           QString::number(count);
+    return texts.counter(kind, row, count);
 }
 
 QColor ColorFromBgr(qint32 bgr)

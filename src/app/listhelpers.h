@@ -17,7 +17,7 @@ int SelectListRow(QAbstractItemView* view, int index, int rowLimit = INT_MAX);
 
 // Counter kinds of the status bar, in the order of the derived texts.
 enum CounterKind { CounterDish = 0, CounterOrderItem = 1, CounterEmployee = 2, CounterType = 3, CounterCustomer = 4 };
-// "Блюдо 3 из 12": the prefix, the 1-based row, the middle text, the count.
+// "Блюдо 3 из 12": the 1-based row and the count in the words and order of the language.
 QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int count);
 
 // A saved font as a QFont.

@@ -81,6 +81,8 @@ public:
 
     // The ribbon's quick buttons 0..4.
     void quickButton(int index);
+    // Quick button 2: the help file, or the short help of our own with a notice when it cannot be opened.
+    void showHelp();
     // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
     // apply the open settings pages first; closing with Yes and the first start do not.
     void saveAll();

@@ -6,6 +6,7 @@
 #include "app/listhelpers.h"
 #include "app/historypage.h"
 #include "app/printpage.h"
+#include "app/helpwindow.h"
 #include "app/requisitionpage.h"
 #include "app/orderdialog.h"
 #include "requisitions/builder.h"
@@ -18,6 +19,7 @@
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
 #include "lang/langfile.h"
+#include "lang/uilines.h"
 #include "update/updatecheck.h"
 
 #include <QAbstractButton>
@@ -176,6 +178,8 @@ void TAForm1::runApplyLanguage()
 {
     m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
     m_status3->setText(m_lang.UiText(277) + QStringLiteral(": ") + QString::fromLatin1(kMakerWebAddress));
+    m_print->updateLinkHints();
+    m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
     if (m_layoutReady)
         onPageChanged(activePage());
 }
@@ -280,7 +284,7 @@ void TAForm1::quickButton(int index)
         openAppMenu(MenuWelcome);
         break;
     case 2:
-        m_env.ui.openExternal(QDir(m_env.workingDir).filePath(QString::fromLatin1(appconfig::kHelpFile)));
+        showHelp();
         break;
     case 3:
         m_env.ui.openExternal(QString::fromLatin1(appconfig::kMakerWebSite) +
@@ -293,6 +297,23 @@ void TAForm1::quickButton(int index)
         return;
     }
     PlayBeep(m_env.ui, m_data.cfg.SoundsOn);
+}
+
+void TAForm1::showHelp()
+{
+    const QString name = QString::fromLatin1(appconfig::kHelpFile);
+    const QString file = QDir(m_env.workingDir).filePath(name);
+    const bool present = QFileInfo(file).isFile();
+    if (present && m_env.ui.openExternal(file))
+        return;
+    // Without the help file, or without a program that opens it, the short help of our own.
+    const QString why = m_lang.UiText(present ? lines::HelpFileUnopened : lines::HelpFileMissing);
+    ShowNotice(m_env.ui, m_lang,
+               why + QLatin1Char(' ') + name + QLatin1Char('\r') + QString(15, QLatin1Char(' ')) +
+                   m_lang.UiText(lines::HelpShownInstead),
+               false);
+    HelpWindow help(m_lang, this);
+    m_shell.execDialog(help);
 }
 
 void TAForm1::saveAll()
@@ -320,8 +341,7 @@ void TAForm1::onPageChanged(int page)
     case PageCatalogue: {
         m_catalogue->applyNetworkMode();
         const int row = m_catalogue->typeList()->list()->currentRow();
-        m_status1->setText(t.CountPrefix.value(3) + QString::number(row + 1) + t.CountMiddle.value(3) +
-                           QString::number(m_data.TipList.size()));
+        m_status1->setText(CounterText(t, CounterType, row + 1, int(m_data.TipList.size())));
         break;
     }
     case PageRequisition:
@@ -469,8 +489,10 @@ void TAForm1::closeEvent(QCloseEvent* event)
 void TAForm1::setText(const ControlRef& ref, const QString& text)
 {
     if (ref.control == QLatin1String("Ribbon1") && ref.what == ControlProperty::ButtonHint) {
-        if (ref.index >= 0 && ref.index < m_quickButtons.size())
+        if (ref.index >= 0 && ref.index < m_quickButtons.size()) {
             m_quickButtons.at(ref.index)->setToolTip(text);
+            m_quickButtons.at(ref.index)->setText(text.trimmed()); // read out in place of the picture
+        }
         return;
     }
     if (ref.control == QLatin1String("AppMenu1") && ref.what == ControlProperty::Item) {

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "lang/uilines.h"
 #include "requisitions/orderdetails.h"
 
 #include <QComboBox>
@@ -49,7 +50,7 @@ TAForm9::TAForm9(Shell& shell, RequisitionState& state, QWidget* parent)
     : QDialog(parent), m_shell(shell), m_state(state)
 {
     setObjectName(QStringLiteral("TAForm9"));
-    setWindowTitle(ru(u"Данные заказа"));
+    setWindowTitle(shell.lang.UiText(lines::OrderDetailsTitle));
     setModal(true);
     const AppData& d = shell.data;
     const AListMTy& m = d.CurMty;

@@ -4,6 +4,7 @@
 #include "app/widgets.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "lang/uilines.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
@@ -142,6 +143,7 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
                                 ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования")},
                                middle);
     ml->addWidget(linkMT, 1);
+    m_requisitionLinks = linkMT;
     layout->addWidget(middle, 1);
 
     auto* right = new QWidget(this);
@@ -196,6 +198,16 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
     UpdatePrintPageState();
+    updateLinkHints();
+}
+
+void PrintPage::updateLinkHints()
+{
+    const QString coming = QLatin1Char(' ') + m_shell.lang.UiText(lines::DocumentComing) + QLatin1Char(' ');
+    // Item 0 of each bar is its heading; the others are documents.
+    for (LinkBar* bar : {m_links, m_requisitionLinks, m_reportLinks})
+        for (int i = 1; i < bar->count(); ++i)
+            bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? QString() : coming);
 }
 
 void PrintPage::showOutputChoice()
@@ -225,6 +237,7 @@ void PrintPage::refresh()
     FillPrintPage(m_shell.data.CurMty);
     UpdatePrintPageState();
     m_reportLinks->item(3)->setEnabled(m_shell.data.cfg.NetworkMode == 2);
+    updateLinkHints();
 }
 
 void PrintPage::FillPrintPage(const AListMTy& mty)

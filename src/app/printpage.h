@@ -37,6 +37,8 @@ public:
     // Reads the report range fields into HistoryFrom / HistoryTo.
     void ReadHistoryRange();
     bool showAllReports() const;
+    // Hints of the document links: a link that cannot be used yet says that it is coming.
+    void updateLinkHints();
 
 private:
     Shell& m_shell;
@@ -58,6 +60,7 @@ private:
     QLineEdit* m_dateTo = nullptr;
     QLineEdit* m_timeTo = nullptr;
     QCheckBox* m_showAll = nullptr;
+    LinkBar* m_requisitionLinks = nullptr;
     LinkBar* m_reportLinks = nullptr;
 };
 

@@ -120,15 +120,15 @@ void ZavedListModel::reload()
     endResetModel();
 }
 
-SkinDialog::SkinDialog(int current, const QString& title, QWidget* parent) : QDialog(parent)
+SkinDialog::SkinDialog(int current, const TextSource& texts, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SkinDialog"));
-    setWindowTitle(title);
+    setWindowTitle(texts.UiText(143)); // "Выбор Скина"
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListBox_Skins"));
     for (int i = 0; i < kSkinCount; ++i) {
-        auto* item = new QListWidgetItem(skinName(i), m_list);
+        auto* item = new QListWidgetItem(skinName(i, texts), m_list);
         QPixmap swatch(24, 16);
         swatch.fill(skinPalette(i).color(QPalette::Window));
         QPainter p(&swatch);
@@ -141,7 +141,7 @@ SkinDialog::SkinDialog(int current, const QString& title, QWidget* parent) : QDi
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(ru(u"Отмена"), this);
+    auto* cancel = new QPushButton(texts.UiText(262), this); // "Отмена"
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addStretch(1);
@@ -806,7 +806,7 @@ void SettingsPages::choosePrinter()
 
 void SettingsPages::chooseSkin()
 {
-    SkinDialog dlg(m_shell.data.cfg.SkinIndex, m_shell.lang.UiText(143), m_owner);
+    SkinDialog dlg(m_shell.data.cfg.SkinIndex, m_shell.lang, m_owner);
     if (m_shell.execDialog(dlg) != QDialog::Accepted)
         return;
     const int index = dlg.chosen();

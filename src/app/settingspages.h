@@ -60,7 +60,7 @@ class SkinDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SkinDialog(int current, const QString& title, QWidget* parent);
+    SkinDialog(int current, const TextSource& texts, QWidget* parent);
     int chosen() const;
     QListWidget* list() const { return m_list; }
 

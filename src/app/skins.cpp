@@ -1,5 +1,8 @@
 #include "app/skins.h"
 
+#include "common/textsource.h"
+#include "lang/uilines.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -17,7 +20,8 @@ struct SkinDef
     bool dark;
 };
 
-// Window, list background, text and selection colours of each look.
+// Russian name (its language line is lines::FirstSkinName + index), window, list background,
+// text and selection colours of each look.
 constexpr SkinDef kSkins[kSkinCount] = {
     {u"Классический", 0xefefef, 0xffffff, 0x000000, 0x3072c8, false},
     {u"Серебро", 0xe4e6ea, 0xfbfbfc, 0x1e1e1e, 0x6c7a8c, false},
@@ -53,9 +57,12 @@ QColor mix(const QColor& a, const QColor& b, double t)
 
 } // namespace
 
-QString skinName(int index)
+QString skinName(int index, const TextSource& texts)
 {
-    return index >= 0 && index < kSkinCount ? QString::fromUtf16(kSkins[index].name) : QString();
+    if (index < 0 || index >= kSkinCount)
+        return QString();
+    const QString name = texts.UiText(lines::FirstSkinName + index);
+    return name.isEmpty() ? QString::fromUtf16(kSkins[index].name) : name;
 }
 
 QPalette skinPalette(int index)

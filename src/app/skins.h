@@ -6,9 +6,12 @@
 
 namespace pavrel {
 
+class TextSource;
+
 inline constexpr int kSkinCount = 24;
 
-QString skinName(int index);
+// The look's name in the active language (its Russian name when the table gives none).
+QString skinName(int index, const TextSource& texts);
 QPalette skinPalette(int index);
 // Applies the look to every window. False for an index outside 0..23 (the look stays).
 bool applySkin(int index);

@@ -1,6 +1,7 @@
 #pragma once
 // Where the helpers get their texts: the active language table and the texts derived from it.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,11 @@ struct DerivedTexts
     QStringList SectionNames; // 3: kitchen, bartender, waiter
     QStringList CountPrefix;  // 5: dish, order item, employee, dish type, customer
     QStringList CountMiddle;  // 5, same order
+    QStringList CountSuffix;  // 5: what follows the second number of the template
+    QList<bool> CountTotalFirst; // 5: the template names the count before the position
+
+    // "Блюдо 3 из 12" for kind 0, position 3, count 12, in the order the template has.
+    QString counter(int kind, int position, int count) const;
 
     static DerivedTexts russian();
 };

@@ -1,6 +1,7 @@
 #include "lang/controltexts.h"
 
 #include "lang/language.h"
+#include "lang/uilines.h"
 
 #include <QStringList>
 
@@ -298,6 +299,15 @@ QList<ControlTextRow> buildRows()
     b.caption("LabelS", 356, 10);
     b.caption("LabelPO", 357, 10);
     b.caption("CheckBox_PokVseComp", 865, 30);
+
+    // Texts the original tables left fixed in Russian: lines of their own or lines already there
+    b.caption("Print_N", lines::PrintScreen, 15);
+    b.caption("Print_Y", lines::PrintPrinter, 15);
+    b.caption("Label_ZAKAZCIK", 1033, 20);
+    b.caption("Label_OPLATA", 1034, 20);
+    b.item("ComboBox8", 0, lines::AlignTop, 25);
+    b.item("ComboBox8", 1, 179, 15);
+    b.item("ComboBox8", 2, lines::AlignBottom, 25);
 
     return b.rows;
 }

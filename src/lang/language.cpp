@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace pavrel {
 
@@ -42,11 +43,52 @@ bool hasFolderPart(const QString& path)
 
 } // namespace
 
+CounterPieces splitCounterTemplate(const QString& text)
+{
+    // "Блюдо 1 из 5": the first "1" stands for the position, the first "5" for the count.
+    const qsizetype p1 = text.indexOf(QLatin1Char('1'));
+    const qsizetype p5 = text.indexOf(QLatin1Char('5'));
+    CounterPieces pieces;
+    if (p1 < 0 || p5 < 0) {
+        // Not a counter template: its words, then "position / count".
+        const QString words = text.trimmed();
+        pieces.prefix = words.isEmpty() ? QString() : words + QLatin1Char(' ');
+        pieces.middle = QStringLiteral(" / ");
+        return pieces;
+    }
+    // "5 захиалагчаас 1": the count comes first and the words after the second number stay.
+    pieces.totalFirst = p5 < p1;
+    const qsizetype first = qMin(p1, p5);
+    const qsizetype second = qMax(p1, p5);
+    pieces.prefix = text.left(first);
+    pieces.middle = text.mid(first + 1, second - first - 1);
+    pieces.suffix = text.mid(second + 1);
+    // Two numbers side by side ("Nr 15") would read as one.
+    if (pieces.middle.isEmpty()) pieces.middle = QStringLiteral(" / ");
+    return pieces;
+}
+
 QString languageErrorMessage(int lineNumber)
 {
     const QString n = QString::number(lineNumber);
     return bilingual(QStringLiteral("Ошибка доступа к файлу. Строка ") + n,
                      QStringLiteral("The error of the access to file. Line ") + n);
+}
+
+QString helpHtml(const Language& language)
+{
+    const QString html = builtInHelpHtml(language.ownTextsLanguage());
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{(\\d{1,4})\\}\\}"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = placeholder.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(html).mid(at, m.capturedStart() - at);
+        out += language.UiText(m.captured(1).toInt()).trimmed().toHtmlEscaped();
+        at = m.capturedEnd();
+    }
+    out += QStringView(html).mid(at);
+    return out;
 }
 
 Language::Language() : texts_(DerivedTexts::russian()) {}
@@ -111,21 +153,47 @@ bool Language::fillDerivedTexts(UiPort& ui)
         !fill(texts_.SectionNames, 41, 3))
         return false;
 
-    // "Блюдо 1 из 5": the prefix is what precedes the first "1", the middle what lies between
-    // it and the first "5"; a piece of negative or zero length is empty.
     const int counterLines[] = {51, 52, 53, 54, 1032};
     for (int k = 0; k < 5; ++k) {
         const int line = counterLines[k];
         const QString text = line == 1032 ? UiText(line) : CheckedText(line, 40, ui);
         if (langError_ != 0) return false;
-        const qsizetype p1 = text.indexOf(QLatin1Char('1')) + 1;
-        const qsizetype p5 = text.indexOf(QLatin1Char('5')) + 1;
-        const qsizetype prefixLength = p1 - 1;
-        const qsizetype middleLength = p5 - p1 - 1;
-        texts_.CountPrefix[k] = prefixLength >= 1 ? text.left(prefixLength) : QString();
-        texts_.CountMiddle[k] = middleLength >= 1 ? text.mid(p1, middleLength) : QString();
+        const CounterPieces pieces = splitCounterTemplate(text);
+        texts_.CountPrefix[k] = pieces.prefix;
+        texts_.CountMiddle[k] = pieces.middle;
+        texts_.CountSuffix[k] = pieces.suffix;
+        texts_.CountTotalFirst[k] = pieces.totalFirst;
     }
     return true;
+}
+
+void Language::fillOwnLines(int LangIndex, const QStringList& fileLines)
+{
+    // The built-in language that backs the own lines: the file's own when its line 0 names one.
+    int source = languageInfo(LangIndex) ? LangIndex : 1;
+    if (!fileLines.isEmpty()) {
+        source = 1;
+        const QString fileName = fileLines.first().trimmed();
+        for (const LanguageInfo& info : builtInLanguages())
+            if (fileName.compare(QString::fromUtf16(info.ownName).trimmed(), Qt::CaseInsensitive) == 0)
+                source = info.index;
+    }
+    QStringList table = builtInTable(source);
+    if (table.isEmpty()) table = builtInTable(0);
+    const QStringList english = builtInTable(1);
+    const auto usable = [](const QString& t) { return !t.trimmed().isEmpty() && t != QLatin1String("-"); };
+
+    while (memo1_.size() < kOwnLineEnd)
+        memo1_.append(QString());
+    for (int k = kFirstOwnLine; k < kOwnLineEnd; ++k) {
+        if (k < fileLines.size() && usable(fileLines.at(k))) {
+            memo1_[k] = fileLines.at(k);
+            continue;
+        }
+        const QString own = table.value(k);
+        memo1_[k] = usable(own) ? own : english.value(k);
+    }
+    ownTextsLanguage_ = source;
 }
 
 void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui,
@@ -133,16 +201,19 @@ void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& Pr
 {
     memo1_.clear();
     loadLanguageFile(LangFile, ProgramDir, ui);
+    const QStringList fileLines = memo1_;
 
     sink.setStandardTexts(StandardTexts::Platform);
     if (!languageInfo(LangIndex)) {
         sink.setReportDesignerLanguage(QStringLiteral("Russian.frc"));
         sink.setStandardTexts(StandardTexts::Russian);
+        fillOwnLines(LangIndex, fileLines);
         return;
     }
     QStringList table = builtInTable(LangIndex);
     if (table.isEmpty()) table = builtInTable(0);
     memo1_ += table;
+    fillOwnLines(LangIndex, fileLines);
     if (const auto frc = reportDesignerFile(LangIndex)) sink.setReportDesignerLanguage(*frc);
     if (wantsRussianStandardTexts(LangIndex)) sink.setStandardTexts(StandardTexts::Russian);
 

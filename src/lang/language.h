@@ -11,8 +11,28 @@ namespace pavrel {
 class UiPort;
 class ControlTextSink;
 
+// Lines from here on are the program's own texts, after the last line the language files of the
+// original tables use. A language file that lacks one (or marks it "-", unused) gets it from the
+// built-in table of the file's language when its line 0 names a built-in one, else from English.
+inline constexpr int kFirstOwnLine = 1300;
+inline constexpr int kOwnLineEnd = 1500;
+
+// A counter template ("Блюдо 1 из 5") cut at its first "1" (the position) and first "5" (the count).
+struct CounterPieces
+{
+    QString prefix, middle, suffix;
+    bool totalFirst = false; // the "5" stands before the "1"
+};
+CounterPieces splitCounterTemplate(const QString& text);
+
 // "Ошибка доступа к файлу. Строка N" and its English twin; N is the 1-based line number.
 QString languageErrorMessage(int lineNumber);
+
+class Language;
+
+// The program's short help in the language of the own texts, with the page and command names
+// ("{{600}}" and the like) taken from the active table.
+QString helpHtml(const Language& language);
 
 class Language final : public TextSource
 {
@@ -28,6 +48,9 @@ public:
 
     int LangError() const { return langError_; }
     const QStringList& Memo1() const { return memo1_; }
+    // The built-in language (LangIndex) the program's own lines came from at the last
+    // ApplyLanguage: LangIndex itself, the language a file names in its line 0, or English.
+    int ownTextsLanguage() const { return ownTextsLanguage_; }
 
     // Rebuilds the table from LangFile and LangIndex, fills the derived texts and writes the
     // control texts into `sink`. LangFile is emptied when the file is missing or refused.
@@ -41,10 +64,12 @@ public:
 private:
     bool loadLanguageFile(QString& LangFile, const QString& ProgramDir, UiPort& ui);
     bool fillDerivedTexts(UiPort& ui);
+    void fillOwnLines(int LangIndex, const QStringList& fileLines);
 
     QStringList memo1_;
     DerivedTexts texts_;
     int langError_ = 0;
+    int ownTextsLanguage_ = 0;
 };
 
 } // namespace pavrel

@@ -97,6 +97,22 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+QString builtInHelpHtml(int langIndex)
+{
+    initLangResources();
+    const LanguageInfo* info = languageInfo(langIndex);
+    QStringList candidates;
+    if (info) candidates << QLatin1String(info->resource);
+    // Latin script: English; Cyrillic script (and the indexes without a table): Russian.
+    const bool latin = langIndex == 1 || langIndex == 6 || langIndex == 10;
+    candidates << (latin ? QStringLiteral("eng") : QStringLiteral("rus")) << QStringLiteral("eng");
+    for (const QString& name : candidates) {
+        QFile f(QStringLiteral(":/pavrel/help/%1.html").arg(name));
+        if (f.open(QIODevice::ReadOnly)) return QString::fromUtf8(f.readAll());
+    }
+    return QString();
+}
+
 QStringList builtInTable(int langIndex)
 {
     const LanguageInfo* info = languageInfo(langIndex);

@@ -35,6 +35,11 @@ bool wantsRussianStandardTexts(int langIndex);
 // Lines of a built-in table, empty when its data is not part of this build.
 QStringList builtInTable(int langIndex);
 
+// The program's own short help as HTML, in the language of a LangIndex: its own text when there is
+// one, else Russian for the languages written in Cyrillic and English for the others.
+// "{{N}}" in the text stands for language line N (a page or command name), filled in by the caller.
+QString builtInHelpHtml(int langIndex);
+
 // Splits text into lines: CR LF, lone CR and lone LF end a line; a line end at the very end adds no line.
 QStringList splitLines(const QString& text);
 

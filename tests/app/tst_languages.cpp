@@ -9,9 +9,24 @@
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
 
+#include "app/orderdialog.h"
+#include "app/printpage.h"
+#include "app/settingspages.h"
+#include "app/skins.h"
+#include "app/widgets.h"
+#include "lang/uilines.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +49,38 @@ QString filledTemplate(QString t, int position, int count)
     t.replace(p5, 1, QString::number(count));
     t.replace(p1, 1, QString::number(position));
     return t;
+}
+
+// Every text a user can read on the widgets under `root`, each with the name of its widget.
+QStringList visibleTexts(QWidget* root)
+{
+    QStringList out;
+    const auto add = [&](const QObject* o, const QString& text) {
+        if (!text.trimmed().isEmpty()) out << o->objectName() + QStringLiteral(": ") + text;
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        add(w, w->toolTip());
+        add(w, w->windowTitle());
+        if (auto* l = qobject_cast<QLabel*>(w)) add(l, l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b, b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) add(g, g->title());
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i) add(t, t->tabText(i));
+        if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
+            for (int i = 0; i < c->count(); ++i) add(c, c->itemText(i));
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+            for (int i = 0; i < v->model()->columnCount(); ++i)
+                add(v, v->model()->headerData(i, Qt::Horizontal).toString());
+        if (auto* lw = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < lw->count(); ++i) add(lw, lw->item(i)->text());
+        for (QAction* a : w->actions()) {
+            add(a, a->text());
+            add(a, a->toolTip() == a->text() ? QString() : a->toolTip());
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -118,6 +165,104 @@ private slots:
         QVERIFY2(!expected.isEmpty(), qPrintable(table.at(54)));
         QCOMPARE(status(*w, "StatusPanel1"), expected);
         QVERIFY(status(*w, "StatusPanel3").startsWith(table.at(277) + QStringLiteral(": ")));
+    }
+
+    // Chooses a language as a user does: the language box of the settings by keys, then Apply.
+    static void chooseLanguage(TAForm1& w, int langIndex)
+    {
+        w.openAppMenu(MenuSettingsPage);
+        auto* combo = w.findChild<QComboBox*>(QStringLiteral("OfficeComboBox_lang"));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        while (combo->currentData().toInt() != langIndex && combo->currentIndex() < combo->count() - 1)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentData().toInt(), langIndex);
+        auto* menu = w.findChild<QListWidget*>(QStringLiteral("AppMenu1"));
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(MenuApply)).center());
+        QCOMPARE(int(w.data().cfg.LangIndex), langIndex);
+    }
+
+    void textsFollowLanguage_data()
+    {
+        QTest::addColumn<int>("langIndex");
+        for (const LanguageInfo& info : builtInLanguages())
+            QTest::addRow("%s", info.resource) << info.index;
+    }
+    // The texts the tables once left in Russian: the print page's switches and order labels, the
+    // vertical alignment box, the look dialog, the order-details title and the coming documents.
+    void textsFollowLanguage()
+    {
+        QFETCH(int, langIndex);
+        auto w = start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        chooseLanguage(*w, langIndex);
+        QCOMPARE(w->language().LangError(), 0);
+        const Language& lang = w->language();
+        const QStringList table = builtInTable(langIndex);
+        QCOMPARE(lang.UiText(lines::PrintScreen), table.at(lines::PrintScreen));
+
+        const auto text = [&](const char* name) {
+            QAbstractButton* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+            if (b) return b->text();
+            return w->findChild<QLabel*>(QLatin1String(name))->text();
+        };
+        auto* print = w->findChild<PrintPage*>();
+        QCOMPARE(text("Print_N"), table.at(lines::PrintScreen));
+        QCOMPARE(text("Print_Y"), table.at(lines::PrintPrinter));
+        QCOMPARE(print->findChild<QLabel*>(QStringLiteral("Label_ZAKAZCIK"))->text(), table.at(1033));
+        QCOMPARE(print->findChild<QLabel*>(QStringLiteral("Label_OPLATA"))->text(), table.at(1034));
+        auto* vertical = w->findChild<QComboBox*>(QStringLiteral("ComboBox8"));
+        QCOMPARE(vertical->itemText(0), table.at(lines::AlignTop));
+        QCOMPARE(vertical->itemText(1), table.at(179));
+        QCOMPARE(vertical->itemText(2), table.at(lines::AlignBottom));
+
+        // The twelve document links say that they are coming; the headings have no hint.
+        int coming = 0;
+        for (const char* name : {"LinkBar_Pechat", "LinkBar_MT", "LinkBar_MT3"}) {
+            auto* bar = w->findChild<LinkBar*>(QLatin1String(name));
+            QVERIFY(bar->item(0)->toolTip().isEmpty());
+            for (int i = 1; i < bar->count(); ++i) {
+                QVERIFY(!bar->item(i)->isEnabled());
+                QCOMPARE(bar->item(i)->toolTip().trimmed(), table.at(lines::DocumentComing));
+                ++coming;
+            }
+        }
+        QCOMPARE(coming, 12);
+
+        // The look dialog, opened by its button.
+        QStringList names;
+        QString cancel, title;
+        w->setDialogRunner([&](QDialog& d) {
+            auto& skins = dynamic_cast<SkinDialog&>(d);
+            title = skins.windowTitle();
+            for (int i = 0; i < skins.list()->count(); ++i)
+                names << skins.list()->item(i)->text();
+            for (QPushButton* b : skins.findChildren<QPushButton*>())
+                if (b->text() != QLatin1String("OK")) cancel = b->text();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Button_Skin")), Qt::LeftButton);
+        QCOMPARE(title, table.at(143));
+        QCOMPARE(cancel, table.at(262));
+        QCOMPARE(names, table.mid(lines::FirstSkinName, kSkinCount));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), kSkinCount);
+
+        TAForm9 order(w->shell(), w->requisitionState(), w.get());
+        QCOMPARE(order.windowTitle(), table.at(lines::OrderDetailsTitle));
+
+        // In a language written in Latin letters nothing Russian is left on the main window.
+        if (langIndex == 1 || langIndex == 6 || langIndex == 10) {
+            static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+            // Allowed: the bilingual language choice, the establishment's name in the title and
+            // the dish types (data).
+            static const QRegularExpression allowed(
+                QStringLiteral("^(Label_lang|OfficeComboBox_lang|TAForm1|CheckListBox_B|CheckListBox_MT): "));
+            QStringList russian;
+            for (const QString& t : visibleTexts(w.get()))
+                if (t.contains(cyrillic) && !t.contains(allowed)) russian << t;
+            QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
+        }
     }
 
     // Each language's flag is its own picture of the agreed size.

@@ -1,6 +1,8 @@
 // The main window headless: start-up, restart, language choice file, closing, splitters, status bar.
 
 #include "app/mainwindow.h"
+#include "app/helpwindow.h"
+#include "lang/uilines.h"
 #include "windowfixture.h"
 #include "app/singleinstance.h"
 #include "app/widgets.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -264,6 +268,9 @@ private slots:
         QVERIFY(!w->appMenuShown());
         w->quickButton(1);
         QVERIFY(w->appMenuShown());
+        QFile help(QDir(m_work->path()).filePath(QStringLiteral("Pavrel_help10.chm")));
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
         w->quickButton(2);
         w->quickButton(3);
         w->quickButton(4);
@@ -273,10 +280,81 @@ private slots:
         QVERIFY(m_ui.opened[2].startsWith(QStringLiteral("mailto:")));
         QCOMPARE(m_ui.beeps.size(), 4);
 
+        QVERIFY(m_ui.boxes.isEmpty());
         // A welcome label leads to the requisition page.
         w->findChild<QAbstractButton*>(QStringLiteral("ButtonLabel_Priv1"))->click();
         QVERIFY(!w->appMenuShown());
         QCOMPARE(w->activePage(), int(PageRequisition));
+    }
+
+    // The help button without a usable help file: a notice says why, then the short help of our
+    // own opens, in the language of the texts, with the page names the ribbon shows.
+    void helpWithoutHelpFile_data()
+    {
+        QTest::addColumn<bool>("filePresent");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("langIndex");
+        QTest::addColumn<int>("reasonLine");
+        QTest::addColumn<QString>("marker");
+
+        QTest::newRow("present, opens") << true << true << 0 << -1 << QString();
+        QTest::newRow("missing, Russian") << false << true << 0 << int(lines::HelpFileMissing)
+                                          << QStringLiteral("краткая справка");
+        QTest::newRow("missing, English") << false << true << 1 << int(lines::HelpFileMissing)
+                                          << QStringLiteral("quick help");
+        QTest::newRow("missing, Kazakh") << false << true << 9 << int(lines::HelpFileMissing)
+                                         << QStringLiteral("краткая справка");
+        QTest::newRow("no program for it") << true << false << 1 << int(lines::HelpFileUnopened)
+                                           << QStringLiteral("quick help");
+    }
+    void helpWithoutHelpFile()
+    {
+        QFETCH(bool, filePresent);
+        QFETCH(bool, opens);
+        QFETCH(int, langIndex);
+        QFETCH(int, reasonLine);
+        QFETCH(QString, marker);
+
+        if (filePresent) {
+            QFile help(QDir(m_work->path()).filePath(QStringLiteral("Pavrel_help10.chm")));
+            QVERIFY(help.open(QIODevice::WriteOnly));
+        }
+        auto w = start();
+        w->data().cfg.LangIndex = quint8(langIndex);
+        w->runApplyLanguage();
+        w->closeAppMenu();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QString title, shown, close;
+        int dialogs = 0;
+        w->setDialogRunner([&](QDialog& d) {
+            ++dialogs;
+            auto& help = dynamic_cast<HelpWindow&>(d);
+            title = help.windowTitle();
+            shown = help.browser()->toPlainText();
+            close = help.findChild<QPushButton*>(QStringLiteral("Button_Close"))->text();
+            return int(QDialog::Accepted);
+        });
+        m_ui.clear();
+        m_ui.openSucceeds = opens;
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton2")), Qt::LeftButton);
+
+        const Language& lang = w->language();
+        QCOMPARE(m_ui.opened.size(), filePresent ? 1 : 0);
+        if (reasonLine < 0) {
+            QVERIFY(m_ui.boxes.isEmpty());
+            QCOMPARE(dialogs, 0);
+            return;
+        }
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{lang.UiText(reasonLine) + QStringLiteral(" Pavrel_help10.chm\r") +
+                             QString(15, QLatin1Char(' ')) + lang.UiText(lines::HelpShownInstead)});
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(title, lang.UiText(lines::HelpTitle));
+        QCOMPARE(close, lang.UiText(lines::Close));
+        QVERIFY2(shown.contains(marker), qPrintable(shown.left(120)));
+        QVERIFY(shown.contains(lang.UiText(641).trimmed())); // "Печать"
+        QVERIFY(!shown.contains(QStringLiteral("{{")));
     }
 };
 

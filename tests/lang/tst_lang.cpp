@@ -143,6 +143,12 @@ private slots:
     void derivedTexts();
     void counterPieces_data();
     void counterPieces();
+    void counterOfEveryTable_data();
+    void counterOfEveryTable();
+    void ownLinesFallBack_data();
+    void ownLinesFallBack();
+    void helpText_data();
+    void helpText();
     void overLongDerivedTextStops();
     void overLongControlTextStops();
 
@@ -183,12 +189,22 @@ void TestLang::builtInTables()
     QCOMPARE(table.at(0), QString::fromUtf16(info->ownName));
 
     const QSet<int> used(std::begin(kUsedLines), std::end(kUsedLines));
+    QList<QStringList> others;
+    for (const LanguageInfo& other : builtInLanguages())
+        others << builtInTable(other.index);
     QStringList faults;
     for (int line = 0; line < table.size(); ++line) {
         const QString& text = table.at(line);
-        if (used.contains(line) && (text.trimmed().isEmpty() || text == QLatin1String("-")))
+        if (line >= kFirstOwnLine && line < kOwnLineEnd) {
+            // The program's own lines: a text in one table is a text in all of them.
+            const bool anyText = std::any_of(others.begin(), others.end(), [line](const QStringList& other) {
+                return other.value(line) != QLatin1String("-");
+            });
+            if (anyText && (text.trimmed().isEmpty() || text == QLatin1String("-")))
+                faults << QStringLiteral("own line %1 is not translated").arg(line);
+        } else if (used.contains(line) && (text.trimmed().isEmpty() || text == QLatin1String("-")))
             faults << QStringLiteral("line %1 has no text").arg(line);
-        if (!used.contains(line) && text != QLatin1String("-"))
+        if (!used.contains(line) && text != QLatin1String("-") && (line < kFirstOwnLine || line >= kOwnLineEnd))
             faults << QStringLiteral("unused line %1 holds \"%2\"").arg(line).arg(text);
         if (text.isEmpty() || text.size() > kMaxLanguageLineLength || firstBadLanguageLine({text}) >= 0)
             faults << QStringLiteral("line %1 could not be saved as a language file").arg(line);
@@ -201,15 +217,10 @@ void TestLang::builtInTables()
                           .arg(limit.limit)
                           .arg(limit.place);
     }
-    // Counter templates need their "1" before their "5"; the Mongolian and Kazakh customer
-    // counter keeps the order its language writes, "5" first.
+    // Every counter template holds both markers once, "1" for the position and "5" for the count.
     for (int line : {51, 52, 53, 54, 1032}) {
         const QString& t = table.at(line);
-        const qsizetype p1 = t.indexOf(QLatin1Char('1'));
-        const qsizetype p5 = t.indexOf(QLatin1Char('5'));
-        const bool fiveFirst = line == 1032 && (langIndex == 5 || langIndex == 9);
-        // Text after the "5" would be lost from the counter.
-        if (p1 < 0 || p5 < 0 || (fiveFirst ? p5 > p1 : p5 < p1 || p5 != t.size() - 1))
+        if (t.count(QLatin1Char('1')) != 1 || t.count(QLatin1Char('5')) != 1)
             faults << QStringLiteral("counter line %1 reads \"%2\"").arg(line).arg(t);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -283,8 +294,10 @@ void TestLang::platformTexts()
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(!sink.texts.isEmpty(), textsApplied);
     if (!textsApplied) {
-        QVERIFY(lang.Memo1().isEmpty());
+        // Only the program's own lines are there (in English, the language being unknown).
+        QVERIFY(lang.Memo1().mid(0, kFirstOwnLine).join(QString()).isEmpty());
         QCOMPARE(lang.UiText(15), QString());
+        QCOMPARE(lang.UiText(1310), QStringLiteral("Close"));
         QCOMPARE(lang.derived().CountPrefix, DerivedTexts::russian().CountPrefix);
     }
 }
@@ -484,6 +497,7 @@ void TestLang::derivedTexts()
     const DerivedTexts defaults = DerivedTexts::russian();
     QCOMPARE(lang.derived().MonthNames, defaults.MonthNames);
     QCOMPARE(lang.derived().CountPrefix, defaults.CountPrefix);
+    QCOMPARE(lang.derived().counter(0, 3, 12), QStringLiteral("Блюдо 3 из 12"));
 
     ScriptedUi ui;
     RecordingSink sink;
@@ -494,13 +508,11 @@ void TestLang::derivedTexts()
     QCOMPARE(d.WeekdayNames.last(), QStringLiteral("Sunday"));
     QCOMPARE(d.SectionNames,
              (QStringList{QStringLiteral("Kitchen"), QStringLiteral("Bartender"), QStringLiteral("Waiter")}));
-    QCOMPARE(d.CountPrefix[0] + QString::number(3) + d.CountMiddle[0] + QString::number(12),
-             QStringLiteral("Dish 3 of 12"));
+    QCOMPARE(d.counter(0, 3, 12), QStringLiteral("Dish 3 of 12"));
 
     lang.ApplyLanguage(0, file, QString(), ui, sink);
     QCOMPARE(d.MonthNames, defaults.MonthNames);
-    QCOMPARE(d.CountPrefix[0] + QString::number(3) + d.CountMiddle[0] + QString::number(12),
-             QStringLiteral("Блюдо 3 из 12"));
+    QCOMPARE(d.counter(0, 3, 12), QStringLiteral("Блюдо 3 из 12"));
     QCOMPARE(d.CountPrefix[4], QStringLiteral("Заказчик "));
     QCOMPARE(d.CountMiddle[1], QStringLiteral(" из "));
     QVERIFY(ui.boxes.isEmpty());
@@ -509,27 +521,28 @@ void TestLang::derivedTexts()
 void TestLang::counterPieces_data()
 {
     QTest::addColumn<QString>("line1032");
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QString>("middle");
+    QTest::addColumn<QString>("counter"); // position 3 of 12
 
-    QTest::newRow("1 then 5") << QStringLiteral("Заказчик 1 из 5") << QStringLiteral("Заказчик ")
-                              << QStringLiteral(" из ");
-    QTest::newRow("5 before 1") << QStringLiteral("5-аас 1 дэх захиалагч") << QStringLiteral("5-аас ")
-                                << QString();
-    QTest::newRow("starts with 1") << QStringLiteral("1 of 5") << QString() << QStringLiteral(" of ");
-    QTest::newRow("adjacent") << QStringLiteral("Nr 15") << QStringLiteral("Nr ") << QString();
-    QTest::newRow("no digits") << QStringLiteral("Customer") << QString() << QString();
-    QTest::newRow("only 5") << QStringLiteral("ab5") << QString() << QStringLiteral("ab");
-    QTest::newRow("longer than 40, not checked")
-        << QString(60, QLatin1Char('c')) + QStringLiteral(" 1 / 5")
-        << QString(60, QLatin1Char('c')) + QLatin1Char(' ') << QStringLiteral(" / ");
+    QTest::newRow("1 then 5") << QStringLiteral("Заказчик 1 из 5") << QStringLiteral("Заказчик 3 из 12");
+    QTest::newRow("5 before 1") << QStringLiteral("5-аас 1 дэх захиалагч")
+                                << QStringLiteral("12-аас 3 дэх захиалагч");
+    QTest::newRow("Mongolian") << QStringLiteral("5 захиалагчаас 1") << QStringLiteral("12 захиалагчаас 3");
+    QTest::newRow("Kazakh") << QStringLiteral("5 тапсырыс берушінің 1-і")
+                            << QStringLiteral("12 тапсырыс берушінің 3-і");
+    QTest::newRow("words after the count") << QStringLiteral("Customer 1 of 5 in all")
+                                           << QStringLiteral("Customer 3 of 12 in all");
+    QTest::newRow("starts with 1") << QStringLiteral("1 of 5") << QStringLiteral("3 of 12");
+    QTest::newRow("adjacent") << QStringLiteral("Nr 15") << QStringLiteral("Nr 3 / 12");
+    QTest::newRow("no digits") << QStringLiteral("Customer") << QStringLiteral("Customer 3 / 12");
+    QTest::newRow("only 5") << QStringLiteral("ab5") << QStringLiteral("ab5 3 / 12");
+    QTest::newRow("longer than 40, not checked") << QString(60, QLatin1Char('c')) + QStringLiteral(" 1 / 5")
+                                                 << QString(60, QLatin1Char('c')) + QStringLiteral(" 3 / 12");
 }
 
 void TestLang::counterPieces()
 {
     QFETCH(QString, line1032);
-    QFETCH(QString, prefix);
-    QFETCH(QString, middle);
+    QFETCH(QString, counter);
 
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(QStringLiteral("c.lng")), lngBytes(englishWith({{1032, line1032}}))));
@@ -539,8 +552,152 @@ void TestLang::counterPieces()
     QString file = QStringLiteral("c.lng");
     lang.ApplyLanguage(1, file, dir.path(), ui, sink);
     QVERIFY(ui.boxes.isEmpty());
-    QCOMPARE(lang.derived().CountPrefix[4], prefix);
-    QCOMPARE(lang.derived().CountMiddle[4], middle);
+    QCOMPARE(lang.derived().counter(4, 3, 12), counter);
+}
+
+// Every counter line of every table, filled with two numbers, keeps all its words and shows
+// both numbers apart, whatever order the language puts them in.
+void TestLang::counterOfEveryTable_data()
+{
+    builtInTables_data();
+}
+
+void TestLang::counterOfEveryTable()
+{
+    QFETCH(int, langIndex);
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(langIndex, file, QString(), ui, sink);
+    const QStringList table = builtInTable(langIndex);
+    const int lines[] = {51, 52, 53, 54, 1032};
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    for (int kind = 0; kind < 5; ++kind) {
+        const QString line = table.at(lines[kind]);
+        // Filled with its own markers, the counter is the template itself.
+        QCOMPARE(lang.derived().counter(kind, 1, 5), line);
+        for (const auto& [position, count] : {std::pair{1, 2}, std::pair{3, 12}, std::pair{12, 3}}) {
+            const QString text = lang.derived().counter(kind, position, count);
+            QStringList numbers;
+            for (auto it = digits.globalMatch(text); it.hasNext();)
+                numbers << it.next().captured();
+            const bool totalFirst = line.indexOf(QLatin1Char('5')) < line.indexOf(QLatin1Char('1'));
+            const QStringList expected = totalFirst
+                                             ? QStringList{QString::number(count), QString::number(position)}
+                                             : QStringList{QString::number(position), QString::number(count)};
+            QVERIFY2(numbers == expected, qPrintable(text));
+            QVERIFY2(text == text.trimmed() && !text.contains(QStringLiteral("  ")), qPrintable(text));
+        }
+    }
+}
+
+// The program's own lines (from 1300 on) that a language file lacks or marks "-" come from the
+// built-in table of the file's language (named by its line 0), else from English; never empty or "-".
+void TestLang::ownLinesFallBack_data()
+{
+    QTest::addColumn<QStringList>("fileLines"); // empty: no file
+    QTest::addColumn<int>("langIndex");
+    QTest::addColumn<QString>("screen");   // line 1300
+    QTest::addColumn<QString>("firstSkin"); // line 1311
+    QTest::addColumn<int>("ownLanguage");
+
+    const QStringList russian = builtInTable(0);
+    const QStringList ukrainian = builtInTable(4);
+    QStringList dashed = ukrainian;
+    for (int k = kFirstOwnLine; k < kOwnLineEnd; ++k)
+        dashed[k] = QStringLiteral("-");
+    QStringList german = englishWith().mid(0, 1193);
+    german[0] = QStringLiteral("Deutsch ( German )");
+    QStringList ownScreen = englishWith().mid(0, 1301);
+    ownScreen[0] = QStringLiteral("Deutsch ( German )");
+    ownScreen[1300] = QStringLiteral("Bildschirm");
+
+    QTest::newRow("no file, Russian") << QStringList() << 0 << QStringLiteral("Экран")
+                                      << QStringLiteral("Классический") << 0;
+    QTest::newRow("no file, Mongolian") << QStringList() << 5 << QStringLiteral("Дэлгэц")
+                                        << QStringLiteral("Сонгодог") << 5;
+    QTest::newRow("no file, index without a table") << QStringList() << 7 << QStringLiteral("Screen")
+                                                    << QStringLiteral("Classic") << 1;
+    QTest::newRow("Russian file of the old length") << russian.mid(0, 1193) << 1 << QStringLiteral("Экран")
+                                                    << QStringLiteral("Классический") << 0;
+    QTest::newRow("Ukrainian file with dashes") << dashed << 0 << QStringLiteral("Екран")
+                                                << QStringLiteral("Класичний") << 4;
+    QTest::newRow("unknown language") << german << 0 << QStringLiteral("Screen") << QStringLiteral("Classic")
+                                      << 1;
+    QTest::newRow("file's own text kept") << ownScreen << 8 << QStringLiteral("Bildschirm")
+                                          << QStringLiteral("Classic") << 1;
+    QTest::newRow("file with index without a table") << russian.mid(0, 1193) << 7 << QStringLiteral("Экран")
+                                                     << QStringLiteral("Классический") << 0;
+}
+
+void TestLang::ownLinesFallBack()
+{
+    QFETCH(QStringList, fileLines);
+    QFETCH(int, langIndex);
+    QFETCH(QString, screen);
+    QFETCH(QString, firstSkin);
+    QFETCH(int, ownLanguage);
+
+    QTemporaryDir dir;
+    QString file;
+    if (!fileLines.isEmpty()) {
+        file = QStringLiteral("own.lng");
+        QVERIFY(writeFile(dir.filePath(file), lngBytes(fileLines)));
+    }
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    lang.ApplyLanguage(langIndex, file, dir.path(), ui, sink);
+    QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.shownTexts().join(QLatin1Char('\n'))));
+    QCOMPARE(file.isEmpty(), fileLines.isEmpty()); // the file was taken
+    QCOMPARE(lang.UiText(1300), screen);
+    QCOMPARE(lang.UiText(1311), firstSkin);
+    QCOMPARE(lang.ownTextsLanguage(), ownLanguage);
+    // Every own line some table fills is a real text here too.
+    const QStringList english = builtInTable(1);
+    for (int k = kFirstOwnLine; k < kOwnLineEnd; ++k) {
+        if (english.at(k) == QLatin1String("-"))
+            continue;
+        const QString text = lang.UiText(k);
+        QVERIFY2(!text.trimmed().isEmpty() && text != QLatin1String("-"), qPrintable(QString::number(k)));
+    }
+    // Lines before the own ones keep the file-then-table layout.
+    if (!fileLines.isEmpty())
+        QCOMPARE(lang.UiText(15), fileLines.at(15));
+}
+
+// The short help: Russian and English texts of their own, the other languages fall back by
+// script, and the page names are the active table's.
+void TestLang::helpText_data()
+{
+    QTest::addColumn<int>("langIndex");
+    QTest::addColumn<QString>("marker"); // a phrase of the help text shown
+
+    QTest::newRow("Russian") << 0 << QStringLiteral("краткая справка");
+    QTest::newRow("English") << 1 << QStringLiteral("quick help");
+    QTest::newRow("Ukrainian") << 4 << QStringLiteral("краткая справка");
+    QTest::newRow("Kazakh") << 9 << QStringLiteral("краткая справка");
+    QTest::newRow("Polish") << 6 << QStringLiteral("quick help");
+    QTest::newRow("Azerbaijani") << 10 << QStringLiteral("quick help");
+}
+
+void TestLang::helpText()
+{
+    QFETCH(int, langIndex);
+    QFETCH(QString, marker);
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(langIndex, file, QString(), ui, sink);
+    const QString html = helpHtml(lang);
+    QVERIFY2(html.contains(marker), qPrintable(html.left(200)));
+    QVERIFY(!html.contains(QStringLiteral("{{")));
+    for (int line : {600, 597, 1038, 641})
+        QVERIFY2(html.contains(QStringLiteral("<h3>") + lang.UiText(line).trimmed().toHtmlEscaped() +
+                               QStringLiteral("</h3>")),
+                 qPrintable(lang.UiText(line)));
 }
 
 // A derived text over its limit ends the run there: earlier elements are new, later ones old,

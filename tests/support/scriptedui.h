@@ -28,6 +28,7 @@ public:
     QStringList inputPrompts;
     QStringList fileTitles;
     QStringList opened; // targets handed to the desktop
+    bool openSucceeds = true; // whether the desktop has a handler for what is opened
 
     void beep(Cue cue) override;
     Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) override;
@@ -39,7 +40,7 @@ public:
     bool openExternal(const QString& target) override
     {
         opened.append(target);
-        return true;
+        return openSucceeds;
     }
 
     // Texts of the boxes shown, without the padding blanks.

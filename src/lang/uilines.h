@@ -1,0 +1,19 @@
+#pragma once
+// Language lines of the program's own texts (from kFirstOwnLine on), with their Russian wording.
+
+namespace pavrel::lines {
+
+inline constexpr int PrintScreen = 1300;         // "Экран": the screen switch of the print page
+inline constexpr int PrintPrinter = 1301;        // "Принтер": the printer switch of the print page
+inline constexpr int AlignTop = 1302;            // "По верхнему краю"
+inline constexpr int AlignBottom = 1303;         // "По нижнему краю"
+inline constexpr int OrderDetailsTitle = 1304;   // "Данные заказа": title of the order-details dialog
+inline constexpr int DocumentComing = 1305;      // "Скоро появится: этот документ ещё готовится"
+inline constexpr int HelpTitle = 1306;           // "Краткая справка"
+inline constexpr int HelpFileMissing = 1307;     // "Файл справки не найден:"
+inline constexpr int HelpFileUnopened = 1308;    // "Не удалось открыть файл справки:"
+inline constexpr int HelpShownInstead = 1309;    // "Открыта краткая справка программы."
+inline constexpr int Close = 1310;               // "Закрыть"
+inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Классический" … "Контраст"
+
+} // namespace pavrel::lines

@@ -25,6 +25,14 @@ namespace {
 
 constexpr double kEpsilon = 0.01;
 
+// Office suites place lines on whole twips and round some sizes up; a line counted a twip
+// taller keeps their sheets from overflowing where ours did not, and the page breaks we write
+// do the rest.
+double lineHeight(double points)
+{
+    return (std::round(points * 20.0) + 1.0) / 20.0;
+}
+
 // Text is measured on this device: 7200 dpi, so that one point is kUnits device pixels.
 QPaintDevice* measureDevice()
 {
@@ -139,7 +147,7 @@ const ParaLayout& word_detail::measureParagraph(const Para& p, double width, con
             pline.line = line.lineNumber();
             pline.charStart = from + line.textStart();
             pline.charEnd = from + line.textStart() + line.textLength();
-            pline.height = line.height() / kUnits;
+            pline.height = lineHeight(line.height() / kUnits);
             pline.top = y;
             y += pline.height;
             pl->lines.push_back(pline);
@@ -183,7 +191,8 @@ const ParaLayout& word_detail::measureParagraph(const Para& p, double width, con
 
 double word_detail::cellTextWidth(const Table& t, int column, int span)
 {
-    return std::max(1.0, t.spanWidth(column, span) - 2 * kCellMargin);
+    // Borders take their width from the text, as in the office suites.
+    return std::max(1.0, t.spanWidth(column, span) - 2 * kCellMargin - (t.borders ? t.borderWidth : 0.0));
 }
 
 namespace {
@@ -255,17 +264,21 @@ const Layout& WordDocument::layout() const
         }
         const Table& t = *b.table;
         std::vector<double> heights(t.rows.size(), 0.0);
+        // A row's top border adds to the height its text needs; the table's bottom border
+        // adds to the last row.
+        const double border = t.borders ? t.borderWidth : 0.0;
         for (size_t ri = 0; ri < t.rows.size(); ++ri) {
-            double h = t.rows[ri].height;
             const Row& row = t.rows[ri];
+            double content = 0;
             for (size_t ci = 0; ci < row.cells.size(); ++ci) {
                 const Cell& c = row.cells[ci];
                 if (c.covered || c.vMerge != 0)
                     continue;
-                h = std::max(h, cellContentHeight(c, t, int(ci), formats_, pictures_, avail));
+                content = std::max(content, cellContentHeight(c, t, int(ci), formats_, pictures_, avail));
             }
-            heights[ri] = std::max(h, 1.0);
+            heights[ri] = std::max({row.height, content + border, 1.0});
         }
+        heights.back() += border;
         // A vertically merged cell grows the last row of its group when its text needs more room.
         for (size_t ri = 0; ri < t.rows.size(); ++ri) {
             const Row& row = t.rows[ri];
@@ -278,7 +291,7 @@ const Layout& WordDocument::layout() const
                     ++last;
                     sum += heights[last];
                 }
-                const double need = cellContentHeight(row.cells[ci], t, int(ci), formats_, pictures_, avail);
+                const double need = cellContentHeight(row.cells[ci], t, int(ci), formats_, pictures_, avail) + border;
                 if (need > sum)
                     heights[last] += need - sum;
             }
@@ -386,7 +399,7 @@ void WordDocument::paintPage(QPainter& painter, int page) const
                     const double tw = cellTextWidth(t, int(ci), c.span);
                     for (const Para& p : c.paras)
                         contentH += measureParagraph(p, tw, formats_, pictures_, content.height()).height;
-                    double cy = item.top;
+                    double cy = item.top + (t.borders ? t.borderWidth : 0.0);
                     if (c.vAlign == WordCellCenter)
                         cy += std::max(0.0, (h - contentH) / 2);
                     else if (c.vAlign == WordCellBottom)

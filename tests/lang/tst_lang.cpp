@@ -39,6 +39,9 @@ const int kUsedLines[] = {
     1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,
     1050, 1066, 1070, 1121, 1184};
 
+// Messages of the word-processor engine.
+const int kWordEngineLines[] = {1400, 1401, 1402};
+
 class RecordingSink : public ControlTextSink
 {
 public:
@@ -181,7 +184,8 @@ void TestLang::builtInTables()
     QCOMPARE(table.size(), info->lines);
     QCOMPARE(table.at(0), QString::fromUtf16(info->ownName));
 
-    const QSet<int> used(std::begin(kUsedLines), std::end(kUsedLines));
+    QSet<int> used(std::begin(kUsedLines), std::end(kUsedLines));
+    used.unite(QSet<int>(std::begin(kWordEngineLines), std::end(kWordEngineLines)));
     QStringList faults;
     for (int line = 0; line < table.size(); ++line) {
         const QString& text = table.at(line);

@@ -1,5 +1,6 @@
 // The word-processor engine: documents built through the primitives, read back from the DOCX.
 
+#include "common/textsource.h"
 #include "output/word/worddocument.h"
 #include "output/word/wordprimitives.h"
 
@@ -242,6 +243,20 @@ void writeLines(WordDocument& doc, int lines)
         WordMoveToEnd(doc);
     }
 }
+
+// The active language table, as far as the engine's messages go.
+class EnglishTexts : public TextSource
+{
+public:
+    QString UiText(int index) const override
+    {
+        return index == 1401 ? QStringLiteral("Could not read the picture") : QStringLiteral("-");
+    }
+    const DerivedTexts& derived() const override { return texts_; }
+
+private:
+    DerivedTexts texts_ = DerivedTexts::russian();
+};
 
 } // namespace
 
@@ -624,6 +639,11 @@ void TestWordEngine::unreadablePictureIsRefused()
     QString error;
     QVERIFY(!WordCellPicture(doc, 1, 1, 1, path, &error));
     QVERIFY(error.contains(path));
+    QVERIFY(error.startsWith(QStringLiteral("Не удалось прочитать рисунок")));
+    EnglishTexts english;
+    doc.setTextSource(&english);
+    QVERIFY(!WordCellPicture(doc, 1, 1, 1, path, &error));
+    QCOMPARE(error, QStringLiteral("Could not read the picture: ") + path);
     QVERIFY(!WordCellPicture(doc, 1, 1, 1, dir.filePath(QStringLiteral("missing.png")), &error));
     QCOMPARE(doc.pictureCount(), 0);
     QVERIFY(docx(doc).media.isEmpty());

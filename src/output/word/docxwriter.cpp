@@ -516,7 +516,7 @@ QByteArray WordDocument::docxBytes(QString* error) const
     }
     if (!ok) {
         if (error)
-            *error = uiText(1400, "Не удалось записать файл");
+            *error = uiText(kLineWriteFailed, "Не удалось записать файл");
         return QByteArray();
     }
     return zipped;
@@ -524,7 +524,7 @@ QByteArray WordDocument::docxBytes(QString* error) const
 
 bool WordDocument::saveNative(const QString& path, QString* error) const
 {
-    const QString failed = uiText(1400, "Не удалось записать файл") + QStringLiteral(": ") + path;
+    const QString failed = uiText(kLineWriteFailed, "Не удалось записать файл") + QStringLiteral(": ") + path;
     const QByteArray bytes = docxBytes(error);
     if (bytes.isEmpty())
         return false;

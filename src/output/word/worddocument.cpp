@@ -16,10 +16,6 @@ using namespace word_detail;
 
 namespace {
 
-// Language lines of the engine's own messages.
-constexpr int kLineNoSuchCell = 1402;   // "Ячейка таблицы не существует"
-constexpr int kLinePictureFailed = 1401; // "Не удалось прочитать рисунок"
-
 // Carriage returns of every platform end a paragraph; "\v" is the word processor's line break.
 QString normalised(const QString& text)
 {

@@ -12,6 +12,11 @@
 
 namespace pavrel::word_detail {
 
+// Language lines of the engine's messages.
+inline constexpr int kLineWriteFailed = 1400;  // "Не удалось записать файл"
+inline constexpr int kLinePictureFailed = 1401; // "Не удалось прочитать рисунок"
+inline constexpr int kLineNoSuchCell = 1402;    // "Ячейка таблицы не существует"
+
 inline constexpr QChar kPictureChar = QChar(0xFFFC);
 inline constexpr QChar kLineBreakChar = QChar(0x2028);
 // Left and right cell margins of a table (points), as the word processor's default.

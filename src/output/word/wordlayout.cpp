@@ -441,7 +441,7 @@ bool WordDocument::savePdf(const QString& path, QString* error) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = uiText(1400, "Не удалось записать файл") + QStringLiteral(": ") + path;
+            *error = uiText(kLineWriteFailed, "Не удалось записать файл") + QStringLiteral(": ") + path;
         return false;
     }
     {
@@ -465,7 +465,7 @@ bool WordDocument::savePdf(const QString& path, QString* error) const
     }
     if (!file.commit()) {
         if (error)
-            *error = uiText(1400, "Не удалось записать файл") + QStringLiteral(": ") + path;
+            *error = uiText(kLineWriteFailed, "Не удалось записать файл") + QStringLiteral(": ") + path;
         return false;
     }
     return true;

@@ -323,7 +323,7 @@ void TestLang::languageFile_data()
                                     << englishWith({{5, QStringLiteral("a\U0001F600b")}}) << QString();
 
     QTest::newRow("trailing empty line")
-        << lngBytes(english, crlf, true, crlf + crlf) << QStringList() << languageErrorMessage(1194);
+        << lngBytes(english, crlf, true, crlf + crlf) << QStringList() << languageErrorMessage(1501);
     QTest::newRow("121 characters") << lngBytes(englishWith({{5, long121}})) << QStringList()
                                     << languageErrorMessage(6);
     QTest::newRow("empty line inside")

@@ -275,6 +275,7 @@ private slots:
     void wrongTableNumbersAreRecordedNotFatal();
     void pageQueriesFollowTheLayout_data();
     void pageQueriesFollowTheLayout();
+    void blockThatOverflowsCanBeTakenBack();
     void pageFillerStopsWithinSixtyFourReturns();
     void pageFillerOnAnEmptySheetAddsNothing();
     void tallRowsMoveToTheNextSheet();
@@ -444,6 +445,13 @@ void TestWordEngine::tablesCarryWidthsHeightsBordersAndMerges()
     QCOMPARE(c.rows[0].cells[0].text(), QStringLiteral("tall")); // written through a merged cell
     QCOMPARE(doc.cellSpan(t1, 3, 2), 3);
     QCOMPARE(doc.cellSpan(t1, 4, 2), 0);
+
+    // Typing where a merged-away cell was lands in the merged cell.
+    int start = 0, end = 0;
+    QVERIFY(doc.cellRange(t1, 3, 2, &start, &end));
+    doc.setSelection(end, end); // the first swallowed cell
+    doc.insertAfter(QStringLiteral("!"));
+    QCOMPARE(doc.cellText(t1, 3, 2), QStringLiteral("merged!"));
 }
 
 void TestWordEngine::appendedTextKeepsEarlierTextFormatting()
@@ -544,6 +552,40 @@ void TestWordEngine::pageQueriesFollowTheLayout()
             QCOMPARE(p.text(), QStringLiteral("Line 1"));
     }
     QCOMPARE(b.paras.size(), pages * 41 + 0);
+}
+
+// A type block is written, found not to fit, and deleted from its remembered start to the end.
+void TestWordEngine::blockThatOverflowsCanBeTakenBack()
+{
+    WordDocument doc;
+    NewMenuDocument(doc, 18);
+    writeLines(doc, 45);
+    WordWrite(doc, QStringLiteral("Footer"), kTimes, 12, WordAlignLeft, false, false, true);
+    WordMoveToEnd(doc);
+    const QString before = doc.text();
+    const int pages = doc.information(4);
+    QCOMPARE(pages, 1);
+
+    const int start = doc.endPosition() - 1;
+    WordWriteStyled(doc, QStringLiteral("\rSoups\r"), kTimes, 16, WordAlignCenter, 0, 1);
+    WordMoveToEnd(doc);
+    const int table = WordAddTable(doc, 1, 2);
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0)
+            doc.addRowAtSelection();
+        WordCellWriteStyled(doc, table, 1, i + 1, QStringLiteral("Dish %1").arg(i + 1), kTimes, 12, 0, 0, 0);
+    }
+    WordMoveToEnd(doc);
+    WordWriteStyled(doc, QStringLiteral("\r"), kTimes, 10, WordAlignLeft, 0, 0);
+    WordMoveToEnd(doc);
+    QVERIFY(doc.information(4) > pages);
+
+    doc.deleteRange(start, doc.endPosition());
+    QCOMPARE(doc.text(), before);
+    QCOMPARE(doc.tableCount(), 0);
+    QCOMPARE(doc.information(4), pages);
+    QCOMPARE(doc.selectionEnd(), doc.endPosition() - 1);
+    QCOMPARE(doc.formatAt(start - 1).size, 12.0);
 }
 
 void TestWordEngine::pageFillerStopsWithinSixtyFourReturns()

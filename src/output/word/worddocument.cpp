@@ -276,6 +276,21 @@ int WordDocument::insertTextAt(int position, const QString& raw, int picture)
 {
     const QString text = picture >= 0 ? QString(kPictureChar) : normalised(raw);
     Loc loc = locate(position);
+    if (loc.row >= 0) {
+        // Text for a cell swallowed by a merge goes to the merged cell, which is what is shown.
+        const Table& t = *blocks_[size_t(loc.block)].table;
+        int r = loc.row, c = loc.cell;
+        while (c > 0 && t.rows[size_t(r)].cells[size_t(c)].covered)
+            --c;
+        while (r > 0 && t.rows[size_t(r)].cells[size_t(c)].vMerge == 2)
+            --r;
+        if (r != loc.row || c != loc.cell) {
+            loc.row = r;
+            loc.cell = c;
+            loc.para = int(t.rows[size_t(r)].cells[size_t(c)].paras.size()) - 1;
+            loc.offset = int(t.rows[size_t(r)].cells[size_t(c)].paras.back().text.size());
+        }
+    }
     const int at = positionOf(loc);
     if (text.isEmpty())
         return at;

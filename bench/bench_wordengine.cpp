@@ -147,6 +147,42 @@ void BM_BuildDocxAndPdf(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDocxAndPdf)->Unit(benchmark::kMillisecond);
 
+// A decorated menu in sheet mode: every type on a sheet of its own, started by the page filler
+// that asks the page count after each return it types.
+void BM_MenuWithSheetStarts(benchmark::State& state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        WordDocument doc;
+        NewMenuDocument(doc, 18);
+        int dish = 0;
+        for (int t = 0; t < kTables; ++t) {
+            WordWriteStyled(doc, QStringLiteral("Раздел %1\r").arg(t + 1), kTimes, 16, WordAlignCenter, 0x800000, 1);
+            WordMoveToEnd(doc);
+            const int table = WordAddTable(doc, 1, 3);
+            doc.setRowVerticalAlignment(table, 1, WordCellCenter);
+            for (int r = 0; r < kRowsPerTable; ++r, ++dish) {
+                if (r > 0)
+                    doc.addRowAtSelection();
+                WordCellWriteStyled(doc, table, 1, r + 1, dishName(dish), kTimes, 12, WordAlignLeft, 0, 0);
+                WordCellWriteStyled(doc, table, 2, r + 1, QStringLiteral("250 г"), kTimes, 12, WordAlignCenter, 0, 0);
+                WordCellWriteStyled(doc, table, 3, r + 1, QStringLiteral("120.00"), kTimes, 12, WordAlignCenter, 0, 0);
+            }
+            WordMoveToEnd(doc);
+            WordWriteStyled(doc, QStringLiteral("\r"), kTimes, 10, WordAlignLeft, 0, 0);
+            WordMoveToEnd(doc);
+            if (t + 1 < kTables)
+                WordFillPage(doc);
+        }
+        QString error;
+        benchmark::DoNotOptimize(doc.docxBytes(&error));
+        benchmark::DoNotOptimize(doc.savePdf(QStringLiteral("/tmp/bench_wordengine.pdf"), &error));
+        pages = doc.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_MenuWithSheetStarts)->Unit(benchmark::kMillisecond);
+
 void BM_QTextDocumentPdf(benchmark::State& state)
 {
     int pages = 0;

@@ -192,7 +192,6 @@ WordDocument::Loc WordDocument::locate(int position) const
             loc.offset = int(r.cells.back().paras.back().text.size());
             return loc;
         }
-        g += 0;
     }
     Loc last;
     last.block = int(blocks_.size()) - 1;
@@ -844,6 +843,20 @@ int WordDocument::cellVerticalAlignment(int table, int column, int row) const
 
 namespace {
 
+// After a row is gone, a vertical merge must still start with its first cell and span two rows.
+void normaliseMerges(Table& t)
+{
+    for (size_t ri = 0; ri < t.rows.size(); ++ri) {
+        for (size_t ci = 0; ci < t.rows[ri].cells.size(); ++ci) {
+            Cell& c = t.rows[ri].cells[ci];
+            if (c.vMerge == 2 && (ri == 0 || t.rows[ri - 1].cells[ci].vMerge == 0))
+                c.vMerge = 1;
+            if (c.vMerge == 1 && (ri + 1 == t.rows.size() || t.rows[ri + 1].cells[ci].vMerge != 2))
+                c.vMerge = 0;
+        }
+    }
+}
+
 void appendRowLike(Table& t)
 {
     Row row = t.rows.back();
@@ -893,14 +906,12 @@ void WordDocument::deleteRow(int table, int row)
     first.row = row - 1;
     first.cell = 0;
     const int start = positionOf(first);
-    const int removed = t->rows[size_t(row - 1)].length();
     t->rows.erase(t->rows.begin() + (row - 1));
     if (t->rows.empty())
         blocks_.erase(blocks_.begin() + b);
-    else if (row - 1 < int(t->rows.size()))
-        t->rows[size_t(row - 1)].cells.front().vMerge = std::min(t->rows[size_t(row - 1)].cells.front().vMerge, 1);
+    else
+        normaliseMerges(*t);
     changed();
-    (void)removed;
     const int shrink = before - endPosition();
     auto shift = [&](int p) { return p >= start + shrink ? p - shrink : std::min(p, start); };
     selStart_ = std::clamp(shift(selStart_), 0, endPosition() - 1);

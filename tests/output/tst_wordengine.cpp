@@ -221,8 +221,10 @@ Body readDocx(const QByteArray& bytes)
             }
         }
     }
-    if (r.hasError())
+    if (r.hasError()) {
         qWarning() << "document.xml:" << r.errorString();
+        return Body();
+    }
     return body;
 }
 
@@ -279,6 +281,7 @@ private slots:
     void pageFillerStopsWithinSixtyFourReturns();
     void pageFillerOnAnEmptySheetAddsNothing();
     void tallRowsMoveToTheNextSheet();
+    void randomEditsKeepTheDocumentWhole();
     void picturesAreEmbedded();
     void unreadablePictureIsRefused();
     void savingWritesWholeFilesOnly();
@@ -632,6 +635,64 @@ void TestWordEngine::tallRowsMoveToTheNextSheet()
     QCOMPARE(doc.pageCount(), 4);
     WordMoveToEnd(doc);
     QCOMPARE(doc.information(3), 4);
+}
+
+// Any sequence of calls, however odd, leaves a document that lays out and saves as valid XML.
+void TestWordEngine::randomEditsKeepTheDocumentWhole()
+{
+    WordDocument doc;
+    NewRequisitionDocument(doc);
+    quint32 seed = 20261214;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(n));
+    };
+    const QStringList texts = {QStringLiteral("a"), QStringLiteral("\r"), QStringLiteral("word \r\rmore"),
+                               QStringLiteral("x\vy"), QString(), QStringLiteral("\t\a\x01z")};
+    for (int step = 0; step < 1500; ++step) {
+        const int end = doc.endPosition();
+        const int tables = doc.tableCount();
+        const int t = tables ? 1 + next(tables) : 1;
+        const int rows = tables ? doc.rowCount(t) : 1;
+        const int cols = tables ? doc.columnCount(t) : 1;
+        switch (next(14)) {
+        case 0: doc.setSelection(next(end + 2), next(end + 2)); break;
+        case 1: WordWrite(doc, texts.at(next(texts.size())), kTimes, 6 + next(20), next(3), next(2), next(2), next(2)); break;
+        case 2: WordWriteStyled(doc, texts.at(next(texts.size())), kTimes, 12, next(3), next(0x1000000), quint8(next(16))); break;
+        case 3: doc.deleteRange(next(end + 1), next(end + 1)); break;
+        case 4: if (tables < 6) WordAddTable(doc, 1 + next(3), 1 + next(4)); break;
+        case 5: doc.addRowAtSelection(); break;
+        case 6: WordCellWrite(doc, t, 1 + next(cols + 1), 1 + next(rows + 1), 10, 0, true, kTimes, texts.at(next(texts.size()))); break;
+        case 7: WordCellAppendStyled(doc, t, 1 + next(cols), 1 + next(rows), texts.at(next(texts.size())), kTimes, 9, 1, 0, 15); break;
+        case 8: doc.mergeCells(t, 1 + next(rows), 1 + next(cols), 1 + next(rows), 1 + next(cols)); break;
+        case 9: doc.deleteRow(t, 1 + next(rows)); break;
+        case 10: WordSetRowHeight(doc, t, 1 + next(rows), next(900)); break;
+        case 11: WordSetColumnWidth(doc, t, 1 + next(cols), next(400)); break;
+        case 12: WordMoveToEnd(doc); break;
+        case 13: doc.find(QStringLiteral("word")); break;
+        }
+        QVERIFY(doc.selectionStart() >= 0 && doc.selectionStart() <= doc.selectionEnd());
+        QVERIFY(doc.selectionEnd() <= doc.endPosition());
+        if (step % 100 == 0) {
+            QVERIFY(doc.information(3) >= 1 && doc.information(3) <= doc.information(4));
+            QCOMPARE(doc.text().size() - doc.text().count(QStringLiteral("\r\a")), doc.endPosition());
+        }
+    }
+    const Body b = docx(doc);
+    QCOMPARE(b.tables.size(), doc.tableCount());
+    for (const TableX& t : b.tables) {
+        for (const RowX& r : t.rows) {
+            int span = 0;
+            for (const CellX& c : r.cells) {
+                span += c.span;
+                QVERIFY(!c.paras.isEmpty());
+            }
+            QCOMPARE(span, t.grid.size());
+        }
+    }
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(doc.savePdf(dir.filePath(QStringLiteral("random.pdf")), &error), qPrintable(error));
 }
 
 void TestWordEngine::picturesAreEmbedded()

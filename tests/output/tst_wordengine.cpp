@@ -275,6 +275,8 @@ private slots:
     void appendedTextKeepsEarlierTextFormatting();
     void rowsAddedAtTheSelectionCopyTheLastRow();
     void wrongTableNumbersAreRecordedNotFatal();
+    void linesPerSheetMatchTheOfficeSuite_data();
+    void linesPerSheetMatchTheOfficeSuite();
     void pageQueriesFollowTheLayout_data();
     void pageQueriesFollowTheLayout();
     void blockThatOverflowsCanBeTakenBack();
@@ -517,6 +519,31 @@ void TestWordEngine::wrongTableNumbersAreRecordedNotFatal()
     QCOMPARE(doc.error(), first); // the first fault is kept
     QCOMPARE(doc.cellText(1, 1, 1), QString());
     QCOMPARE(docx(doc).tables.size(), 1);
+}
+
+void TestWordEngine::linesPerSheetMatchTheOfficeSuite_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("lines");
+    // What LibreOffice puts on a sheet with the menu margins; a font other than the metric twin
+    // of Times New Roman would change these counts.
+    QTest::newRow("10 pt") << 10 << 68;
+    QTest::newRow("12 pt") << 12 << 57;
+}
+
+void TestWordEngine::linesPerSheetMatchTheOfficeSuite()
+{
+    QFETCH(int, size);
+    QFETCH(int, lines);
+    WordDocument doc;
+    NewMenuDocument(doc, 18);
+    int written = 0;
+    while (doc.information(3) == 1 && written < 200) {
+        WordWrite(doc, QStringLiteral("Съешь же ещё этих мягких булок\r"), kTimes, size, WordAlignLeft, false, false, true);
+        WordMoveToEnd(doc);
+        ++written;
+    }
+    QCOMPARE(written, lines); // the empty paragraph after them went to the second sheet
 }
 
 void TestWordEngine::pageQueriesFollowTheLayout_data()

@@ -82,8 +82,10 @@ public:
     // The ribbon's quick buttons 0..4.
     void quickButton(int index);
     // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
-    // apply the open settings pages first; closing with Yes and the first start do not.
-    void saveAll();
+    // apply the open settings pages first; closing with Yes and the first start do not. With
+    // announce, a written main file is confirmed in the status bar for a few seconds.
+    void saveAll(bool announce = false);
+    QTimer* savedMessageTimer() { return &m_savedTimer; }
     void LayoutStatusBar();
     void setPanelWidth(QWidget* panel, int width);
     void RefreshStatusLine();
@@ -169,6 +171,7 @@ private:
 
     QTimer m_timer1;
     QTimer m_timer2;
+    QTimer m_savedTimer; // how long "Сохранено" stays in the status bar
     std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
 };
 

@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -274,7 +275,7 @@ void TAForm1::quickButton(int index)
     case 0:
         if (appMenuShown())
             ApplySettings(); // the open pages' values are saved with the rest
-        saveAll();
+        saveAll(true);
         return;
     case 1:
         openAppMenu(MenuWelcome);
@@ -295,7 +296,7 @@ void TAForm1::quickButton(int index)
     PlayBeep(m_env.ui, m_data.cfg.SoundsOn);
 }
 
-void TAForm1::saveAll()
+void TAForm1::saveAll(bool announce)
 {
     collectLayout();
     SaveContext ctx;
@@ -306,6 +307,10 @@ void TAForm1::saveAll()
         StoreInHistory(rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); });
     };
     const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
+    if (announce && out.mainWritten) {
+        statusBar()->showMessage(QLatin1Char(' ') + m_lang.UiText(1340)); // "Сохранено"
+        m_savedTimer.start();
+    }
     if (out.historyStepRan) {
         m_print->FillPrintPage(m_data.CurMty);
         setActivePage(PageHistory);

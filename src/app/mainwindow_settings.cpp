@@ -70,7 +70,7 @@ void TAForm1::runAppMenuCommand(int item)
         break;
     case MenuSave:
         ApplySettings();
-        saveAll();
+        saveAll(true);
         break;
     default:
         break;

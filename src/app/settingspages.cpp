@@ -220,6 +220,7 @@ SettingsPages::SettingsPages(Shell& shell, QWidget* owner) : QObject(owner), m_s
         if (auto* b = qobject_cast<QAbstractButton*>(control(name)))
             connect(b, &QAbstractButton::toggled, this, [this] { runEnabling(); });
     m_pending = m_shell.data.cfg.FontSlots;
+    showSlotColours();
 }
 
 template <class T>
@@ -276,11 +277,27 @@ QPushButton* SettingsPages::button(const char* name, const QString& text, QWidge
     return reg(new QPushButton(text, parent), L1(name));
 }
 
-QPushButton* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
+QWidget* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
 {
-    auto* b = button(name, ru(u"Вид шрифта"), parent);
+    // The font button with the slot's colour beside it: the font dialog offers no colour.
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto* b = button(name, ru(u"Вид шрифта"), box);
     connect(b, &QPushButton::clicked, this, [this, slot] { PickSlotFont(slot); });
-    return b;
+    auto* colour = new ColourButton(slotColourName(slot), QString(), box);
+    colour->setToolTip(m_shell.lang.UiText(1343)); // "Цвет шрифта"
+    connect(colour, &QPushButton::clicked, this, [this, slot] { pickSlotColour(slot); });
+    m_slotColours.insert(slot, colour);
+    row->addWidget(b, 1);
+    row->addWidget(colour);
+    return box;
+}
+
+QString SettingsPages::slotColourName(int slot)
+{
+    return QStringLiteral("ColorButton_Font%1").arg(slot);
 }
 
 ColourButton* SettingsPages::colourButton(const char* name, const QString& text, QWidget* parent)
@@ -715,12 +732,24 @@ void SettingsPages::runEnabling()
     for (auto it = on.constBegin(); it != on.constEnd(); ++it)
         if (QWidget* w = m_controls.value(it.key()))
             w->setEnabled(it.value());
+    // A slot's colour goes with its font button.
+    for (const FontSlotControl& c : fontSlotControls())
+        if (ColourButton* colour = m_slotColours.value(c.slot))
+            if (QWidget* font = m_controls.value(QString(c.button)))
+                colour->setEnabled(font->isEnabled());
+}
+
+void SettingsPages::showSlotColours()
+{
+    for (auto it = m_slotColours.constBegin(); it != m_slotColours.constEnd(); ++it)
+        it.value()->setValue(m_pending[it.key() - 1].Color);
 }
 
 void SettingsPages::ShowSettings()
 {
     Settings& cfg = m_shell.data.cfg;
     m_pending = cfg.FontSlots;
+    showSlotColours();
     writeState(settingsToControls(cfg, m_shell.locale));
     runEnabling();
     m_zavedModel->reload();
@@ -760,6 +789,19 @@ void SettingsPages::PickSlotFont(int slot)
     if (chosen.pointSize() > 0)
         f.Size = chosen.pointSize();
     f.StyleBits = styleBits(chosen.bold(), chosen.italic(), chosen.underline(), chosen.strikeOut());
+}
+
+void SettingsPages::pickSlotColour(int slot)
+{
+    if (slot < 1 || slot > kFontSlotCount)
+        return;
+    FontSlot& f = m_pending[slot - 1];
+    QColorDialog dlg(toQColor(f.Color), m_owner);
+    dlg.setWindowTitle(m_shell.lang.UiText(1343)); // "Цвет шрифта"
+    if (m_shell.execDialog(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
+        return;
+    f.Color = fromQColor(dlg.selectedColor());
+    showSlotColours();
 }
 
 void SettingsPages::pickListFont(bool typeList)

@@ -115,6 +115,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ControlTextSink
@@ -126,6 +127,7 @@ private:
     QWidget* buildAppMenu();
     QWidget* buildWelcomePage();
     void onPageChanged(int page);
+    void fitStatusPanels(int w1, int w3);
     void restoreLayout();
     void collectLayout();
     void applyTitle();

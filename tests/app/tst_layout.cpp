@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,30 @@ class TestLayout : public QObject, protected WindowFixture
         return faults;
     }
 
+    // Panels whose text does not fit their width.
+    static QStringList clippedPanels(TAForm1& w, const QString& where)
+    {
+        QStringList faults;
+        for (const char* name : {"StatusPanel1", "StatusPanel2", "StatusPanel3"}) {
+            auto* panel = w.findChild<QLabel*>(QLatin1String(name));
+            if (!panel->isVisible())
+                continue;
+            const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
+            if (panel->contentsRect().width() < needed)
+                faults << QStringLiteral("%1: %2 \"%3\" is %4 wide, needs %5")
+                              .arg(where, QLatin1String(name), panel->text())
+                              .arg(panel->contentsRect().width())
+                              .arg(needed);
+        }
+        return faults;
+    }
+    static void clickPage(TAForm1& w, int page)
+    {
+        auto* bar = w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        settle();
+    }
+
 private slots:
     void init() { resetFixture(); }
 
@@ -132,6 +157,58 @@ private slots:
         setLanguage(*w, 0);
         faults << allPagesClipped(*w, QStringLiteral("back in Russian"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+    // Every panel readable right after the window is shown and on every page, in Russian and in
+    // the language with the longest texts; a language change keeps the page's own counter.
+    void statusPanels_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Russian") << 0;
+        QTest::newRow("Kazakh") << 9;
+        QTest::newRow("Mongolian") << 5;
+    }
+    void statusPanels()
+    {
+        QFETCH(int, language);
+        auto w = start();
+        w->data().cfg.LangIndex = quint8(language);
+        w->runApplyLanguage();
+        w->closeAppMenu();
+        w->resize(1000, 740);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        settle();
+        QStringList faults = clippedPanels(*w, QStringLiteral("after show"));
+        for (int page : {PageRequisition, PageHistory, PagePrint, PageCatalogue}) {
+            clickPage(*w, page);
+            faults << clippedPanels(*w, QStringLiteral("page %1").arg(page));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void languageChangeKeepsThePageCounter()
+    {
+        auto w = start();
+        w->data().TipList[0].Bludi.append(AListBl{});
+        AListMTy stored;
+        stored.ID = 1;
+        stored.ZAKAZCIK = QStringLiteral("Иванов");
+        w->data().MtyList.append(stored);
+        w->closeAppMenu();
+        w->resize(1000, 740);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        clickPage(*w, PageHistory);
+        clickPage(*w, PageCatalogue);
+        const QString counter = w->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text();
+        w->openAppMenu(MenuSettingsPage);
+        auto* languages = w->findChild<QComboBox*>(QStringLiteral("OfficeComboBox_lang"));
+        for (int language : {9, 0}) {
+            languages->setCurrentIndex(languages->findData(language));
+            clickMenuItem(*w, MenuApply);
+        }
+        QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("AppMenuClose")), Qt::LeftButton);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(), counter);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -23,12 +24,13 @@ void QtUiPort::beep(Cue)
 
 namespace {
 
-// Room for a message: most of the screen's width, never less than a small box.
+// Room for a message: most of the screen's width (but not a whole wide screen), never less
+// than a small box.
 int messageWidthLimit(const QWidget* parent)
 {
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().width() : 1024;
-    return qMax(360, available * 3 / 5);
+    return qMax(360, qMin(available * 4 / 5, 1000));
 }
 
 } // namespace
@@ -122,8 +124,9 @@ std::optional<QString> QtUiPort::inputText(const QString& caption, const QString
     // Room for a real composition line or a quantity with its caption, not just a few letters.
     const QFontMetrics fm(box.font());
     const int wide = qMin(messageWidthLimit(m_parent),
-                          qMax(fm.averageCharWidth() * 50, fm.horizontalAdvance(caption) + 80));
-    box.resize(qMax(wide, box.sizeHint().width()), box.sizeHint().height());
+                          qMax(fm.averageCharWidth() * 64, fm.horizontalAdvance(caption) + 80));
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(wide);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

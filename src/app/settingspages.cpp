@@ -492,15 +492,19 @@ QWidget* SettingsPages::buildMenTr()
     group(this, {pct, fix});
     row({check("PredOplat", ru(u"Предоплата для Меню-Требования"), page), pct, fix, spin("SpinEdit61", page)});
     row({check("CheckBox35", ru(u"Вписывать строки Составил/Заказчик"), page)});
-    row({edit("Edit_Sost", page)}, control(L1("Edit_Sost")));
+    QLineEdit* composer = edit("Edit_Sost", page);
+    row({composer}, composer);
     row({check("CheckBoxMT_PoslNadp", ru(u"Вставлять последнюю надпись"), page)});
-    row({edit("EditMT_PoslNadp", page)}, control(L1("EditMT_PoslNadp")));
-    row({edit("EditF_MT", page), button("Button_Disin_MT", ru(u"Дизайнер Меню-Требования"), page),
+    QLineEdit* closing = edit("EditMT_PoslNadp", page);
+    row({closing}, closing);
+    QLineEdit* mtTemplate = edit("EditF_MT", page);
+    row({mtTemplate, button("Button_Disin_MT", ru(u"Дизайнер Меню-Требования"), page),
          button("Button_Fail_SpisProd", ru(u"Фаил"), page)},
-        control(L1("EditF_MT")));
-    row({edit("EditF_SpisProd", page), button("Button_Disin_SpisProd", ru(u"Дизайнер списка продуктов"), page),
+        mtTemplate);
+    QLineEdit* listTemplate = edit("EditF_SpisProd", page);
+    row({listTemplate, button("Button_Disin_SpisProd", ru(u"Дизайнер списка продуктов"), page),
          button("Button_Fail_Kart_OP1", ru(u"Фаил"), page)},
-        control(L1("EditF_SpisProd")));
+        listTemplate);
     // The requisition template is chosen with the first file button, the product list with the second.
     connect(control<QPushButton>("Button_Fail_SpisProd"), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_MT")); });

@@ -93,6 +93,10 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
         QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     });
+    m_savedTimer.setObjectName(QStringLiteral("SavedMessageTimer"));
+    m_savedTimer.setInterval(3000);
+    m_savedTimer.setSingleShot(true);
+    connect(&m_savedTimer, &QTimer::timeout, this, [this] { statusBar()->clearMessage(); });
     m_update = std::make_unique<UpdateCheck>(m_env.ui, m_lang);
 }
 

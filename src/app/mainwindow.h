@@ -84,8 +84,10 @@ public:
     // Quick button 2: the help file, or the short help of our own with a notice when it cannot be opened.
     void showHelp();
     // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
-    // apply the open settings pages first; closing with Yes and the first start do not.
-    void saveAll();
+    // apply the open settings pages first; closing with Yes and the first start do not. With
+    // announce, a written main file is confirmed in the status bar for a few seconds.
+    void saveAll(bool announce = false);
+    QTimer* savedMessageTimer() { return &m_savedTimer; }
     void LayoutStatusBar();
     void setPanelWidth(QWidget* panel, int width);
     void RefreshStatusLine();
@@ -115,6 +117,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ControlTextSink
@@ -126,6 +129,7 @@ private:
     QWidget* buildAppMenu();
     QWidget* buildWelcomePage();
     void onPageChanged(int page);
+    void fitStatusPanels(int w1, int w3);
     void restoreLayout();
     void collectLayout();
     void applyTitle();
@@ -171,6 +175,7 @@ private:
 
     QTimer m_timer1;
     QTimer m_timer2;
+    QTimer m_savedTimer; // how long "Сохранено" stays in the status bar
     std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
 };
 

@@ -336,12 +336,14 @@ private slots:
     {
         QTest::addColumn<std::optional<QString>>("typed");
         QTest::addColumn<int>("discount");
-        QTest::newRow("10") << std::optional<QString>(QStringLiteral("10")) << 10;
-        QTest::newRow("12,7 truncated") << std::optional<QString>(QStringLiteral("12,7")) << 12;
-        QTest::newRow("0 clears") << std::optional<QString>(QStringLiteral("0")) << 0;
-        QTest::newRow("101 keeps") << std::optional<QString>(QStringLiteral("101")) << 20;
-        QTest::newRow("letters keep") << std::optional<QString>(QStringLiteral("x")) << 20;
-        QTest::newRow("cancel keeps") << std::optional<QString>() << 20;
+        QTest::addColumn<bool>("refused"); // said so in a notice
+        QTest::newRow("10") << std::optional<QString>(QStringLiteral("10")) << 10 << false;
+        QTest::newRow("12,7 truncated") << std::optional<QString>(QStringLiteral("12,7")) << 12 << false;
+        QTest::newRow("0 clears") << std::optional<QString>(QStringLiteral("0")) << 0 << false;
+        QTest::newRow("100") << std::optional<QString>(QStringLiteral("100")) << 100 << false;
+        QTest::newRow("101 keeps") << std::optional<QString>(QStringLiteral("101")) << 20 << true;
+        QTest::newRow("letters keep") << std::optional<QString>(QStringLiteral("x")) << 20 << true;
+        QTest::newRow("cancel keeps") << std::optional<QString>() << 20 << false;
     }
     void discountEntry()
     {
@@ -354,6 +356,8 @@ private slots:
         QCOMPARE(EnterDiscount(c), bool(typed));
         QTEST(int(d().CurSkidka), "discount");
         QCOMPARE(d().CurMty.SKIDKA, d().CurSkidka);
+        QFETCH(bool, refused);
+        QCOMPARE(m_ui.shownTexts(), refused ? QStringList{m_texts.UiText(1341)} : QStringList{});
     }
 
     void separateLineAndClearing()

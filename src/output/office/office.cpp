@@ -37,11 +37,12 @@ QString fileNamePart(const QString& title)
     for (const QChar ch : title)
         out += (ch.unicode() < 0x20 || refused.contains(ch)) ? QChar(u' ') : ch;
     out = out.simplified().left(kTitleLength).trimmed();
-    while (out.startsWith(QLatin1Char('.')))
+    // No hidden files and no names that end in a dot.
+    while (!out.isEmpty() && (out.front() == u'.' || out.front() == u' '))
         out.remove(0, 1);
-    while (out.endsWith(QLatin1Char('.')))
+    while (!out.isEmpty() && (out.back() == u'.' || out.back() == u' '))
         out.chop(1);
-    return out.trimmed();
+    return out;
 }
 
 } // namespace

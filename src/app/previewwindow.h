@@ -38,6 +38,7 @@ public:
                   QWidget* parent = nullptr);
 
     int currentPage() const { return m_page; } // 0-based
+    int pageCount() const { return m_document->pageCount(); }
     double zoom() const { return m_zoom; }     // 1 = the page at its size on paper
     void showPage(int page);
     void setZoom(double zoom);

@@ -37,7 +37,8 @@ const int kUsedLines[] = {
     653,  654,  655,  656,  657,  658,  659,  660,  661,  662,  663,  664,  665,  666,  667,  668,  669,
     670,  671,  672,  673,  694,  782,  783,  846,  865,  883,  888,  889,  1018, 1029, 1030, 1031, 1032,
     1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,
-    1050, 1066, 1070, 1121, 1184};
+    1050, 1066, 1070, 1121, 1184, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449, 1450, 1451,
+    1452, 1453, 1454};
 
 class RecordingSink : public ControlTextSink
 {
@@ -319,7 +320,7 @@ void TestLang::languageFile_data()
                                     << englishWith({{5, QStringLiteral("a\U0001F600b")}}) << QString();
 
     QTest::newRow("trailing empty line")
-        << lngBytes(english, crlf, true, crlf + crlf) << QStringList() << languageErrorMessage(1194);
+        << lngBytes(english, crlf, true, crlf + crlf) << QStringList() << languageErrorMessage(int(english.size()) + 1);
     QTest::newRow("121 characters") << lngBytes(englishWith({{5, long121}})) << QStringList()
                                     << languageErrorMessage(6);
     QTest::newRow("empty line inside")

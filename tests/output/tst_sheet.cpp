@@ -105,7 +105,9 @@ void TestSheet::writesWhatWasAsked()
     for (int c = 2; c <= 6; ++c)
         s.Cells(3, c).setValue(QStringLiteral("H%1").arg(c)).setWrapText(true).setHorizontalAlignment(xl::Center);
     s.range(QStringLiteral("B3:F3")).setBordersWeight(xl::Hairline);
-    s.Cells(4, 3).setValue(QStringLiteral("Салат")).setHorizontalAlignment(xl::Left);
+    s.Cells(4, 3).setValue(QStringLiteral("Салат из свежих овощей с зеленью и оливковым маслом холодного отжима, "
+                                          "поданный на листьях салата"))
+        .setHorizontalAlignment(xl::Left).setWrapText(true);
     s.Cells(4, 4).setNumberFormat(QStringLiteral("@"));
     s.Cells(4, 4).setValue(QStringLiteral("5")).setHorizontalAlignment(xl::Right);
     s.range(QStringLiteral("A7:I7")).setRowHeight(12.75);
@@ -146,6 +148,9 @@ void TestSheet::writesWhatWasAsked()
         QVERIFY(st.wrap);
     }
     QCOMPARE(x->cells.value(QStringLiteral("C4")).style.horizontal, QStringLiteral("left"));
+    // A row grown by wrapped text opens as tall as it prints.
+    QVERIFY2(x->grownRowHeights.value(4) >= 2 * 12, qPrintable(QString::number(x->grownRowHeights.value(4))));
+    QVERIFY(!x->grownRowHeights.contains(3));
     const auto qty = x->cells.value(QStringLiteral("D4"));
     QCOMPARE(qty.text, QStringLiteral("5"));
     QVERIFY(!qty.isNumber);

@@ -148,6 +148,8 @@ std::optional<XlsxSheet> readXlsx(const QString& path, QString* error)
         } else if (n == u"row") {
             if (attr(x, "customHeight") == u"1")
                 sheet.rowHeights.insert(attr(x, "r").toInt(), attr(x, "ht").toDouble());
+            else if (!attr(x, "ht").isEmpty())
+                sheet.grownRowHeights.insert(attr(x, "r").toInt(), attr(x, "ht").toDouble());
         } else if (n == u"c") {
             ref = attr(x, "r");
             type = attr(x, "t");

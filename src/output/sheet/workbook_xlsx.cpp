@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <cmath>
+#include <functional>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -290,7 +292,10 @@ private:
     QHash<QString, int> m_xfIndex;
 };
 
-QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings)
+// grownHeight: the height our layout gives a row that has none of its own, so that the
+// spreadsheet program opens the rows as tall as the preview and the print show them.
+QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings,
+                    const std::function<double(int)>& grownHeight)
 {
     QHash<QString, int> stringIndex;
     QByteArray out;
@@ -340,6 +345,8 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
             x.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
             if (sheet.rowHeight(row) <= 0)
                 x.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+        } else if (const double h = grownHeight(row); h > kDefaultRowHeight) {
+            x.writeAttribute(QStringLiteral("ht"), number(std::round(h * 4) / 4));
         }
         for (; cellIt != sheet.cells().end() && cellIt->first.first == row; ++cellIt) {
             const Cell& cell = cellIt->second;
@@ -512,7 +519,8 @@ bool Workbook::saveNative(const QString& path, QString* error) const
                            {officeDoc + QStringLiteral("styles"), QStringLiteral("styles.xml")},
                            {officeDoc + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}})},
         // The sheet first: it lists the strings and formats the two parts after it hold.
-        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(m_sheet, styles, strings)},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         sheetXml(m_sheet, styles, strings, [this](int row) { return layoutRowHeight(row); })},
         {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml(strings)},
         {QStringLiteral("xl/styles.xml"), styles.xml()},
     };

@@ -100,6 +100,7 @@ private slots:
     void cellWriteUsesTheReportFont();
     void onScreenSavesAndOpens();
     void onScreenWithoutHandlerShowsPreview();
+    void unsavableDocumentIsStillShown();
     void printingFollowsThePrinterChoice_data();
     void printingFollowsThePrinterChoice();
     void missingPrinterIsExplainedOnceAndNothingIsLost();
@@ -234,6 +235,24 @@ void TestOffice::onScreenWithoutHandlerShowsPreview()
     QVERIFY(office().lastFinish().preview);
     QVERIFY(QFileInfo::exists(office().lastFinish().savedPath)); // saved all the same
     QVERIFY(m_port.previews.first()->pageCount() >= 1);
+}
+
+// The folder vanished (a file took its name) after the start: the user is told, and the
+// preview still shows the document, from where it can be saved elsewhere.
+void TestOffice::unsavableDocumentIsStillShown()
+{
+    m_texts.lines.insert(1452, QStringLiteral("Не сохранено"));
+    smallWorkbook();
+    QDir(documents()).removeRecursively();
+    QFile block(documents());
+    QVERIFY(block.open(QIODevice::WriteOnly));
+    block.close();
+    office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
+    QCOMPARE(m_ui.boxes.size(), 1);
+    QVERIFY(m_ui.shownTexts().first().startsWith(QStringLiteral("Не сохранено: ")));
+    QVERIFY(m_ui.opened.isEmpty());
+    QCOMPARE(m_port.previews.size(), 1);
+    QVERIFY(office().lastFinish().savedPath.isEmpty());
 }
 
 void TestOffice::printingFollowsThePrinterChoice_data()

@@ -132,7 +132,9 @@ void Office::showOnScreen(const std::shared_ptr<OfficeDocument>& document, const
     m_last.shownOnScreen = true;
     QString error;
     const QString path = newDocumentPath(title, document->nativeSuffix());
-    if (QDir().mkpath(documentsDir()) && document->saveNative(path, &error)) {
+    if (!QDir().mkpath(documentsDir()))
+        error = QDir::toNativeSeparators(documentsDir());
+    if (error.isEmpty() && document->saveNative(path, &error)) {
         m_last.savedPath = path;
         if (m_env.ui.openExternal(path))
             return;

@@ -268,12 +268,12 @@ void TestSheet::wideSheetsSplitAcross()
     QCOMPARE(columnWidthPoints(20), 108.75);
     QCOMPARE(columnWidthPoints(8.43), 48.0);
     s.Cells(60, 10).setValue(QStringLiteral("corner"));
-    // 494.48 points across hold four columns; 60 rows need two pages down.
+    // 494.48 points across hold four columns; 60 rows of 12.75 points need two pages down.
     QCOMPARE(book.pageCount(), 6);
-    QCOMPARE(book.pageCells(0), (CellRect{1, 1, 48, 4}));
-    QCOMPARE(book.pageCells(1), (CellRect{49, 1, 60, 4})); // down first, then over
-    QCOMPARE(book.pageCells(2), (CellRect{1, 5, 48, 8}));
-    QCOMPARE(book.pageCells(5), (CellRect{49, 9, 60, 10}));
+    QCOMPARE(book.pageCells(0), (CellRect{1, 1, 57, 4}));
+    QCOMPARE(book.pageCells(1), (CellRect{58, 1, 60, 4})); // down first, then over
+    QCOMPARE(book.pageCells(2), (CellRect{1, 5, 57, 8}));
+    QCOMPARE(book.pageCells(5), (CellRect{58, 9, 60, 10}));
 }
 
 void TestSheet::wrappedTextGrowsItsRow()

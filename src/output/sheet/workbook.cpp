@@ -14,6 +14,7 @@ namespace pavrel {
 namespace {
 
 constexpr double kCellPadding = 2.25; // points left and right of a cell's text
+constexpr double kRowPadding = 1.25;  // points added to the lines of a row (Arial 10 gives 12.75)
 constexpr double kMinPrintable = 36;  // points of paper left for cells whatever the margins say
 
 QSizeF a4Points()
@@ -169,7 +170,7 @@ const Workbook::Layout& Workbook::layout() const
                 width += columnWidthPoints(m_sheet.columnWidth(mc));
         const CellFormat& f = it->second.format;
         const qsizetype lines = breakLines(it->second.text, f, width - 2 * kCellPadding).size();
-        h = std::max(h, std::min(kMaxRowHeight, double(lines) * l->lineSpacing(f) + 2));
+        h = std::max(h, std::min(kMaxRowHeight, double(lines) * l->lineSpacing(f) + kRowPadding));
     }
     l->rowTop.assign(1, 0.0);
     for (double h : heights)

@@ -31,9 +31,12 @@ inline constexpr int kMaxCellText = 32767;    // characters a cell holds
 inline constexpr double kMaxColumnWidth = 255; // characters
 inline constexpr double kMaxRowHeight = 409;   // points
 inline constexpr double kDefaultColumnWidth = 8.43;
-inline constexpr double kDefaultRowHeight = 15;
-inline const QString kDefaultFontName = QStringLiteral("Calibri");
-inline constexpr double kDefaultFontSize = 11;
+// The workbook's standard font: Arial 10 has the same seven-pixel digit as the newer default, so
+// widths in characters mean the same everywhere, and Liberation Sans stands in for it exactly
+// where Arial is missing.
+inline constexpr double kDefaultRowHeight = 12.75;
+inline const QString kDefaultFontName = QStringLiteral("Arial");
+inline constexpr double kDefaultFontSize = 10;
 
 struct CellFormat
 {

@@ -3,6 +3,7 @@
 
 #include "data/appdata.h"
 #include "output/office/office.h"
+#include "output/office/render.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +71,15 @@ public:
     void paintPage(QPainter&, int) const override {}
 };
 
+int pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
 } // namespace
 
 class TestOffice : public QObject
@@ -106,6 +118,7 @@ private slots:
     void missingPrinterIsExplainedOnceAndNothingIsLost();
     void failedPrintShowsTheDocument();
     void progressAndTheEnd();
+    void pdfHasThePagesAsked();
 };
 
 void TestOffice::init()
@@ -363,5 +376,29 @@ void TestOffice::progressAndTheEnd()
     QCOMPARE(x->rowHeights.value(2), 12.75);
 }
 
+void TestOffice::pdfHasThePagesAsked()
+{
+    Workbook book;
+    for (int r = 1; r <= 120; ++r)
+        book.ActiveSheet().Cells(r, 1).setValue(QStringLiteral("Блюдо %1").arg(r));
+    const int pages = book.pageCount();
+    QVERIFY(pages >= 3);
+    const QString whole = QDir(m_dir->path()).filePath(QStringLiteral("whole.pdf"));
+    QString error;
+    QVERIFY2(SaveAsPdf(book, whole, QStringLiteral("Меню"), &error), qPrintable(error));
+    QCOMPARE(pdfPages(whole), pages);
+
+    // A page range, as a chosen printer gets it; a range past the end is cut to the document.
+    const QString part = QDir(m_dir->path()).filePath(QStringLiteral("part.pdf"));
+    {
+        QPdfWriter writer(part);
+        QVERIFY(RenderDocument(book, writer, 2, 99));
+    }
+    QCOMPARE(pdfPages(part), pages - 1);
+    QVERIFY(!SaveAsPdf(book, QDir(m_dir->path()).filePath(QStringLiteral("no/such.pdf")), QString(), &error));
+    QVERIFY(!error.isEmpty());
+}
+
 QTEST_MAIN(TestOffice)
 #include "tst_office.moc"
+

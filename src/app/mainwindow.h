@@ -27,6 +27,8 @@ namespace pavrel {
 class CataloguePage;
 class HistoryPage;
 class LimitedSplitter;
+class Office;
+class QtOutputPort;
 class PrintPage;
 class RequisitionPage;
 class SettingsPages;
@@ -113,6 +115,9 @@ public:
     void setDialogRunner(std::function<int(QDialog&)> run) { m_shell.execDialog = std::move(run); }
     Shell& shell() { return m_shell; }
     RequisitionState& requisitionState() { return m_reqState; }
+    // The office layer of the documents and its port to this window.
+    Office& office() { return *m_office; }
+    QtOutputPort& outputPort() { return *m_outputPort; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,6 +182,8 @@ private:
     QTimer m_timer2;
     QTimer m_savedTimer; // how long "Сохранено" stays in the status bar
     std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
+    std::unique_ptr<QtOutputPort> m_outputPort;
+    std::unique_ptr<Office> m_office;
 };
 
 } // namespace pavrel

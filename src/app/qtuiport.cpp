@@ -10,8 +10,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
 
@@ -154,11 +158,44 @@ std::optional<QString> QtUiPort::chooseOpenFile(const QString& title, const QStr
     return file;
 }
 
+std::optional<QString> QtUiPort::chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,
+                                                const QString& proposedName)
+{
+    const QString start = proposedName.isEmpty() ? startDir : QDir(startDir).filePath(proposedName);
+    const QString file = QFileDialog::getSaveFileName(m_parent, title, start, toQtFilter(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+namespace {
+
+// The desktop opener starts even when no program takes the file type; ask the desktop's
+// type registry first so that the caller can fall back to its own window.
+bool desktopHasHandler(const QString& file)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true; // no registry to ask: let the opener decide
+    const QString type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
 bool QtUiPort::openExternal(const QString& target)
 {
-    const QUrl url = target.contains(QStringLiteral("://")) || target.startsWith(QLatin1String("mailto:"))
-                         ? QUrl(target)
-                         : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target));
+    const bool isUrl = target.contains(QStringLiteral("://")) || target.startsWith(QLatin1String("mailto:"));
+    if (!isUrl && !desktopHasHandler(target))
+        return false;
+    const QUrl url = isUrl ? QUrl(target) : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target));
     return QDesktopServices::openUrl(url);
 }
 

@@ -336,7 +336,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         m_ui.clear();
-        m_ui.openSucceeds = opens;
+        m_ui.desktopHandler = opens;
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton2")), Qt::LeftButton);
 
         const Language& lang = w->language();

@@ -83,7 +83,8 @@ public:
     void quickButton(int index);
     // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
     // apply the open settings pages first; closing with Yes and the first start do not.
-    void saveAll();
+    // firstStart: the save at the end of a first start, which leaves damaged files alone.
+    void saveAll(bool firstStart = false);
     void LayoutStatusBar();
     void setPanelWidth(QWidget* panel, int width);
     void RefreshStatusLine();

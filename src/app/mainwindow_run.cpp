@@ -14,6 +14,8 @@
 #include "app/widgets.h"
 #include "common/messages.h"
 #include "common/uiport.h"
+#include "common/regularfile.h"
+#include "data/datafile.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
@@ -88,16 +90,21 @@ void TAForm1::FormCreate()
 
     d.setProgramDir(m_env.programDir);
     guarded([&] { QDir().mkpath(d.FotoDir); });
+    guarded([&] { removeSaveLeftovers(d.ProgramDir); });
 
     guarded([&] { readYazikAndApply(true); });
     guarded([&] { runApplyLanguage(); });
 
+    // Stays "damaged" when loading fails on the way, so that the first-start save keeps the file.
     MainLoadResult loaded;
+    loaded.outcome = LoadOutcome::Damaged;
     guarded([&] {
         loaded = LoadMainData(d, m_env.ui, m_lang);
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);
     });
+    if (loaded.outcome == LoadOutcome::Damaged)
+        markDamagedAtStart(d, kMainDataFile);
     guarded([&] {
         ApplyHints();
         ShowSettings();
@@ -146,7 +153,7 @@ void TAForm1::FormCreate()
     onPageChanged(activePage());
 
     if (loaded.mayWriteOnFirstStart())
-        saveAll();
+        saveAll(true);
 
     m_timer1.start();
     m_timer2.start();
@@ -192,8 +199,13 @@ void TAForm1::loadWelcomePicture()
     QString& file = m_data.cfg.WelcomePhotoFile;
     if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    const QImage image = reader.read();
+    // Only a regular file: a pipe named by the setting would hold start-up for ever.
+    const std::unique_ptr<QFile> device = openRegularFile(file);
+    QImage image;
+    if (device) {
+        QImageReader reader(device.get());
+        image = reader.read();
+    }
     if (image.isNull()) {
         file.clear();
         return;
@@ -295,10 +307,11 @@ void TAForm1::quickButton(int index)
     PlayBeep(m_env.ui, m_data.cfg.SoundsOn);
 }
 
-void TAForm1::saveAll()
+void TAForm1::saveAll(bool firstStart)
 {
     collectLayout();
     SaveContext ctx;
+    ctx.firstStart = firstStart;
     ctx.requisitionPageActive = activePage() == PageRequisition;
     ctx.appMenuShown = appMenuShown();
     ctx.StoreInHistory = [this](AppData& data) {

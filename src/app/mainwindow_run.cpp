@@ -95,16 +95,22 @@ void TAForm1::FormCreate()
     guarded([&] { readYazikAndApply(true); });
     guarded([&] { runApplyLanguage(); });
 
-    // Stays "damaged" when loading fails on the way, so that the first-start save keeps the file.
+    // A load that fails on the way counts as a damaged file, whatever the result variable holds
+    // after the throw: the first-start save must not write over it.
     MainLoadResult loaded;
-    loaded.outcome = LoadOutcome::Damaged;
+    bool mainLoadReturned = false;
     guarded([&] {
         loaded = LoadMainData(d, m_env.ui, m_lang);
+        mainLoadReturned = true;
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);
     });
-    if (loaded.outcome == LoadOutcome::Damaged)
+    if (!mainLoadReturned) {
+        loaded = MainLoadResult{};
+        loaded.outcome = LoadOutcome::Damaged;
         markDamagedAtStart(d, kMainDataFile);
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(68), true);
+    }
     guarded([&] {
         ApplyHints();
         ShowSettings();

@@ -320,8 +320,8 @@ void TestLang::languageFile_data()
     QTest::newRow("surrogate pair") << lngBytes(englishWith({{5, QStringLiteral("a\U0001F600b")}}))
                                     << englishWith({{5, QStringLiteral("a\U0001F600b")}}) << QString();
 
-    QTest::newRow("trailing empty line")
-        << lngBytes(english, crlf, true, crlf + crlf) << QStringList() << languageErrorMessage(1194);
+    QTest::newRow("trailing empty line") << lngBytes(english, crlf, true, crlf + crlf) << QStringList()
+                                         << languageErrorMessage(int(english.size()) + 1);
     QTest::newRow("121 characters") << lngBytes(englishWith({{5, long121}})) << QStringList()
                                     << languageErrorMessage(6);
     QTest::newRow("empty line inside")

@@ -10,6 +10,7 @@ class AppData;
 class UiPort;
 class TextSource;
 
+// WriteDataFile never answers TooLittleData: a block that does not compress is stored as literals.
 enum class WriteResult { Written, TooLittleData, WriteFailed };
 
 // Packs the block (level 4; a block that does not compress is stored as literals, so every

@@ -107,7 +107,8 @@ QString PhotoFileName(const QString& base, const QString& source)
 {
     const QString suffix = QFileInfo(source).suffix();
     QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    const QByteArray format = QImageReader::imageFormat(source);
+    const std::unique_ptr<QFile> in = openRegularFile(source);
+    const QByteArray format = in ? QImageReader::imageFormat(in.get()) : QByteArray();
     if (!format.isEmpty() && !isJpegFormat(format)) {
         // The copy is a JPEG whatever the source was; its name says so.
         const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();

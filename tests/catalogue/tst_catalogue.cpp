@@ -563,6 +563,8 @@ private slots:
         QCOMPARE(shown, QString());
         QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ShrinkJpeg(fifo, m_dir->filePath(QStringLiteral("o.jpg")), 2000); }));
         QVERIFY(!shown.isEmpty()); // an error text
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = PhotoFileName(QStringLiteral("b"), fifo); }));
+        QCOMPARE(shown, QStringLiteral("b_B.jpg"));
     }
 #endif
 

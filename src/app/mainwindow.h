@@ -86,9 +86,11 @@ public:
     // Quick button 2: the help file, or the short help of our own with a notice when it cannot be opened.
     void showHelp();
     // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
-    // apply the open settings pages first; closing with Yes and the first start do not. With
-    // announce, a written main file is confirmed in the status bar for a few seconds.
-    void saveAll(bool announce = false);
+    // apply the open settings pages first; closing with Yes and the first start do not.
+    // Announced: a written main file is confirmed in the status bar for a few seconds.
+    // FirstStart: the save at the end of a first start, which leaves damaged files alone.
+    enum class SaveKind { Plain, Announced, FirstStart };
+    void saveAll(SaveKind kind = SaveKind::Plain);
     QTimer* savedMessageTimer() { return &m_savedTimer; }
     void LayoutStatusBar();
     void setPanelWidth(QWidget* panel, int width);

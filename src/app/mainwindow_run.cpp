@@ -15,6 +15,8 @@
 #include "app/widgets.h"
 #include "common/messages.h"
 #include "common/uiport.h"
+#include "common/regularfile.h"
+#include "data/datafile.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
@@ -92,16 +94,27 @@ void TAForm1::FormCreate()
 
     d.setProgramDir(m_env.programDir);
     guarded([&] { QDir().mkpath(d.FotoDir); });
+    guarded([&] { removeSaveLeftovers(d.ProgramDir); });
 
     guarded([&] { readYazikAndApply(true); });
     guarded([&] { runApplyLanguage(); });
 
+    // A load that fails on the way counts as a damaged file, whatever the result variable holds
+    // after the throw: the first-start save must not write over it.
     MainLoadResult loaded;
+    bool mainLoadReturned = false;
     guarded([&] {
         loaded = LoadMainData(d, m_env.ui, m_lang);
+        mainLoadReturned = true;
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);
     });
+    if (!mainLoadReturned) {
+        loaded = MainLoadResult{};
+        loaded.outcome = LoadOutcome::Damaged;
+        markDamagedAtStart(d, kMainDataFile);
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(68), true);
+    }
     guarded([&] {
         ApplyHints();
         ShowSettings();
@@ -150,7 +163,7 @@ void TAForm1::FormCreate()
     onPageChanged(activePage());
 
     if (loaded.mayWriteOnFirstStart())
-        saveAll();
+        saveAll(SaveKind::FirstStart);
 
     m_timer1.start();
     m_timer2.start();
@@ -200,8 +213,13 @@ void TAForm1::loadWelcomePicture()
     QString& file = m_data.cfg.WelcomePhotoFile;
     if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    const QImage image = reader.read();
+    // Only a regular file: a pipe named by the setting would hold start-up for ever.
+    const std::unique_ptr<QFile> device = openRegularFile(file);
+    QImage image;
+    if (device) {
+        QImageReader reader(device.get());
+        image = reader.read();
+    }
     if (image.isNull()) {
         file.clear();
         return;
@@ -282,7 +300,7 @@ void TAForm1::quickButton(int index)
     case 0:
         if (appMenuShown())
             ApplySettings(); // the open pages' values are saved with the rest
-        saveAll(true);
+        saveAll(SaveKind::Announced);
         return;
     case 1:
         openAppMenu(MenuWelcome);
@@ -320,10 +338,11 @@ void TAForm1::showHelp()
     m_shell.execDialog(help);
 }
 
-void TAForm1::saveAll(bool announce)
+void TAForm1::saveAll(SaveKind kind)
 {
     collectLayout();
     SaveContext ctx;
+    ctx.firstStart = kind == SaveKind::FirstStart;
     ctx.requisitionPageActive = activePage() == PageRequisition;
     ctx.appMenuShown = appMenuShown();
     ctx.StoreInHistory = [this](AppData& data) {
@@ -331,7 +350,7 @@ void TAForm1::saveAll(bool announce)
         StoreInHistory(rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); });
     };
     const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
-    if (announce && out.mainWritten) {
+    if (kind == SaveKind::Announced && out.mainWritten) {
         statusBar()->showMessage(QLatin1Char(' ') + m_lang.UiText(1340)); // "Сохранено"
         m_savedTimer.start();
     }

@@ -75,7 +75,7 @@ void TAForm1::runAppMenuCommand(int item)
         break;
     case MenuSave:
         ApplySettings();
-        saveAll(true);
+        saveAll(SaveKind::Announced);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "app/pagehelpers.h"
 #include "app/skins.h"
 #include "common/messages.h"
+#include "common/regularfile.h"
 #include "common/uiport.h"
 #include "lang/controltexts.h"
 #include "lang/langfile.h"
@@ -916,8 +917,7 @@ std::pair<QString, QString> fileStart(const QString& current, const QString& pro
 
 bool readable(const QString& path)
 {
-    QFile f(path);
-    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
+    return openRegularFile(path) != nullptr;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "catalogue/photos.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
+#include "support/hostile.h"
 #include "support/scriptedui.h"
 
 #include <QDir>
@@ -544,6 +545,45 @@ private slots:
         QVERIFY(RemoveDishPhoto(env(), 2, 1));
         QVERIFY(QFile::exists(pic));
     }
+
+    // A stored name is found in the photo folder, a relative path too; only regular files show.
+    void photoPathsResolveInThePhotoFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected"); // relative to the program folder; absolute stays
+        QTest::newRow("bare") << QStringLiteral("a_B.jpg") << QStringLiteral("foto/a_B.jpg");
+        QTest::newRow("up one") << QStringLiteral("../p.jpeg") << QStringLiteral("p.jpeg");
+        QTest::newRow("sub folder") << QStringLiteral("sub/a.jpg") << QStringLiteral("foto/sub/a.jpg");
+        QTest::newRow("absolute") << QStringLiteral("/srv/pictures/a.jpg") << QStringLiteral("/srv/pictures/a.jpg");
+    }
+    void photoPathsResolveInThePhotoFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString want = QDir::isAbsolutePath(expected) ? expected : m_dir->filePath(expected);
+        QCOMPARE(QDir::cleanPath(ResolvePhoto(m_data, name)), want);
+        if (name == QLatin1String("../p.jpeg")) {
+            QDir().mkpath(m_data.FotoDir); // made at every start
+            writeImage(m_dir->filePath(QStringLiteral("p.jpeg")), QSize(10, 10), "JPEG");
+            QCOMPARE(QDir::cleanPath(ReadablePhoto(m_data, name)), want);
+        }
+    }
+
+#ifdef Q_OS_UNIX
+    void photoNamingAPipeIsNotShown()
+    {
+        QDir().mkpath(m_data.FotoDir);
+        const QString fifo = QDir(m_data.FotoDir).filePath(QStringLiteral("pipe_B.jpg"));
+        QVERIFY(hostile::makeFifo(fifo));
+        QString shown = QStringLiteral("?");
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ReadablePhoto(m_data, QStringLiteral("pipe_B.jpg")); }));
+        QCOMPARE(shown, QString());
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ShrinkJpeg(fifo, m_dir->filePath(QStringLiteral("o.jpg")), 2000); }));
+        QVERIFY(!shown.isEmpty()); // an error text
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = PhotoFileName(QStringLiteral("b"), fifo); }));
+        QCOMPARE(shown, QStringLiteral("b_B.jpg"));
+    }
+#endif
 
     void viewerSize_data()
     {

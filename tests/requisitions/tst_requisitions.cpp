@@ -566,6 +566,47 @@ private slots:
         QCOMPARE(d().MtyList.size(), 1);
     }
 
+    // A deletion reaches the file with the next save, from whatever page, also the last one.
+    void deletionReachesTheFile_data()
+    {
+        QTest::addColumn<bool>("requisitionPage");
+        QTest::addColumn<int>("deletions");
+        QTest::newRow("history page, one") << false << 1;
+        QTest::newRow("requisition page unchanged, one") << true << 1;
+        QTest::newRow("history page, all") << false << 3;
+    }
+    void deletionReachesTheFile()
+    {
+        QFETCH(bool, requisitionPage);
+        QFETCH(int, deletions);
+        d().MtyList = {stored(3, QStringLiteral("Третий"), 1, day(2026, 12, 22), 5, 0),
+                       stored(2, QStringLiteral("Второй"), 1, day(2026, 12, 21), 5, 0),
+                       stored(1, QStringLiteral("Первый"), 1, day(2026, 12, 20), 5, 0)};
+        d().cfg.NextMtyId = 4;
+        QCOMPARE(SaveHistory(d(), m_ui, m_texts), WriteResult::Written);
+        d().HistoryLoaded = true;
+        auto c = ctx();
+        for (int i = 0; i < deletions; ++i) {
+            m_ui.answers.enqueue(Answer::Yes);
+            QVERIFY(DeleteMty(c, 0));
+        }
+        SaveContext save{requisitionPage, false, [](AppData&) { QFAIL("nothing to store"); }};
+        QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
+
+        AppData again;
+        again.setProgramDir(m_dir->path());
+        LoadHistory(again);
+        QCOMPARE(again.MtyList.size(), 3 - deletions);
+        QVERIFY(std::none_of(again.MtyList.cbegin(), again.MtyList.cend(),
+                             [](const AListMTy& m) { return m.ZAKAZCIK == QStringLiteral("Третий"); }));
+        QCOMPARE(again.cfg.NextMtyId, 4);
+
+        // Written once: a later save without a deletion leaves the file alone.
+        QFile::remove(d().dataPath(kHistoryFile));
+        SaveAllData(d(), m_ui, m_texts, save);
+        QVERIFY(!QFile::exists(d().dataPath(kHistoryFile)));
+    }
+
     void storeInHistoryAndRestart()
     {
         // Three requisitions stored one after another, then read back at a restart.

@@ -14,6 +14,16 @@
 
 namespace pavrel {
 
+namespace {
+
+// The customer takes the free width; the other columns fit their titles and texts (a long place
+// or note is cut at a width that leaves room for the rest; the user may widen it).
+constexpr int kCustomerColumn = 3;
+const QList<ColumnLimit> kFit = {{20, 50}, {50, 250}, {50, 250}, {}, {50, 200},
+                                 {30, 200}, {50, 250}, {50, 250}, {50, 250}, {50, 250}};
+
+} // namespace
+
 HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     : QWidget(parent), m_shell(shell), m_state(state)
 {
@@ -22,6 +32,7 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_MT3"));
+    m_list->setHorizontalHeader(new WrappingHeader(m_list));
     setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
@@ -41,8 +52,9 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (int i = 0; i < 10; ++i)
         if (widths[i][0] > 0)
             header->resizeSection(i, widths[i][0]);
+    StretchColumn(header, kCustomerColumn);
     connect(header, &QHeaderView::sectionResized, header, [header](int i, int, int size) {
-        if (i < 0 || i >= 10)
+        if (i < 0 || i >= 10 || i == kCustomerColumn)
             return;
         const int bounded = qBound(widths[i][1], size, widths[i][2]);
         if (bounded != size)
@@ -100,9 +112,18 @@ void HistoryPage::selectRow(int row)
         m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterCustomer, at + 1, m_model->rowCount()));
 }
 
-void HistoryPage::refresh()
+void HistoryPage::reloadRows()
 {
     m_model->reload();
+    const AppData& d = m_shell.data;
+    ShowSortArrow(m_list->horizontalHeader(), d.MtySortColumn, HistoryOrder(d, d.MtySortColumn),
+                  d.SortDescending);
+    FitColumns(m_list, kFit);
+}
+
+void HistoryPage::refresh()
+{
+    reloadRows();
     selectRow(m_state.MtyRowIndex);
 }
 
@@ -125,7 +146,7 @@ void HistoryPage::deleteSelected()
     auto c = ctx();
     if (!DeleteMty(c, selectedRow()))
         return;
-    m_model->reload();
+    reloadRows();
     selectRow(std::min(m_state.MtyRowIndex, m_model->rowCount() - 1));
 }
 
@@ -139,7 +160,7 @@ void HistoryPage::sortBy(int column)
         auto c = ctx();
         keep = SortHistory(c, column, selectedRow());
     }
-    m_model->reload();
+    reloadRows();
     selectRow(keep);
 }
 

@@ -36,6 +36,8 @@ signals:
 private:
     ReqContext ctx();
     int selectedRow() const;
+    // Shows MtyList again, with its sort arrow and columns fitted to it.
+    void reloadRows();
     void selectRow(int row);
 
     Shell& m_shell;

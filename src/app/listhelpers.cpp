@@ -1,6 +1,10 @@
 #include "app/listhelpers.h"
 
+#include "app/shell.h"
+
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 namespace pavrel {
@@ -49,11 +53,77 @@ int SelectListRow(QAbstractItemView* view, int index, int rowLimit)
         return -1;
     }
     const QModelIndex at = view->model()->index(index, 0, view->rootIndex());
+    QScrollBar* sideways = view->horizontalScrollBar();
+    const int keep = sideways->value();
     view->scrollTo(at);
     view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    sideways->setValue(keep);
     view->setFocus();
     view->viewport()->update();
     return index;
+}
+
+WrappingHeader::WrappingHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setTextElideMode(Qt::ElideNone); // wrapped, not cut short
+}
+
+QSize WrappingHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (!model())
+        return size;
+    // The narrowest two lines the title breaks into at one blank.
+    const QString title = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QFontMetrics fm = fontMetrics();
+    const int whole = fm.horizontalAdvance(title);
+    int best = whole;
+    for (qsizetype at = title.indexOf(QLatin1Char(' ')); at > 0; at = title.indexOf(QLatin1Char(' '), at + 1))
+        best = std::min(best, std::max(fm.horizontalAdvance(title.left(at)),
+                                       fm.horizontalAdvance(title.mid(at + 1))));
+    size.rwidth() -= whole - best;
+    // Every title gets two lines' room, so the row of titles keeps one height.
+    size.rheight() += fm.lineSpacing();
+    return size;
+}
+
+void WrappingHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->textAlignment = Qt::Alignment(option->textAlignment.toInt() | Qt::TextWordWrap);
+}
+
+void StretchColumn(QHeaderView* header, int stretch)
+{
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(stretch, QHeaderView::Stretch);
+}
+
+void FitColumns(QAbstractItemView* view, const QList<ColumnLimit>& limits)
+{
+    QHeaderView* header = columnHeader(view);
+    if (!header)
+        return;
+    for (int c = 0; c < header->count() && c < limits.size(); ++c) {
+        const ColumnLimit limit = limits.at(c);
+        if (limit.max <= 0 || header->sectionResizeMode(c) != QHeaderView::Interactive ||
+            header->isSectionHidden(c))
+            continue;
+        const int wanted = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+        header->resizeSection(c, std::clamp(wanted, limit.min, limit.max));
+    }
+}
+
+void ShowSortArrow(QHeaderView* header, int column, SortedAs order, bool descending)
+{
+    if (order == SortedAs::Neither || column < 0 || column >= header->count()) {
+        header->setSortIndicatorShown(false);
+        return;
+    }
+    const bool down = order == SortedAs::Descending || (order == SortedAs::Either && descending);
+    header->setSortIndicator(column, down ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
 }
 
 QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int count)

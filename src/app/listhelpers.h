@@ -1,19 +1,50 @@
 #pragma once
 // Helpers every list of the main window shares: selecting a row, the counter texts, list fonts.
 
+#include "catalogue/catalogue.h"
 #include "common/textsource.h"
 #include "settings/settings.h"
 
 #include <QAbstractItemView>
 #include <QFont>
+#include <QHeaderView>
 #include <climits>
 
 namespace pavrel {
 
 // Selects row `index` of the view: clamped to the last row (and to rowLimit - 1 when given),
-// scrolled into view, focused and made current. Returns the row selected, or -1 when the view
-// has no row to select. Showing the row's details is the caller's part.
+// scrolled into view (up or down only: the sideways scroll stays), focused and made current.
+// Returns the row selected, or -1 when the view has no row to select. Showing the row's details
+// is the caller's part.
 int SelectListRow(QAbstractItemView* view, int index, int rowLimit = INT_MAX);
+
+// Column titles that may take two lines, broken at a blank: a wide list of short values, such
+// as the history, stays readable in a narrow window.
+class WrappingHeader : public QHeaderView
+{
+public:
+    explicit WrappingHeader(QWidget* parent);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+};
+
+// The narrowest and widest a column is made to fit its contents.
+struct ColumnLimit
+{
+    int min = 0;
+    int max = 0;
+};
+// Column `stretch` of a report list takes whatever width the other columns leave, so the list
+// never shows empty space beside cut texts. The caller sets this up once.
+void StretchColumn(QHeaderView* header, int stretch);
+// Sizes every column but the stretching one to its title and the cells of its rows, within its
+// limits (a column without limits is left alone). Called after the rows or their texts change.
+void FitColumns(QAbstractItemView* view, const QList<ColumnLimit>& limits);
+// The sort arrow of `column` as the rows stand: hidden when they are in neither order; a list in
+// any order (all keys equal) shows the direction of the last sort.
+void ShowSortArrow(QHeaderView* header, int column, SortedAs order, bool descending);
 
 // Counter kinds of the status bar, in the order of the derived texts.
 enum CounterKind { CounterDish = 0, CounterOrderItem = 1, CounterEmployee = 2, CounterType = 3, CounterCustomer = 4 };

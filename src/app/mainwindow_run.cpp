@@ -318,7 +318,7 @@ void TAForm1::onPageChanged(int page)
     const DerivedTexts& t = m_lang.derived();
     switch (page) {
     case PageCatalogue: {
-        m_catalogue->applyNetworkMode();
+        m_catalogue->refresh(); // the builder may have sorted or ticked the dishes meanwhile
         const int row = m_catalogue->typeList()->list()->currentRow();
         m_status1->setText(t.CountPrefix.value(3) + QString::number(row + 1) + t.CountMiddle.value(3) +
                            QString::number(m_data.TipList.size()));

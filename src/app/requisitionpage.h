@@ -77,6 +77,7 @@ private:
     QTableView* m_lines = nullptr;
     LineListModel* m_lineModel = nullptr;
     QMenu* m_menu = nullptr;
+    int m_shownType = -1; // the type row whose dishes the dish list shows
 };
 
 } // namespace pavrel

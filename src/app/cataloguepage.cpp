@@ -121,6 +121,7 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     auto* view = new DishView(right);
     m_dishView = view;
     view->setObjectName(QStringLiteral("ListView_B"));
+    InstallReportHeader(view, false);
     m_model = new DishListModel(shell.data, shell.lang, shell.locale, view);
     m_model->setObjectName(QStringLiteral("ListView_B_Model"));
     view->setModel(m_model);
@@ -145,7 +146,7 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     header->setStretchLastSection(false);
     for (int i = 0; i < DishListModel::ColumnCount; ++i)
         header->resizeSection(i, kColumns[i].width);
-    StretchColumn(header, kStretchColumn);
+    m_fit = new ColumnFitter(view, kStretchColumn, kFit);
     connect(header, &QHeaderView::sectionResized, this, [this, header](int i, int, int size) {
         if (m_clamping || i < 0 || i >= DishListModel::ColumnCount || i == kStretchColumn)
             return;
@@ -417,7 +418,7 @@ void CataloguePage::RefreshDishList(bool selectFirst)
     ShowSortArrow(m_dishView->horizontalHeader(), d.DishSortColumn,
                   DishOrder(d.TipList.at(row).Bludi, d.DishSortColumn, m_shell.lang.derived().SectionNames),
                   d.SortDescending);
-    FitColumns(m_dishView, kFit);
+    m_fit->fit();
     const bool empty = d.TipList.at(row).Bludi.isEmpty();
     if (empty) {
         m_kart->list()->clear();

@@ -16,6 +16,7 @@ class QToolButton;
 namespace pavrel {
 
 class CheckListBox;
+class ColumnFitter;
 class DishListModel;
 class LimitedSplitter;
 class PictureLabel;
@@ -96,6 +97,7 @@ private:
     CheckListBox* m_kart = nullptr;
     QTableView* m_dishView = nullptr;
     DishListModel* m_model = nullptr;
+    ColumnFitter* m_fit = nullptr;
     QWidget* m_fotoPanel = nullptr;
     PictureLabel* m_image = nullptr;
     QLabel* m_noPhoto = nullptr;

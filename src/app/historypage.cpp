@@ -16,11 +16,12 @@ namespace pavrel {
 
 namespace {
 
-// The customer takes the free width; the other columns fit their titles and texts (a long place
-// or note is cut at a width that leaves room for the rest; the user may widen it).
+// The customer takes the free width; the other columns fit their titles and texts. A long note
+// or place gives way (cut short; the user may widen it) before the customer gets too narrow.
 constexpr int kCustomerColumn = 3;
-const QList<ColumnLimit> kFit = {{20, 50}, {50, 250}, {50, 250}, {}, {50, 200},
-                                 {30, 200}, {50, 250}, {50, 250}, {50, 250}, {50, 250}};
+constexpr int kCustomerRoom = 150;
+const QList<ColumnLimit> kFit = {{20, 50}, {50, 250}, {50, 250}, {}, {60, 250},
+                                 {30, 200}, {50, 250}, {50, 250}, {50, 250}, {60, 250}};
 
 } // namespace
 
@@ -32,7 +33,7 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_MT3"));
-    m_list->setHorizontalHeader(new WrappingHeader(m_list));
+    InstallReportHeader(m_list, true);
     setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
@@ -52,7 +53,7 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (int i = 0; i < 10; ++i)
         if (widths[i][0] > 0)
             header->resizeSection(i, widths[i][0]);
-    StretchColumn(header, kCustomerColumn);
+    m_fit = new ColumnFitter(m_list, kCustomerColumn, kFit, kCustomerRoom, {9, 4});
     connect(header, &QHeaderView::sectionResized, header, [header](int i, int, int size) {
         if (i < 0 || i >= 10 || i == kCustomerColumn)
             return;
@@ -118,7 +119,7 @@ void HistoryPage::reloadRows()
     const AppData& d = m_shell.data;
     ShowSortArrow(m_list->horizontalHeader(), d.MtySortColumn, HistoryOrder(d, d.MtySortColumn),
                   d.SortDescending);
-    FitColumns(m_list, kFit);
+    m_fit->fit();
 }
 
 void HistoryPage::refresh()

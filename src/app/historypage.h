@@ -11,6 +11,7 @@ class QTableView;
 
 namespace pavrel {
 
+class ColumnFitter;
 class HistoryListModel;
 
 // "Меню-Требования": the history.
@@ -45,6 +46,7 @@ private:
     QTableView* m_list = nullptr;
     HistoryListModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
+    ColumnFitter* m_fit = nullptr;
 };
 
 } // namespace pavrel

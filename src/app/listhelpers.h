@@ -18,17 +18,23 @@ namespace pavrel {
 // is the caller's part.
 int SelectListRow(QAbstractItemView* view, int index, int rowLimit = INT_MAX);
 
-// Column titles that may take two lines, broken at a blank: a wide list of short values, such
-// as the history, stays readable in a narrow window.
-class WrappingHeader : public QHeaderView
+// The column titles of a report list. Room for the sort arrow is kept in the sorted column only
+// (the stock header widens every column for it); with wrapTitles a title may take two lines,
+// broken at a blank, so that a wide list of short values stays readable in a narrow window.
+class ReportHeader : public QHeaderView
 {
 public:
-    explicit WrappingHeader(QWidget* parent);
+    ReportHeader(bool wrapTitles, QWidget* parent);
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+
+private:
+    bool m_wrap;
 };
+// Gives a table or tree view a ReportHeader, before its header is set up.
+void InstallReportHeader(QAbstractItemView* view, bool wrapTitles);
 
 // The narrowest and widest a column is made to fit its contents.
 struct ColumnLimit
@@ -36,12 +42,33 @@ struct ColumnLimit
     int min = 0;
     int max = 0;
 };
-// Column `stretch` of a report list takes whatever width the other columns leave, so the list
-// never shows empty space beside cut texts. The caller sets this up once.
-void StretchColumn(QHeaderView* header, int stretch);
-// Sizes every column but the stretching one to its title and the cells of its rows, within its
-// limits (a column without limits is left alone). Called after the rows or their texts change.
-void FitColumns(QAbstractItemView* view, const QList<ColumnLimit>& limits);
+// The column widths of a report list. Column `stretch` takes the width the others leave, so the
+// list never shows empty space beside cut texts; every other column with limits is as wide as its
+// title and the cells of its rows need, within them. When that would leave the stretching column
+// narrower than `stretchRoom` (or than its own title), the columns of `giveWay` are narrowed, in
+// that order, down to their minimum.
+class ColumnFitter : public QObject
+{
+public:
+    ColumnFitter(QAbstractItemView* view, int stretch, QList<ColumnLimit> limits, int stretchRoom = 0,
+                 QList<int> giveWay = {});
+    // Called after the rows or their texts change.
+    void fit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void apply();
+
+    QAbstractItemView* m_view;
+    QHeaderView* m_header;
+    int m_stretch;
+    QList<ColumnLimit> m_limits;
+    int m_room;
+    QList<int> m_giveWay;
+    QList<int> m_wanted; // by the contents, from the last fit
+};
 // The sort arrow of `column` as the rows stand: hidden when they are in neither order; a list in
 // any order (all keys equal) shows the direction of the last sort.
 void ShowSortArrow(QHeaderView* header, int column, SortedAs order, bool descending);

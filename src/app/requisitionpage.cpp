@@ -102,6 +102,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     pl->setContentsMargins(0, 0, 0, 0);
     m_dishes = makeListView(QStringLiteral("ListView_MT"),
                             {QStringLiteral("№"), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена")}, panel);
+    InstallReportHeader(m_dishes, false);
     m_dishes->setDragEnabled(true);
     m_dishes->setDragDropMode(QAbstractItemView::DragOnly);
     m_dishes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,7 +110,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_dishes->headerItem()->setTextAlignment(3, Qt::AlignRight);
     m_dishes->header()->setSectionsClickable(true);
     limitColumns(m_dishes->header(), {{25, 20, 40}, {250, 150, 500}, {80, 40, 160}, {80, 40, 150}});
-    StretchColumn(m_dishes->header(), kNameColumn);
+    m_dishFit = new ColumnFitter(m_dishes, kNameColumn, kDishFit);
     pl->addWidget(m_dishes, 3);
     auto* bottom = new QWidget(panel);
     auto* bl = new QHBoxLayout(bottom);
@@ -143,7 +144,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_lines->horizontalHeader()->setSectionsClickable(true);
     m_lines->horizontalHeader()->setStretchLastSection(false);
     limitColumns(m_lines->horizontalHeader(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
-    StretchColumn(m_lines->horizontalHeader(), kNameColumn);
+    m_lineFit = new ColumnFitter(m_lines, kNameColumn, kLineFit);
     m_split2->addWidget(m_lines);
     m_split2->setStretchFactor(1, 1);
 
@@ -240,7 +241,7 @@ void RequisitionPage::linesChanged()
     const int keep = selectedLine();
     const int column = std::max(0, m_lines->currentIndex().column());
     m_lineModel->reload();
-    FitColumns(m_lines, kLineFit);
+    m_lineFit->fit();
     if (keep >= 0 && keep < m_lineModel->rowCount())
         m_lines->setCurrentIndex(m_lineModel->index(keep, column));
     sideways->setValue(scrolled);
@@ -297,7 +298,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
                                               !d.cfg.ShowWholeMenu)
                                   : SortedAs::Neither,
                       d.SortDescending);
-        FitColumns(m_dishes, kDishFit);
+        m_dishFit->fit();
     }
     if (selectFirst && m_dishes->topLevelItemCount() > 0) {
         m_dishes->setCurrentItem(m_dishes->topLevelItem(0));

@@ -3,6 +3,7 @@
 #include "output/report/report.h"
 #include "output/report/templatefile.h"
 
+#include "lang/languages.h"
 #include "support/fixedtexts.h"
 
 #include <QBuffer>
@@ -116,6 +117,7 @@ private slots:
     void hostileTemplateIsRefused_data();
     void hostileTemplateIsRefused();
     void onlyPlainFilesAreRead();
+    void messagesAreInEveryLanguage();
     void placeholdersAreResolved();
     void quotedVariablesPrintAsTyped_data();
     void quotedVariablesPrintAsTyped();
@@ -343,6 +345,31 @@ void TestReportEngine::onlyPlainFilesAreRead()
     Report report(listTemplate());
     QVERIFY(!report.loadFromFile(fifo).ok());
     QCOMPARE(report.reportTemplate(), listTemplate());
+}
+
+void TestReportEngine::messagesAreInEveryLanguage()
+{
+    struct Table : TextSource
+    {
+        QStringList lines;
+        DerivedTexts texts = DerivedTexts::russian();
+        QString UiText(int index) const override { return lines.value(index); }
+        const DerivedTexts& derived() const override { return texts; }
+    };
+    TemplateReadResult broken = readTemplateData("<TfrxReport>\n<TfrxReportPage>");
+    for (const LanguageInfo& info : builtInLanguages()) {
+        Table table;
+        table.lines = builtInTable(info.index);
+        for (int line = 1490; line <= 1498; ++line)
+            QVERIFY2(table.UiText(line).size() > 1, qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(info.resource)).arg(line)));
+        const QString message = templateReadMessage(broken, QStringLiteral("menu.fr3"), table);
+        QVERIFY2(message.contains(QStringLiteral("menu.fr3")) && message.contains(QLatin1Char('2'))
+                     && !message.contains(QLatin1Char('%')),
+                 qPrintable(message));
+        if (QLatin1String(info.resource) == QLatin1String("rus"))
+            QVERIFY2(message.startsWith(QStringLiteral("Шаблон отчёта menu.fr3 не загружен:\nфайл повреждён (строка 2, позиция ")),
+                     qPrintable(message));
+    }
 }
 
 void TestReportEngine::placeholdersAreResolved()

@@ -125,6 +125,7 @@ private slots:
     void headerRepeatsOnEveryPage();
     void rowsStretchWithTheirText();
     void masterStartsANewPagePerRecord();
+    void footersOnEmptyBandsPrintOnceAfterTheLines();
     void reportFontAppliesToEveryText();
     void pictureIsFilledPerRecord();
     void pagesPaintAndWritePdf();
@@ -436,6 +437,9 @@ void TestReportEngine::hiddenBandsDoNotPrint()
     QVERIFY(report.setBandVisible(QStringLiteral("Footer1"), false));
     QVERIFY(report.setBandVisible(QStringLiteral("Header1"), false));
     QVERIFY(!report.setBandVisible(QStringLiteral("NoSuchBand"), false));
+    QVERIFY(!report.bandVisible(QStringLiteral("Footer1")));
+    // The template keeps its own flag: a designer opened now saves what the user drew.
+    QVERIFY(report.reportTemplate().findBand(QStringLiteral("Footer1"))->visible);
     const auto out = report.prepare();
     QVERIFY(!out->texts(0).contains(QStringLiteral("Total: 2")));
     QVERIFY(!out->texts(0).contains(QStringLiteral("Name")));
@@ -574,6 +578,51 @@ void TestReportEngine::masterStartsANewPagePerRecord()
 
     report.reportTemplate().findBand(QStringLiteral("Types"))->startNewPage = false;
     QCOMPARE(report.prepare()->pages.size(), std::size_t(1));
+}
+
+void TestReportEngine::footersOnEmptyBandsPrintOnceAfterTheLines()
+{
+    // The order layout: details in a header over a zero-height band, the lines, then each
+    // footer on its own zero-height band over the same dataset.
+    ReportTemplate t;
+    ReportPage p;
+    auto dataBand = [](const QString& name, double top, double height) {
+        ReportBand b = band(BandKind::MasterData, name, top, height);
+        b.dataSet = QStringLiteral("DS");
+        return b;
+    };
+    p.bands.push_back(band(BandKind::Header, QStringLiteral("Header2"), 0, 20,
+                           {text(QStringLiteral("Client"), QStringLiteral("[Client]"), {0, 0, 300, 20})}));
+    p.bands.push_back(dataBand(QStringLiteral("Empty0"), 25, 0));
+    p.bands.push_back(dataBand(QStringLiteral("Lines"), 60, 20));
+    p.bands.back().objects.push_back(text(QStringLiteral("Name"), QStringLiteral("[DS.\"Name\"]"), {0, 0, 300, 20}));
+    p.bands.push_back(dataBand(QStringLiteral("Empty1"), 90, 0));
+    p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer1"), 95, 20,
+                           {text(QStringLiteral("Discount"), QStringLiteral("Discount [<Skidk>]%"), {0, 0, 300, 20})}));
+    p.bands.push_back(dataBand(QStringLiteral("Empty2"), 120, 0));
+    p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer2"), 125, 20,
+                           {text(QStringLiteral("Total"), QStringLiteral("Total"), {0, 0, 300, 20})}));
+    t.pages.push_back(p);
+
+    Report report(t);
+    NameList list(numbered(3));
+    report.addDataSet(&list.ds);
+    report.setTextVariable(QStringLiteral("Client"), QStringLiteral("Ivanov"));
+    report.setVariable(QStringLiteral("Skidk"), QStringLiteral("5"));
+    const auto out = report.prepare();
+    QCOMPARE(out->texts(0), (QStringList{QStringLiteral("Ivanov"), QStringLiteral("Dish 1"), QStringLiteral("Dish 2"),
+                                         QStringLiteral("Dish 3"), QStringLiteral("Discount 5%"), QStringLiteral("Total")}));
+    // Zero-height bands take no room.
+    QCOMPARE(out->find(0, QStringLiteral("Dish 1")).at(0)->rect.top(), out->find(0, QStringLiteral("Ivanov")).at(0)->rect.bottom());
+    QCOMPARE(out->find(0, QStringLiteral("Total")).at(0)->rect.top(), out->find(0, QStringLiteral("Discount 5%")).at(0)->rect.bottom());
+
+    report.setBandVisible(QStringLiteral("Header2"), false);
+    report.setBandVisible(QStringLiteral("Footer1"), false);
+    QCOMPARE(report.prepare()->texts(0), (QStringList{QStringLiteral("Dish 1"), QStringLiteral("Dish 2"),
+                                                      QStringLiteral("Dish 3"), QStringLiteral("Total")}));
+    // No lines, no header and no footers.
+    list.ds.setRecordCount(0);
+    QVERIFY(report.prepare()->texts(0).isEmpty());
 }
 
 void TestReportEngine::reportFontAppliesToEveryText()

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace pavrel::report {
 
@@ -37,6 +38,7 @@ QFont makeFont(const ReportFont& f, const QString& familyOverride)
     return font;
 }
 
+// Metrics by font; entries stay where they are, so references to them stay valid.
 class Metrics
 {
 public:
@@ -45,12 +47,12 @@ public:
         const QString key = font.key();
         auto it = cache_.find(key);
         if (it == cache_.end())
-            it = cache_.insert(key, QFontMetricsF(font));
-        return it.value();
+            it = cache_.emplace(key, QFontMetricsF(font)).first;
+        return it->second;
     }
 
 private:
-    QHash<QString, QFontMetricsF> cache_;
+    std::unordered_map<QString, QFontMetricsF> cache_;
 };
 
 Metrics& metrics()
@@ -119,7 +121,7 @@ bool isIdentifier(const QString& s)
 double textHeight(const PreparedItem& item)
 {
     const auto n = item.lines.size();
-    return n == 0 ? 0 : n * item.lineHeight - (item.lineHeight - metrics().of(item.font).height());
+    return n == 0 ? 0 : n * item.lineHeight - (item.lineHeight - item.fontHeight);
 }
 
 void rewrap(PreparedItem& item)
@@ -287,14 +289,16 @@ ReportDataSet* Report::dataSet(const QString& name) const
 
 bool Report::setBandVisible(const QString& name, bool visible)
 {
-    bool found = false;
-    for (ReportPage& page : template_.pages)
-        for (ReportBand& band : page.bands)
-            if (band.name == name) {
-                band.visible = visible;
-                found = true;
-            }
-    return found;
+    if (!template_.findBand(name))
+        return false;
+    bandVisibility_.insert(name, visible);
+    return true;
+}
+
+bool Report::bandVisible(const QString& name) const
+{
+    const ReportBand* band = template_.findBand(name);
+    return band && bandVisibility_.value(name, band->visible);
 }
 
 void Report::setPicture(const QString& objectName, const QImage& image)
@@ -357,6 +361,27 @@ private:
     };
 
     void warn(const QString& text) { warnings_.insert(text); }
+
+    bool shown(const ReportBand& band) const { return r_.bandVisibility_.value(band.name, band.visible); }
+
+    // Fonts are built once per object and report run: building and measuring them is the
+    // dearest part of laying out a long list.
+    struct ObjectFont
+    {
+        QFont font;
+        const QFontMetricsF* metrics = nullptr;
+    };
+    const ObjectFont& fontOf(const ReportObject& o)
+    {
+        auto it = fonts_.find(&o);
+        if (it == fonts_.end()) {
+            ObjectFont f;
+            f.font = makeFont(o.font, fontFamily_);
+            f.metrics = &metrics().of(f.font);
+            it = fonts_.emplace(&o, f).first;
+        }
+        return it->second;
+    }
 
     void runPage(const ReportPage& page)
     {
@@ -424,7 +449,7 @@ private:
                 break;
             runNode(*root);
         }
-        if (summary_ && summary_->visible)
+        if (summary_ && shown(*summary_))
             placeBand(*summary_, true);
         finishPage();
     }
@@ -450,7 +475,13 @@ private:
         }
         active_.push_back(Active{&node});
         const std::size_t me = active_.size() - 1;
-        if (node.header && node.header->visible) {
+        if (node.header && shown(*node.header)) {
+            // A header never stays alone at the foot of a page: it goes over with the first line.
+            const double first = node.header->height + (shown(band) ? band.height : 0);
+            if (body_ && y_ + first > bottom_ + 0.01) {
+                finishPage();
+                beginPage();
+            }
             placeBand(*node.header, true);
             active_[me].headerShown = true;
         }
@@ -465,7 +496,7 @@ private:
             ++line;
             line_ = line;
             lineTotal_ = ++totals_[&band];
-            if (band.visible) {
+            if (shown(band)) {
                 if (band.startNewPage && line > 1 && body_) {
                     finishPage();
                     beginPage();
@@ -483,7 +514,7 @@ private:
                 ds->next();
         }
         active_.pop_back();
-        if (node.footer && node.footer->visible)
+        if (node.footer && shown(*node.footer))
             placeBand(*node.footer, true);
     }
 
@@ -505,20 +536,20 @@ private:
         left_ = mmToPx(p.leftMarginMm);
         y_ = mmToPx(p.topMarginMm);
         bottom_ = mmToPx(p.paperHeightMm - p.bottomMarginMm);
-        if (pageFooter_ && pageFooter_->visible && (!first || pageFooter_->printOnFirstPage))
+        if (pageFooter_ && shown(*pageFooter_) && (!first || pageFooter_->printOnFirstPage))
             bottom_ -= pageFooter_->height;
         body_ = false;
-        if (first && title_ && title_->visible) {
+        if (first && title_ && shown(*title_)) {
             placeBand(*title_, false);
         }
-        if (pageHeader_ && pageHeader_->visible && (!first || pageHeader_->printOnFirstPage))
+        if (pageHeader_ && shown(*pageHeader_) && (!first || pageHeader_->printOnFirstPage))
             placeBand(*pageHeader_, false);
-        if (columnHeader_ && columnHeader_->visible)
+        if (columnHeader_ && shown(*columnHeader_))
             placeBand(*columnHeader_, false);
         for (const Active& a : active_)
             if (a.headerShown && a.node->header->reprintOnNewPage)
                 placeBand(*a.node->header, false);
-        body_ = first && title_ && title_->visible;
+        body_ = first && title_ && shown(*title_);
     }
 
     void finishPage()
@@ -526,7 +557,7 @@ private:
         if (!pageOpen_)
             return;
         pageOpen_ = false;
-        if (pageFooter_ && pageFooter_->visible && (!pageIsFirst_ || pageFooter_->printOnFirstPage)) {
+        if (pageFooter_ && shown(*pageFooter_) && (!pageIsFirst_ || pageFooter_->printOnFirstPage)) {
             Instance inst = build(*pageFooter_);
             put(inst, mmToPx(page_->paperHeightMm - page_->bottomMarginMm) - pageFooter_->height);
         }
@@ -584,14 +615,17 @@ private:
             if (o.kind != ObjectKind::Text)
                 continue;
             item.text = resolve(o.text);
-            item.font = makeFont(o.font, fontFamily_);
+            const ObjectFont& of = fontOf(o);
+            const QFontMetricsF& fm = *of.metrics;
+            item.font = of.font;
             item.textColor = o.font.color;
             item.hAlign = o.hAlign;
             item.vAlign = o.vAlign;
             item.gapX = o.gapX;
             item.gapY = o.gapY;
             item.wordWrap = o.wordWrap;
-            const QFontMetricsF& fm = metrics().of(item.font);
+            item.fontHeight = fm.height();
+            item.ascent = fm.ascent();
             item.lineHeight = fm.height() + o.lineSpacing;
             item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
             if (band.stretched && o.stretch != StretchMode::DontStretch) {
@@ -658,8 +692,12 @@ private:
         return out;
     }
 
-    QString value(const QString& expr)
+    QString value(const QString& given)
     {
+        // <Name> is how scripts of the format name a variable; inside brackets it means the same.
+        const QString expr = given.size() > 2 && given.startsWith(QLatin1Char('<')) && given.endsWith(QLatin1Char('>'))
+                                 ? given.mid(1, given.size() - 2).trimmed()
+                                 : given;
         // [DataSet."Field"]
         const int dot = int(expr.indexOf(QLatin1String(".\"")));
         if (dot > 0 && expr.endsWith(QLatin1Char('"')) && expr.size() > dot + 2) {
@@ -718,6 +756,7 @@ private:
     QString fontFamily_;
     QDateTime now_;
     QSet<QString> warnings_;
+    std::unordered_map<const ReportObject*, ObjectFont> fonts_;
 
     const ReportPage* page_ = nullptr;
     const ReportBand* title_ = nullptr;
@@ -789,6 +828,8 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
     painter.scale(PointsPerPixel, PointsPerPixel);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont lastFont;
+    const QFontMetricsF* fm = nullptr;
     for (const PreparedItem& item : pages[page].items) {
         const QRectF r = item.rect;
         if (item.fill.isValid() && item.kind != ObjectKind::Line)
@@ -797,23 +838,29 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
             painter.setFont(item.font);
             painter.setPen(item.textColor);
             const double block = textHeight(item);
-            const double room = r.height() - 2 * item.gapY;
+            const double height = r.height() - 2 * item.gapY;
             double y = r.top() + item.gapY;
             if (item.vAlign == VAlign::Center)
-                y += (room - block) / 2;
+                y += (height - block) / 2;
             else if (item.vAlign == VAlign::Bottom)
-                y += room - block;
-            const bool clip = block > room + 0.5;
+                y += height - block;
+            const bool clip = block > height + 0.5;
             if (clip) {
                 painter.save();
                 painter.setClipRect(r, Qt::IntersectClip);
             }
-            const int h = item.hAlign == HAlign::Right    ? Qt::AlignRight
-                          : item.hAlign == HAlign::Center ? Qt::AlignHCenter
-                                                          : Qt::AlignLeft;
+            if (!fm || !(lastFont == item.font)) {
+                lastFont = item.font;
+                fm = &metrics().of(item.font);
+            }
+            const double room = r.width() - 2 * item.gapX;
             for (const QString& line : item.lines) {
-                const QRectF lr(r.left() + item.gapX, y, r.width() - 2 * item.gapX, item.lineHeight);
-                painter.drawText(lr, h | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, line);
+                double x = r.left() + item.gapX;
+                if (item.hAlign == HAlign::Right || item.hAlign == HAlign::Center) {
+                    const double free = room - fm->horizontalAdvance(line);
+                    x += item.hAlign == HAlign::Right ? free : free / 2;
+                }
+                painter.drawText(QPointF(x, y + item.ascent), line);
                 y += item.lineHeight;
             }
             if (clip)

@@ -40,6 +40,8 @@ struct PreparedItem
     double gapX = 0;
     double gapY = 0;
     double lineHeight = 0;         // px per line, spacing included
+    double fontHeight = 0;         // px, ascent + descent
+    double ascent = 0;
     bool wordWrap = true;
     int frameSides = 0;
     double frameWidth = 1;
@@ -118,8 +120,11 @@ public:
     void addDataSet(ReportDataSet* dataSet);
     ReportDataSet* dataSet(const QString& name) const;
 
-    // Band visibility by name; false when the template has no band of that name.
+    // Band visibility by name, for this report's runs; the template itself keeps its own flag
+    // (so a designer saves what the user drew). False when the template has no such band.
     bool setBandVisible(const QString& name, bool visible);
+    bool bandVisible(const QString& name) const;
+    void resetBandVisibility() { bandVisibility_.clear(); }
 
     // The picture printed by the picture object of that name from now on, until changed; may be
     // called from a dataset's value callback to give each record its own picture.
@@ -141,6 +146,7 @@ private:
     QHash<QString, QString> variables_;
     QHash<QString, ReportDataSet*> dataSets_;
     QHash<QString, QImage> pictures_;
+    QHash<QString, bool> bandVisibility_;
     QDateTime now_;
 };
 

@@ -129,6 +129,7 @@ private slots:
     void reportFontAppliesToEveryText();
     void pictureIsFilledPerRecord();
     void pagesPaintAndWritePdf();
+    void designViewShowsTheTemplateAsWritten();
 };
 
 void TestReportEngine::templateSurvivesWriteAndRead()
@@ -720,6 +721,22 @@ void TestReportEngine::pagesPaintAndWritePdf()
     // A folder that is not there: an error, nothing written.
     QVERIFY(!out->saveNative(dir.filePath(QStringLiteral("no/such/r.pdf")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestReportEngine::designViewShowsTheTemplateAsWritten()
+{
+    Report report(listTemplate());
+    report.setBandVisible(QStringLiteral("Footer1"), false);
+    const auto view = report.designView();
+    QCOMPARE(view->pages.size(), std::size_t(1));
+    // Band after band in designed order, from the top margin, texts unresolved.
+    QCOMPARE(view->texts(0), (QStringList{QStringLiteral("[Title]"), QStringLiteral("No"), QStringLiteral("Name"),
+                                          QStringLiteral("[Line#]"), QStringLiteral("[DS.\"Name\"]"),
+                                          QStringLiteral("Total: [Count]"), QStringLiteral("[Thanks]"),
+                                          QStringLiteral("Page [Page#] of [TotalPages#]")}));
+    const PreparedItem* name = view->find(0, QStringLiteral("[DS.\"Name\"]")).at(0);
+    QCOMPARE(name->band, QStringLiteral("Data1"));
+    QCOMPARE(name->rect, QRectF(mmToPx(10) + 40, mmToPx(5) + 30 + 20, 300, 20));
 }
 
 QTEST_MAIN(TestReportEngine)

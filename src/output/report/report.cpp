@@ -341,7 +341,36 @@ public:
         out_.warnings.sort();
     }
 
+    // Every band of every page once, stacked in their designed order, texts as written.
+    void runDesign()
+    {
+        design_ = true;
+        for (const ReportPage& page : r_.template_.pages) {
+            page_ = &page;
+            out_.pages.push_back(PreparedPage{QSizeF(page.paperWidthMm, page.paperHeightMm), {}});
+            left_ = mmToPx(page.leftMarginMm);
+            y_ = mmToPx(page.topMarginMm);
+            for (const ReportBand* b : sortedBands(page)) {
+                Instance inst = build(*b);
+                put(inst, y_);
+                y_ += b->height;
+            }
+        }
+        if (out_.pages.empty())
+            out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+    }
+
 private:
+    static std::vector<const ReportBand*> sortedBands(const ReportPage& page)
+    {
+        std::vector<const ReportBand*> sorted;
+        for (const ReportBand& b : page.bands)
+            sorted.push_back(&b);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const ReportBand* a, const ReportBand* b) { return a->top < b->top; });
+        return sorted;
+    }
+
     struct Node
     {
         const ReportBand* band = nullptr;
@@ -387,11 +416,7 @@ private:
     {
         page_ = &page;
         title_ = summary_ = pageHeader_ = pageFooter_ = columnHeader_ = nullptr;
-        std::vector<const ReportBand*> sorted;
-        for (const ReportBand& b : page.bands)
-            sorted.push_back(&b);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const ReportBand* a, const ReportBand* b) { return a->top < b->top; });
+        const std::vector<const ReportBand*> sorted = sortedBands(page);
 
         std::vector<std::unique_ptr<Node>> roots;
         Node* lastAt[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -597,7 +622,7 @@ private:
         inst.height = band.height;
         std::vector<const ReportObject*> objects;
         for (const ReportObject& o : band.objects)
-            if (o.visible)
+            if (o.visible || design_)
                 objects.push_back(&o);
         inst.items.resize(objects.size());
         // Texts first: a dataset's value callback may set the picture of this very record.
@@ -614,7 +639,7 @@ private:
             item.fill = o.fill;
             if (o.kind != ObjectKind::Text)
                 continue;
-            item.text = resolve(o.text);
+            item.text = design_ ? o.text : resolve(o.text);
             const ObjectFont& of = fontOf(o);
             const QFontMetricsF& fm = *of.metrics;
             item.font = of.font;
@@ -628,7 +653,7 @@ private:
             item.ascent = fm.ascent();
             item.lineHeight = fm.height() + o.lineSpacing;
             item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
-            if (band.stretched && o.stretch != StretchMode::DontStretch) {
+            if (band.stretched && o.stretch != StretchMode::DontStretch && !design_) {
                 const double needed = textHeight(item) + 2 * o.gapY;
                 item.rect.setHeight(o.stretch == StretchMode::ActualHeight ? needed
                                                                            : std::max(o.rect.height(), needed));
@@ -642,7 +667,7 @@ private:
                 item.picture = r_.pictures_.value(o.name);
                 item.keepAspectRatio = o.keepAspectRatio;
                 item.center = o.center;
-            } else if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight) {
+            } else if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight && !design_) {
                 item.rect.setHeight(std::max(item.rect.height(), inst.height - item.rect.top()));
             }
         }
@@ -770,6 +795,7 @@ private:
     int line_ = 0;
     int lineTotal_ = 0;
 
+    bool design_ = false;
     bool firstPageOfTemplate_ = true;
     bool pageIsFirst_ = true;
     bool pageOpen_ = false;
@@ -785,6 +811,14 @@ std::unique_ptr<PreparedReport> Report::prepare(int maxPages)
     auto out = std::make_unique<PreparedReport>();
     out->name = name_.isEmpty() ? template_.name : name_;
     Layout(*this, *out, maxPages).run();
+    return out;
+}
+
+std::unique_ptr<PreparedReport> Report::designView()
+{
+    auto out = std::make_unique<PreparedReport>();
+    out->name = name_.isEmpty() ? template_.name : name_;
+    Layout(*this, *out, 1).runDesign();
     return out;
 }
 

@@ -137,6 +137,10 @@ public:
 
     // Lays the report out. Never throws; runaway data is cut at `maxPages` with a warning.
     std::unique_ptr<PreparedReport> prepare(int maxPages = 20000);
+    // The template as a designer shows it: one page per template page, every band once in its
+    // designed order (band after band from the top margin, at its designed height), every
+    // object including hidden ones, texts as written. Items carry their band's and object's names.
+    std::unique_ptr<PreparedReport> designView();
 
 private:
     friend class Layout;

@@ -215,8 +215,8 @@ void TestReportEngine::foreignTemplateLoadsAndNamesWhatIsNotSupported()
       <TfrxMemoView Name="Memo1" Left="0" Top="0" Width="718.1107" Height="18.89765" ShowHint="False" Font.Charset="1" Font.Color="clNavy" Font.Height="-16" Font.Name="MS Sans Serif" Font.Style="1" Frame.Typ="[ftLeft,ftBottom]" HAlign="haCenter" Memo.UTF8="[MenTrDat]&#13;&#10;second" ParentFont="False" Color="clNone" Rotation="90"/>
       <TfrxBarCodeView Name="BarCode1" Left="0" Top="0" Width="79" Height="50"/>
     </TfrxReportTitle>
-    <TfrxMasterData Name="MasterData1" Height="18.89765" Left="0" Top="102.04731" Width="718.1107" ColumnWidth="0" ColumnGap="0" DataSet="frxUserDataSet_MT" DataSetName="frxUserDataSet_MT" RowCount="0" Stretched="True" KeepTogether="True">
-      <TfrxMemoView Name="Memo2" Left="30.23624" Top="0" Width="385.51206" Height="18.89765" DataField="NaimEd" DataSet="frxUserDataSet_MT" DataSetName="frxUserDataSet_MT" Font.Height="-15" StretchMode="smMaxHeight" Frame.Typ="15" Color="16777215"/>
+    <TfrxMasterData Name="MasterData1" Height="18.89765" Left="0" Top="102.04731" Width="718.1107" ColumnWidth="0" ColumnGap="0" DataSet="frxUserDataSet_MT" DataSetName="frxUserDataSet_MT" RowCount="0" Stretched="True" KeepTogether="True" Filter="" PrintIfDetailEmpty="False">
+      <TfrxMemoView Name="Memo2" Left="30.23624" Top="0" Width="385.51206" Height="18.89765" DataField="NaimEd" DataSet="frxUserDataSet_MT" DataSetName="frxUserDataSet_MT" Font.Height="-15" StretchMode="smMaxHeight" Frame.Typ="15" Color="16777215" Highlight.Font.Charset="1" Highlight.Condition="" DisplayFormat.DecimalSeparator="," ShiftMode="smWhenOverlapped" SuppressRepeated="False"/>
     </TfrxMasterData>
     <TfrxGroupHeader Name="GroupHeader1" Height="20" Top="60"><TfrxMemoView Name="Memo9"/></TfrxGroupHeader>
   </TfrxReportPage>
@@ -521,8 +521,21 @@ void TestReportEngine::rowsStretchWithTheirText()
     QCOMPARE(number->rect.height(), longRow->rect.height());
     QCOMPARE(after->rect.top(), longRow->rect.bottom());
 
+    // An object under a growing one moves down with it.
+    ReportBand* data = report.reportTemplate().findBand(QStringLiteral("Data1"));
+    data->height = 30;
+    data->objects[1].stretch = StretchMode::ActualHeight;
+    data->objects.push_back(text(QStringLiteral("Under"), QStringLiteral("under [Line#]"), {40, 20, 300, 10}));
+    const auto moved = report.prepare();
+    const PreparedItem* grown = moved->find(0, longName).at(0);
+    QCOMPARE(moved->find(0, QStringLiteral("under 2")).at(0)->rect.top(), grown->rect.bottom());
+    QCOMPARE(moved->find(0, QStringLiteral("under 1")).at(0)->rect.top(),
+             moved->find(0, QStringLiteral("Short")).at(0)->rect.top() + 20);
+    QCOMPARE(moved->find(0, QStringLiteral("2")).at(0)->rect.bottom(), grown->rect.bottom() + 10);
+    QCOMPARE(moved->find(0, QStringLiteral("After")).at(0)->rect.top(), grown->rect.bottom() + 10);
+
     // Without stretching the row keeps its height.
-    report.reportTemplate().findBand(QStringLiteral("Data1"))->stretched = false;
+    data->stretched = false;
     QCOMPARE(report.prepare()->find(0, longName).at(0)->rect.height(), 20.0);
 }
 

@@ -657,8 +657,33 @@ private:
                 const double needed = textHeight(item) + 2 * o.gapY;
                 item.rect.setHeight(o.stretch == StretchMode::ActualHeight ? needed
                                                                            : std::max(o.rect.height(), needed));
-                inst.height = std::max(inst.height, item.rect.bottom());
             }
+        }
+        if (band.stretched && !design_ && objects.size() <= 1000) {
+            // Objects standing under a grown one move down by its growth, as in the designer's
+            // layout (the composition under a dish name that wraps).
+            std::vector<std::size_t> order(objects.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return objects[a]->rect.top() < objects[b]->rect.top();
+            });
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                const QRectF mine = objects[order[k]]->rect;
+                double shift = 0;
+                for (std::size_t j = 0; j < k; ++j) {
+                    const QRectF above = objects[order[j]]->rect;
+                    const PreparedItem& moved = inst.items[order[j]];
+                    const bool under = above.bottom() <= mine.top() + 0.5 && above.top() < mine.top();
+                    const bool overlaps = above.left() < mine.right() && mine.left() < above.right();
+                    if (under && overlaps)
+                        shift = std::max(shift, moved.rect.bottom() - above.bottom());
+                }
+                if (shift > 0)
+                    inst.items[order[k]].rect.translate(0, shift);
+            }
+            for (const PreparedItem& item : inst.items)
+                inst.height = std::max(inst.height, item.rect.bottom());
         }
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const ReportObject& o = *objects[i];

@@ -82,10 +82,53 @@ bool isIgnoredAttribute(const QString& name, const QString& value)
         {QStringLiteral("ExpressionDelimiters"), QStringLiteral("[,]")},
         {QStringLiteral("Child"), QString()},
         {QStringLiteral("Diagonal"), QStringLiteral("False")},
+        {QStringLiteral("Filter"), QString()},
+        {QStringLiteral("OutlineText"), QString()},
+        {QStringLiteral("KeepChild"), QStringLiteral("False")},
+        {QStringLiteral("KeepFooter"), QStringLiteral("False")},
+        {QStringLiteral("KeepHeader"), QStringLiteral("False")},
+        {QStringLiteral("KeepTogether"), QStringLiteral("False")},
+        {QStringLiteral("FooterAfterEach"), QStringLiteral("False")},
+        {QStringLiteral("PrintIfDetailEmpty"), QStringLiteral("False")},
+        {QStringLiteral("PrintChildIfInvisible"), QStringLiteral("False")},
+        {QStringLiteral("AllowSplit"), QStringLiteral("False")},
+        {QStringLiteral("PrintOnParent"), QStringLiteral("False")},
+        {QStringLiteral("PrintOnLastPage"), QStringLiteral("True")},
+        {QStringLiteral("ResetPageNumbers"), QStringLiteral("False")},
+        {QStringLiteral("EndlessHeight"), QStringLiteral("False")},
+        {QStringLiteral("EndlessWidth"), QStringLiteral("False")},
+        {QStringLiteral("PrintIfEmpty"), QStringLiteral("True")},
+        {QStringLiteral("TitleBeforeHeader"), QStringLiteral("True")},
+        {QStringLiteral("PrintOnPreviousPage"), QStringLiteral("False")},
+        {QStringLiteral("MirrorMargins"), QStringLiteral("False")},
+        {QStringLiteral("MirrorMode"), QStringLiteral("[]")},
+        {QStringLiteral("SuppressRepeated"), QStringLiteral("False")},
+        {QStringLiteral("Underlines"), QStringLiteral("False")},
+        {QStringLiteral("UseDefaultCharset"), QStringLiteral("False")},
+        {QStringLiteral("WordBreak"), QStringLiteral("False")},
+        {QStringLiteral("FirstParaIndent"), QStringLiteral("0")},
+        {QStringLiteral("ParagraphGap"), QStringLiteral("0")},
+        {QStringLiteral("Duplicates"), QStringLiteral("dmShow")},
+        {QStringLiteral("FlowTo"), QString()},
+        {QStringLiteral("Frame.DropShadow"), QStringLiteral("False")},
+        {QStringLiteral("ArrowEnd"), QStringLiteral("False")},
+        {QStringLiteral("ArrowStart"), QStringLiteral("False")},
+        {QStringLiteral("Picture.Propdata"), QString()},
+        {QStringLiteral("Highlight.Condition"), QString()},
+        {QStringLiteral("DisplayFormat.FormatStr"), QString()},
+        {QStringLiteral("Condition"), QString()},
     };
     if (always.contains(name))
         return true;
-    for (const char* prefix : {"PreviewOptions.", "PrintOptions.", "ReportOptions.", "EngineOptions."})
+    // The shadow, the single frame lines and the looks of a highlight or display format that
+    // has no condition or format string: all without effect unless their key attribute is set.
+    for (const char* prefix : {"PreviewOptions.", "PrintOptions.", "ReportOptions.", "EngineOptions.",
+                               "Frame.Shadow", "Frame.LeftLine.", "Frame.RightLine.", "Frame.TopLine.",
+                               "Frame.BottomLine.", "Highlight.Font.", "Highlight.Color", "Highlight.Fill",
+                               "Highlight.Frame", "Highlight.ApplyFont", "Highlight.ApplyFill",
+                               "Highlight.ApplyFrame", "Highlight.Visible", "DisplayFormat.DecimalSeparator",
+                               "DisplayFormat.ThousandSeparator", "DisplayFormat.Kind", "Fill.ForeColor", "Fill.Style",
+                               "ArrowLength", "ArrowWidth", "ArrowSolid", "ShiftMode"})
         if (name.startsWith(QLatin1String(prefix)))
             return true;
     if (name.startsWith(QLatin1String("Font.")) )
@@ -576,7 +619,8 @@ private:
             else if (n == QLatin1String("Frame.Color")) {
                 if (!parseColor(v, &o.frameColor))
                     badValue(n, v);
-            } else if (n == QLatin1String("Color")) {
+            } else if (n == QLatin1String("Color") || n == QLatin1String("Fill.BackColor")) {
+                // Newer files of the format give the fill as Fill.BackColor.
                 if (!parseColor(v, &o.fill))
                     badValue(n, v);
             } else if (n == QLatin1String("WordWrap"))

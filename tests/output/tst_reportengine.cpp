@@ -9,10 +9,13 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -117,6 +120,7 @@ private slots:
     void hostileTemplateIsRefused_data();
     void hostileTemplateIsRefused();
     void onlyPlainFilesAreRead();
+    void damagedTemplatesNeverCrash();
     void messagesAreInEveryLanguage();
     void placeholdersAreResolved();
     void quotedVariablesPrintAsTyped_data();
@@ -328,6 +332,50 @@ void TestReportEngine::hostileTemplateIsRefused()
         QVERIFY2(message.contains(QStringLiteral("damaged at line")), qPrintable(message));
     else
         QVERIFY2(message.endsWith(QStringLiteral("L%1").arg(messageLine)), qPrintable(message));
+}
+
+void TestReportEngine::damagedTemplatesNeverCrash()
+{
+    // Random damage to a good file: every read ends in a template or a refusal, and whatever
+    // loads also lays out, however odd its numbers.
+    const QByteArray good = writeTemplateData(listTemplate());
+    std::srand(16);
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray bad = good;
+        const int hits = 1 + std::rand() % 8;
+        for (int h = 0; h < hits; ++h) {
+            const int at = std::rand() % int(bad.size());
+            switch (std::rand() % 3) {
+            case 0: bad[at] = char(std::rand() % 256); break;
+            case 1: bad.remove(at, std::rand() % 40); break;
+            default: bad.insert(at, bad.mid(std::rand() % int(bad.size()), std::rand() % 200)); break;
+            }
+        }
+        const TemplateReadResult r = readTemplateData(bad);
+        if (!r.ok())
+            continue;
+        Report report(r.report);
+        NameList list(numbered(5));
+        report.addDataSet(&list.ds);
+        const auto out = report.prepare(50);
+        QVERIFY(!out->pages.empty());
+    }
+    // One word far wider than its cell, and a page that cannot hold a single band.
+    ReportTemplate t = listTemplate();
+    t.pages[0].paperHeightMm = 20;
+    Report report(t);
+    NameList list({QString(200000, QLatin1Char('W'))});
+    report.addDataSet(&list.ds);
+    const auto out = report.prepare();
+    const PreparedItem* cell = nullptr;
+    for (int p = 0; p < int(out->pages.size()) && !cell; ++p)
+        if (!out->find(p, list.names[0]).empty())
+            cell = out->find(p, list.names[0]).at(0);
+    QVERIFY(cell);
+    QCOMPARE(cell->lines.join(QString()), list.names[0]);
+    QVERIFY(cell->lines.size() > 1000);
+    const QFontMetricsF fm(cell->font);
+    QVERIFY(fm.horizontalAdvance(cell->lines.first()) <= cell->rect.width() - 2 * cell->gapX);
 }
 
 void TestReportEngine::onlyPlainFilesAreRead()

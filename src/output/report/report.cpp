@@ -90,13 +90,21 @@ QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width,
                 lines << line;
                 line.clear();
             }
-            // A word wider than the line is cut where it no longer fits.
-            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
-                int n = 1;
-                while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= width)
-                    ++n;
-                lines << word.left(n);
-                word = word.mid(n);
+            // A word wider than the line is cut where it no longer fits; measured character by
+            // character so that a word of any length costs its length.
+            if (fm.horizontalAdvance(word) > width) {
+                int start = 0;
+                double used = 0;
+                for (int c = 0; c < word.size(); ++c) {
+                    const double w = fm.horizontalAdvance(word[c]);
+                    if (used + w > width && c > start) {
+                        lines << word.mid(start, c - start);
+                        start = c;
+                        used = 0;
+                    }
+                    used += w;
+                }
+                word = word.mid(start);
             }
             line = word;
         }
@@ -914,6 +922,8 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
             }
             const double room = r.width() - 2 * item.gapX;
             for (const QString& line : item.lines) {
+                if (clip && y > r.bottom())
+                    break;
                 double x = r.left() + item.gapX;
                 if (item.hAlign == HAlign::Right || item.hAlign == HAlign::Center) {
                     const double free = room - fm->horizontalAdvance(line);

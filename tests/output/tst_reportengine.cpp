@@ -603,6 +603,8 @@ void TestReportEngine::masterStartsANewPagePerRecord()
     p.bands.push_back(master);
     p.bands.push_back(band(BandKind::Footer, QStringLiteral("DishFooter"), 110, 20,
                            {text(QStringLiteral("F"), QStringLiteral("--"), {0, 0, 300, 20})}));
+    p.bands.push_back(band(BandKind::Footer, QStringLiteral("TypeFooter"), 140, 20,
+                           {text(QStringLiteral("TF"), QStringLiteral("end of menu"), {0, 0, 300, 20})}));
     p.bands.insert(p.bands.begin() + 2, detail);
     t.pages.push_back(p);
 
@@ -635,8 +637,10 @@ void TestReportEngine::masterStartsANewPagePerRecord()
     QCOMPARE(out->texts(0).mid(2), (QStringList{QStringLiteral("1/1 Borscht"), QStringLiteral("2/2 Shchi"),
                                                  QStringLiteral("--")}));
     QCOMPARE(out->texts(1).size(), 2); // no dishes: no footer either
+    // The master's footer once, after the last type.
     QCOMPARE(out->texts(2).mid(2), (QStringList{QStringLiteral("1/3 Tea"), QStringLiteral("2/4 Kvass"),
-                                                 QStringLiteral("3/5 Mors"), QStringLiteral("--")}));
+                                                 QStringLiteral("3/5 Mors"), QStringLiteral("--"),
+                                                 QStringLiteral("end of menu")}));
 
     report.reportTemplate().findBand(QStringLiteral("Types"))->startNewPage = false;
     QCOMPARE(report.prepare()->pages.size(), std::size_t(1));

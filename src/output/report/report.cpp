@@ -384,6 +384,7 @@ private:
         const ReportBand* band = nullptr;
         const ReportBand* header = nullptr;
         const ReportBand* footer = nullptr;
+        Node* parent = nullptr;
         std::vector<std::unique_ptr<Node>> children;
     };
     struct Active
@@ -444,12 +445,18 @@ private:
             case BandKind::PageFooter: single(pageFooter_, b); break;
             case BandKind::ColumnHeader: single(columnHeader_, b); break;
             case BandKind::Header: pendingHeader = b; break;
-            case BandKind::Footer:
-                if (lastData && !lastData->footer)
-                    lastData->footer = b;
+            case BandKind::Footer: {
+                // The footer of the nearest data band above that has none yet: after a detail's
+                // footer comes its master's.
+                Node* owner = lastData;
+                while (owner && owner->footer)
+                    owner = owner->parent;
+                if (owner)
+                    owner->footer = b;
                 else
                     warn(QStringLiteral("footer %1 ignored: no data band above it").arg(b->name));
                 break;
+            }
             case BandKind::MasterData:
             case BandKind::DetailData:
             case BandKind::SubdetailData: {
@@ -462,6 +469,7 @@ private:
                 if (!parent)
                     level = 1;
                 Node* raw = node.get();
+                raw->parent = parent;
                 if (parent)
                     parent->children.push_back(std::move(node));
                 else

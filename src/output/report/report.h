@@ -63,7 +63,8 @@ class PreparedReport final : public OfficeDocument
 public:
     QString name;                  // the report's name (window title, PDF title)
     std::vector<PreparedPage> pages;
-    // Things the layout could not do, e.g. an unknown variable or dataset, a cut-off report.
+    // Things the layout could not do, e.g. an unknown variable or dataset, a cut-off report;
+    // plain English for logs and tests, not for the user.
     QStringList warnings;
 
     // Texts of a page in placing order; items of the page whose text equals `text`.

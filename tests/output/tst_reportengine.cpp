@@ -783,6 +783,22 @@ void TestReportEngine::pagesPaintAndWritePdf()
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
              qsizetype(out->pageCount()));
 
+    // Each page on its own paper: a landscape template page gives a landscape sheet.
+    ReportTemplate two = listTemplate();
+    ReportPage wide = two.pages[0];
+    wide.landscape = true;
+    std::swap(wide.paperWidthMm, wide.paperHeightMm);
+    two.pages.push_back(wide);
+    Report both(two);
+    both.addDataSet(&list.ds);
+    const auto mixed = both.prepare();
+    QVERIFY(mixed->saveNative(pdf, &error));
+    QFile again(pdf);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    const QByteArray sheets = again.readAll();
+    QVERIFY(sheets.contains("/MediaBox [0 0 595"));
+    QVERIFY(sheets.contains("/MediaBox [0 0 841") || sheets.contains("/MediaBox [0 0 842"));
+
     // A folder that is not there: an error, nothing written.
     QVERIFY(!out->saveNative(dir.filePath(QStringLiteral("no/such/r.pdf")), &error));
     QVERIFY(!error.isEmpty());

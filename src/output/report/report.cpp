@@ -995,9 +995,12 @@ bool PreparedReport::print(QPagedPaintDevice& device, QString* error) const
                 *error = QStringLiteral("the output device refused a new page");
             return false;
         }
-        const double scale = device.logicalDpiX() / 72.0;
+        // A printer may keep its unprintable edge as margin; the painter's origin then sits
+        // inside the paper, and the page is moved back so it prints where it was laid out.
+        const QPointF origin = device.pageLayout().paintRect(QPageLayout::Point).topLeft();
         painter.save();
-        painter.scale(scale, device.logicalDpiY() / 72.0);
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        painter.translate(-origin);
         paintPage(painter, i);
         painter.restore();
     }

@@ -739,9 +739,8 @@ void TestReportEngine::pictureIsFilledPerRecord()
     report.addDataSet(&list.ds);
     const auto out = report.prepare();
     std::vector<QImage> pictures;
-    for (const PreparedItem& item : out->pages[0].items)
-        if (item.kind == ObjectKind::Picture)
-            pictures.push_back(item.picture);
+    for (const PreparedItem* item : out->itemsNamed(0, QStringLiteral("Picture1")))
+        pictures.push_back(item->picture);
     QCOMPARE(pictures.size(), std::size_t(3));
     QCOMPARE(pictures[0].pixelColor(0, 0), QColor(Qt::red));
     QVERIFY(pictures[1].isNull());

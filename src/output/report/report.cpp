@@ -888,6 +888,17 @@ std::vector<const PreparedItem*> PreparedReport::find(int page, const QString& t
     return found;
 }
 
+std::vector<const PreparedItem*> PreparedReport::itemsNamed(int page, const QString& objectName) const
+{
+    std::vector<const PreparedItem*> found;
+    if (page < 0 || page >= int(pages.size()))
+        return found;
+    for (const PreparedItem& item : pages[page].items)
+        if (item.name == objectName)
+            found.push_back(&item);
+    return found;
+}
+
 QSizeF PreparedReport::pageSizePoints(int page) const
 {
     if (page < 0 || page >= int(pages.size()))

@@ -70,6 +70,8 @@ public:
     // Texts of a page in placing order; items of the page whose text equals `text`.
     QStringList texts(int page) const;
     std::vector<const PreparedItem*> find(int page, const QString& text) const;
+    // Items of a page made from the template object of that name, in placing order.
+    std::vector<const PreparedItem*> itemsNamed(int page, const QString& objectName) const;
 
     // OfficeDocument: the native format of a prepared report is PDF.
     QString nativeSuffix() const override { return QStringLiteral("pdf"); }

@@ -28,26 +28,26 @@ inline constexpr char16_t ReportFontVariable[] = u"srrrr";
 struct PreparedItem
 {
     ObjectKind kind = ObjectKind::Text;
-    QString name;                  // the template object's name
-    QString band;                  // the template band's name
+    QString name; // the template object's name
+    QString band; // the template band's name
     QRectF rect;
-    QString text;                  // placeholders resolved
-    QStringList lines;             // the text as wrapped at layout, one entry per printed line
-    QFont font;                    // pixel size in px at 96 dpi
+    QString text;      // placeholders resolved
+    QStringList lines; // the text as wrapped at layout, one entry per printed line
+    QFont font;        // pixel size in px at 96 dpi
     QColor textColor;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     double gapX = 0;
     double gapY = 0;
-    double lineHeight = 0;         // px per line, spacing included
-    double fontHeight = 0;         // px, ascent + descent
+    double lineHeight = 0; // px per line, spacing included
+    double fontHeight = 0; // px, ascent + descent
     double ascent = 0;
     bool wordWrap = true;
     int frameSides = 0;
     double frameWidth = 1;
     QColor frameColor;
     QColor fill;
-    QImage picture;                // picture objects: empty when none was given
+    QImage picture; // picture objects: empty when none was given
     bool keepAspectRatio = true;
     bool center = false;
 };
@@ -61,7 +61,7 @@ struct PreparedPage
 class PreparedReport final : public OfficeDocument
 {
 public:
-    QString name;                  // the report's name (window title, PDF title)
+    QString name; // the report's name (window title, PDF title)
     std::vector<PreparedPage> pages;
     // Things the layout could not do, e.g. an unknown variable or dataset, a cut-off report;
     // plain English for logs and tests, not for the user.

@@ -6,8 +6,7 @@ const ReportBand* ReportTemplate::findBand(const QString& name) const
 {
     for (const ReportPage& page : pages)
         for (const ReportBand& band : page.bands)
-            if (band.name == name)
-                return &band;
+            if (band.name == name) return &band;
     return nullptr;
 }
 
@@ -21,8 +20,7 @@ const ReportObject* ReportTemplate::findObject(const QString& name) const
     for (const ReportPage& page : pages)
         for (const ReportBand& band : page.bands)
             for (const ReportObject& object : band.objects)
-                if (object.name == name)
-                    return &object;
+                if (object.name == name) return &object;
     return nullptr;
 }
 

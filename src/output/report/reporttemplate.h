@@ -18,32 +18,72 @@ namespace pavrel::report {
 constexpr double PixelsPerMm = 96.0 / 25.4;
 constexpr double PointsPerPixel = 72.0 / 96.0;
 
-inline double mmToPx(double mm) { return mm * PixelsPerMm; }
-inline double pxToMm(double px) { return px / PixelsPerMm; }
+inline double mmToPx(double mm)
+{
+    return mm * PixelsPerMm;
+}
+inline double pxToMm(double px)
+{
+    return px / PixelsPerMm;
+}
 
-enum FontStyle { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
+enum FontStyle
+{
+    StyleBold = 1,
+    StyleItalic = 2,
+    StyleUnderline = 4,
+    StyleStrikeOut = 8
+};
 
 struct ReportFont
 {
     QString name = QStringLiteral("Arial");
-    double sizePt = 10;            // stored in files as the character height in pixels
-    int style = 0;                 // FontStyle bits
+    double sizePt = 10; // files store whole pixels at 96 dpi: sizes go in steps of 0.75 pt
+    int style = 0;      // FontStyle bits
     QColor color = Qt::black;
 
     bool operator==(const ReportFont&) const = default;
 };
 
-enum class HAlign { Left, Right, Center, Block };
-enum class VAlign { Top, Center, Bottom };
-enum FrameSide { FrameLeft = 1, FrameRight = 2, FrameTop = 4, FrameBottom = 8, FrameAll = 15 };
-enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
-enum class ObjectKind { Text, Picture, Line };
+enum class HAlign
+{
+    Left,
+    Right,
+    Center,
+    Block
+};
+enum class VAlign
+{
+    Top,
+    Center,
+    Bottom
+};
+enum FrameSide
+{
+    FrameLeft = 1,
+    FrameRight = 2,
+    FrameTop = 4,
+    FrameBottom = 8,
+    FrameAll = 15
+};
+enum class StretchMode
+{
+    DontStretch,
+    ActualHeight,
+    MaxHeight
+};
+enum class ObjectKind
+{
+    Text,
+    Picture,
+    Line
+};
 
 struct ReportObject
 {
     ObjectKind kind = ObjectKind::Text;
     QString name;
-    QRectF rect;                   // px, relative to the band's top-left corner
+    QRectF rect; // px, relative to the band's top-left corner
     bool visible = true;
 
     // Text: may hold [Variable], [DataSet."Field"], [Line], [Line#], [Page#], [TotalPages#].
@@ -53,15 +93,15 @@ struct ReportObject
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
     StretchMode stretch = StretchMode::DontStretch;
-    double gapX = 2;               // inner padding, px
+    double gapX = 2; // inner padding, px
     double gapY = 1;
-    double lineSpacing = 2;        // extra px between lines
+    double lineSpacing = 2; // extra px between lines
 
     // Frame and fill (text and picture); a line object draws with the frame's width and colour.
-    int frameSides = 0;            // FrameSide bits
-    double frameWidth = 1;         // px
+    int frameSides = 0;    // FrameSide bits
+    double frameWidth = 1; // px
     QColor frameColor = Qt::black;
-    QColor fill;                   // invalid: transparent
+    QColor fill; // invalid: transparent
 
     // Picture: filled at run time by name; scaled into the rectangle.
     bool keepAspectRatio = true;
@@ -73,15 +113,16 @@ struct ReportObject
     bool operator==(const ReportObject&) const = default;
 };
 
-enum class BandKind {
+enum class BandKind
+{
     ReportTitle,
     PageHeader,
-    ColumnHeader,                  // at the top of every page, under the page header
-    Header,                        // header of the data band below it
+    ColumnHeader, // at the top of every page, under the page header
+    Header,       // header of the data band below it
     MasterData,
-    DetailData,                    // runs once per record of the master data band above it
-    SubdetailData,                 // runs once per record of the detail data band above it
-    Footer,                        // footer of the data band above it, once after its lines
+    DetailData,    // runs once per record of the master data band above it
+    SubdetailData, // runs once per record of the detail data band above it
+    Footer,        // footer of the data band above it, once after its lines
     PageFooter,
     ReportSummary,
 };
@@ -90,8 +131,8 @@ struct ReportBand
 {
     BandKind kind = BandKind::MasterData;
     QString name;
-    double top = 0;                // px, position in the designer: sets the order of the bands
-    double height = 0;             // px
+    double top = 0;    // px, position in the designer: sets the order of the bands
+    double height = 0; // px
     bool visible = true;
     bool stretched = false;        // grows with its stretching objects
     bool startNewPage = false;     // data bands: each record after the first on a page starts a new one
@@ -107,7 +148,7 @@ struct ReportBand
 struct ReportPage
 {
     QString name;
-    double paperWidthMm = 210;     // as printed, after orientation
+    double paperWidthMm = 210; // as printed, after orientation
     double paperHeightMm = 297;
     bool landscape = false;
     double leftMarginMm = 10;

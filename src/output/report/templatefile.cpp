@@ -41,8 +41,7 @@ QString bandElementName(BandKind kind)
 {
     const auto& map = bandElements();
     for (auto it = map.begin(); it != map.end(); ++it)
-        if (it.value() == kind)
-            return it.key();
+        if (it.value() == kind) return it.key();
     return QStringLiteral("TfrxMasterData");
 }
 
@@ -56,18 +55,38 @@ bool isDataBand(BandKind kind)
 bool isIgnoredAttribute(const QString& name, const QString& value)
 {
     static const QSet<QString> always{
-        QStringLiteral("ShowHint"), QStringLiteral("ParentFont"), QStringLiteral("Font.Charset"),
-        QStringLiteral("AllowVectorExport"), QStringLiteral("Tag"), QStringLiteral("TagStr"),
-        QStringLiteral("Hint"), QStringLiteral("Restrictions"), QStringLiteral("Description"),
-        QStringLiteral("Cursor"), QStringLiteral("Version"), QStringLiteral("DotMatrixReport"),
-        QStringLiteral("IniFile"), QStringLiteral("ScriptLanguage"), QStringLiteral("StoreInDFM"),
-        QStringLiteral("PaperSize"), QStringLiteral("ColumnWidth"), QStringLiteral("ColumnGap"),
-        QStringLiteral("ColumnPositions.Text"), QStringLiteral("HGuides.Text"),
-        QStringLiteral("VGuides.Text"), QStringLiteral("Duplex"), QStringLiteral("Bin"),
-        QStringLiteral("BinOtherPages"), QStringLiteral("LargeDesignHeight"),
-        QStringLiteral("HightQuality"), QStringLiteral("Transparent"),
-        QStringLiteral("TransparentColor"), QStringLiteral("Wysiwyg"), QStringLiteral("Clipped"),
-        QStringLiteral("RTLReading"), QStringLiteral("OldStyleProgress"),
+        QStringLiteral("ShowHint"),
+        QStringLiteral("ParentFont"),
+        QStringLiteral("Font.Charset"),
+        QStringLiteral("AllowVectorExport"),
+        QStringLiteral("Tag"),
+        QStringLiteral("TagStr"),
+        QStringLiteral("Hint"),
+        QStringLiteral("Restrictions"),
+        QStringLiteral("Description"),
+        QStringLiteral("Cursor"),
+        QStringLiteral("Version"),
+        QStringLiteral("DotMatrixReport"),
+        QStringLiteral("IniFile"),
+        QStringLiteral("ScriptLanguage"),
+        QStringLiteral("StoreInDFM"),
+        QStringLiteral("PaperSize"),
+        QStringLiteral("ColumnWidth"),
+        QStringLiteral("ColumnGap"),
+        QStringLiteral("ColumnPositions.Text"),
+        QStringLiteral("HGuides.Text"),
+        QStringLiteral("VGuides.Text"),
+        QStringLiteral("Duplex"),
+        QStringLiteral("Bin"),
+        QStringLiteral("BinOtherPages"),
+        QStringLiteral("LargeDesignHeight"),
+        QStringLiteral("HightQuality"),
+        QStringLiteral("Transparent"),
+        QStringLiteral("TransparentColor"),
+        QStringLiteral("Wysiwyg"),
+        QStringLiteral("Clipped"),
+        QStringLiteral("RTLReading"),
+        QStringLiteral("OldStyleProgress"),
         QStringLiteral("Frame.Color"), // read where it matters; pages and bands have no frame here
     };
     static const QHash<QString, QString> whenDefault{
@@ -118,24 +137,41 @@ bool isIgnoredAttribute(const QString& name, const QString& value)
         {QStringLiteral("DisplayFormat.FormatStr"), QString()},
         {QStringLiteral("Condition"), QString()},
     };
-    if (always.contains(name))
-        return true;
+    if (always.contains(name)) return true;
     // The shadow, the single frame lines and the looks of a highlight or display format that
     // has no condition or format string: all without effect unless their key attribute is set.
-    for (const char* prefix : {"PreviewOptions.", "PrintOptions.", "ReportOptions.", "EngineOptions.",
-                               "Frame.Shadow", "Frame.LeftLine.", "Frame.RightLine.", "Frame.TopLine.",
-                               "Frame.BottomLine.", "Highlight.Font.", "Highlight.Color", "Highlight.Fill",
-                               "Highlight.Frame", "Highlight.ApplyFont", "Highlight.ApplyFill",
-                               "Highlight.ApplyFrame", "Highlight.Visible", "DisplayFormat.DecimalSeparator",
-                               "DisplayFormat.ThousandSeparator", "DisplayFormat.Kind", "Fill.ForeColor", "Fill.Style",
-                               "ArrowLength", "ArrowWidth", "ArrowSolid", "ShiftMode"})
-        if (name.startsWith(QLatin1String(prefix)))
-            return true;
-    if (name.startsWith(QLatin1String("Font.")) )
-        return false;
+    for (const char* prefix : {"PreviewOptions.",
+                               "PrintOptions.",
+                               "ReportOptions.",
+                               "EngineOptions.",
+                               "Frame.Shadow",
+                               "Frame.LeftLine.",
+                               "Frame.RightLine.",
+                               "Frame.TopLine.",
+                               "Frame.BottomLine.",
+                               "Highlight.Font.",
+                               "Highlight.Color",
+                               "Highlight.Fill",
+                               "Highlight.Frame",
+                               "Highlight.ApplyFont",
+                               "Highlight.ApplyFill",
+                               "Highlight.ApplyFrame",
+                               "Highlight.Visible",
+                               "DisplayFormat.DecimalSeparator",
+                               "DisplayFormat.ThousandSeparator",
+                               "DisplayFormat.Kind",
+                               "Fill.ForeColor",
+                               "Fill.Style",
+                               "ArrowLength",
+                               "ArrowWidth",
+                               "ArrowSolid",
+                               "ShiftMode"})
+        if (name.startsWith(QLatin1String(prefix))) return true;
+    if (name.startsWith(QLatin1String("Font."))) return false;
     const auto it = whenDefault.find(name);
     if (it != whenDefault.end())
-        return value.compare(it.value(), Qt::CaseInsensitive) == 0 || (name == QLatin1String("Columns") && value == QLatin1String("0"));
+        return value.compare(it.value(), Qt::CaseInsensitive) == 0 ||
+               (name == QLatin1String("Columns") && value == QLatin1String("0"));
     return false;
 }
 
@@ -148,13 +184,15 @@ bool isTrivialScript(const QString& script)
 
 QColor colorFromDelphi(qint64 v)
 {
-    if (v == 0x1FFFFFFF || v == 0x20000000)
-        return {};
+    if (v == 0x1FFFFFFF || v == 0x20000000) return {};
     if (v < 0 || (v & 0xFF000000)) {
         switch (v & 0xFF) { // system colours: the usual ones of a light theme
-        case 5: return QColor(Qt::white);          // clWindow
-        case 15: return QColor(0xF0, 0xF0, 0xF0);  // clBtnFace
-        default: return QColor(Qt::black);
+        case 5:
+            return QColor(Qt::white); // clWindow
+        case 15:
+            return QColor(0xF0, 0xF0, 0xF0); // clBtnFace
+        default:
+            return QColor(Qt::black);
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
@@ -163,24 +201,23 @@ QColor colorFromDelphi(qint64 v)
 bool parseColor(const QString& text, QColor* out)
 {
     static const QHash<QString, qint64> named{
-        {QStringLiteral("clblack"), 0x000000}, {QStringLiteral("clmaroon"), 0x000080},
-        {QStringLiteral("clgreen"), 0x008000}, {QStringLiteral("clolive"), 0x008080},
-        {QStringLiteral("clnavy"), 0x800000}, {QStringLiteral("clpurple"), 0x800080},
-        {QStringLiteral("clteal"), 0x808000}, {QStringLiteral("clgray"), 0x808080},
-        {QStringLiteral("clsilver"), 0xC0C0C0}, {QStringLiteral("clred"), 0x0000FF},
-        {QStringLiteral("cllime"), 0x00FF00}, {QStringLiteral("clyellow"), 0x00FFFF},
-        {QStringLiteral("clblue"), 0xFF0000}, {QStringLiteral("clfuchsia"), 0xFF00FF},
-        {QStringLiteral("claqua"), 0xFFFF00}, {QStringLiteral("clwhite"), 0xFFFFFF},
-        {QStringLiteral("clnone"), 0x1FFFFFFF}, {QStringLiteral("cldefault"), 0x20000000},
-        {QStringLiteral("clwindow"), 0xFF000005}, {QStringLiteral("clbtnface"), 0xFF00000F},
+        {QStringLiteral("clblack"), 0x000000},        {QStringLiteral("clmaroon"), 0x000080},
+        {QStringLiteral("clgreen"), 0x008000},        {QStringLiteral("clolive"), 0x008080},
+        {QStringLiteral("clnavy"), 0x800000},         {QStringLiteral("clpurple"), 0x800080},
+        {QStringLiteral("clteal"), 0x808000},         {QStringLiteral("clgray"), 0x808080},
+        {QStringLiteral("clsilver"), 0xC0C0C0},       {QStringLiteral("clred"), 0x0000FF},
+        {QStringLiteral("cllime"), 0x00FF00},         {QStringLiteral("clyellow"), 0x00FFFF},
+        {QStringLiteral("clblue"), 0xFF0000},         {QStringLiteral("clfuchsia"), 0xFF00FF},
+        {QStringLiteral("claqua"), 0xFFFF00},         {QStringLiteral("clwhite"), 0xFFFFFF},
+        {QStringLiteral("clnone"), 0x1FFFFFFF},       {QStringLiteral("cldefault"), 0x20000000},
+        {QStringLiteral("clwindow"), 0xFF000005},     {QStringLiteral("clbtnface"), 0xFF00000F},
         {QStringLiteral("clwindowtext"), 0xFF000008},
     };
     bool ok = false;
     qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok) {
         const auto it = named.find(text.trimmed().toLower());
-        if (it == named.end())
-            return false;
+        if (it == named.end()) return false;
         v = it.value();
     }
     *out = colorFromDelphi(v);
@@ -189,8 +226,7 @@ bool parseColor(const QString& text, QColor* out)
 
 QString colorToDelphi(const QColor& c)
 {
-    if (!c.isValid())
-        return ClNone;
+    if (!c.isValid()) return ClNone;
     return QString::number((qint64(c.blue()) << 16) | (c.green() << 8) | c.red());
 }
 
@@ -199,7 +235,10 @@ QString num(double v)
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString boolText(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // A set of Delphi flags, "[ftLeft,ftTop]", or their sum as a number.
 bool parseFlags(const QString& text, const QHash<QString, int>& names, int* out)
@@ -211,13 +250,11 @@ bool parseFlags(const QString& text, const QHash<QString, int>& names, int* out)
         return true;
     }
     QString s = text.trimmed();
-    if (!s.startsWith(QLatin1Char('[')) || !s.endsWith(QLatin1Char(']')))
-        return false;
+    if (!s.startsWith(QLatin1Char('[')) || !s.endsWith(QLatin1Char(']'))) return false;
     int bits = 0;
     for (const QString& part : s.mid(1, s.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const auto it = names.find(part.trimmed().toLower());
-        if (it == names.end())
-            return false;
+        if (it == names.end()) return false;
         bits |= it.value();
     }
     *out = bits;
@@ -234,15 +271,13 @@ public:
 
     void run()
     {
-        if (!nextStart())
-            return finish();
+        if (!nextStart()) return finish();
         if (xml_.name() != QLatin1String("TfrxReport")) {
             fail(TemplateError::NotATemplate);
             return finish();
         }
         readReport();
-        if (result_.ok() && result_.report.pages.empty())
-            fail(TemplateError::NotATemplate);
+        if (result_.ok() && result_.report.pages.empty()) fail(TemplateError::NotATemplate);
         finish();
     }
 
@@ -250,18 +285,15 @@ private:
     // Next token; false when the document ended or reading failed. Every limit is checked here.
     bool step()
     {
-        if (!result_.ok())
-            return false;
+        if (!result_.ok()) return false;
         xml_.readNext();
         switch (xml_.tokenType()) {
         case QXmlStreamReader::StartElement:
-            if (++depth_ > limits_.maxDepth)
-                return fail(TemplateError::TooDeep);
+            if (++depth_ > limits_.maxDepth) return fail(TemplateError::TooDeep);
             if (++elements_ > limits_.maxObjects + limits_.maxBands + limits_.maxPages)
                 return fail(TemplateError::TooManyObjects);
             for (const QXmlStreamAttribute& a : xml_.attributes())
-                if (a.value().size() > limits_.maxValueChars)
-                    return fail(TemplateError::TooLarge);
+                if (a.value().size() > limits_.maxValueChars) return fail(TemplateError::TooLarge);
             return true;
         case QXmlStreamReader::EndElement:
             --depth_;
@@ -281,22 +313,18 @@ private:
     bool nextStart()
     {
         while (step())
-            if (xml_.isStartElement())
-                return true;
+            if (xml_.isStartElement()) return true;
         return false;
     }
 
     // Reads the children of the current element: calls `child` at each child's start, which must
     // consume up to that child's end. Returns at the current element's end.
-    template<typename F>
-    void children(F child)
+    template <typename F> void children(F child)
     {
         const int level = depth_;
         while (step()) {
-            if (xml_.isEndElement() && depth_ < level)
-                return;
-            if (xml_.isStartElement())
-                child();
+            if (xml_.isEndElement() && depth_ < level) return;
+            if (xml_.isStartElement()) child();
         }
     }
 
@@ -311,8 +339,7 @@ private:
             result_.error = error;
             result_.line = xml_.lineNumber();
             result_.column = xml_.columnNumber();
-            if (error == TemplateError::BadXml)
-                result_.detail = xml_.errorString();
+            if (error == TemplateError::BadXml) result_.detail = xml_.errorString();
         }
         return false;
     }
@@ -325,8 +352,7 @@ private:
             result_.column = xml_.columnNumber();
             result_.detail = xml_.errorString();
         }
-        if (!result_.ok())
-            result_.report = {};
+        if (!result_.ok()) result_.report = {};
     }
 
     void unsupported(const QString& what)
@@ -397,8 +423,7 @@ private:
             if (n == QLatin1String("ReportOptions.Name"))
                 r.name = v;
             else if (n == QLatin1String("ScriptText.Text")) {
-                if (!isTrivialScript(v))
-                    unsupported(QStringLiteral("TfrxReport: ScriptText"));
+                if (!isTrivialScript(v)) unsupported(QStringLiteral("TfrxReport: ScriptText"));
             } else
                 unknownAttribute(a);
         }
@@ -415,10 +440,8 @@ private:
                 children([this, &r] {
                     const auto at = xml_.attributes();
                     QString ds = at.value(QLatin1String("DataSetName")).toString();
-                    if (ds.isEmpty())
-                        ds = at.value(QLatin1String("DataSet")).toString();
-                    if (!ds.isEmpty() && r.dataSets.size() < 1000)
-                        r.dataSets.push_back(ds);
+                    if (ds.isEmpty()) ds = at.value(QLatin1String("DataSet")).toString();
+                    if (!ds.isEmpty() && r.dataSets.size() < 1000) r.dataSets.push_back(ds);
                     skip();
                 });
             } else if (name == QLatin1String("Variables")) {
@@ -445,8 +468,7 @@ private:
         for (const QXmlStreamAttribute& a : xml_.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
-            if (n == QLatin1String("Name"))
-                continue;
+            if (n == QLatin1String("Name")) continue;
             if (n == QLatin1String("PaperWidth"))
                 number(n, v, 10, 5000, &p.paperWidthMm);
             else if (n == QLatin1String("PaperHeight"))
@@ -475,8 +497,7 @@ private:
             std::swap(p.paperWidthMm, p.paperHeightMm);
         children([this, &p] {
             const auto it = bandElements().find(xml_.name().toString());
-            if (it == bandElements().end())
-                return unsupportedElement();
+            if (it == bandElements().end()) return unsupportedElement();
             if (++bands_ > limits_.maxBands) {
                 fail(TemplateError::TooManyObjects);
                 return;
@@ -517,8 +538,7 @@ private:
                 dataSetName = v;
             else if (n == QLatin1String("RowCount") && isDataBand(b.kind)) {
                 double rows = 0;
-                if (number(n, v, 0, 100000, &rows))
-                    b.rowCount = int(rows);
+                if (number(n, v, 0, 100000, &rows)) b.rowCount = int(rows);
             } else
                 unknownAttribute(a);
         }
@@ -546,12 +566,14 @@ private:
 
     void readObject(ReportObject& o)
     {
-        static const QHash<QString, int> frameNames{
-            {QStringLiteral("ftleft"), FrameLeft}, {QStringLiteral("ftright"), FrameRight},
-            {QStringLiteral("fttop"), FrameTop}, {QStringLiteral("ftbottom"), FrameBottom}};
-        static const QHash<QString, int> styleNames{
-            {QStringLiteral("fsbold"), StyleBold}, {QStringLiteral("fsitalic"), StyleItalic},
-            {QStringLiteral("fsunderline"), StyleUnderline}, {QStringLiteral("fsstrikeout"), StyleStrikeOut}};
+        static const QHash<QString, int> frameNames{{QStringLiteral("ftleft"), FrameLeft},
+                                                    {QStringLiteral("ftright"), FrameRight},
+                                                    {QStringLiteral("fttop"), FrameTop},
+                                                    {QStringLiteral("ftbottom"), FrameBottom}};
+        static const QHash<QString, int> styleNames{{QStringLiteral("fsbold"), StyleBold},
+                                                    {QStringLiteral("fsitalic"), StyleItalic},
+                                                    {QStringLiteral("fsunderline"), StyleUnderline},
+                                                    {QStringLiteral("fsstrikeout"), StyleStrikeOut}};
         QString dataSet, dataSetName, dataField;
         double x = 0, y = 0, w = 0, h = 0;
         bool hasText = false;
@@ -570,9 +592,9 @@ private:
                 number(n, v, -1e5, 1e5, &h);
             else if (n == QLatin1String("Visible"))
                 boolean(n, v, &o.visible);
-            else if (n == QLatin1String("Text") || n == QLatin1String("Memo.UTF8")
-                     || n == QLatin1String("Memo.UTF8W") || n == QLatin1String("Memo.Text")
-                     || n == QLatin1String("Memo")) {
+            else if (n == QLatin1String("Text") || n == QLatin1String("Memo.UTF8") ||
+                     n == QLatin1String("Memo.UTF8W") || n == QLatin1String("Memo.Text") ||
+                     n == QLatin1String("Memo")) {
                 o.text = v;
                 hasText = true;
             } else if (n == QLatin1String("Font.Name"))
@@ -582,14 +604,11 @@ private:
                 if (number(n, v, -2000, 2000, &px))
                     o.font.sizePt = std::max(1.0, std::abs(px)) * PointsPerPixel;
             } else if (n == QLatin1String("Font.Style")) {
-                if (!parseFlags(v, styleNames, &o.font.style))
-                    badValue(n, v);
+                if (!parseFlags(v, styleNames, &o.font.style)) badValue(n, v);
                 o.font.style &= 15;
             } else if (n == QLatin1String("Font.Color")) {
-                if (!parseColor(v, &o.font.color))
-                    badValue(n, v);
-                if (!o.font.color.isValid())
-                    o.font.color = Qt::black;
+                if (!parseColor(v, &o.font.color)) badValue(n, v);
+                if (!o.font.color.isValid()) o.font.color = Qt::black;
             } else if (n == QLatin1String("HAlign")) {
                 if (v == QLatin1String("haLeft"))
                     o.hAlign = HAlign::Left;
@@ -611,18 +630,15 @@ private:
                 else
                     badValue(n, v);
             } else if (n == QLatin1String("Frame.Typ")) {
-                if (!parseFlags(v, frameNames, &o.frameSides))
-                    badValue(n, v);
+                if (!parseFlags(v, frameNames, &o.frameSides)) badValue(n, v);
                 o.frameSides &= FrameAll;
             } else if (n == QLatin1String("Frame.Width"))
                 number(n, v, 0, 100, &o.frameWidth);
             else if (n == QLatin1String("Frame.Color")) {
-                if (!parseColor(v, &o.frameColor))
-                    badValue(n, v);
+                if (!parseColor(v, &o.frameColor)) badValue(n, v);
             } else if (n == QLatin1String("Color") || n == QLatin1String("Fill.BackColor")) {
                 // Newer files of the format give the fill as Fill.BackColor.
-                if (!parseColor(v, &o.fill))
-                    badValue(n, v);
+                if (!parseColor(v, &o.fill)) badValue(n, v);
             } else if (n == QLatin1String("WordWrap"))
                 boolean(n, v, &o.wordWrap);
             else if (n == QLatin1String("StretchMode")) {
@@ -772,16 +788,11 @@ QByteArray writeTemplateData(const ReportTemplate& report)
             w.writeAttribute(QStringLiteral("Top"), num(b.top));
             w.writeAttribute(QStringLiteral("Width"), num(width));
             w.writeAttribute(QStringLiteral("Height"), num(b.height));
-            if (!b.visible)
-                w.writeAttribute(QStringLiteral("Visible"), boolText(false));
-            if (b.stretched)
-                w.writeAttribute(QStringLiteral("Stretched"), boolText(true));
-            if (b.startNewPage)
-                w.writeAttribute(QStringLiteral("StartNewPage"), boolText(true));
-            if (b.reprintOnNewPage)
-                w.writeAttribute(QStringLiteral("ReprintOnNewPage"), boolText(true));
-            if (!b.printOnFirstPage)
-                w.writeAttribute(QStringLiteral("PrintOnFirstPage"), boolText(false));
+            if (!b.visible) w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+            if (b.stretched) w.writeAttribute(QStringLiteral("Stretched"), boolText(true));
+            if (b.startNewPage) w.writeAttribute(QStringLiteral("StartNewPage"), boolText(true));
+            if (b.reprintOnNewPage) w.writeAttribute(QStringLiteral("ReprintOnNewPage"), boolText(true));
+            if (!b.printOnFirstPage) w.writeAttribute(QStringLiteral("PrintOnFirstPage"), boolText(false));
             if (isDataBand(b.kind)) {
                 if (!b.dataSet.isEmpty()) {
                     w.writeAttribute(QStringLiteral("DataSet"), b.dataSet);
@@ -798,8 +809,7 @@ QByteArray writeTemplateData(const ReportTemplate& report)
                 w.writeAttribute(QStringLiteral("Top"), num(o.rect.y()));
                 w.writeAttribute(QStringLiteral("Width"), num(o.rect.width()));
                 w.writeAttribute(QStringLiteral("Height"), num(o.rect.height()));
-                if (!o.visible)
-                    w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+                if (!o.visible) w.writeAttribute(QStringLiteral("Visible"), boolText(false));
                 w.writeAttribute(QStringLiteral("Frame.Typ"), QString::number(o.frameSides));
                 w.writeAttribute(QStringLiteral("Frame.Width"), num(o.frameWidth));
                 w.writeAttribute(QStringLiteral("Frame.Color"), colorToDelphi(o.frameColor));
@@ -838,14 +848,12 @@ bool writeTemplateFile(const QString& path, const ReportTemplate& report, QStrin
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+        if (error) *error = file.errorString();
         return false;
     }
     const QByteArray data = writeTemplateData(report);
     if (file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+        if (error) *error = file.errorString();
         file.cancelWriting();
         return false;
     }
@@ -853,45 +861,58 @@ bool writeTemplateFile(const QString& path, const ReportTemplate& report, QStrin
 }
 
 // Language lines of the messages about template files.
-enum : int {
-    LineUnsupported = 1490,  // "В шаблоне отчёта есть то, что программа не поддерживает ..."
-    LineNotRead = 1491,      // "Шаблон отчёта не загружен: %1"
-    LineBadXml = 1492,       // "файл повреждён (строка %1, позиция %2)"
-    LineNotTemplate = 1493,  // "это не шаблон отчёта"
-    LineTooMany = 1494,      // "слишком много объектов"
-    LineTooDeep = 1495,      // "слишком глубокая вложенность элементов"
-    LineTooLarge = 1496,     // "файл или одно из его значений слишком велики"
-    LineNotAFile = 1497,     // "это не обычный файл"
-    LineCannotOpen = 1498,   // "файл не найден или не открывается"
+enum : int
+{
+    LineUnsupported = 1490, // "В шаблоне отчёта есть то, что программа не поддерживает ..."
+    LineNotRead = 1491,     // "Шаблон отчёта не загружен: %1"
+    LineBadXml = 1492,      // "файл повреждён (строка %1, позиция %2)"
+    LineNotTemplate = 1493, // "это не шаблон отчёта"
+    LineTooMany = 1494,     // "слишком много объектов"
+    LineTooDeep = 1495,     // "слишком глубокая вложенность элементов"
+    LineTooLarge = 1496, // "файл или одно из его значений слишком велики"
+    LineNotAFile = 1497,   // "это не обычный файл"
+    LineCannotOpen = 1498, // "файл не найден или не открывается"
 };
 
 QString templateReadMessage(const TemplateReadResult& result, const QString& fileName,
                             const TextSource& texts)
 {
     if (result.ok()) {
-        if (result.unsupported.isEmpty())
-            return {};
+        if (result.unsupported.isEmpty()) return {};
         constexpr int shown = 30;
         QStringList items = result.unsupported.mid(0, shown);
         if (result.unsupported.size() > shown)
             items << QStringLiteral("… (+%1)").arg(result.unsupported.size() - shown);
-        return texts.UiText(LineUnsupported) + QLatin1Char('\n') + fileName + QLatin1String("\n\n")
-               + items.join(QLatin1Char('\n'));
+        return texts.UiText(LineUnsupported) + QLatin1Char('\n') + fileName + QLatin1String("\n\n") +
+               items.join(QLatin1Char('\n'));
     }
     QString reason;
     switch (result.error) {
-    case TemplateError::CannotOpen: reason = texts.UiText(LineCannotOpen); break;
-    case TemplateError::NotAFile: reason = texts.UiText(LineNotAFile); break;
-    case TemplateError::TooLarge: reason = texts.UiText(LineTooLarge); break;
+    case TemplateError::CannotOpen:
+        reason = texts.UiText(LineCannotOpen);
+        break;
+    case TemplateError::NotAFile:
+        reason = texts.UiText(LineNotAFile);
+        break;
+    case TemplateError::TooLarge:
+        reason = texts.UiText(LineTooLarge);
+        break;
     case TemplateError::BadXml:
         reason = texts.UiText(LineBadXml)
                      .replace(QLatin1String("%1"), QString::number(result.line))
                      .replace(QLatin1String("%2"), QString::number(result.column));
         break;
-    case TemplateError::NotATemplate: reason = texts.UiText(LineNotTemplate); break;
-    case TemplateError::TooManyObjects: reason = texts.UiText(LineTooMany); break;
-    case TemplateError::TooDeep: reason = texts.UiText(LineTooDeep); break;
-    case TemplateError::None: break;
+    case TemplateError::NotATemplate:
+        reason = texts.UiText(LineNotTemplate);
+        break;
+    case TemplateError::TooManyObjects:
+        reason = texts.UiText(LineTooMany);
+        break;
+    case TemplateError::TooDeep:
+        reason = texts.UiText(LineTooDeep);
+        break;
+    case TemplateError::None:
+        break;
     }
     // A language file may lack the place holder; the file name is then added at the end.
     QString head = texts.UiText(LineNotRead);

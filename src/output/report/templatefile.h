@@ -16,13 +16,14 @@ class TextSource;
 
 namespace pavrel::report {
 
-enum class TemplateError {
+enum class TemplateError
+{
     None,
-    CannotOpen,      // missing or unreadable
-    NotAFile,        // a folder, a FIFO, a device
-    TooLarge,        // the file, or one value in it, is over the limit
-    BadXml,          // not well-formed; line and column say where
-    NotATemplate,    // well-formed, but no TfrxReport with a page
+    CannotOpen,   // missing or unreadable
+    NotAFile,     // a folder, a FIFO, a device
+    TooLarge,     // the file, or one value in it, is over the limit
+    BadXml,       // not well-formed; line and column say where
+    NotATemplate, // well-formed, but no TfrxReport with a page
     TooManyObjects,
     TooDeep,
 };
@@ -39,11 +40,11 @@ struct TemplateLimits
 
 struct TemplateReadResult
 {
-    ReportTemplate report;               // empty unless ok()
+    ReportTemplate report; // empty unless ok()
     TemplateError error = TemplateError::None;
-    qint64 line = 0;                     // BadXml: where the reader stopped
+    qint64 line = 0; // BadXml: where the reader stopped
     qint64 column = 0;
-    QString detail;                      // BadXml: the XML reader's own words
+    QString detail; // BadXml: the XML reader's own words
     // What the file holds and the engine does not carry out, one entry per element or attribute,
     // e.g. "TfrxBarCodeView BarCode1" or "Memo1: Rotation". The template still loads.
     QStringList unsupported;

@@ -38,7 +38,7 @@ enum FontStyle
 struct ReportFont
 {
     QString name = QStringLiteral("Arial");
-    double sizePt = 10; // files store whole pixels at 96 dpi: sizes go in steps of 0.75 pt
+    double sizePt = 9.75; // files store whole pixels at 96 dpi: sizes go in steps of 0.75 pt
     int style = 0;      // FontStyle bits
     QColor color = Qt::black;
 

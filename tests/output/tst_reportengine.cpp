@@ -181,6 +181,7 @@ void TestReportEngine::templateSurvivesWriteAndRead()
     second.name = QStringLiteral("Cover");
     ReportBand detail = band(BandKind::DetailData, QStringLiteral("Detail"), 10, 0);
     detail.rowCount = 4;
+    detail.objects.push_back(ReportObject{}); // every default as a new object has it
     second.bands.push_back(band(BandKind::MasterData, QStringLiteral("M"), 5, 10));
     second.bands.push_back(detail);
     second.bands.push_back(band(BandKind::ColumnHeader, QStringLiteral("CH"), 1, 10));

@@ -1,0 +1,66 @@
+#pragma once
+// The program's report templates: the five built into the program, and the three the user may
+// replace by a file of his own (settings MtTemplate, ProdListTemplate, MenuTemplate).
+
+#include "output/report/reporttemplate.h"
+#include "output/report/templatefile.h"
+
+#include <QString>
+
+namespace pavrel {
+
+struct Settings;
+
+enum class BuiltinReport
+{
+    MT,       // frxReport_MT: the menu-requisition
+    MenuF,    // frxReport_MenuF: the self-designed menu
+    SpisProd, // frxReport_SpisProd: the product list
+    MT3,      // frxReport_MT3: the events report
+    MTBl3,    // frxReport_MTBl3: the dishes report
+};
+
+// "frxReport_MT" and so on.
+QString builtinReportName(BuiltinReport which);
+// The resource path of the built-in template file.
+QString builtinTemplatePath(BuiltinReport which);
+// The built-in template; the resources are part of the program, so this never fails.
+report::ReportTemplate builtinTemplate(BuiltinReport which);
+
+// A template setting's value as a path: a bare name lies in the program folder.
+QString templateFilePath(const QString& setting, const QString& programDir);
+// What a template setting stores for a chosen file: the bare name when the file lies in the
+// program folder, else the full path (native separators).
+QString templateSettingText(const QString& path, const QString& programDir);
+
+// The templates in force for the three user-replaceable reports. Each is the built-in one until
+// a file is loaded; a designer edits them here.
+class ReportTemplates
+{
+public:
+    ReportTemplates();
+
+    report::ReportTemplate& of(BuiltinReport which);
+    const report::ReportTemplate& of(BuiltinReport which) const;
+    // The template for any report: the three kept here, the history reports built in.
+    report::ReportTemplate templateFor(BuiltinReport which) const;
+
+    void resetToBuiltin(BuiltinReport which);
+
+    // At start-up, after the settings are read: every non-empty template setting names a file
+    // (a bare name in the program folder); a file that cannot be read as a template clears the
+    // setting and the built-in template stays. Nothing is shown to the user.
+    void loadAtStart(Settings& cfg, const QString& programDir);
+
+    // Loads a chosen file for a report; on success the template is replaced. The result says what
+    // failed or what the file holds that is not carried out (templateReadMessage).
+    report::TemplateReadResult loadFile(BuiltinReport which, const QString& path);
+
+private:
+    report::ReportTemplate mt_, menu_, prodList_;
+};
+
+// The setting that names a report's template file; nullptr for the built-in-only reports.
+QString* templateSetting(Settings& cfg, BuiltinReport which);
+
+} // namespace pavrel

@@ -1,0 +1,182 @@
+#include "output/reports/requisitionreport.h"
+
+#include "common/format.h"
+#include "common/textsource.h"
+
+namespace pavrel {
+
+using report::Report;
+using report::UserDataSet;
+
+namespace {
+
+// Language lines of the report.
+enum : int
+{
+    LineNpp = 18,          // "№ п/п"
+    LineKol = 45,          // "Кол."
+    LineSkidka = 61,       // "Скидка"
+    LineItogo = 62,        // "Итого"
+    LineNaimBl = 108,      // "Наименование блюда или изделия"
+    LineMenTr = 597,       // "Меню-Требование"
+    LineDateTime = 653,    // "Дата и время"
+    LineGuests = 654,      // "Кол. человек"
+    LinePodpRash = 663,    // "Подпись / расшифровка подписи"
+    LineCena = 667,        // "Цена за единицу"
+    LineObCena = 668,      // "Общая цена"
+    LinePredopl = 669,     // "Предоплата"
+    LineOstat = 670,       // "Остаток"
+    LineSostavil = 671,    // "Составил"
+    LineZakazchik = 672,   // "Заказчик"
+};
+
+bool emptyTime(const QString& time)
+{
+    for (const QChar ch : time)
+        if (ch != u' ' && ch != u':')
+            return false;
+    return true;
+}
+
+} // namespace
+
+PrintFields printFieldsOf(const AListMTy& mty, const QDate& today)
+{
+    PrintFields f;
+    f.customer = mty.ZAKAZCIK;
+    if (mty.DAT_MRP >= 100) {
+        const QDateTime at = fromDateTimeReal(mty.DAT_MRP);
+        f.date = FormatDateDMY(at.date());
+        f.time = at.time().toString(QStringLiteral("hh:mm"));
+    } else {
+        f.date = FormatDateDMY(today);
+        f.time = QStringLiteral("  :  ");
+    }
+    f.guests = mty.KOL;
+    f.place = mty.MESTO;
+    f.note = mty.PRIM;
+    return f;
+}
+
+ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
+{
+    const AppData& d = in.data;
+    const Settings& cfg = d.cfg;
+    const TextSource& t = in.texts;
+    const QList<AListBlz>& lines = d.CurLines();
+    if (lines.isEmpty())
+        return {nullptr, NoReport::EmptyRequisition, {}};
+
+    Report report(in.reportTemplate);
+    const auto text = [&report](const char* name, const QString& value) {
+        report.setTextVariable(QLatin1String(name), value);
+    };
+    const auto money = [&](double amount) { return reportMoney(amount, cfg, in.locale); };
+
+    const QString title =
+        t.UiText(LineMenTr) + QStringLiteral(" № ") + QString::number(d.CurMty.ID >= 1 ? d.CurMty.ID : cfg.NextMtyId);
+    text("MenTrDat", title);
+
+    const PrintFields& f = in.fields;
+    if (cfg.UseExtraPrintData) {
+        report.setBandVisible(QStringLiteral("Header2"), true);
+        text("KlientPraz", f.customer);
+        QString when = t.UiText(LineDateTime) + QStringLiteral(": ") + f.date;
+        if (!emptyTime(f.time))
+            when += QStringLiteral("  ") + QString(f.time).replace(QLatin1Char(' '), QLatin1Char('0'));
+        text("VremPraz", when);
+        text("GdePraz", f.place);
+        text("KolGostPraz", f.guests > 0 ? t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests)
+                                         : QString());
+        text("NamePraz", f.note);
+    } else {
+        for (const char* name : {"KlientPraz", "VremPraz", "GdePraz", "KolGostPraz", "NamePraz"})
+            text(name, QString());
+        report.setBandVisible(QStringLiteral("Header2"), false);
+    }
+
+    text("Npp", t.UiText(LineNpp));
+    text("NNaimEd", t.UiText(LineNaimBl));
+    text("NKol", t.UiText(LineKol));
+    text("NCena", t.UiText(LineCena));
+    text("NObCena", t.UiText(LineObCena));
+
+    double total = 0;
+    qint64 quantity = 0;
+    for (const AListBlz& line : lines) {
+        total += RoundMoney(double(line.Kol) * line.Cena, cfg.RoundMode, in.locale);
+        quantity += line.Kol;
+    }
+
+    const bool discount = d.CurSkidka != 0;
+    report.setBandVisible(QStringLiteral("Footer1"), discount);
+    if (discount) {
+        const double amount = RoundMoney(total / 100.0 * d.CurSkidka, cfg.RoundMode, in.locale);
+        total -= amount;
+        text("Skidk", t.UiText(LineSkidka));
+        text("KolSkidk", QString::number(d.CurSkidka));
+        text("SumSkidk", money(amount));
+    } else {
+        for (const char* name : {"Skidk", "KolSkidk", "SumSkidk"})
+            text(name, QString());
+    }
+
+    text("Itog", t.UiText(LineItogo));
+    text("SKol", QString::number(quantity));
+    text("SObCena", money(total));
+
+    const double paid = d.CurMty.OPLATA;
+    const bool prepayment =
+        (cfg.PrepayOn && (cfg.PrepayPercent || double(cfg.PrepayValue) < total)) || paid > 0;
+    report.setBandVisible(QStringLiteral("Footer3"), prepayment);
+    if (prepayment) {
+        double amount = cfg.PrepayPercent ? RoundMoney(cfg.PrepayValue * total / 100.0, cfg.RoundMode, in.locale)
+                                          : double(cfg.PrepayValue);
+        if (paid > 0)
+            amount = paid;
+        text("SPredopl", t.UiText(LinePredopl));
+        text("SOstat", t.UiText(LineOstat));
+        text("PPredopl", cfg.PrepayPercent && paid == 0 ? QString::number(cfg.PrepayValue) + QStringLiteral(" %")
+                                                        : QString());
+        text("KPredopl", money(amount));
+        text("KOstat", money(total - amount));
+    } else {
+        for (const char* name : {"SPredopl", "PPredopl", "SOstat", "KPredopl", "KOstat"})
+            text(name, QString());
+    }
+
+    text("PodpRash", t.UiText(LinePodpRash));
+    report.setBandVisible(QStringLiteral("Footer4"), cfg.ComposedByOn);
+    if (cfg.ComposedByOn) {
+        text("Sostav", t.UiText(LineSostavil) + QLatin1Char(':'));
+        text("FIOSost", cfg.ComposedByName);
+        text("Zakazc", t.UiText(LineZakazchik) + QLatin1Char(':'));
+    } else {
+        for (const char* name : {"Sostav", "FIOSost", "Zakazc"})
+            text(name, QString());
+    }
+    text("Blagodar", cfg.MtEndText);
+    text("Nazv_Zaved", cfg.EstName);
+    text("srrrr", in.reportFont);
+
+    UserDataSet lineSet(QStringLiteral("frxUserDataSet_MT"));
+    lineSet.setRecordCount(int(lines.size()));
+    lineSet.onGetValue = [&](int n, const QString& field) -> QString {
+        if (n < 0 || n >= lines.size())
+            return {};
+        const AListBlz& line = lines.at(n);
+        if (field == QLatin1String("NaimEd"))
+            return line.Naim_Bl;
+        if (field == QLatin1String("Kol"))
+            return QString::number(line.Kol);
+        if (field == QLatin1String("Cena"))
+            return money(line.Cena);
+        if (field == QLatin1String("ObCena"))
+            return money(double(line.Kol) * line.Cena);
+        return {};
+    };
+    report.addDataSet(&lineSet);
+    return prepareReport(report, title);
+}
+
+} // namespace pavrel

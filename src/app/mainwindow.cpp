@@ -11,8 +11,10 @@
 #include "app/widgets.h"
 #include "common/messages.h"
 #include "output/office/office.h"
+#include "output/reports/reporttemplates.h"
 #include "update/updatecheck.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -85,6 +87,8 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
     m_office = std::make_unique<Office>(OfficeEnv{m_data, m_env.ui, m_lang, m_env.clock, *m_outputPort});
     m_outputPort->setOffice(m_office.get());
     m_shell.office = m_office.get();
+    m_reports = std::make_unique<ReportTemplates>();
+    m_shell.reports = m_reports.get();
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(1000);
@@ -123,6 +127,11 @@ void TAForm1::buildUi()
     m_history = new HistoryPage(m_shell, m_reqState);
     m_print = new PrintPage(m_shell, m_reqState);
     connect(m_history, &HistoryPage::requisitionOpened, this, [this] { setActivePage(PageRequisition); });
+    // The requisition's pop-up menu offers the band report of the print page.
+    if (auto* report = m_requisition->findChild<QAction*>(QStringLiteral("MT_FastReport"))) {
+        report->setEnabled(true);
+        connect(report, &QAction::triggered, m_print, &PrintPage::requisitionReport);
+    }
     m_ribbon->addTab(m_catalogue, ru(u"Блюда"));
     m_ribbon->addTab(m_requisition, ru(u"Меню-Требование"));
     m_ribbon->addTab(m_history, ru(u"Меню-Требования"));

@@ -28,6 +28,7 @@ class CataloguePage;
 class HistoryPage;
 class LimitedSplitter;
 class Office;
+class ReportTemplates;
 class QtOutputPort;
 class PrintPage;
 class RequisitionPage;
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
     std::unique_ptr<QtOutputPort> m_outputPort;
     std::unique_ptr<Office> m_office;
+    std::unique_ptr<ReportTemplates> m_reports;
 };
 
 } // namespace pavrel

@@ -2,6 +2,7 @@
 
 #include "app/appconfig.h"
 #include "app/mainwindow.h"
+#include "output/reports/reporttemplates.h"
 #include "app/cataloguepage.h"
 #include "app/listhelpers.h"
 #include "app/historypage.h"
@@ -115,6 +116,8 @@ void TAForm1::FormCreate()
         markDamagedAtStart(d, kMainDataFile);
         ShowNotice(m_env.ui, m_lang, m_lang.UiText(68), true);
     }
+    // Template files named in the settings; one that cannot be read leaves the built-in one.
+    guarded([&] { m_reports->loadAtStart(d.cfg, d.ProgramDir); });
     guarded([&] {
         ApplyHints();
         ShowSettings();

@@ -1,6 +1,7 @@
 #include "app/printpage.h"
 
 #include "app/pagehelpers.h"
+#include "app/reportcommands.h"
 #include "app/widgets.h"
 #include "common/format.h"
 #include "common/messages.h"
@@ -197,6 +198,26 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
+    // Band reports: the requisition, the self-designed menu and the history reports.
+    for (auto [bar, index] : {std::pair{linkMT, 3}, std::pair{m_links, 5}, std::pair{linkMT3, 1}, std::pair{linkMT3, 2}})
+        bar->item(index)->setEnabled(true);
+    connect(linkMT, &LinkBar::itemClicked, this, [this](int index) {
+        if (index == 3) {
+            requisitionReport();
+        } else if (index == 4 && m_shell.data.cfg.NetworkMode == 2 && !m_shell.data.CurLines().isEmpty()) {
+            // The product list has no rows in this program; the server mode only resets it.
+            m_shell.data.ProdList.clear();
+            PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
+        }
+    });
+    connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
+        if (index == 5)
+            menuReport();
+    });
+    connect(linkMT3, &LinkBar::itemClicked, this, [this](int index) {
+        if (index == 1 || index == 2)
+            historyReport(index == 2);
+    });
     UpdatePrintPageState();
     updateLinkHints();
 }
@@ -237,6 +258,7 @@ void PrintPage::refresh()
     FillPrintPage(m_shell.data.CurMty);
     UpdatePrintPageState();
     m_reportLinks->item(3)->setEnabled(m_shell.data.cfg.NetworkMode == 2);
+    m_requisitionLinks->item(4)->setEnabled(m_shell.data.cfg.NetworkMode == 2);
     updateLinkHints();
 }
 
@@ -281,6 +303,38 @@ void PrintPage::ReadHistoryRange()
 bool PrintPage::showAllReports() const
 {
     return m_showAll->isChecked();
+}
+
+PrintFields PrintPage::printFields() const
+{
+    PrintFields f;
+    f.customer = m_customer->text();
+    f.date = m_date->text();
+    f.time = m_time->displayText();
+    f.guests = m_guests->value();
+    f.place = m_place->currentText();
+    f.note = m_note->currentText();
+    return f;
+}
+
+void PrintPage::requisitionReport()
+{
+    RequisitionReportCommand(m_shell, printFields());
+}
+
+void PrintPage::menuReport()
+{
+    MenuReportCommand(m_shell);
+}
+
+void PrintPage::historyReport(bool dishes)
+{
+    m_shell.data.MtyReportList.clear();
+    ReadHistoryRange();
+    if (dishes)
+        DishesReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+    else
+        EventsReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
 }
 
 } // namespace pavrel

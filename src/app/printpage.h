@@ -2,6 +2,7 @@
 // The output page of the ribbon.
 
 #include "app/shell.h"
+#include "output/reports/requisitionreport.h"
 #include "requisitions/reqcontext.h"
 
 #include <QWidget>
@@ -37,6 +38,12 @@ public:
     // Reads the report range fields into HistoryFrom / HistoryTo.
     void ReadHistoryRange();
     bool showAllReports() const;
+    // The order fields as typed, for the requisition documents.
+    PrintFields printFields() const;
+    // The band-report commands of the page's links.
+    void requisitionReport();
+    void menuReport();
+    void historyReport(bool dishes);
     // Hints of the document links: a link that cannot be used yet says that it is coming.
     void updateLinkHints();
 

@@ -9,6 +9,8 @@
 #include "lang/controltexts.h"
 #include "lang/langfile.h"
 #include "lang/languages.h"
+#include "lang/uilines.h"
+#include "output/reports/reporttemplates.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -939,12 +941,21 @@ void SettingsPages::chooseTemplate(const QString& editName)
     auto* field = qobject_cast<QLineEdit*>(control(editName));
     if (!field)
         return;
+    const BuiltinReport which = editName == QLatin1String("EditF_MT")         ? BuiltinReport::MT
+                                : editName == QLatin1String("EditF_SpisProd") ? BuiltinReport::SpisProd
+                                                                              : BuiltinReport::MenuF;
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
-    const std::optional<QString> chosen = m_shell.ui.chooseOpenFile(
-        m_shell.lang.UiText(673), QStringLiteral("FastReport|*.fr3|All files|*.*"), dir, name);
-    if (!chosen || !readable(*chosen))
+    const QString filter = m_shell.lang.UiText(lines::ReportTemplates) + QStringLiteral("|*.fr3|All files|*.*");
+    const std::optional<QString> chosen = m_shell.ui.chooseOpenFile(m_shell.lang.UiText(673), filter, dir, name);
+    if (!chosen || !readable(*chosen) || !m_shell.reports)
         return;
-    field->setText(fileFieldText(*chosen, m_shell.data.ProgramDir));
+    // The report takes the file at once; the setting follows when the settings are applied.
+    const report::TemplateReadResult read = m_shell.reports->loadFile(which, *chosen);
+    const QString message = report::templateReadMessage(read, QDir::toNativeSeparators(*chosen), m_shell.lang);
+    if (!message.isEmpty())
+        ShowNotice(m_shell.ui, m_shell.lang, message, true);
+    if (read.ok())
+        field->setText(templateSettingText(*chosen, m_shell.data.ProgramDir));
 }
 
 } // namespace pavrel

@@ -14,6 +14,7 @@
 namespace pavrel {
 
 class Office;
+class ReportTemplates;
 class UiPort;
 
 
@@ -31,6 +32,8 @@ struct Shell
     std::function<int(QDialog&)> execDialog;
     // Start and finish of the office documents (set by the window once it exists).
     Office* office = nullptr;
+    // The report templates in force (built in, or the user's files).
+    ReportTemplates* reports = nullptr;
 };
 
 // The column header of a list view (tree or table).

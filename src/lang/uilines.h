@@ -16,4 +16,6 @@ inline constexpr int HelpShownInstead = 1309;    // "Открыта кратка
 inline constexpr int Close = 1310;               // "Закрыть"
 inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Классический" … "Контраст"
 
+inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs
+
 } // namespace pavrel::lines

@@ -1,0 +1,64 @@
+#include "app/reportcommands.h"
+
+#include "common/messages.h"
+#include "output/office/office.h"
+#include "output/reports/historyreports.h"
+#include "output/reports/menureport.h"
+#include "output/reports/reporttemplates.h"
+#include "requisitions/orderdetails.h"
+
+namespace pavrel {
+
+void outputReport(Shell& shell, ReportOutcome outcome)
+{
+    if (!outcome.produced() || !shell.office)
+        return;
+    PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
+    std::shared_ptr<OfficeDocument> document(std::move(outcome.report));
+    shell.office->FinishWordDocument(std::move(document), 0, outcome.title);
+}
+
+void RequisitionReportCommand(Shell& shell, const PrintFields& fields)
+{
+    AppData& d = shell.data;
+    if (d.CurLines().isEmpty() || !shell.reports)
+        return;
+    outputReport(shell, makeRequisitionReport({d, fields, shell.reports->of(BuiltinReport::MT), shell.lang,
+                                               shell.locale, reportFontName(d.cfg)}));
+    if (d.cfg.UseExtraPrintData) {
+        RememberText(d, d.MestoList, fields.place.trimmed());
+        RememberText(d, d.PrimList, fields.note.trimmed());
+    }
+}
+
+void MenuReportCommand(Shell& shell)
+{
+    if (!shell.reports)
+        return;
+    outputReport(shell, makeMenuReport({shell.data, shell.reports->of(BuiltinReport::MenuF), shell.lang, shell.locale,
+                                        reportFontName(shell.data.cfg)}));
+}
+
+namespace {
+
+HistoryReportInput historyInput(Shell& shell, double from, double to, bool showAll)
+{
+    return {shell.data.MtyList, from, to, showAll, shell.data.cfg, shell.lang, shell.locale,
+            reportFontName(shell.data.cfg)};
+}
+
+} // namespace
+
+void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
+{
+    outputReport(shell, makeEventsReport(historyInput(shell, from, to, showAll), builtinTemplate(BuiltinReport::MT3),
+                                         shell.data.MtyReportList));
+}
+
+void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
+{
+    outputReport(shell, makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.NetworkMode == 2,
+                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
+}
+
+} // namespace pavrel

@@ -1,0 +1,23 @@
+#pragma once
+// The report commands of the window: each gathers what its report reads, lets the producer
+// make it and hands the result to the output.
+
+#include "app/shell.h"
+#include "output/reports/reportrun.h"
+#include "output/reports/requisitionreport.h"
+
+namespace pavrel {
+
+// Shows or prints a produced report (PlayBeep before and after); nothing when none was produced.
+void outputReport(Shell& shell, ReportOutcome outcome);
+
+// The menu-requisition; the place and note typed on the print page are remembered when the
+// extra print data are in use.
+void RequisitionReportCommand(Shell& shell, const PrintFields& fields);
+// The self-designed menu.
+void MenuReportCommand(Shell& shell);
+// The history reports over HistoryFrom..HistoryTo.
+void EventsReportCommand(Shell& shell, double from, double to, bool showAll);
+void DishesReportCommand(Shell& shell, double from, double to, bool showAll);
+
+} // namespace pavrel

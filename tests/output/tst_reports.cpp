@@ -155,9 +155,6 @@ void TestReports::templateSettingText()
     QCOMPARE(pavrel::templateSettingText(inside, dir.path()), QStringLiteral("my.fr3"));
     QCOMPARE(pavrel::templateSettingText(dir.filePath(QStringLiteral("sub/my.fr3")), dir.path()),
              QDir::toNativeSeparators(dir.filePath(QStringLiteral("sub/my.fr3"))));
-    QCOMPARE(templateFilePath(QStringLiteral("my.fr3"), dir.path()), inside);
-    QCOMPARE(templateFilePath(QStringLiteral("/tmp/x/my.fr3"), dir.path()), QStringLiteral("/tmp/x/my.fr3"));
-    QCOMPARE(templateFilePath(QString(), dir.path()), QString());
 }
 
 void TestReports::startUpRule_data()

@@ -1,5 +1,6 @@
 #include "output/reports/reporttemplates.h"
 
+#include "data/maindata.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -39,16 +40,6 @@ ReportTemplate builtinTemplate(BuiltinReport which)
     TemplateReadResult read = report::readTemplateFile(builtinTemplatePath(which));
     Q_ASSERT(read.ok() && read.unsupported.isEmpty());
     return std::move(read.report);
-}
-
-QString templateFilePath(const QString& setting, const QString& programDir)
-{
-    if (setting.isEmpty())
-        return {};
-    const QString path = QDir::fromNativeSeparators(setting);
-    if (!path.contains(QLatin1Char('/')))
-        return QDir(programDir).filePath(path);
-    return path;
 }
 
 QString templateSettingText(const QString& path, const QString& programDir)
@@ -111,7 +102,7 @@ void ReportTemplates::loadAtStart(Settings& cfg, const QString& programDir)
         QString& setting = *templateSetting(cfg, which);
         if (setting.isEmpty())
             continue;
-        if (!loadFile(which, templateFilePath(setting, programDir)).ok())
+        if (!loadFile(which, resolveTemplatePath(setting, programDir)).ok())
             setting.clear();
     }
 }

@@ -27,8 +27,6 @@ QString builtinTemplatePath(BuiltinReport which);
 // The built-in template; the resources are part of the program, so this never fails.
 report::ReportTemplate builtinTemplate(BuiltinReport which);
 
-// A template setting's value as a path: a bare name lies in the program folder.
-QString templateFilePath(const QString& setting, const QString& programDir);
 // What a template setting stores for a chosen file: the bare name when the file lies in the
 // program folder, else the full path (native separators).
 QString templateSettingText(const QString& path, const QString& programDir);

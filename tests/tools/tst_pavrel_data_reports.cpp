@@ -1,0 +1,149 @@
+// pavrel-data render for the band reports, against a program folder written by the program's
+// own writers.
+
+#include "common/environment.h"
+#include "data/lzss.h"
+#include "data/maindata.h"
+#include "data/reqfiles.h"
+#include "output/report/templatefile.h"
+#include "output/reports/reporttemplates.h"
+#include "support/sampledata.h"
+#include "testpaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavrel;
+
+class TestPavrelDataReports : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    struct Run
+    {
+        int code;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Run run(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"), QStringList{QStringLiteral("render")} + args);
+        if (!p.waitForFinished(60000))
+            return {-1, {}, {}};
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    static void write(const QString& file, const QByteArray& block)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(*lzssCompress(block, 4));
+    }
+    static QByteArray head(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AppData d;
+        d.TipList = sample::catalogue(3, 4, 2, 5);
+        d.TipList[0].Tip_Isp = true;
+        d.CurMty = sample::requisition(d.TipList, 3, 6);
+        // Stored requisitions from 2027-03-01 on, one a day, the odd ones unpaid.
+        d.MtyList = sample::history(6, 3, 7);
+        for (int i = 0; i < d.MtyList.size(); ++i) {
+            AListMTy& m = d.MtyList[i];
+            m.DAT_MRP = toDateTimeReal(QDateTime(QDate(2027, 3, 1 + i), QTime(18, 0)));
+            m.OPLATA = i % 2 ? 0 : m.STOIM;
+        }
+        write(path(kMainDataFile), buildMainBlock(d));
+        write(path(kCurrentFile), buildCurrentBlock(d.CurMty));
+        write(path(kHistoryFile), buildHistoryBlock(d.MtyList, 7));
+    }
+
+    void reportsArePdf_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        const QString dir = m_dir.path();
+        QTest::newRow("requisition") << QStringList{QStringLiteral("requisition-report"), dir, QStringLiteral("r.pdf")};
+        QTest::newRow("menu") << QStringList{QStringLiteral("menu-report"), dir, QStringLiteral("m.pdf")};
+        QTest::newRow("events") << QStringList{QStringLiteral("events-report"), dir, QStringLiteral("e.pdf"),
+                                               QStringLiteral("--from"), QStringLiteral("2027-03-01"),
+                                               QStringLiteral("--to=2027-03-06")};
+        QTest::newRow("dishes, all") << QStringList{QStringLiteral("dishes-report"), dir, QStringLiteral("d.pdf"),
+                                                    QStringLiteral("--from=2027-03-02"), QStringLiteral("--to=2027-03-02"),
+                                                    QStringLiteral("--all")};
+        QTest::newRow("own template") << QStringList{QStringLiteral("requisition-report"), dir, QStringLiteral("t.pdf"),
+                                                     QStringLiteral("--template"), QStringLiteral("mine.fr3")};
+    }
+
+    void reportsArePdf()
+    {
+        QFETCH(QStringList, args);
+        report::ReportTemplate mine = builtinTemplate(BuiltinReport::MT);
+        QString error;
+        QVERIFY(report::writeTemplateFile(path(QStringLiteral("mine.fr3")), mine, &error));
+        for (QString& a : args)
+            if (a.endsWith(QLatin1String(".pdf")) || a.endsWith(QLatin1String(".fr3")))
+                a = path(a);
+        const Run r = run(args);
+        QVERIFY2(r.code == 0, r.err.constData());
+        QCOMPARE(head(args.at(2)), QByteArray("%PDF-"));
+        QVERIFY(r.out.contains("page(s)"));
+    }
+
+    void nothingToReport_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("message");
+        const QString dir = m_dir.path();
+        // 2027-03-02 holds only an unpaid requisition.
+        QTest::newRow("only unpaid") << QStringList{QStringLiteral("dishes-report"), dir, QStringLiteral("x.pdf"),
+                                                    QStringLiteral("--from=2027-03-02"), QStringLiteral("--to=2027-03-02")}
+                                     << 1 << QByteArray("no report");
+        QTest::newRow("no range") << QStringList{QStringLiteral("events-report"), dir, QStringLiteral("x.pdf")} << 64
+                                  << QByteArray("--from and --to");
+        QTest::newRow("not pdf") << QStringList{QStringLiteral("menu-report"), dir, QStringLiteral("x.docx")} << 64
+                                 << QByteArray(".pdf");
+        QTest::newRow("broken template") << QStringList{QStringLiteral("menu-report"), dir, QStringLiteral("x.pdf"),
+                                                        QStringLiteral("--template"), QStringLiteral("broken.fr3")}
+                                         << 2 << QByteArray("damaged at line");
+        QTest::newRow("missing template") << QStringList{QStringLiteral("menu-report"), dir, QStringLiteral("x.pdf"),
+                                                         QStringLiteral("--template"), QStringLiteral("none.fr3")}
+                                          << 66 << QByteArray("cannot be opened");
+        QTest::newRow("unknown") << QStringList{QStringLiteral("sales-report"), dir, QStringLiteral("x.pdf")} << 64
+                                 << QByteArray("requisition-report, menu-report");
+    }
+
+    void nothingToReport()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, message);
+        QFile broken(path(QStringLiteral("broken.fr3")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<TfrxReport><TfrxReportPage Name=\"P\"><Tfrx");
+        broken.close();
+        for (QString& a : args)
+            if (a.startsWith(QLatin1String("x.")) || a.endsWith(QLatin1String(".fr3")))
+                a = path(a);
+        const Run r = run(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QVERIFY(!QFile::exists(args.at(2)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPavrelDataReports)
+#include "tst_pavrel_data_reports.moc"

@@ -162,11 +162,12 @@ void TestReports::startUpRule_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QByteArray>("content"); // written as "mine.fr3" in the program folder; empty: no file
     QTest::addColumn<bool>("loads");
-    QTest::newRow("bare name in the program folder") << QStringLiteral("mine.fr3") << QByteArray("good") << true;
-    QTest::newRow("full path") << QStringLiteral("FULL") << QByteArray("good") << true;
-    QTest::newRow("missing file") << QStringLiteral("mine.fr3") << QByteArray() << false;
-    QTest::newRow("not a template") << QStringLiteral("mine.fr3") << QByteArray("<html/>") << false;
-    QTest::newRow("broken xml") << QStringLiteral("mine.fr3") << QByteArray("<TfrxReport><TfrxReportPage") << false;
+    QTest::addColumn<bool>("kept"); // the setting
+    QTest::newRow("bare name in the program folder") << QStringLiteral("mine.fr3") << QByteArray("good") << true << true;
+    QTest::newRow("full path") << QStringLiteral("FULL") << QByteArray("good") << true << true;
+    QTest::newRow("missing file") << QStringLiteral("mine.fr3") << QByteArray() << false << false;
+    QTest::newRow("not a template") << QStringLiteral("mine.fr3") << QByteArray("<html/>") << false << true;
+    QTest::newRow("broken xml") << QStringLiteral("mine.fr3") << QByteArray("<TfrxReport><TfrxReportPage") << false << true;
 }
 
 void TestReports::startUpRule()
@@ -174,6 +175,7 @@ void TestReports::startUpRule()
     QFETCH(QString, setting);
     QFETCH(QByteArray, content);
     QFETCH(bool, loads);
+    QFETCH(bool, kept);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mine.fr3"));
     if (!content.isEmpty()) {
@@ -190,7 +192,7 @@ void TestReports::startUpRule()
     ReportTemplates templates;
     templates.loadAtStart(cfg, dir.path());
     QCOMPARE(templates.of(BuiltinReport::MT).name, loads ? QStringLiteral("Mine") : QStringLiteral("frxReport_MT"));
-    QCOMPARE(cfg.MtTemplate, loads ? before : QString());
+    QCOMPARE(cfg.MtTemplate, kept ? before : QString());
     QCOMPARE(cfg.MenuTemplate, QString());
     QCOMPARE(templates.of(BuiltinReport::MenuF).name, QStringLiteral("frxReport_MenuF"));
 }

@@ -102,7 +102,9 @@ void ReportTemplates::loadAtStart(Settings& cfg, const QString& programDir)
         QString& setting = *templateSetting(cfg, which);
         if (setting.isEmpty())
             continue;
-        if (!loadFile(which, resolveTemplatePath(setting, programDir)).ok())
+        const report::TemplateReadResult read = loadFile(which, resolveTemplatePath(setting, programDir));
+        // A file that is there but no template keeps its name: the user may mend it.
+        if (read.error == report::TemplateError::CannotOpen || read.error == report::TemplateError::NotAFile)
             setting.clear();
     }
 }

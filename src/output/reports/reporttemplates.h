@@ -46,8 +46,8 @@ public:
     void resetToBuiltin(BuiltinReport which);
 
     // At start-up, after the settings are read: every non-empty template setting names a file
-    // (a bare name in the program folder); a file that cannot be read as a template clears the
-    // setting and the built-in template stays. Nothing is shown to the user.
+    // (a bare name in the program folder). A file that cannot be opened clears the setting; one
+    // that is no template keeps it. Either way the built-in template stays; nothing is shown.
     void loadAtStart(Settings& cfg, const QString& programDir);
 
     // Loads a chosen file for a report; on success the template is replaced. The result says what

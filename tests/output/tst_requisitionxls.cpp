@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +62,7 @@ class TestRequisitionXls : public QObject
     FixedClock m_clock;
     UserLocale m_locale = UserLocale::comma();
     RequisitionSheetOrder m_order;
+    int m_pages = 0; // of the last workbook built, in our own layout
 
     // The requisition written, saved as XLSX and read back.
     XlsxSheet build(RequisitionSheetResult* result = nullptr)
@@ -70,6 +74,7 @@ class TestRequisitionXls : public QObject
             *result = made;
         if (!book)
             return {};
+        m_pages = book->pageCount();
         const QString path = QDir(m_dir->path()).filePath(QStringLiteral("mt.xlsx"));
         QFile::remove(path);
         QString error;
@@ -201,10 +206,40 @@ private slots:
         QCOMPARE(made.delayMs, 55000 / 21 + 3000);
         QCOMPARE(made.steps, RequisitionSheetSteps(m_data));
 
+        // One page wide: the long signature line does not add a page of its own.
+        QCOMPARE(s.printArea, u"A1:F21"_s);
+        QCOMPARE(m_pages, 1);
+
         // The margins that finishing gives a workbook.
         QCOMPARE(s.marginTop, 71.0);
         QCOMPARE(s.marginBottom, 71.0);
         QCOMPARE(s.marginRight, 12.0);
+    }
+
+    // The office suite opens the workbook as it is (no repair) and prints it on one page.
+    void opensInLibreOffice()
+    {
+        const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        m_data.cfg.UseExtraPrintData = true;
+        m_data.CurSkidka = 5;
+        m_data.cfg.PrepayOn = true;
+        m_order.place = u"Зал"_s;
+        const std::shared_ptr<Workbook> book =
+            RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order});
+        QVERIFY(book);
+        const QDir dir(m_dir->path());
+        QVERIFY(book->saveNative(dir.filePath(u"mt.xlsx"_s), nullptr));
+        QProcess office;
+        office.setWorkingDirectory(dir.path());
+        office.start(soffice, {u"-env:UserInstallation=file://"_s + dir.filePath(u"profile"_s), u"--headless"_s,
+                               u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), dir.filePath(u"mt.xlsx"_s)});
+        QVERIFY(office.waitForFinished(180000));
+        QFile pdf(dir.filePath(u"mt.pdf"_s));
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), office.readAllStandardError().constData());
+        static const QRegularExpression page(u"/Type\\s*/Page[^s]"_s);
+        QCOMPARE(QString::fromLatin1(pdf.readAll()).count(page), 1);
     }
 
     void headerRow_data()

@@ -243,6 +243,9 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     ++row;
     out.write(row, E, cfg.EstName, 12, xl::Center, true, false);
 
+    // The signature lines run past F; printed, the sheet still ends at F, as the rows' borders do.
+    sheet.pageSetup().PrintArea = CellRect{1, A, row, F};
+
     result.outcome = RequisitionSheetOutcome::Made;
     result.lastRow = row;
     result.delayMs = 55000 / row + 3000;

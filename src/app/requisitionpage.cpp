@@ -3,6 +3,7 @@
 #include "app/listhelpers.h"
 #include "app/orderdialog.h"
 #include "app/pagehelpers.h"
+#include "app/dishdialog.h"
 #include "app/photoviewer.h"
 #include "catalogue/photos.h"
 #include "app/requisitionmodels.h"
@@ -356,10 +357,19 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
 
 void RequisitionPage::addSeparately()
 {
-    SeparateDishDialog dialog(m_shell, this);
-    const bool applied = m_shell.execDialog(dialog) == QDialog::Accepted;
+    // The dish editor for an entry that is not in the catalogue: no duplicate-name test.
+    DishEditorValues values;
+    values.section = 1;
+    QString noPicture;
+    TAForm4 dialog(m_shell, values, -1, noPicture, this, DishEditorMode::SeparateLine);
+    const bool applied = m_shell.execDialog(dialog) == QDialog::Accepted && values.accepted;
+    AListBl dish;
+    dish.Naim_Bl = values.name;
+    dish.Porciy = values.portion;
+    dish.Cena = values.price;
+    dish.Otvets = quint8(values.section);
     auto c = ctx();
-    AddSeparately(c, applied ? &dialog.dish() : nullptr);
+    AddSeparately(c, applied ? &dish : nullptr);
     linesChanged();
 }
 

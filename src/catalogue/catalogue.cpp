@@ -204,15 +204,17 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     }
     const std::optional<double> portion = TryParseLocaleFloat(input.portion.trimmed(), locale);
     if (!portion) {
-        ShowNotice(env.ui, t, t.UiText(271), true);
+        ShowNotice(env.ui, t, NumberRefusalText(t, 271, input.portion, locale), true); // "Порция записана неверно."
         return {false, DishField::Portion};
     }
     const DishField priceFocus = input.priceEnabled ? DishField::Price : DishField::None;
     double price = 0.0;
-    if (!input.price.isEmpty()) {
+    if (input.price.trimmed() == DishPriceText(values.price, locale)) {
+        price = std::fabs(values.price); // untouched: the stored amount, not its shortest text read back
+    } else if (!input.price.isEmpty()) {
         const std::optional<double> typed = TryParseLocaleFloat(input.price.trimmed(), locale);
         if (!typed) {
-            ShowNotice(env.ui, t, t.UiText(272), true);
+            ShowNotice(env.ui, t, NumberRefusalText(t, 272, input.price, locale), true); // "Цена записана неверно."
             return {false, priceFocus};
         }
         price = std::fabs(*typed);
@@ -226,6 +228,20 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     values.unit = input.unit.trimmed();
     values.accepted = true;
     return {true, DishField::None};
+}
+
+QString DishPriceText(double price, const UserLocale& locale)
+{
+    return FloatToLocaleText(price, locale);
+}
+
+QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale)
+{
+    QString text = texts.UiText(line);
+    if (typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('.')) || typed.contains(locale.decimalSeparator))
+        text += QLatin1Char(' ') + texts.UiText(1342) + QStringLiteral(" \"") + locale.decimalSeparator +
+                QLatin1Char('"'); // "Десятичный разделитель:"
+    return text;
 }
 
 int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames)

@@ -89,9 +89,18 @@ struct DishEditorCheck
     bool accepted = false;
     DishField focus = DishField::None; // the field to focus when the dialog stays open
 };
-// The OK checks of the dish editor in their order; on success the values take the input.
+// The OK checks of the dish editor in their order; on success the values take the input. A price
+// field still holding DishPriceText of the stored price keeps that price to the last bit.
 DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow,
                                 const DishEditorInput& input, DishEditorValues& values);
+
+// The price as the dish editor shows it: the stored amount in plain digits with the user's decimal
+// separator, never rounded for display (rounding is a matter of lists and documents).
+QString DishPriceText(double price, const UserLocale& locale);
+
+// A number field's refusal: the field's own message, and when a decimal separator was typed,
+// which one the user's locale expects.
+QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale);
 
 // The sort order of two dishes (negative, 0, positive) by column 1-4; column 0 and others compare equal.
 int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pavrel {
 
@@ -48,6 +49,14 @@ public:
     QString ProgramDir; // without a trailing separator
     QString FotoDir;
     bool IsModified = false;
+
+    // Data files (by name) found damaged, unreadable or of another version at start. The first
+    // write over such a file keeps the old one beside it; the names of the copies made wait in
+    // KeptDamagedCopies until the save tells the user.
+    QStringList DamagedAtStart;
+    QStringList KeptDamagedCopies;
+    // A stored requisition was deleted since the history file was last written.
+    bool HistoryModified = false;
 
     QList<AListBlz>& CurLines() { return CurMty.Bluda; }
     const QList<AListBlz>& CurLines() const { return CurMty.Bluda; }

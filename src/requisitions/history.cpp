@@ -120,6 +120,7 @@ bool DeleteMty(ReqContext& ctx, int row)
             return false;
     }
     d.MtyList.removeAt(row);
+    d.HistoryModified = true;
     d.SetModified();
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
     return true;

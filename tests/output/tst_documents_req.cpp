@@ -2,9 +2,15 @@
 
 #include "common/environment.h"
 #include "output/docxtext.h"
+#include "output/documents/officesession.h"
 #include "output/documents/requisitiondoc.h"
 #include "output/documents/simplemenu.h"
+#include "output/office/office.h"
+#include "support/fixedclock.h"
 #include "support/fixedtexts.h"
+#include "support/scriptedui.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -49,6 +55,42 @@ public:
         return docx::read(document ? document->docxBytes(&error) : QByteArray());
     }
 };
+
+// The office layer's sheet primitives with the workbook left active for the test to read.
+class KeepingSheetSession : public SheetSession
+{
+public:
+    explicit KeepingSheetSession(Office& office) : office_(office) {}
+    int steps = 0;
+    int planned = -1;
+    int lastSet = -1;
+    int lastRow = 0;
+    int finished = 0;
+    void progressStart(int n) override { planned = n; }
+    void progressStep() override { ++steps; }
+    void progressSet(int percent) override { lastSet = percent; }
+    bool startExcel() override { return true; }
+    Office& office() override { return office_; }
+    void finishWorkbook(int, const QString&, int row) override
+    {
+        ++finished;
+        lastRow = row;
+    }
+
+private:
+    Office& office_;
+};
+
+// Four columns of a sheet row, "B|C|D" (column A stays empty in the menus).
+QString sheetRow(const Worksheet& sheet, int row)
+{
+    QStringList t;
+    for (int c = 2; c <= 4; ++c) {
+        const Cell* cell = sheet.cell(row, c);
+        t << (cell ? cell->text : QString());
+    }
+    return t.join(QLatin1Char('|'));
+}
 
 FixedTexts russianTexts()
 {
@@ -123,6 +165,8 @@ private slots:
 
     void simpleMenuRules();
     void simpleMenuNothingMarked();
+    void simpleMenuSpreadsheet();
+    void throughTheOfficeLayer();
 };
 
 void TestDocumentsReq::requisitionLayout()
@@ -405,9 +449,12 @@ void TestDocumentsReq::delayFormula()
     QCOMPARE(requisitionWordDelay(3), 19666);
 }
 
-void TestDocumentsReq::simpleMenuRules()
+namespace {
+
+// Soups (marked): Borscht 250,5 g at 180,456, Solyanka unmarked, Bread with portion and price
+// 0; Drinks (marked) with its one dish unmarked; Desserts unmarked.
+void setUpMenu(AppData& data)
 {
-    AppData data;
     data.cfg.RoundMode = 1;
     data.cfg.EstCompany = QStringLiteral("ООО «Небо»");
     data.cfg.SignPost1 = QStringLiteral("Директор");
@@ -440,7 +487,14 @@ void TestDocumentsReq::simpleMenuRules()
     desserts.Naim_Tip = QStringLiteral("Десерты");
     desserts.Bludi = {borsch};
     data.TipList = {soups, drinks, desserts};
+}
 
+} // namespace
+
+void TestDocumentsReq::simpleMenuRules()
+{
+    AppData data;
+    setUpMenu(data);
     const FixedTexts texts = russianTexts();
     RecordingSession session;
     const DocumentOutcome out = makeSimpleMenuWord(session, data, texts, UserLocale::comma(), kToday);
@@ -506,6 +560,92 @@ void TestDocumentsReq::simpleMenuNothingMarked()
     data.TipList[0].Bludi[0].Blud_Isp = false;
     QVERIFY(makeSimpleMenuWord(session, data, texts, UserLocale::comma(), kToday).produced());
     QCOMPARE(session.body().tables.at(1).rows.size(), 2);
+}
+
+void TestDocumentsReq::simpleMenuSpreadsheet()
+{
+    AppData data;
+    setUpMenu(data);
+    data.cfg.ReportFontName = QStringLiteral("Arial");
+    const FixedTexts texts = russianTexts();
+    ScriptedUi ui;
+    FixedClock clock;
+    OutputPort port;
+    Office office(OfficeEnv{data, ui, texts, clock, port});
+    KeepingSheetSession session(office);
+    const DocumentOutcome out = makeSimpleMenuExcel(session, data, texts, UserLocale::comma(), kToday);
+    QVERIFY(out.produced());
+    QCOMPARE(out.delayMs, 5000);
+    // Two marked dishes, + 2; the steps go by every dish of the written type, then the gauge is full.
+    QCOMPARE(session.planned, 4);
+    QCOMPARE(session.steps, 1 + 3);
+    QCOMPARE(session.lastSet, 100);
+    QCOMPARE(session.finished, 1);
+
+    const Worksheet& sheet = office.ActiveSheet();
+    QCOMPARE(sheet.cell(1, 2)->text, QStringLiteral("ООО «Небо»"));
+    QCOMPARE(sheet.cell(1, 4)->text, QStringLiteral("14 декабря 2026 года"));
+    QCOMPARE(sheet.cell(1, 4)->format.horizontal, xl::Right);
+    QCOMPARE(sheet.cell(3, 3)->text, data.cfg.HeadMenu);
+    QCOMPARE(sheet.cell(3, 3)->format.fontSize, 20.0);
+    QCOMPARE(sheet.columnWidth(1), 1.0);
+    QCOMPARE(sheet.columnWidth(2), 12.0);
+    QCOMPARE(sheet.columnWidth(3), 60.0);
+    QCOMPARE(sheet.columnWidth(4), 12.0);
+    // The type without marked dishes is left out; portion 0 is written, price 0 is not.
+    QCOMPARE(sheetRow(sheet, 5), QStringLiteral("ВЫХОД|НАИМЕНОВАНИЕ|ЦЕНА"));
+    QCOMPARE(sheetRow(sheet, 6), QStringLiteral("|Супы|"));
+    QCOMPARE(sheetRow(sheet, 7), QStringLiteral("250,5 г|Борщ|180.46"));
+    QCOMPARE(sheetRow(sheet, 8), QStringLiteral("0 г|Хлеб|"));
+    QCOMPARE(sheetRow(sheet, 9), QStringLiteral("||"));
+    // The empty price cell is a text cell all the same; borders are hairlines.
+    QVERIFY(sheet.cell(8, 4));
+    QCOMPARE(sheet.cell(8, 4)->format.numberFormat, QStringLiteral("@"));
+    QCOMPARE(sheet.cell(7, 4)->format.numberFormat, QStringLiteral("@"));
+    QCOMPARE(sheet.cell(6, 2)->format.left, xl::Hairline);
+    QCOMPARE(sheet.cell(7, 3)->format.fontName, QStringLiteral("Arial"));
+    QVERIFY(sheet.cell(7, 3)->format.wrap);
+    QVERIFY(sheet.cell(6, 3)->format.bold);
+    // Posts 1 and 3, each two rows further down.
+    QCOMPARE(sheet.cell(10, 2)->text, QStringLiteral("Директор  Петров П.______________"));
+    QVERIFY(!sheet.cell(11, 2) || sheet.cell(11, 2)->text.isEmpty());
+    QCOMPARE(sheet.cell(12, 2)->text, QStringLiteral("Шеф-повар  Сидоров С.______________"));
+    QCOMPARE(session.lastRow, 12);
+
+    // Marked types without a marked dish: no spreadsheet, not even started.
+    for (AListTip& tip : data.TipList)
+        for (AListBl& bl : tip.Bludi)
+            bl.Blud_Isp = false;
+    KeepingSheetSession none(office);
+    QCOMPARE(makeSimpleMenuExcel(none, data, texts, UserLocale::comma(), kToday).notProduced,
+             NotProduced::NothingMarked);
+    QCOMPARE(none.planned, -1);
+}
+
+void TestDocumentsReq::throughTheOfficeLayer()
+{
+    // The window's way: the office layer keeps the document in the documents folder and hands it
+    // to the desktop; the gauge ends full.
+    QTemporaryDir dir;
+    AppData data;
+    setUpRequisition(data);
+    data.setProgramDir(dir.path());
+    data.cfg.ShowOnScreen = true;
+    const FixedTexts texts = russianTexts();
+    ScriptedUi ui;
+    FixedClock clock;
+    OutputPort port;
+    Office office(OfficeEnv{data, ui, texts, clock, port});
+    OfficeWordSession session(office, texts);
+    QVERIFY(makeRequisitionWord(session, data, order(), texts, UserLocale::comma(), kToday).produced());
+    QCOMPARE(ui.opened.size(), 1);
+    QVERIFY(ui.opened.first().startsWith(office.documentsDir()));
+    QVERIFY(ui.opened.first().endsWith(QStringLiteral(".docx")));
+    QCOMPARE(qRound(office.progress()), 100);
+    QFile file(ui.opened.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const docx::Body body = docx::read(file.readAll());
+    QCOMPARE(body.paras.first().text(), QStringLiteral("Меню-Требование № 17 - 14 декабря 2026 года"));
 }
 
 QTEST_MAIN(TestDocumentsReq)

@@ -5,6 +5,7 @@
 
 #include "output/word/worddocument.h"
 
+
 #include <QString>
 #include <memory>
 
@@ -17,6 +18,8 @@ public:
     // ProgressStepSize = 100 / steps, "Формирование меню" in the first status panel, gauge at 0.
     virtual void progressStart(int steps) { Q_UNUSED(steps); }
     virtual void progressStep() {}
+    // The gauge set directly.
+    virtual void progressSet(int percent) { Q_UNUSED(percent); }
 };
 
 class WordSession : public DocumentProgress
@@ -27,6 +30,20 @@ public:
     // The finished document; `title` names it (file names, window titles), `delayMs` is the
     // wait the office program needed before closing after a direct print.
     virtual void finishWordDocument(std::shared_ptr<WordDocument> document, int delayMs, const QString& title) = 0;
+};
+
+class Office;
+
+class SheetSession : public DocumentProgress
+{
+public:
+    // False when no workbook can be made (the session has said why).
+    virtual bool startExcel() = 0;
+    // The office layer whose active workbook the document is written into (NewWorkbook,
+    // ExcelCellWrite, ActiveSheet).
+    virtual Office& office() = 0;
+    // The active workbook finished; `currentRow` is the document's last output row.
+    virtual void finishWorkbook(int delayMs, const QString& title, int currentRow) = 0;
 };
 
 enum class NotProduced {

@@ -2,7 +2,10 @@
 
 #include "common/format.h"
 #include "common/textsource.h"
+#include "output/office/office.h"
 #include "output/word/wordprimitives.h"
+
+#include <algorithm>
 
 namespace pavrel {
 
@@ -22,6 +25,18 @@ QString portionText(const AListBl& dish, const UserLocale& locale)
 QString menuPriceText(double price, const Settings& cfg, const UserLocale& locale)
 {
     return CommaToDot(FormatMoney(price, cfg.RoundMode, locale));
+}
+
+int simpleMenuExcelCount(const AppData& data)
+{
+    int count = 0;
+    for (const AListTip& tip : data.TipList) {
+        if (!tip.Tip_Isp)
+            continue;
+        for (const AListBl& bl : tip.Bludi)
+            count += bl.Blud_Isp ? 1 : 0;
+    }
+    return count;
 }
 
 int simpleMenuWordCount(const AppData& data)
@@ -107,6 +122,82 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
                       kFont, 12, WordAlignLeft, false, false, true);
         WordMoveToEnd(doc);
     }
+}
+
+int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session)
+{
+    const Settings& cfg = in.data.cfg;
+    Office& office = session.office();
+    office.NewWorkbook();
+    Worksheet& sheet = office.ActiveSheet();
+
+    office.ExcelCellWrite(1, 2, cfg.EstCompany, 12, xl::Left, true, false);
+    office.ExcelCellWrite(1, 4, FormatLongDate(in.today, in.texts), 12, xl::Right, true, false);
+    const double widths[] = {1, 12, 60, 12};
+    for (int c = 0; c < 4; ++c)
+        sheet.range(1, c + 1, 1, c + 1).setColumnWidth(widths[c]);
+    office.ExcelCellWrite(3, 3, cfg.HeadMenu, 20, xl::Center, true, false);
+    office.ExcelCellWrite(5, 2, cfg.HeadYield, 12, xl::Center, true, true);
+    office.ExcelCellWrite(5, 3, cfg.HeadName, 12, xl::Center, true, true);
+    office.ExcelCellWrite(5, 4, cfg.HeadPrice, 12, xl::Center, true, true);
+    sheet.range(5, 2, 5, 4).setBordersWeight(xl::Hairline);
+    session.progressStep();
+
+    int row = 5;
+    // Only types with a marked dish; the portion always, the price only when above 0 (its cell
+    // is a text cell all the same).
+    for (const AListTip& tip : in.data.TipList) {
+        if (!tip.Tip_Isp || std::none_of(tip.Bludi.cbegin(), tip.Bludi.cend(), [](const AListBl& b) { return b.Blud_Isp; }))
+            continue;
+        ++row;
+        office.ExcelCellWrite(row, 3, tip.Naim_Tip, 12, xl::Center, true, true);
+        sheet.range(row, 2, row, 4).setBordersWeight(xl::Hairline);
+        for (const AListBl& bl : tip.Bludi) {
+            session.progressStep();
+            if (!bl.Blud_Isp)
+                continue;
+            ++row;
+            office.ExcelCellWrite(row, 2, portionText(bl, in.locale), 12, xl::Center, false, true);
+            office.ExcelCellWrite(row, 3, bl.Naim_Bl, 12, xl::Left, false, true);
+            sheet.Cells(row, 4).setNumberFormat(QStringLiteral("@"));
+            if (bl.Cena > 0)
+                office.ExcelCellWrite(row, 4, menuPriceText(bl.Cena, cfg, in.locale), 12, xl::Center, false, true);
+            sheet.range(row, 2, row, 4).setBordersWeight(xl::Hairline);
+        }
+    }
+    session.progressSet(100);
+
+    const QString* posts[] = {&cfg.SignPost1, &cfg.SignPost2, &cfg.SignPost3};
+    const QString* names[] = {&cfg.SignName1, &cfg.SignName2, &cfg.SignName3};
+    for (int k = 0; k < 3; ++k) {
+        if (posts[k]->isEmpty())
+            continue;
+        row += 2;
+        office.ExcelCellWrite(row, 2, *posts[k] + QStringLiteral("  ") + *names[k] + kLine, 12, xl::Left, false, false);
+    }
+    return row;
+}
+
+DocumentOutcome makeSimpleMenuExcel(SheetSession& session, const AppData& data, const TextSource& texts,
+                                    const UserLocale& locale, const QDate& today)
+{
+    DocumentOutcome outcome;
+    const int count = simpleMenuExcelCount(data);
+    if (count == 0) {
+        outcome.notProduced = NotProduced::NothingMarked;
+        return outcome;
+    }
+    outcome.steps = count + 2;
+    outcome.title = simpleMenuTitle(texts);
+    outcome.delayMs = kMenuDelayMs;
+    session.progressStart(outcome.steps);
+    if (!session.startExcel()) {
+        outcome.notProduced = NotProduced::NotStarted;
+        return outcome;
+    }
+    const int lastRow = writeSimpleMenuExcel(SimpleMenuInput{data, texts, locale, today}, session);
+    session.finishWorkbook(outcome.delayMs, outcome.title, lastRow);
+    return outcome;
 }
 
 DocumentOutcome makeSimpleMenuWord(WordSession& session, const AppData& data, const TextSource& texts,

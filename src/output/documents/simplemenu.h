@@ -25,6 +25,18 @@ QString portionText(const AListBl& dish, const UserLocale& locale);
 // The price by the rounding mode, with a point for the decimal comma.
 QString menuPriceText(double price, const Settings& cfg, const UserLocale& locale);
 
+// The spreadsheet menu counts the marked dishes of marked types; 0 means nothing to write.
+int simpleMenuExcelCount(const AppData& data);
+
+// Writes the spreadsheet menu into the office layer's new active workbook, with the progress
+// steps; returns the last output row.
+int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session);
+
+// The command: nothing when no dish of a marked type is marked; progress, start, workbook,
+// finish.
+DocumentOutcome makeSimpleMenuExcel(SheetSession& session, const AppData& data, const TextSource& texts,
+                                    const UserLocale& locale, const QDate& today);
+
 // The word-processor menu counts the marked types and the marked dishes of marked types;
 // 0 means nothing to write.
 int simpleMenuWordCount(const AppData& data);

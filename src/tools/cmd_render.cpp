@@ -17,10 +17,13 @@
 #include "lang/languages.h"
 #include "output/documents/requisitiondoc.h"
 #include "output/documents/simplemenu.h"
+#include "output/office/office.h"
+#include "output/office/render.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <array>
@@ -39,12 +42,16 @@ struct RenderInput
 };
 
 using WordDocumentMaker = DocumentOutcome (*)(WordSession& session, RenderInput& in);
+using SheetDocumentMaker = DocumentOutcome (*)(SheetSession& session, RenderInput& in);
 
+// A document in the word processor (.docx, .pdf), in the spreadsheet (.xlsx, .pdf), or both;
+// with both, .pdf is made from the word-processor document.
 struct RenderDocument
 {
     const char* name;
     bool needsRequisition; // reads mt.kdt
     WordDocumentMaker word;
+    SheetDocumentMaker sheet;
 };
 
 DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
@@ -58,9 +65,14 @@ DocumentOutcome makeSimpleMenu(WordSession& session, RenderInput& in)
     return makeSimpleMenuWord(session, in.data, in.texts, in.locale, in.today);
 }
 
+DocumentOutcome makeSimpleMenuSheet(SheetSession& session, RenderInput& in)
+{
+    return makeSimpleMenuExcel(session, in.data, in.texts, in.locale, in.today);
+}
+
 constexpr std::array Documents = {
-    RenderDocument{"requisition", true, makeRequisition},
-    RenderDocument{"menu-simple", false, makeSimpleMenu},
+    RenderDocument{"requisition", true, makeRequisition, nullptr},
+    RenderDocument{"menu-simple", false, makeSimpleMenu, makeSimpleMenuSheet},
 };
 
 QString documentNames()
@@ -125,6 +137,30 @@ public:
         this->document = std::move(document);
     }
     std::shared_ptr<WordDocument> document;
+};
+
+// The spreadsheet primitives of the office layer; the finished workbook gets the page set-up the
+// finish gives it and stays with the session.
+class KeepingSheetSession final : public SheetSession
+{
+public:
+    explicit KeepingSheetSession(Office& office) : office_(office) {}
+    bool startExcel() override { return true; }
+    Office& office() override { return office_; }
+    void finishWorkbook(int, const QString&, int) override
+    {
+        const int margin = Office::ExcelPageMargin(excelMarginBase);
+        PageSetup& setup = office_.ActiveSheet().pageSetup();
+        setup.TopMargin = margin;
+        setup.BottomMargin = margin;
+        setup.RightMargin = Office::kExcelRightMargin;
+        finished = true;
+    }
+    int excelMarginBase = 56;
+    bool finished = false;
+
+private:
+    Office& office_;
 };
 
 // Reads a data file of the folder; prints why and returns the exit code when it cannot.
@@ -237,8 +273,16 @@ int runRender(const QStringList& args, Context& ctx)
     const QString dataDir = words.at(1);
     const QString out = words.at(2);
     const QString suffix = QFileInfo(out).suffix().toLower();
-    if (suffix != QLatin1String("docx") && suffix != QLatin1String("pdf"))
-        return usageError(ctx, QStringLiteral("%1 is made as .docx or .pdf, not \"%2\"").arg(words.at(0), out));
+    QStringList formats;
+    if (doc->word)
+        formats << QStringLiteral("docx");
+    if (doc->sheet)
+        formats << QStringLiteral("xlsx");
+    formats << QStringLiteral("pdf");
+    if (!formats.contains(suffix))
+        return usageError(ctx, QStringLiteral("%1 is made as .%2, not \"%3\"")
+                                   .arg(words.at(0), formats.join(QStringLiteral(", .")), out));
+    const bool asSheet = suffix == QLatin1String("xlsx") || (suffix == QLatin1String("pdf") && !doc->word);
     if (!QFileInfo(dataDir).isDir()) {
         ctx.err << ctx.commandName << ": " << dataDir << " is not a folder" << Qt::endl;
         return ExitNoInput;
@@ -266,23 +310,49 @@ int runRender(const QStringList& args, Context& ctx)
     QString langFile = langIndex ? QString() : data.cfg.LangFile;
     language.ApplyLanguage(langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
     const UserLocale locale = UserLocale::fromSystem();
+    // The report font as the window takes it: the family at ReportFontIndex of this system's list.
+    const QStringList families = QFontDatabase::families();
+    if (data.cfg.ReportFontIndex >= 0 && data.cfg.ReportFontIndex < families.size())
+        data.cfg.ReportFontName = families.at(data.cfg.ReportFontIndex);
+    else
+        data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");
 
     RenderInput input{data, language, locale, today.value_or(QDate::currentDate())};
-    KeepingSession session;
-    const DocumentOutcome outcome = doc->word(session, input);
-    if (!outcome.produced() || !session.document) {
-        ctx.err << ctx.commandName << ": no document: " << notProducedReason(outcome.notProduced) << "; " << out
-                << " not written" << Qt::endl;
+    const auto notMade = [&](NotProduced why) {
+        ctx.err << ctx.commandName << ": no document: " << notProducedReason(why) << "; " << out << " not written"
+                << Qt::endl;
         return ExitNotProduced;
-    }
+    };
     QString error;
-    const bool written = suffix == QLatin1String("pdf") ? session.document->savePdf(out, &error)
-                                                        : session.document->saveNative(out, &error);
+    bool written = false;
+    int pages = 0;
+    if (asSheet) {
+        SystemClock clock;
+        OutputPort noWindow;
+        Office office(OfficeEnv{data, port, language, clock, noWindow});
+        KeepingSheetSession session(office);
+        session.excelMarginBase = data.cfg.ExcelMarginBase;
+        const DocumentOutcome outcome = doc->sheet(session, input);
+        if (!outcome.produced() || !session.finished)
+            return notMade(outcome.notProduced);
+        const Workbook& book = office.ActiveWorkbook();
+        written = suffix == QLatin1String("pdf") ? SaveAsPdf(book, out, outcome.title, &error)
+                                                 : book.saveNative(out, &error);
+        pages = book.pageCount();
+    } else {
+        KeepingSession session;
+        const DocumentOutcome outcome = doc->word(session, input);
+        if (!outcome.produced() || !session.document)
+            return notMade(outcome.notProduced);
+        written = suffix == QLatin1String("pdf") ? session.document->savePdf(out, &error)
+                                                 : session.document->saveNative(out, &error);
+        pages = session.document->pageCount();
+    }
     if (!written) {
         ctx.err << ctx.commandName << ": cannot write " << out << ": " << error << Qt::endl;
         return ExitCantCreate;
     }
-    ctx.out << out << ": " << session.document->pageCount() << " page(s)" << Qt::endl;
+    ctx.out << out << ": " << pages << " page(s)" << Qt::endl;
     return ExitOk;
 }
 

@@ -22,7 +22,7 @@ constexpr std::array Commands = {
             "read IN as the program does and write it again into OUT", runRewrite},
     Command{"render", "DOC DATADIR OUT [--today YYYY-MM-DD] [--lang N]",
             "make a document (requisition, menu-simple) from the data files of DATADIR; OUT's extension"
-            " (.docx, .pdf) chooses the format",
+            " (.docx, .xlsx, .pdf) chooses the format",
             runRender},
 };
 

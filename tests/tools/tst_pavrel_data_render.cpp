@@ -4,6 +4,7 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "output/docxtext.h"
+#include "xlsxreadback.h"
 #include "testpaths.h"
 
 #include <QDir>
@@ -139,6 +140,29 @@ private slots:
         const Run r = render({QStringLiteral("menu-simple"), folder(QStringLiteral("full")), pdf});
         QCOMPARE(r.code, 0);
         QVERIFY(readAll(pdf).startsWith("%PDF"));
+    }
+
+    void simpleMenuAsWorkbook()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("menu.xlsx"));
+        const Run r = render({QStringLiteral("menu-simple"), folder(QStringLiteral("full")), out,
+                              QStringLiteral("--today"), QStringLiteral("2026-12-14")});
+        QCOMPARE(r.code, 0);
+        QString error;
+        const std::optional<test::XlsxSheet> sheet = test::readXlsx(out, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->cells.value(QStringLiteral("D1")).text, QStringLiteral("14 декабря 2026 года"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("C6")).text, QStringLiteral("Супы"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("C7")).text, QStringLiteral("Борщ"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).style.numberFormat, QStringLiteral("@"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("B5")).style.left, QStringLiteral("hair"));
+        // The default margin base 56 gives 71 points at top and bottom.
+        QCOMPARE(sheet->marginTop, 71.0);
+        // The requisition has no spreadsheet form here.
+        QCOMPARE(render({QStringLiteral("requisition"), folder(QStringLiteral("full")),
+                         m_dir.filePath(QStringLiteral("req.xlsx"))})
+                     .code,
+                 64);
     }
 
     void refusals_data()

@@ -45,6 +45,10 @@ public:
     void clearRequisition();
     void typeStep(bool down);
 
+signals:
+    // The menu's word-processor requisition entry.
+    void requisitionWordRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

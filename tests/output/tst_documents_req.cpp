@@ -10,6 +10,10 @@
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -167,6 +171,7 @@ private slots:
     void simpleMenuNothingMarked();
     void simpleMenuSpreadsheet();
     void throughTheOfficeLayer();
+    void openInLibreOffice();
 };
 
 void TestDocumentsReq::requisitionLayout()
@@ -646,6 +651,68 @@ void TestDocumentsReq::throughTheOfficeLayer()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const docx::Body body = docx::read(file.readAll());
     QCOMPARE(body.paras.first().text(), QStringLiteral("Меню-Требование № 17 - 14 декабря 2026 года"));
+}
+
+void TestDocumentsReq::openInLibreOffice()
+{
+    // What an office suite makes of our files: it converts them without a repair, and lays the
+    // requisition out on as many pages as our layout does.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QTemporaryDir dir;
+    const FixedTexts texts = russianTexts();
+
+    AppData req;
+    setUpRequisition(req);
+    req.cfg.UseExtraPrintData = true;
+    req.cfg.PrepayOn = true;
+    req.cfg.ComposedByOn = true;
+    req.cfg.MtEndTextOn = true;
+    req.CurSkidka = 5;
+    for (int i = 0; i < 40; ++i)
+        req.CurMty.Bluda << line(QStringLiteral("Блюдо номер %1 с длинным названием").arg(i + 1), 10.5 + i, i % 5 + 1);
+    RecordingSession reqSession;
+    QVERIFY(makeRequisitionWord(reqSession, req, order(QStringLiteral(" 9:30"), 3, QStringLiteral("Зал"),
+                                                       QStringLiteral("Юбилей")),
+                                texts, UserLocale::comma(), kToday)
+                .produced());
+    QString error;
+    const QString reqPath = dir.filePath(QStringLiteral("requisition.docx"));
+    QVERIFY2(reqSession.document->saveNative(reqPath, &error), qPrintable(error));
+
+    AppData menu;
+    setUpMenu(menu);
+    RecordingSession menuSession;
+    QVERIFY(makeSimpleMenuWord(menuSession, menu, texts, UserLocale::comma(), kToday).produced());
+    const QString menuPath = dir.filePath(QStringLiteral("menu.docx"));
+    QVERIFY2(menuSession.document->saveNative(menuPath, &error), qPrintable(error));
+
+    ScriptedUi ui;
+    FixedClock clock;
+    OutputPort port;
+    Office office(OfficeEnv{menu, ui, texts, clock, port});
+    KeepingSheetSession sheetSession(office);
+    QVERIFY(makeSimpleMenuExcel(sheetSession, menu, texts, UserLocale::comma(), kToday).produced());
+    const QString sheetPath = dir.filePath(QStringLiteral("menu-sheet.xlsx"));
+    QVERIFY2(office.ActiveWorkbook().saveNative(sheetPath, &error), qPrintable(error));
+
+    QProcess lo;
+    lo.setWorkingDirectory(dir.path());
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                       QStringLiteral("--outdir"), dir.path(), reqPath, menuPath, sheetPath});
+    QVERIFY(lo.waitForFinished(240000));
+    QCOMPARE(lo.exitCode(), 0);
+    const auto pages = [&](const QString& name) {
+        QFile pdf(dir.filePath(name));
+        if (!pdf.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    };
+    QCOMPARE(pages(QStringLiteral("requisition.pdf")), reqSession.document->pageCount());
+    QCOMPARE(pages(QStringLiteral("menu.pdf")), 1);
+    QVERIFY(pages(QStringLiteral("menu-sheet.pdf")) >= 1);
 }
 
 QTEST_MAIN(TestDocumentsReq)

@@ -1,6 +1,7 @@
 // The document links of the print page and the requisition menu make their documents: typed
 // order fields reach the requisition, and the finished file is handed to the desktop.
 
+#include "app/previewwindow.h"
 #include "app/printpage.h"
 #include "app/widgets.h"
 #include "output/docxtext.h"
@@ -8,6 +9,8 @@
 #include "xlsxreadback.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -53,6 +56,12 @@ class TestDocumentLinks : public QObject, protected WindowFixture
 
 private slots:
     void init() { resetFixture(); }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<PreviewWindow*>(w))
+                delete w;
+    }
 
     void requisitionLinkUsesTheTypedDetails()
     {
@@ -96,6 +105,35 @@ private slots:
         QCOMPARE(m_ui.opened.size(), 2);
         QVERIFY(m_ui.opened.at(1) != m_ui.opened.at(0));
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("MT_word"))->isEnabled());
+    }
+
+    void requisitionInThePreview()
+    {
+        // No program for .docx on this desktop: the preview shows the requisition's pages.
+        auto w = start();
+        m_ui.clear();
+        m_ui.desktopHandler = false;
+        w->data().cfg.ShowOnScreen = true;
+        w->data().cfg.NextMtyId = 12;
+        w->data().cfg.UseExtraPrintData = true;
+        w->data().CurSkidka = 5;
+        for (int i = 0; i < 12; ++i)
+            w->data().CurMty.Bluda << line(QStringLiteral("Блюдо %1").arg(i + 1), 120 + 15 * i, 2 + i % 4);
+        w->setActivePage(PagePrint);
+        QTest::mouseClick(link(*w, "LinkBar_MT", 2), Qt::LeftButton);
+        PreviewWindow* preview = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible())
+                preview = p;
+        QVERIFY(preview);
+        QCOMPARE(preview->pageCount(), 1);
+        QCOMPARE(m_ui.opened.size(), 1); // saved into the documents folder first
+        // For the README's picture: PAVREL_SCREENSHOT_DIR=docs.
+        if (const QString dir = qEnvironmentVariable("PAVREL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            preview->resize(900, 1000);
+            preview->fitWidth();
+            QVERIFY(preview->grab().save(QDir(dir).filePath(QStringLiteral("preview-requisition.png"))));
+        }
     }
 
     void simpleMenuLinks()

@@ -368,7 +368,7 @@ void TAForm1::onPageChanged(int page)
     const DerivedTexts& t = m_lang.derived();
     switch (page) {
     case PageCatalogue: {
-        m_catalogue->applyNetworkMode();
+        m_catalogue->refresh(); // the builder may have sorted or ticked the dishes meanwhile
         const int row = m_catalogue->typeList()->list()->currentRow();
         m_status1->setText(CounterText(t, CounterType, row + 1, int(m_data.TipList.size())));
         break;

@@ -390,7 +390,7 @@ bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
     return true;
 }
 
-int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selectedRow, int column)
+int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) < 2)
         return -1;
@@ -398,11 +398,11 @@ int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selected
     if (bludi.isEmpty())
         return -1;
     const QString remembered = bludi.value(selectedRow >= 0 && selectedRow < bludi.size() ? selectedRow : 0).Naim_Bl;
-    if (column == state.column)
+    if (column == env.data.DishSortColumn)
         env.data.SortDescending = !env.data.SortDescending;
     else
         env.data.SortDescending = false;
-    state.column = column;
+    env.data.DishSortColumn = column;
     env.data.SetModified();
     if (column >= 1 && column <= 4) {
         const bool descending = env.data.SortDescending;
@@ -433,6 +433,20 @@ int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selected
             return i;
     }
     return 0;
+}
+
+SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked)
+{
+    if (column < 1 || column > 4)
+        return SortedAs::Neither;
+    QList<const AListBl*> shown;
+    shown.reserve(dishes.size());
+    for (const AListBl& dish : dishes)
+        if (!onlyTicked || dish.Blud_Isp)
+            shown.append(&dish);
+    return ListSortedAs(shown.size(), [&](qsizetype a, qsizetype b) {
+        return CompareDishes(*shown.at(a), *shown.at(b), column, false, sectionNames);
+    });
 }
 
 // ---- composition -------------------------------------------------------------------------

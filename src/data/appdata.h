@@ -38,8 +38,10 @@ public:
     SharedKart CurKart; // the composition being worked on
     int CurKartLineIndex = -1;
 
-    // Sorting of the history list.
+    // Sorting: the last sorted column of the history list and of the dish lists (the catalogue's
+    // and the builder's show the same dishes, so they share it), and one direction for all lists.
     int MtySortColumn = -1;
+    int DishSortColumn = 0;
     bool SortDescending = false;
 
     // The history file has been read this run (or there was none). Until then MtyList holds only

@@ -355,7 +355,7 @@ QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
     if (!dishes || dishes->isEmpty())
         return QString();
     const QString remembered = selectedName.isEmpty() ? dishes->first().Naim_Bl : selectedName;
-    updateSortState(d, ctx.state.DishSortColumn, column);
+    updateSortState(d, d.DishSortColumn, column);
     if (column < 1 || column > 3)
         return remembered;
     const bool desc = d.SortDescending;

@@ -384,16 +384,19 @@ private slots:
                  dish(QStringLiteral("Ёрш"), 2, 20, 1), dish(QStringLiteral("ассорти б"), 3, 5, 7)};
         NormalizeSections(bludi);
         QCOMPARE(bludi[3].Otvets, quint8(0));
-        DishSortState state;
         // Price twice: ascending, then descending; the selected dish stays selected.
-        QCOMPARE(SortDishes(env(), state, 2, 2, 3), 2);
+        QCOMPARE(SortDishes(env(), 2, 2, 3), 2);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("ассорти б"), QStringLiteral("Ассорти"),
                                            QStringLiteral("Ёрш"), QStringLiteral("борщ")}));
-        QCOMPARE(SortDishes(env(), state, 2, 2, 3), 1);
+        QCOMPARE(SortDishes(env(), 2, 2, 3), 1);
         QVERIFY(m_data.SortDescending);
         QCOMPARE(names(bludi).first(), QStringLiteral("борщ"));
+        const QStringList& shownSections = m_texts.derived().SectionNames;
+        QCOMPARE(DishOrder(bludi, 3, shownSections), SortedAs::Descending);
+        QCOMPARE(DishOrder(bludi, 1, shownSections), SortedAs::Neither);
+        QCOMPARE(DishOrder(bludi.mid(0, 1), 3, shownSections), SortedAs::Either);
         // Then the name: ascending again, upper-cased, code unit by code unit (Ё comes before А).
-        SortDishes(env(), state, 2, 0, 1);
+        SortDishes(env(), 2, 0, 1);
         QVERIFY(!m_data.SortDescending);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("Ёрш"), QStringLiteral("Ассорти"),
                                            QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
@@ -403,7 +406,7 @@ private slots:
         // Portions equal in single precision compare equal.
         QCOMPARE(CompareDishes(dish(QString(), 1.00000001), dish(QString(), 1.00000002), 2, false, sections), 0);
         // Russian sections ascending: bartender, kitchen, waiter.
-        SortDishes(env(), state, 2, 0, 4);
+        SortDishes(env(), 2, 0, 4);
         QList<int> order;
         for (const AListBl& d : bludi)
             order.append(d.Otvets);

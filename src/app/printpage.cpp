@@ -6,6 +6,9 @@
 #include "common/messages.h"
 #include "lang/uilines.h"
 #include "output/documents/requisitionxls.h"
+#include "output/documents/officesession.h"
+#include "output/documents/simplemenu.h"
+#include "output/office/office.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
@@ -198,7 +201,18 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
+    // Menus: 1 simple in the spreadsheet, 2 simple in the word processor. Requisition: 1 in the
+    // spreadsheet, 2 in the word processor.
+    for (int i : {1, 2})
+        m_links->item(i)->setEnabled(true);
     linkMT->item(1)->setEnabled(true);
+    linkMT->item(2)->setEnabled(true);
+    connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
+        if (index == 1)
+            makeSimpleMenuExcel();
+        else if (index == 2)
+            makeSimpleMenuWord();
+    });
     connect(linkMT, &LinkBar::itemClicked, this, &PrintPage::requisitionLinkClicked);
     UpdatePrintPageState();
     updateLinkHints();
@@ -207,16 +221,61 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
 void PrintPage::updateLinkHints()
 {
     const QString coming = QLatin1Char(' ') + m_shell.lang.UiText(lines::DocumentComing) + QLatin1Char(' ');
+    const auto kind = [this](LinkBar* bar, int i) -> QString {
+        // Items of the same caption differ by what they make.
+        int line = 0;
+        if (bar == m_links || bar == m_requisitionLinks)
+            line = i == 1 ? lines::HintXlsx : i == 2 ? lines::HintDocx : 0;
+        return line ? QLatin1Char(' ') + m_shell.lang.UiText(line) + QLatin1Char(' ') : QString();
+    };
     // Item 0 of each bar is its heading; the others are documents.
     for (LinkBar* bar : {m_links, m_requisitionLinks, m_reportLinks})
         for (int i = 1; i < bar->count(); ++i)
-            bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? QString() : coming);
+            bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? kind(bar, i) : coming);
+}
+
+OrderFields PrintPage::orderFields() const
+{
+    OrderFields f;
+    f.date = m_date->displayText();
+    f.time = m_time->displayText();
+    f.guests = m_guests->value();
+    f.place = m_place->currentText();
+    f.note = m_note->currentText();
+    return f;
+}
+
+void PrintPage::makeRequisitionWord()
+{
+    if (!m_shell.office)
+        return;
+    OfficeWordSession session(*m_shell.office, m_shell.lang);
+    pavrel::makeRequisitionWord(session, m_shell.data, orderFields(), m_shell.lang, m_shell.locale,
+                                m_shell.clock.now().date());
+}
+
+void PrintPage::makeSimpleMenuWord()
+{
+    if (!m_shell.office)
+        return;
+    OfficeWordSession session(*m_shell.office, m_shell.lang);
+    pavrel::makeSimpleMenuWord(session, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock.now().date());
+}
+
+void PrintPage::makeSimpleMenuExcel()
+{
+    if (!m_shell.office)
+        return;
+    OfficeSheetSession session(*m_shell.office, m_shell.lang);
+    pavrel::makeSimpleMenuExcel(session, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock.now().date());
 }
 
 void PrintPage::requisitionLinkClicked(int item)
 {
     if (item == 1)
         LinkBar_MTItems1Click();
+    else if (item == 2)
+        makeRequisitionWord();
 }
 
 void PrintPage::LinkBar_MTItems1Click()

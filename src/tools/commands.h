@@ -14,6 +14,7 @@ namespace pavrel::tools {
 enum ExitCode : int {
     ExitOk = 0,
     ExitNotCompressible = 1, // pack: the codec refused the input; nothing written
+    ExitNotProduced = 1,     // render: the rules make no document from these data; nothing written
     ExitDamaged = 2,         // the stream or the data file is damaged or foreign; nothing written
     ExitUsage = 64,
     ExitNoInput = 66,
@@ -54,5 +55,8 @@ int runUnpack(const QStringList &args, Context &ctx);
 // cmd_datafiles.cpp
 int runDump(const QStringList &args, Context &ctx);
 int runRewrite(const QStringList &args, Context &ctx);
+
+// cmd_render.cpp
+int runRender(const QStringList &args, Context &ctx);
 
 } // namespace pavrel::tools

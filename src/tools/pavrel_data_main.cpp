@@ -20,6 +20,10 @@ constexpr std::array Commands = {
             runDump},
     Command{"rewrite", "IN OUT [--kind main|current|history]",
             "read IN as the program does and write it again into OUT", runRewrite},
+    Command{"render", "DOC DATADIR OUT [--today YYYY-MM-DD] [--lang N]",
+            "make a document (requisition, menu-simple) from the data files of DATADIR; OUT's extension"
+            " (.docx, .xlsx, .pdf) chooses the format",
+            runRender},
 };
 
 void printUsage(QTextStream &s)
@@ -27,7 +31,7 @@ void printUsage(QTextStream &s)
     s << "usage: pavrel-data COMMAND ARGS...\n";
     for (const Command &c : Commands)
         s << "  pavrel-data " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
-    s << "exit codes: 0 done, 1 input does not compress, 2 damaged or foreign data, 64 usage, 66 unreadable input,"
+    s << "exit codes: 0 done, 1 input does not compress or no document to make, 2 damaged or foreign data, 64 usage, 66 unreadable input,"
          " 73 output not written\n";
     s.flush();
 }

@@ -16,6 +16,7 @@
 #include "lang/language.h"
 #include "lang/languages.h"
 #include "output/documents/requisitiondoc.h"
+#include "output/documents/requisitionxls.h"
 #include "output/documents/simplemenu.h"
 #include "output/office/office.h"
 #include "output/office/render.h"
@@ -60,6 +61,43 @@ DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
                                in.today);
 }
 
+// The day the title prints: the --today date at the present time of day.
+class TodayClock final : public Clock
+{
+public:
+    explicit TodayClock(QDate today) : today_(today) {}
+    QDateTime now() const override { return QDateTime(today_, QTime::currentTime()); }
+
+private:
+    QDate today_;
+};
+
+DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
+{
+    DocumentOutcome outcome;
+    if (in.data.CurLines.isEmpty()) {
+        outcome.notProduced = NotProduced::EmptyRequisition;
+        return outcome;
+    }
+    const OrderFields fields = orderFieldsOf(in.data.CurMty, in.today);
+    const TodayClock clock(in.today);
+    const RequisitionSheetInput input{in.data, in.texts, in.locale, clock,
+                                      RequisitionSheetOrder{fields.date, fields.time, fields.place, fields.note,
+                                                            fields.guests}};
+    outcome.steps = RequisitionSheetSteps(in.data);
+    session.progressStart(outcome.steps);
+    if (!session.startExcel()) {
+        outcome.notProduced = NotProduced::NotStarted;
+        return outcome;
+    }
+    session.office().NewWorkbook();
+    const RequisitionSheetResult written = WriteRequisitionSheet(session.office().ActiveSheet(), input);
+    outcome.title = written.title;
+    outcome.delayMs = written.delayMs;
+    session.finishWorkbook(outcome.delayMs, outcome.title, written.lastRow);
+    return outcome;
+}
+
 DocumentOutcome makeSimpleMenu(WordSession& session, RenderInput& in)
 {
     return makeSimpleMenuWord(session, in.data, in.texts, in.locale, in.today);
@@ -71,7 +109,7 @@ DocumentOutcome makeSimpleMenuSheet(SheetSession& session, RenderInput& in)
 }
 
 constexpr std::array Documents = {
-    RenderDocument{"requisition", true, makeRequisition, nullptr},
+    RenderDocument{"requisition", true, makeRequisition, makeRequisitionSheet},
     RenderDocument{"menu-simple", false, makeSimpleMenu, makeSimpleMenuSheet},
 };
 

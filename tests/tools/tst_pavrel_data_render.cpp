@@ -158,11 +158,26 @@ private slots:
         QCOMPARE(sheet->cells.value(QStringLiteral("B5")).style.left, QStringLiteral("hair"));
         // The default margin base 56 gives 71 points at top and bottom.
         QCOMPARE(sheet->marginTop, 71.0);
-        // The requisition has no spreadsheet form here.
-        QCOMPARE(render({QStringLiteral("requisition"), folder(QStringLiteral("full")),
-                         m_dir.filePath(QStringLiteral("req.xlsx"))})
+    }
+
+    void requisitionAsWorkbook()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("req.xlsx"));
+        QCOMPARE(render({QStringLiteral("requisition"), folder(QStringLiteral("full")), out, QStringLiteral("--today"),
+                         QStringLiteral("2026-12-14")})
                      .code,
-                 64);
+                 0);
+        QString error;
+        const std::optional<test::XlsxSheet> sheet = test::readXlsx(out, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QStringList texts;
+        for (auto it = sheet->cells.cbegin(); it != sheet->cells.cend(); ++it)
+            texts << it.value().text;
+        QVERIFY2(texts.contains(QStringLiteral("Меню-Требование № 42 - 14 декабря 2026 года")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("Салат")));
+        QVERIFY(texts.contains(QStringLiteral("Морс")));
+        QCOMPARE(sheet->marginTop, 71.0);
     }
 
     void refusals_data()

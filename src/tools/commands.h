@@ -55,4 +55,7 @@ int runUnpack(const QStringList &args, Context &ctx);
 int runDump(const QStringList &args, Context &ctx);
 int runRewrite(const QStringList &args, Context &ctx);
 
+// cmd_sample.cpp
+int runSample(const QStringList &args, Context &ctx);
+
 } // namespace pavrel::tools

@@ -20,6 +20,9 @@ constexpr std::array Commands = {
             runDump},
     Command{"rewrite", "IN OUT [--kind main|current|history]",
             "read IN as the program does and write it again into OUT", runRewrite},
+    Command{"sample", "DIR [--date YYYY-MM-DD]",
+            "write a program folder with a sample catalogue, open requisition and history (dated from today)",
+            runSample},
 };
 
 void printUsage(QTextStream &s)

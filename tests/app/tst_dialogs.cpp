@@ -350,7 +350,7 @@ private slots:
         QStatusBar* bar = w->statusBar();
         QVERIFY(bar->currentMessage().isEmpty());
         click(child<QWidget>(*w, "QuickButton0"));
-        QCOMPARE(bar->currentMessage().trimmed(), w->language().UiText(1340));
+        QCOMPARE(bar->currentMessage().trimmed(), QStringLiteral("Сохранено"));
         QTimer* timer = w->savedMessageTimer();
         QVERIFY(timer->isActive());
         QVERIFY(timer->isSingleShot());
@@ -362,7 +362,7 @@ private slots:
         w->openAppMenu(MenuSettingsPage);
         auto* menu = w->findChild<QListWidget*>(QStringLiteral("AppMenu1"));
         QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(MenuSave)).center());
-        QCOMPARE(bar->currentMessage().trimmed(), w->language().UiText(1340));
+        QCOMPARE(bar->currentMessage().trimmed(), QStringLiteral("Сохранено"));
     }
 };
 

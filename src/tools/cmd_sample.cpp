@@ -309,7 +309,10 @@ int runSample(const QStringList& args, Context& ctx)
     qint32 id = 0;
     for (const SampleOrder& o : kHistory)
         data.MtyList.prepend(sampleOrder(o, data.TipList, today, ++id, false));
-    data.CurMty = sampleOrder(kCurrent, data.TipList, today, 0, true);
+    // The open requisition was stored with its order details, as "Сохранить" leaves it: it has
+    // the next number and its copy heads the history.
+    data.CurMty = sampleOrder(kCurrent, data.TipList, today, ++id, true);
+    data.MtyList.prepend(sampleOrder(kCurrent, data.TipList, today, id, false));
 
     Settings& cfg = data.cfg;
     cfg.EstName = QStringLiteral("Ресторан «Достархан»");

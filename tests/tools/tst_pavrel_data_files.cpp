@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using namespace pavrel;
 
 class TestPavrelDataFiles : public QObject
@@ -196,15 +198,18 @@ private slots:
         QVERIFY(current.Bluda.size() >= 5);
         QVERIFY(current.SKIDKA > 0);
         QVERIFY(!current.ZAKAZCIK.isEmpty());
-        QCOMPARE(current.DAT_SOZ, 46096.0 + 9.0 / 24); // 2026-03-15 09:00
+        QCOMPARE(std::floor(current.DAT_SOZ), 46096.0); // made on 2026-03-15
 
         HistoryContent history;
         file = readDataFile(QDir(folder).filePath(kHistoryFile));
         QCOMPARE(file.status, ReadStatus::Ok);
         QCOMPARE(parseHistoryBlock(file.block, history), BlockStatus::Ok);
-        QCOMPARE(history.MtyList.size(), 12);
-        QCOMPARE(history.NextMtyId, 13);
-        QCOMPARE(main.cfg.NextMtyId, 13);
+        QCOMPARE(history.MtyList.size(), 13);
+        QCOMPARE(history.NextMtyId, 14);
+        QCOMPARE(main.cfg.NextMtyId, 14);
+        // The open requisition is the stored one at the head of the history.
+        QCOMPARE(history.MtyList.first().ID, current.ID);
+        QCOMPARE(history.MtyList.first().STOIM, current.STOIM);
         for (qsizetype i = 1; i < history.MtyList.size(); ++i)
             QVERIFY(history.MtyList.at(i - 1).DAT_SOZ > history.MtyList.at(i).DAT_SOZ);
 

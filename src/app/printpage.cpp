@@ -322,6 +322,7 @@ void PrintPage::FillPrintPage(const AListMTy& mty)
     if (mty.ID <= 0 || mty.ZAKAZCIK.isEmpty())
         return;
     m_customer->setText(mty.ZAKAZCIK);
+    m_customer->setCursorPosition(0); // locked, so it cannot be scrolled: show the name's start
     m_customer->setEnabled(false);
     if (mty.DAT_MRP >= 100) {
         m_date->setText(FormatDateDMY(mty.DAT_MRP));

@@ -58,5 +58,7 @@ int runRewrite(const QStringList &args, Context &ctx);
 
 // cmd_render.cpp
 int runRender(const QStringList &args, Context &ctx);
+// cmd_sample.cpp
+int runSample(const QStringList &args, Context &ctx);
 
 } // namespace pavrel::tools

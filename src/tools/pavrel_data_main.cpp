@@ -24,6 +24,9 @@ constexpr std::array Commands = {
             "make a document (requisition, menu-simple) from the data files of DATADIR; OUT's extension"
             " (.docx, .xlsx, .pdf) chooses the format",
             runRender},
+    Command{"sample", "DIR [--date YYYY-MM-DD]",
+            "write a program folder with a sample catalogue, open requisition and history (dated from today)",
+            runSample},
 };
 
 void printUsage(QTextStream &s)

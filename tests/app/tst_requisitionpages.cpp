@@ -189,6 +189,7 @@ private slots:
         auto* customer = printPage(*w)->findChild<QLineEdit*>(QStringLiteral("Edit_ZAKAZCIK"));
         QCOMPARE(customer->text(), QStringLiteral("ООО Ромашка"));
         QVERIFY(!customer->isEnabled());
+        QCOMPARE(customer->cursorPosition(), 0); // shown from its start
 
         // A restart shows the history and the current lines again.
         w.reset();

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -719,8 +720,23 @@ void TestDecoratedMenu::illustratedPhotos()
     // The lost photo is forgotten in memory; the others keep theirs.
     QCOMPARE(f.data.TipList[0].Bludi[0].Foto, QStringLiteral("olivier.jpg"));
     QVERIFY(f.data.TipList[0].Bludi[1].Foto.isEmpty());
-    // A picture as wide as the image column, not wider.
-    QVERIFY(doc.pageCount() == 1);
+    // The photo is painted from the file's bytes, inside its column (right of the text columns).
+    QCOMPARE(doc.pageCount(), 1);
+    QImage page(595, 842, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc.paintPage(painter, 0);
+    }
+    int red = 0, leftmost = page.width();
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y) == QColor(Qt::darkRed)) {
+                ++red;
+                leftmost = std::min(leftmost, x);
+            }
+    QVERIFY(red > 60 * 40);
+    QVERIFY(leftmost > 18 + 330 + 70 + 70 - 1);
 }
 
 void TestDecoratedMenu::illustratedTypeWithoutPhotos()

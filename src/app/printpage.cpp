@@ -5,17 +5,22 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "lang/uilines.h"
+#include "output/word/worddocument.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -197,8 +202,48 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
+    m_links->item(3)->setEnabled(true);
+    m_links->item(4)->setEnabled(true);
+    connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
+        if (index == 3)
+            makeDecoratedMenu(DecoratedMenuKind::Colourful);
+        else if (index == 4)
+            makeDecoratedMenu(DecoratedMenuKind::Illustrated);
+    });
     UpdatePrintPageState();
     updateLinkHints();
+}
+
+void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
+{
+    Shell& s = m_shell;
+    WordDocument doc;
+    doc.setTextSource(&s.lang);
+    MenuEnv env{s.data, s.lang, s.locale, s.clock.now().date(), QLocale::system().dateFormat(QLocale::ShortFormat),
+                {}};
+    const MenuBuildResult result = BuildDecoratedMenu(doc, kind, env);
+    if (!result.produced) {
+        if (result.refusal == MenuRefusal::TooFewColumns)
+            ShowNotice(s.ui, s.lang, result.reason, true);
+        return;
+    }
+    // Saved into the documents folder under a name that never replaces an older document, and
+    // handed to the desktop.
+    QString title = m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text();
+    title.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QDir dir(s.data.dataPath(QStringLiteral("Документы")));
+    const QString base = title + QLatin1Char(' ') + s.clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    QString path = dir.filePath(base + QStringLiteral(".docx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(QStringLiteral("%1 (%2).docx").arg(base).arg(n));
+    QString error;
+    if (!QDir().mkpath(dir.path()) || !doc.saveNative(path, &error)) {
+        ShowNotice(s.ui, s.lang, error.isEmpty() ? dir.path() : error, true);
+        return;
+    }
+    s.setStatusText(s.lang.UiText(656)); // "Готово"
+    PlayBeep(s.ui, s.data.cfg.SoundsOn);
+    s.ui.openExternal(path);
 }
 
 void PrintPage::updateLinkHints()

@@ -2,6 +2,7 @@
 // The output page of the ribbon.
 
 #include "app/shell.h"
+#include "output/documents/decoratedmenu.h"
 #include "requisitions/reqcontext.h"
 
 #include <QWidget>
@@ -41,6 +42,9 @@ public:
     void updateLinkHints();
 
 private:
+    // "Красочное" and "С изображениями".
+    void makeDecoratedMenu(DecoratedMenuKind kind);
+
     Shell& m_shell;
     RequisitionState& m_state;
     LinkBar* m_links = nullptr;

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -302,6 +305,7 @@ private slots:
     void refusals();
     void illustratedPhotos();
     void illustratedTypeWithoutPhotos();
+    void officeSuiteKeepsTypesOnTheirSheets();
 };
 
 void TestDecoratedMenu::twoColumnsWithoutTitles()
@@ -760,6 +764,75 @@ void TestDecoratedMenu::illustratedTypeWithoutPhotos()
     QCOMPARE(b.tables[0].rows[1].height, 40.0);
     QCOMPARE(b.tables[1].grid, QList<double>({100, 330, 70, 70}));
     QVERIFY(b.tables[1].rows[1].cells[0].picture());
+}
+
+// LibreOffice lays the DOCX out on the same sheets as our layout: every type block that fits a
+// sheet stays whole on the sheet where ours put it.
+void TestDecoratedMenu::officeSuiteKeepsTypesOnTheirSheets()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        QSKIP("LibreOffice or pdftotext is not installed");
+    QTemporaryDir dir;
+    MenuFixture colourful;
+    colourful.data.cfg.MenuBorders = true;
+    colourful.data.TipList << type(QStringLiteral("Салаты"), 10) << type(QStringLiteral("Супы"), 10)
+                           << type(QStringLiteral("Десерты"), 6) << type(QStringLiteral("Напитки"), 12);
+    MenuFixture illustrated;
+    illustrated.data.FotoDir = dir.path();
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(dir.filePath(QStringLiteral("p.jpg"))));
+    illustrated.data.TipList << type(QStringLiteral("Салаты"), 5) << type(QStringLiteral("Супы"), 4)
+                             << type(QStringLiteral("Десерты"), 6);
+    for (AListTip& tip : illustrated.data.TipList)
+        for (AListBl& bl : tip.Bludi)
+            bl.Foto = QStringLiteral("p.jpg");
+
+    struct Case
+    {
+        QString name;
+        MenuFixture* fixture;
+        DecoratedMenuKind kind;
+        std::unique_ptr<WordDocument> doc;
+    };
+    std::vector<Case> cases;
+    cases.push_back({QStringLiteral("colourful"), &colourful, DecoratedMenuKind::Colourful, nullptr});
+    cases.push_back({QStringLiteral("illustrated"), &illustrated, DecoratedMenuKind::Illustrated, nullptr});
+    QStringList args{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"), dir.path()};
+    for (Case& c : cases) {
+        c.doc = std::make_unique<WordDocument>();
+        QVERIFY(c.fixture->build(*c.doc, c.kind).produced);
+        QString error;
+        QVERIFY2(c.doc->saveNative(dir.filePath(c.name + QStringLiteral(".docx")), &error), qPrintable(error));
+        args << dir.filePath(c.name + QStringLiteral(".docx"));
+    }
+    QProcess office;
+    office.start(soffice, args);
+    QVERIFY(office.waitForFinished(300000));
+
+    for (Case& c : cases) {
+        QProcess text;
+        text.start(pdftotext, {dir.filePath(c.name + QStringLiteral(".pdf")), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QStringList sheets = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!sheets.isEmpty() && sheets.last().trimmed().isEmpty())
+            sheets.removeLast();
+        QCOMPARE(sheets.size(), c.doc->pageCount());
+        for (const AListTip& tip : c.fixture->data.TipList) {
+            for (int n : {1, int(tip.Bludi.size())}) {
+                const QString name = QStringLiteral("%1 блюдо %2").arg(tip.Naim_Tip).arg(n);
+                const QRegularExpression whole(QRegularExpression::escape(name) + QStringLiteral("(?!\\d)"));
+                int sheet = 0;
+                for (int i = 0; i < sheets.size() && !sheet; ++i)
+                    sheet = sheets[i].contains(whole) ? i + 1 : 0;
+                QCOMPARE(sheet, pageOf(*c.doc, name + QStringLiteral("\r")));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestDecoratedMenu)

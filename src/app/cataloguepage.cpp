@@ -33,6 +33,9 @@ struct ColumnLimits
     int width, min, max;
 };
 constexpr ColumnLimits kColumns[] = {{25, 20, 40}, {230, 170, 400}, {65, 55, 160}, {65, 55, 150}, {100, 55, 200}};
+// The names take the free width; the other columns fit their texts within their limits.
+constexpr int kStretchColumn = DishListModel::ColName;
+const QList<ColumnLimit> kFit = {{20, 40}, {}, {55, 160}, {55, 150}, {55, 200}};
 
 // ListView_B: rows move by drag and drop inside the list only; the page does the moving.
 class DishView : public QTableView
@@ -119,6 +122,7 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     auto* view = new DishView(right);
     m_dishView = view;
     view->setObjectName(QStringLiteral("ListView_B"));
+    InstallReportHeader(view, false);
     m_model = new DishListModel(shell.data, shell.lang, shell.locale, view);
     m_model->setObjectName(QStringLiteral("ListView_B_Model"));
     view->setModel(m_model);
@@ -143,8 +147,9 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     header->setStretchLastSection(false);
     for (int i = 0; i < DishListModel::ColumnCount; ++i)
         header->resizeSection(i, kColumns[i].width);
+    m_fit = new ColumnFitter(view, kStretchColumn, kFit);
     connect(header, &QHeaderView::sectionResized, this, [this, header](int i, int, int size) {
-        if (m_clamping || i < 0 || i >= DishListModel::ColumnCount)
+        if (m_clamping || i < 0 || i >= DishListModel::ColumnCount || i == kStretchColumn)
             return;
         const int clamped = std::clamp(size, kColumns[i].min, kColumns[i].max);
         if (clamped != size) {
@@ -244,11 +249,11 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     connect(kart, &QWidget::customContextMenuRequested, this,
             [this, kart](const QPoint& pos) { m_kartMenu->popup(kart->viewport()->mapToGlobal(pos)); });
 
-    // Events of the lists.
-    connect(types, &QListWidget::currentRowChanged, this, [this](int) {
-        if (!m_filling)
-            RefreshDishList(true);
-    });
+    // Events of the lists. A mouse press makes a row current before it selects it, the keys the
+    // other way round: the dishes follow whichever comes last, and every press on a type.
+    connect(types, &QListWidget::currentRowChanged, this, [this] { followTypeList(false); });
+    connect(types, &QListWidget::itemSelectionChanged, this, [this] { followTypeList(false); });
+    connect(types, &QListWidget::itemPressed, this, [this] { followTypeList(true); });
     connect(types, &QListWidget::itemChanged, this, [this, types](QListWidgetItem* item) {
         if (!m_filling)
             onTypeChecked(types->row(item), item->checkState() == Qt::Checked);
@@ -318,6 +323,9 @@ int CataloguePage::typeRow() const
 
 int CataloguePage::dishRow() const
 {
+    // Rows of a type other than the one chosen are no selection to act on.
+    if (m_model->typeIndex() < 0 || m_model->typeIndex() != typeRow())
+        return -1;
     const QModelIndex current = m_dishView->currentIndex();
     return current.isValid() && m_dishView->selectionModel()->isRowSelected(current.row(), QModelIndex())
                ? current.row()
@@ -333,10 +341,35 @@ int CataloguePage::kartRow() const
 
 void CataloguePage::refresh()
 {
+    // The builder sorts the same dishes: the chosen dish is kept by itself, not by its row.
     const int row = typeRow();
+    const bool hadDish = dishRow() >= 0;
+    const SharedKart chosenKart = m_chosenKart.lock();
+    const QString chosenName = m_chosenName;
     RefreshTypeList(row >= 0 ? row : 0);
     RefreshDishList(true);
+    if (hadDish && chosenKart && typeRow() == row) {
+        const QList<AListBl>& bludi = m_shell.data.TipList.at(row).Bludi;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < bludi.size() && at < 0; ++i)
+            if (bludi.at(i).Kart == chosenKart)
+                at = i;
+        for (qsizetype i = 0; i < bludi.size() && at < 0; ++i)
+            if (bludi.at(i).Naim_Bl == chosenName)
+                at = i;
+        if (at > 0)
+            selectDish(int(at));
+    }
     applyNetworkMode();
+}
+
+void CataloguePage::followTypeList(bool pressed)
+{
+    if (m_filling)
+        return;
+    const int row = typeRow();
+    if (row >= 0 && (pressed || row != m_model->typeIndex()))
+        RefreshDishList(true);
 }
 
 void CataloguePage::applyNetworkMode()
@@ -383,6 +416,10 @@ void CataloguePage::RefreshDishList(bool selectFirst)
     m_filling = true;
     m_model->showType(row);
     m_filling = false;
+    ShowSortArrow(m_dishView->horizontalHeader(), d.DishSortColumn,
+                  DishOrder(d.TipList.at(row).Bludi, d.DishSortColumn, m_shell.lang.derived().SectionNames),
+                  d.SortDescending);
+    m_fit->fit();
     const bool empty = d.TipList.at(row).Bludi.isEmpty();
     if (empty) {
         m_kart->list()->clear();
@@ -400,6 +437,8 @@ void CataloguePage::selectDish(int index)
     m_filling = false;
     AppData& d = m_shell.data;
     if (FindCatalogSelection(d, typeRow(), dishRow()) == 3) {
+        m_chosenKart = d.CurBl()->Kart;
+        m_chosenName = d.CurBl()->Naim_Bl;
         RefreshComposition();
         showDishPhoto();
         m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, dishRow() + 1,
@@ -576,11 +615,8 @@ void CataloguePage::sortByColumn(int column)
     if (FindCatalogSelection(m_shell.data, type, -1) < 2 || m_shell.data.TipList.at(type).Bludi.isEmpty())
         return;
     m_dishView->setEnabled(false);
-    const int row = SortDishes(env(), m_sort, type, dishRow(), column);
+    const int row = SortDishes(env(), type, dishRow(), column);
     m_dishView->setEnabled(true);
-    QHeaderView* header = m_dishView->horizontalHeader();
-    header->setSortIndicatorShown(column >= 1 && column <= 4);
-    header->setSortIndicator(column, m_shell.data.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     RefreshDishList(true);
     selectDish(row);
 }

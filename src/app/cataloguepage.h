@@ -16,6 +16,7 @@ class QToolButton;
 namespace pavrel {
 
 class CheckListBox;
+class ColumnFitter;
 class DishListModel;
 class LimitedSplitter;
 class PictureLabel;
@@ -39,7 +40,6 @@ public:
     PictureLabel* image() const { return m_image; }
     QLabel* noPhoto() const { return m_noPhoto; }
     QAction* action(const QString& name) const;
-    const DishSortState& sortState() const { return m_sort; }
 
     // The selected rows (-1: none).
     int typeRow() const;
@@ -83,6 +83,8 @@ private:
     CatalogueEnv env();
     QAction* makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)());
     void showDishPhoto();
+    // The type list's selection changed or a type was pressed: show its dishes.
+    void followTypeList(bool pressed);
     void onTypeChecked(int row, bool checked);
     void onKartChecked(int row, bool checked);
     void onDishChecked(int row, bool checked);
@@ -93,6 +95,7 @@ private:
     CheckListBox* m_kart = nullptr;
     QTableView* m_dishView = nullptr;
     DishListModel* m_model = nullptr;
+    ColumnFitter* m_fit = nullptr;
     QWidget* m_fotoPanel = nullptr;
     PictureLabel* m_image = nullptr;
     QLabel* m_noPhoto = nullptr;
@@ -101,8 +104,10 @@ private:
     QMenu* m_kartMenu = nullptr;
     QMenu* m_imageMenu = nullptr;
     QMenu* m_noPhotoMenu = nullptr;
-    DishSortState m_sort;
     QString m_lastPicture;
+    // The dish last chosen, known by its composition (each dish has its own) and its name.
+    std::weak_ptr<KartList> m_chosenKart;
+    QString m_chosenName;
     bool m_filling = false;
     bool m_clamping = false;
 };

@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace pavrel {
 
@@ -40,10 +42,22 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
     return label;
 }
 
+// A caption over its field, a little apart from it.
+QVBoxLayout* captioned(QLabel* label, QWidget* field)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(4);
+    label->setBuddy(field);
+    box->addWidget(label);
+    box->addWidget(field);
+    return box;
+}
+
 } // namespace
 
-TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& lastPicture, QWidget* parent)
-    : QDialog(parent), m_shell(shell), m_values(values), m_typeRow(typeRow), m_lastPicture(lastPicture),
+TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& lastPicture, QWidget* parent,
+                 DishEditorMode mode)
+    : QDialog(parent), m_shell(shell), m_values(values), m_mode(mode), m_typeRow(typeRow), m_lastPicture(lastPicture),
       m_photo(values.photo), m_name(new QLineEdit(this)), m_portion(new QLineEdit(this)), m_unit(new QComboBox(this)),
       m_price(new QLineEdit(this)), m_section(new QComboBox(this)), m_image(new PictureLabel(this))
 {
@@ -52,7 +66,8 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
     UiPort& ui = shell.ui;
     m_values.accepted = false;
     PlayBeep(ui, shell.data.cfg.SoundsOn);
-    setWindowTitle(values.name);
+    // A separate line's title is the command's own ("Добавить отдельно").
+    setWindowTitle(mode == DishEditorMode::SeparateLine ? lang.UiText(257) : values.name);
 
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setText(values.name);
@@ -71,7 +86,7 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
     m_unit->addItems(units);
     m_unit->setEditText(values.unit);
     m_price->setObjectName(QStringLiteral("Edit3"));
-    m_price->setText(FormatMoney(values.price, shell.data.cfg.RoundMode, shell.locale));
+    m_price->setText(DishPriceText(values.price, shell.locale));
     m_price->setAlignment(Qt::AlignRight);
     m_section->setObjectName(QStringLiteral("ComboBox12"));
     for (int i = 0; i < 3; ++i)
@@ -109,23 +124,36 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
     connect(ok, &QPushButton::clicked, this, &TAForm4::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    m_name->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label10"), lang.CheckedText(260, 40, ui), this), 0, 0, 1, 3);
-    grid->addWidget(m_name, 1, 0, 1, 3);
-    grid->addWidget(makeLabel(QStringLiteral("Label2"), lang.CheckedText(141, 15, ui), this), 2, 0);
-    grid->addWidget(makeLabel(QStringLiteral("Label5"), lang.CheckedText(399, 18, ui), this), 2, 1);
-    grid->addWidget(makeLabel(QStringLiteral("Label3"), lang.CheckedText(46, 15, ui), this), 2, 2);
-    grid->addWidget(m_portion, 3, 0);
-    grid->addWidget(m_unit, 3, 1);
-    grid->addWidget(m_price, 3, 2);
-    grid->addWidget(makeLabel(QStringLiteral("Label4"), lang.CheckedText(142, 20, ui), this), 4, 0, 1, 3);
-    grid->addWidget(m_section, 5, 0, 1, 3);
-    grid->addWidget(m_image, 6, 0, 1, 3);
-    grid->addWidget(m_noPhoto, 6, 0, 1, 3);
-    grid->addWidget(fotoButton, 7, 0);
-    grid->addWidget(ok, 7, 1);
-    grid->addWidget(cancel, 7, 2);
-    grid->setRowStretch(6, 1);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(10);
+    grid->addLayout(captioned(makeLabel(QStringLiteral("Label10"), lang.CheckedText(260, 40, ui), this), m_name), 0,
+                    0, 1, 3);
+    grid->addLayout(captioned(makeLabel(QStringLiteral("Label2"), lang.CheckedText(141, 15, ui), this), m_portion), 1,
+                    0);
+    grid->addLayout(captioned(makeLabel(QStringLiteral("Label5"), lang.CheckedText(399, 18, ui), this), m_unit), 1, 1);
+    grid->addLayout(captioned(makeLabel(QStringLiteral("Label3"), lang.CheckedText(46, 15, ui), this), m_price), 1, 2);
+    grid->addLayout(captioned(makeLabel(QStringLiteral("Label4"), lang.CheckedText(142, 20, ui), this), m_section), 2,
+                    0, 1, 3);
+    grid->addWidget(m_image, 3, 0, 1, 3);
+    grid->addWidget(m_noPhoto, 3, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(fotoButton);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->setRowStretch(3, 1);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 1);
+
+    if (mode == DishEditorMode::SeparateLine) {
+        // The line keeps neither a unit nor a photo.
+        m_unit->setEnabled(false);
+        fotoButton->setEnabled(false);
+        m_noPhoto->setEnabled(false); // no double click to pick one
+    }
 
     showPhoto();
 }
@@ -173,6 +201,11 @@ void TAForm4::showViewer()
 
 void TAForm4::okClicked()
 {
+    if (m_mode == DishEditorMode::SeparateLine && m_name->text().trimmed().isEmpty()) {
+        ShowNotice(m_shell.ui, m_shell.lang, m_shell.lang.UiText(269), true); // "Измените наименование блюда."
+        m_name->setFocus();
+        return;
+    }
     DishEditorInput input;
     input.name = m_name->text();
     input.portion = m_portion->text();

@@ -15,13 +15,18 @@ namespace pavrel {
 
 class PictureLabel;
 
+// Catalogue: a dish of a type. SeparateLine: a requisition line that is not in the catalogue; it
+// needs a name, and has no unit or photo to keep, so those controls are shown disabled.
+enum class DishEditorMode { Catalogue, SeparateLine };
+
 class TAForm4 : public QDialog
 {
     Q_OBJECT
 public:
-    // typeRow: the type whose dishes a new name must not repeat. lastPicture: the remembered
-    // picture choice, updated when a photo is picked.
-    TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& lastPicture, QWidget* parent = nullptr);
+    // typeRow: the type whose dishes a new name must not repeat (-1: none). lastPicture: the
+    // remembered picture choice, updated when a photo is picked.
+    TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& lastPicture, QWidget* parent = nullptr,
+            DishEditorMode mode = DishEditorMode::Catalogue);
     ~TAForm4() override;
 
     QString editorPhoto() const { return m_photo; }
@@ -39,6 +44,7 @@ private:
 
     Shell& m_shell;
     DishEditorValues& m_values;
+    DishEditorMode m_mode;
     int m_typeRow;
     QString& m_lastPicture;
     QString m_photo;

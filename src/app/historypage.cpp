@@ -14,6 +14,17 @@
 
 namespace pavrel {
 
+namespace {
+
+// The customer takes the free width; the other columns fit their titles and texts. A long note
+// or place gives way (cut short; the user may widen it) before the customer gets too narrow.
+constexpr int kCustomerColumn = 3;
+constexpr int kCustomerRoom = 150;
+const QList<ColumnLimit> kFit = {{20, 50}, {50, 250}, {50, 250}, {}, {60, 250},
+                                 {30, 200}, {50, 250}, {50, 250}, {50, 250}, {60, 250}};
+
+} // namespace
+
 HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     : QWidget(parent), m_shell(shell), m_state(state)
 {
@@ -22,6 +33,7 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_MT3"));
+    InstallReportHeader(m_list, true);
     setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
@@ -41,8 +53,9 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (int i = 0; i < 10; ++i)
         if (widths[i][0] > 0)
             header->resizeSection(i, widths[i][0]);
+    m_fit = new ColumnFitter(m_list, kCustomerColumn, kFit, kCustomerRoom, {9, 4});
     connect(header, &QHeaderView::sectionResized, header, [header](int i, int, int size) {
-        if (i < 0 || i >= 10)
+        if (i < 0 || i >= 10 || i == kCustomerColumn)
             return;
         const int bounded = qBound(widths[i][1], size, widths[i][2]);
         if (bounded != size)
@@ -100,9 +113,18 @@ void HistoryPage::selectRow(int row)
         m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterCustomer, at + 1, m_model->rowCount()));
 }
 
-void HistoryPage::refresh()
+void HistoryPage::reloadRows()
 {
     m_model->reload();
+    const AppData& d = m_shell.data;
+    ShowSortArrow(m_list->horizontalHeader(), d.MtySortColumn, HistoryOrder(d, d.MtySortColumn),
+                  d.SortDescending);
+    m_fit->fit();
+}
+
+void HistoryPage::refresh()
+{
+    reloadRows();
     selectRow(m_state.MtyRowIndex);
 }
 
@@ -125,7 +147,7 @@ void HistoryPage::deleteSelected()
     auto c = ctx();
     if (!DeleteMty(c, selectedRow()))
         return;
-    m_model->reload();
+    reloadRows();
     selectRow(std::min(m_state.MtyRowIndex, m_model->rowCount() - 1));
 }
 
@@ -139,7 +161,7 @@ void HistoryPage::sortBy(int column)
         auto c = ctx();
         keep = SortHistory(c, column, selectedRow());
     }
-    m_model->reload();
+    reloadRows();
     selectRow(keep);
 }
 

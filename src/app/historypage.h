@@ -11,6 +11,7 @@ class QTableView;
 
 namespace pavrel {
 
+class ColumnFitter;
 class HistoryListModel;
 
 // "Меню-Требования": the history.
@@ -36,6 +37,8 @@ signals:
 private:
     ReqContext ctx();
     int selectedRow() const;
+    // Shows MtyList again, with its sort arrow and columns fitted to it.
+    void reloadRows();
     void selectRow(int row);
 
     Shell& m_shell;
@@ -43,6 +46,7 @@ private:
     QTableView* m_list = nullptr;
     HistoryListModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
+    ColumnFitter* m_fit = nullptr;
 };
 
 } // namespace pavrel

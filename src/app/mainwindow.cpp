@@ -3,12 +3,14 @@
 #include "app/appconfig.h"
 #include "app/cataloguepage.h"
 #include "app/historypage.h"
+#include "app/outputport.h"
 #include "app/printpage.h"
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
+#include "output/office/office.h"
 #include "update/updatecheck.h"
 
 #include <QApplication>
@@ -78,6 +80,11 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
     setObjectName(QStringLiteral("TAForm1"));
     setWindowTitle(QString::fromLatin1(appconfig::kTitle));
     buildUi();
+    m_outputPort = std::make_unique<QtOutputPort>(
+        m_shell, StatusWidgets{statusBar(), m_status1, m_gauge, m_status3, [this] { RefreshStatusLine(); }}, this);
+    m_office = std::make_unique<Office>(OfficeEnv{m_data, m_env.ui, m_lang, m_env.clock, *m_outputPort});
+    m_outputPort->setOffice(m_office.get());
+    m_shell.office = m_office.get();
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(1000);
@@ -93,6 +100,10 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
         QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
         QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
     });
+    m_savedTimer.setObjectName(QStringLiteral("SavedMessageTimer"));
+    m_savedTimer.setInterval(3000);
+    m_savedTimer.setSingleShot(true);
+    connect(&m_savedTimer, &QTimer::timeout, this, [this] { statusBar()->clearMessage(); });
     m_update = std::make_unique<UpdateCheck>(m_env.ui, m_lang);
 }
 

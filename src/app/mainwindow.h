@@ -27,6 +27,8 @@ namespace pavrel {
 class CataloguePage;
 class HistoryPage;
 class LimitedSplitter;
+class Office;
+class QtOutputPort;
 class PrintPage;
 class RequisitionPage;
 class SettingsPages;
@@ -85,7 +87,11 @@ public:
     void showHelp();
     // SaveAllData with the window layout. The ribbon's save button and the menu's "Сохранить"
     // apply the open settings pages first; closing with Yes and the first start do not.
-    void saveAll();
+    // Announced: a written main file is confirmed in the status bar for a few seconds.
+    // FirstStart: the save at the end of a first start, which leaves damaged files alone.
+    enum class SaveKind { Plain, Announced, FirstStart };
+    void saveAll(SaveKind kind = SaveKind::Plain);
+    QTimer* savedMessageTimer() { return &m_savedTimer; }
     void LayoutStatusBar();
     void setPanelWidth(QWidget* panel, int width);
     void RefreshStatusLine();
@@ -111,10 +117,14 @@ public:
     void setDialogRunner(std::function<int(QDialog&)> run) { m_shell.execDialog = std::move(run); }
     Shell& shell() { return m_shell; }
     RequisitionState& requisitionState() { return m_reqState; }
+    // The office layer of the documents and its port to this window.
+    Office& office() { return *m_office; }
+    QtOutputPort& outputPort() { return *m_outputPort; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ControlTextSink
@@ -126,6 +136,7 @@ private:
     QWidget* buildAppMenu();
     QWidget* buildWelcomePage();
     void onPageChanged(int page);
+    void fitStatusPanels(int w1, int w3);
     void restoreLayout();
     void collectLayout();
     void applyTitle();
@@ -171,7 +182,10 @@ private:
 
     QTimer m_timer1;
     QTimer m_timer2;
+    QTimer m_savedTimer; // how long "Сохранено" stays in the status bar
     std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
+    std::unique_ptr<QtOutputPort> m_outputPort;
+    std::unique_ptr<Office> m_office;
 };
 
 } // namespace pavrel

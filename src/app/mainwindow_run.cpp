@@ -15,6 +15,8 @@
 #include "app/widgets.h"
 #include "common/messages.h"
 #include "common/uiport.h"
+#include "common/regularfile.h"
+#include "data/datafile.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
@@ -33,10 +35,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -90,16 +94,27 @@ void TAForm1::FormCreate()
 
     d.setProgramDir(m_env.programDir);
     guarded([&] { QDir().mkpath(d.FotoDir); });
+    guarded([&] { removeSaveLeftovers(d.ProgramDir); });
 
     guarded([&] { readYazikAndApply(true); });
     guarded([&] { runApplyLanguage(); });
 
+    // A load that fails on the way counts as a damaged file, whatever the result variable holds
+    // after the throw: the first-start save must not write over it.
     MainLoadResult loaded;
+    bool mainLoadReturned = false;
     guarded([&] {
         loaded = LoadMainData(d, m_env.ui, m_lang);
+        mainLoadReturned = true;
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);
     });
+    if (!mainLoadReturned) {
+        loaded = MainLoadResult{};
+        loaded.outcome = LoadOutcome::Damaged;
+        markDamagedAtStart(d, kMainDataFile);
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(68), true);
+    }
     guarded([&] {
         ApplyHints();
         ShowSettings();
@@ -148,7 +163,7 @@ void TAForm1::FormCreate()
     onPageChanged(activePage());
 
     if (loaded.mayWriteOnFirstStart())
-        saveAll();
+        saveAll(SaveKind::FirstStart);
 
     m_timer1.start();
     m_timer2.start();
@@ -180,8 +195,10 @@ void TAForm1::runApplyLanguage()
     m_status3->setText(m_lang.UiText(277) + QStringLiteral(": ") + QString::fromLatin1(kMakerWebAddress));
     m_print->updateLinkHints();
     m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
-    if (m_layoutReady)
+    if (m_layoutReady) {
+        RefreshStatusLine(); // the today line in the new language at once
         onPageChanged(activePage());
+    }
 }
 
 void TAForm1::applyTitle()
@@ -196,8 +213,13 @@ void TAForm1::loadWelcomePicture()
     QString& file = m_data.cfg.WelcomePhotoFile;
     if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    const QImage image = reader.read();
+    // Only a regular file: a pipe named by the setting would hold start-up for ever.
+    const std::unique_ptr<QFile> device = openRegularFile(file);
+    QImage image;
+    if (device) {
+        QImageReader reader(device.get());
+        image = reader.read();
+    }
     if (image.isNull()) {
         file.clear();
         return;
@@ -278,7 +300,7 @@ void TAForm1::quickButton(int index)
     case 0:
         if (appMenuShown())
             ApplySettings(); // the open pages' values are saved with the rest
-        saveAll();
+        saveAll(SaveKind::Announced);
         return;
     case 1:
         openAppMenu(MenuWelcome);
@@ -316,10 +338,11 @@ void TAForm1::showHelp()
     m_shell.execDialog(help);
 }
 
-void TAForm1::saveAll()
+void TAForm1::saveAll(SaveKind kind)
 {
     collectLayout();
     SaveContext ctx;
+    ctx.firstStart = kind == SaveKind::FirstStart;
     ctx.requisitionPageActive = activePage() == PageRequisition;
     ctx.appMenuShown = appMenuShown();
     ctx.StoreInHistory = [this](AppData& data) {
@@ -327,6 +350,10 @@ void TAForm1::saveAll()
         StoreInHistory(rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); });
     };
     const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
+    if (kind == SaveKind::Announced && out.mainWritten) {
+        statusBar()->showMessage(QLatin1Char(' ') + m_lang.UiText(1340)); // "Сохранено"
+        m_savedTimer.start();
+    }
     if (out.historyStepRan) {
         m_print->FillPrintPage(m_data.CurMty);
         setActivePage(PageHistory);
@@ -339,7 +366,7 @@ void TAForm1::onPageChanged(int page)
     const DerivedTexts& t = m_lang.derived();
     switch (page) {
     case PageCatalogue: {
-        m_catalogue->applyNetworkMode();
+        m_catalogue->refresh(); // the builder may have sorted or ticked the dishes meanwhile
         const int row = m_catalogue->typeList()->list()->currentRow();
         m_status1->setText(CounterText(t, CounterType, row + 1, int(m_data.TipList.size())));
         break;
@@ -389,32 +416,66 @@ void TAForm1::LayoutStatusBar()
 {
     if (!m_layoutReady)
         return;
+    int w1 = m_status1->width();
+    int w3 = m_status3->width();
     switch (activePage()) {
     case PageCatalogue:
-        setPanelWidth(m_status1, typeListWidth() + 6);
-        setPanelWidth(m_status3, (m_catalogue->kartList()->width() + m_catalogue->fotoPanel()->width()) / 2);
+        w1 = typeListWidth() + 6;
+        w3 = (m_catalogue->kartList()->width() + m_catalogue->fotoPanel()->width()) / 2;
         break;
     case PageRequisition: {
         LimitedSplitter* split = m_requisition->typeSplitter();
         const QList<int> sizes = split->sizes();
         const int w = typeListWidth();
         split->setSizes({w, qMax(100, sizes.value(0) + sizes.value(1) - w)});
-        setPanelWidth(m_status1, w + 6);
-        setPanelWidth(m_status3, m_requisition->panelSplitter()->sizes().value(0) + 6);
+        w1 = w + 6;
+        w3 = m_requisition->panelSplitter()->sizes().value(0) + 6;
         break;
     }
     case PagePrint: {
         const int pageWidth = m_ribbon->currentWidget()->width();
         const int links = m_print->menuLinks()->width();
-        setPanelWidth(m_status1, links + 3);
-        const int w3 = qMax(0, (pageWidth - links) / 2);
-        setPanelWidth(m_status3, w3);
+        w1 = links + 3;
+        w3 = qMax(0, (pageWidth - links) / 2);
         setPanelWidth(m_gauge, w3);
         break;
     }
     default:
         break;
     }
+    fitStatusPanels(w1, w3);
+}
+
+// The page's widths for the side panels, but every panel keeps room for its whole text: the
+// side panels give up what they have beyond their text before the today line is cut.
+void TAForm1::fitStatusPanels(int w1, int w3)
+{
+    const auto textWidth = [](const QLabel* panel) {
+        const QMargins m = panel->contentsMargins();
+        return panel->fontMetrics().horizontalAdvance(panel->text()) + m.left() + m.right() + 2 * panel->margin() + 8;
+    };
+    const int need1 = textWidth(m_status1);
+    const int need2 = textWidth(m_status2);
+    const int need3 = textWidth(m_status3);
+    const int room = qMax(0, width() / 2 - 20);
+    w1 = qBound(qMin(need1, room), w1, qMax(room, need1));
+    w3 = qBound(qMin(need3, room), w3, qMax(room, need3));
+    // What the bar's own margins, spacing and size grip take, measured from the panels' places.
+    if (QLayout* bar = statusBar()->layout())
+        bar->activate();
+    const int chrome = statusBar()->width() - (m_status1->width() + m_status2->width() + m_status3->width() +
+                                               (m_gauge->isVisible() ? m_gauge->width() : 0));
+    int excess = w1 + need2 + w3 + (m_gauge->isVisible() ? m_gauge->width() : 0) + qMax(0, chrome) -
+                 statusBar()->width();
+    if (excess > 0) {
+        const int give = qMin(excess, qMax(0, w3 - need3));
+        w3 -= give;
+        excess -= give;
+    }
+    if (excess > 0)
+        w1 -= qMin(excess, qMax(0, w1 - need1));
+    m_status1->setFixedWidth(qMax(0, w1));
+    m_status3->setFixedWidth(qMax(0, w3));
 }
 
 void TAForm1::splitterReleased(LimitedSplitter* splitter)
@@ -448,6 +509,9 @@ void TAForm1::splitterReleased(LimitedSplitter* splitter)
 void TAForm1::RefreshStatusLine()
 {
     m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
+    // A longer weekday or month after midnight may need the panels re-fitted.
+    if (m_status2->isVisible() && m_status2->fontMetrics().horizontalAdvance(m_status2->text()) > m_status2->width())
+        LayoutStatusBar();
     for (LimitedSplitter* s :
          {m_catalogue->splitter(), m_requisition->typeSplitter(), m_requisition->panelSplitter()})
         s->setHandlesEnabled(true);
@@ -462,6 +526,13 @@ void TAForm1::ribbonDoubleClicked()
 void TAForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    LayoutStatusBar();
+}
+
+void TAForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The lists have their real widths only now; start-up laid the panels out before that.
     LayoutStatusBar();
 }
 

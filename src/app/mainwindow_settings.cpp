@@ -42,6 +42,8 @@ void TAForm1::ApplySettings()
     m_catalogue->refresh();
     m_requisition->refresh();
     m_history->refresh();
+    // Each refresh wrote its own counter; the first panel shows the active page's again.
+    onPageChanged(activePage());
     if (out.serverAccepted)
         applyTitle();
     else
@@ -73,7 +75,7 @@ void TAForm1::runAppMenuCommand(int item)
         break;
     case MenuSave:
         ApplySettings();
-        saveAll();
+        saveAll(SaveKind::Announced);
         break;
     default:
         break;

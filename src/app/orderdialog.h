@@ -41,24 +41,4 @@ private:
 // Shows TAForm9 through the shell's dialog runner; true when the details were accepted.
 bool ShowOrderDetails(Shell& shell, RequisitionState& state, QWidget* parent);
 
-// A dish line that is not in the catalogue: name, portion, price, section.
-class SeparateDishDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    SeparateDishDialog(Shell& shell, QWidget* parent = nullptr);
-    const AListBl& dish() const { return m_dish; }
-
-public slots:
-    void okClicked();
-
-private:
-    Shell& m_shell;
-    AListBl m_dish;
-    QLineEdit* m_name;
-    QLineEdit* m_portion;
-    QLineEdit* m_price;
-    QComboBox* m_section;
-};
-
 } // namespace pavrel

@@ -1,6 +1,7 @@
 #include "app/photoviewer.h"
 
 #include "catalogue/photos.h"
+#include "common/regularfile.h"
 
 #include <QImageReader>
 #include <QMouseEvent>
@@ -17,9 +18,13 @@ PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent)
 
 bool PictureLabel::loadPicture(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    QImage image;
+    if (file) {
+        QImageReader reader(file.get());
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
     if (image.isNull()) {
         clearPicture();
         return false;

@@ -5,22 +5,20 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "lang/uilines.h"
+#include "output/office/office.h"
 #include "output/word/worddocument.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -217,33 +215,25 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
 void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
 {
     Shell& s = m_shell;
-    WordDocument doc;
-    doc.setTextSource(&s.lang);
+    Office& office = *s.office;
+    auto doc = std::make_shared<WordDocument>();
+    doc->setTextSource(&s.lang);
     MenuEnv env{s.data, s.lang, s.locale, s.clock.now().date(), QLocale::system().dateFormat(QLocale::ShortFormat),
-                {}};
-    const MenuBuildResult result = BuildDecoratedMenu(doc, kind, env);
+                [&office](int percent) { office.setProgress(percent); },
+                [&office, &s] {
+                    if (!office.StartWord())
+                        return false;
+                    office.ProgressStart();
+                    office.setStatusText(s.lang.UiText(officetext::MakingMenu));
+                    return true;
+                }};
+    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
     if (!result.produced) {
         if (result.refusal == MenuRefusal::TooFewColumns)
             ShowNotice(s.ui, s.lang, result.reason, true);
         return;
     }
-    // Saved into the documents folder under a name that never replaces an older document, and
-    // handed to the desktop.
-    QString title = m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text();
-    title.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QDir dir(s.data.dataPath(QStringLiteral("Документы")));
-    const QString base = title + QLatin1Char(' ') + s.clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    QString path = dir.filePath(base + QStringLiteral(".docx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(QStringLiteral("%1 (%2).docx").arg(base).arg(n));
-    QString error;
-    if (!QDir().mkpath(dir.path()) || !doc.saveNative(path, &error)) {
-        ShowNotice(s.ui, s.lang, error.isEmpty() ? dir.path() : error, true);
-        return;
-    }
-    s.setStatusText(s.lang.UiText(656)); // "Готово"
-    PlayBeep(s.ui, s.data.cfg.SoundsOn);
-    s.ui.openExternal(path);
+    office.FinishWordDocument(doc, 5000, m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text());
 }
 
 void PrintPage::updateLinkHints()

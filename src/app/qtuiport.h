@@ -19,6 +19,8 @@ public:
                                      const QString& initial) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
+    std::optional<QString> chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,
+                                          const QString& proposedName) override;
     bool openExternal(const QString& target) override;
 
     // "Name|*.a|Other|*.*" as a Qt file dialog filter.

@@ -3,6 +3,7 @@
 #include "app/listhelpers.h"
 #include "app/orderdialog.h"
 #include "app/pagehelpers.h"
+#include "app/dishdialog.h"
 #include "app/photoviewer.h"
 #include "catalogue/photos.h"
 #include "app/requisitionmodels.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,20 +40,26 @@ QAction* menuAction(QWidget* owner, QMenu* menu, const char* name, const QString
     return a;
 }
 
-// Column widths with their lower and upper limits, kept when the user drags a border.
+// Column widths with their lower and upper limits, kept when the user drags a border; the
+// stretching column is sized by the list.
 void limitColumns(QHeaderView* header, QList<std::array<int, 3>> widths)
 {
     for (int i = 0; i < widths.size(); ++i)
         if (widths[i][0] > 0)
             header->resizeSection(i, widths[i][0]);
     QObject::connect(header, &QHeaderView::sectionResized, header, [header, widths](int i, int, int size) {
-        if (i < 0 || i >= widths.size())
+        if (i < 0 || i >= widths.size() || header->sectionResizeMode(i) != QHeaderView::Interactive)
             return;
         const int bounded = qBound(widths[i][1], size, widths[i][2]);
         if (bounded != size)
             header->resizeSection(i, bounded);
     });
 }
+
+// The names take the free width, so that the amounts beside them always show.
+constexpr int kNameColumn = 1;
+const QList<ColumnLimit> kDishFit = {{20, 40}, {}, {40, 160}, {40, 150}};
+const QList<ColumnLimit> kLineFit = {{20, 40}, {}, {40, 100}, {40, 150}, {40, 150}};
 
 QPixmap noPhotoPicture()
 {
@@ -95,6 +103,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     pl->setContentsMargins(0, 0, 0, 0);
     m_dishes = makeListView(QStringLiteral("ListView_MT"),
                             {QStringLiteral("№"), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена")}, panel);
+    InstallReportHeader(m_dishes, false);
     m_dishes->setDragEnabled(true);
     m_dishes->setDragDropMode(QAbstractItemView::DragOnly);
     m_dishes->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,6 +111,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_dishes->headerItem()->setTextAlignment(3, Qt::AlignRight);
     m_dishes->header()->setSectionsClickable(true);
     limitColumns(m_dishes->header(), {{25, 20, 40}, {250, 150, 500}, {80, 40, 160}, {80, 40, 150}});
+    m_dishFit = new ColumnFitter(m_dishes, kNameColumn, kDishFit);
     pl->addWidget(m_dishes, 3);
     auto* bottom = new QWidget(panel);
     auto* bl = new QHBoxLayout(bottom);
@@ -135,6 +145,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_lines->horizontalHeader()->setSectionsClickable(true);
     m_lines->horizontalHeader()->setStretchLastSection(false);
     limitColumns(m_lines->horizontalHeader(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
+    m_lineFit = new ColumnFitter(m_lines, kNameColumn, kLineFit);
     m_split2->addWidget(m_lines);
     m_split2->setStretchFactor(1, 1);
 
@@ -164,11 +175,20 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_split1->setStretchFactor(1, 1);
     layout->addWidget(m_split1);
 
+    // A mouse press makes a type current before it selects it, the keys the other way round:
+    // the dishes follow whichever comes last, and every press on a type.
     QListWidget* types = m_types->list();
     connect(types, &QListWidget::itemPressed, this, [this, types](QListWidgetItem* item) {
         m_state.MtTipIndex = types->row(item);
+        refreshDishes(true);
     });
-    connect(types, &QListWidget::currentRowChanged, this, [this] { refreshDishes(true); });
+    const auto follow = [this] {
+        const int row = selection().typeRow;
+        if (row >= 0 && row != m_shownType)
+            refreshDishes(true);
+    };
+    connect(types, &QListWidget::currentRowChanged, this, follow);
+    connect(types, &QListWidget::itemSelectionChanged, this, follow);
     connect(types, &QListWidget::itemClicked, this, [this] { m_dishes->setFocus(); });
     connect(m_dishes, &QTreeWidget::itemClicked, this, [this] { showDish(); });
     connect(m_dishes, &QTreeWidget::currentItemChanged, this, [this] { showDish(); });
@@ -194,7 +214,8 @@ MtSelection RequisitionPage::selection() const
         sel.typeRow = types->row(t);
         sel.typeText = t->text();
     }
-    if (QTreeWidgetItem* d = m_dishes->currentItem(); d && d->isSelected()) {
+    // The dishes of a type other than the one chosen are no selection to act on.
+    if (QTreeWidgetItem* d = m_dishes->currentItem(); d && d->isSelected() && sel.typeRow == m_shownType) {
         sel.dishRow = m_dishes->indexOfTopLevelItem(d);
         sel.dishText = d->text(1);
     }
@@ -215,10 +236,16 @@ void RequisitionPage::refresh()
 
 void RequisitionPage::linesChanged()
 {
+    // The sideways scroll stays where the user left it.
+    QScrollBar* sideways = m_lines->horizontalScrollBar();
+    const int scrolled = sideways->value();
     const int keep = selectedLine();
+    const int column = std::max(0, m_lines->currentIndex().column());
     m_lineModel->reload();
+    m_lineFit->fit();
     if (keep >= 0 && keep < m_lineModel->rowCount())
-        m_lines->setCurrentIndex(m_lineModel->index(keep, 0));
+        m_lines->setCurrentIndex(m_lineModel->index(keep, column));
+    sideways->setValue(scrolled);
 }
 
 void RequisitionPage::refreshTypes(int row)
@@ -227,6 +254,7 @@ void RequisitionPage::refreshTypes(int row)
     const QSignalBlocker block(types);
     types->clear();
     m_dishes->clear();
+    m_shownType = -1;
     m_sost->list()->clear();
     for (const AListTip& tip : m_shell.data.TipList) {
         if (!tip.Tip_Isp && !m_shell.data.cfg.ShowWholeMenu)
@@ -264,6 +292,14 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         }
         if (dishes.isEmpty())
             m_sost->list()->clear();
+        m_shownType = sel.typeRow;
+        const int column = d.DishSortColumn;
+        ShowSortArrow(m_dishes->header(), column,
+                      column <= 3 ? DishOrder(dishes, column, m_shell.lang.derived().SectionNames,
+                                              !d.cfg.ShowWholeMenu)
+                                  : SortedAs::Neither,
+                      d.SortDescending);
+        m_dishFit->fit();
     }
     if (selectFirst && m_dishes->topLevelItemCount() > 0) {
         m_dishes->setCurrentItem(m_dishes->topLevelItem(0));
@@ -281,9 +317,10 @@ void RequisitionPage::showDish()
     AListBl* bl = d.CurBl();
     showComposition(bl->Kart);
     showPhoto(nullptr, bl->Foto, bl->Naim_Bl);
+    // Counted as the list shows them: unticked dishes are hidden.
     m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish,
                                       m_dishes->indexOfTopLevelItem(m_dishes->currentItem()) + 1,
-                                      int(d.CurBludi()->size())));
+                                      m_dishes->topLevelItemCount()));
 }
 
 void RequisitionPage::showComposition(const SharedKart& kart)
@@ -356,10 +393,19 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
 
 void RequisitionPage::addSeparately()
 {
-    SeparateDishDialog dialog(m_shell, this);
-    const bool applied = m_shell.execDialog(dialog) == QDialog::Accepted;
+    // The dish editor for an entry that is not in the catalogue: no duplicate-name test.
+    DishEditorValues values;
+    values.section = 1;
+    QString noPicture;
+    TAForm4 dialog(m_shell, values, -1, noPicture, this, DishEditorMode::SeparateLine);
+    const bool applied = m_shell.execDialog(dialog) == QDialog::Accepted && values.accepted;
+    AListBl dish;
+    dish.Naim_Bl = values.name;
+    dish.Porciy = values.portion;
+    dish.Cena = values.price;
+    dish.Otvets = quint8(values.section);
     auto c = ctx();
-    AddSeparately(c, applied ? &dialog.dish() : nullptr);
+    AddSeparately(c, applied ? &dish : nullptr);
     linesChanged();
 }
 
@@ -438,7 +484,10 @@ void RequisitionPage::sortLines(int column)
         auto c = ctx();
         keep = SortLines(c, column, selectedLine());
     }
+    QScrollBar* sideways = m_lines->horizontalScrollBar();
+    const int scrolled = sideways->value();
     m_lineModel->reload();
+    sideways->setValue(scrolled);
     if (keep >= 0)
         SelectListRow(m_lines, keep);
 }

@@ -15,6 +15,7 @@ class QTreeWidget;
 namespace pavrel {
 
 class CheckListBox;
+class ColumnFitter;
 class LimitedSplitter;
 class LineListModel;
 class PictureLabel;
@@ -77,6 +78,9 @@ private:
     QTableView* m_lines = nullptr;
     LineListModel* m_lineModel = nullptr;
     QMenu* m_menu = nullptr;
+    ColumnFitter* m_dishFit = nullptr;
+    ColumnFitter* m_lineFit = nullptr;
+    int m_shownType = -1; // the type row whose dishes the dish list shows
 };
 
 } // namespace pavrel

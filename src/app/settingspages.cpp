@@ -4,6 +4,7 @@
 #include "app/pagehelpers.h"
 #include "app/skins.h"
 #include "common/messages.h"
+#include "common/regularfile.h"
 #include "common/uiport.h"
 #include "lang/controltexts.h"
 #include "lang/langfile.h"
@@ -220,6 +221,7 @@ SettingsPages::SettingsPages(Shell& shell, QWidget* owner) : QObject(owner), m_s
         if (auto* b = qobject_cast<QAbstractButton*>(control(name)))
             connect(b, &QAbstractButton::toggled, this, [this] { runEnabling(); });
     m_pending = m_shell.data.cfg.FontSlots;
+    showSlotColours();
 }
 
 template <class T>
@@ -276,11 +278,27 @@ QPushButton* SettingsPages::button(const char* name, const QString& text, QWidge
     return reg(new QPushButton(text, parent), L1(name));
 }
 
-QPushButton* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
+QWidget* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
 {
-    auto* b = button(name, ru(u"Вид шрифта"), parent);
+    // The font button with the slot's colour beside it: the font dialog offers no colour.
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto* b = button(name, ru(u"Вид шрифта"), box);
     connect(b, &QPushButton::clicked, this, [this, slot] { PickSlotFont(slot); });
-    return b;
+    auto* colour = new ColourButton(slotColourName(slot), QString(), box);
+    colour->setToolTip(m_shell.lang.UiText(1343)); // "Цвет шрифта"
+    connect(colour, &QPushButton::clicked, this, [this, slot] { pickSlotColour(slot); });
+    m_slotColours.insert(slot, colour);
+    row->addWidget(b, 1);
+    row->addWidget(colour);
+    return box;
+}
+
+QString SettingsPages::slotColourName(int slot)
+{
+    return QStringLiteral("ColorButton_Font%1").arg(slot);
 }
 
 ColourButton* SettingsPages::colourButton(const char* name, const QString& text, QWidget* parent)
@@ -341,22 +359,32 @@ QWidget* SettingsPages::buildMenu()
 {
     QWidget* page = newPage("AppMenuPage_Menu");
     auto* v = new QVBoxLayout(page);
+    // The six column titles in two rows of three, each caption over its field.
     auto* heads = new QGridLayout;
     struct Head { const char* label; const char16_t* text; const char* edit; };
     const Head hs[] = {{"StdLabel42", u"Меню", "Edit_MenuS"},         {"StdLabel43", u"Изображение", "Edit_Izobrzh"},
                        {"StdLabel47", u"Наименование", "Edit_Naimen"}, {"StdLabel44", u"Состав", "Edit_Sostav"},
                        {"StdLabel45", u"Порция", "Edit_Vihod"},        {"StdLabel46", u"Цена", "Edit_CenaSM"}};
     for (int i = 0; i < 6; ++i) {
-        heads->addWidget(label(hs[i].label, ru(hs[i].text), page), 0, i);
-        heads->addWidget(edit(hs[i].edit, page), 1, i);
+        heads->addWidget(label(hs[i].label, ru(hs[i].text), page), (i / 3) * 2, i % 3);
+        heads->addWidget(edit(hs[i].edit, page), (i / 3) * 2 + 1, i % 3);
     }
     v->addLayout(heads);
 
+    // A row of options of its own across the whole grid, so its long captions widen no column.
+    const auto across = [page](std::initializer_list<QWidget*> widgets) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            h->addWidget(w);
+        h->addStretch(1);
+        return h;
+    };
     auto* g = new QGridLayout;
     int r = 0;
-    g->addWidget(check("CheckBox10", ru(u"Видимые граница меню"), page), r, 0);
-    g->addWidget(label("Label3", ru(u"Вертикальное расположение текста"), page), r, 1);
-    g->addWidget(alignCombo("ComboBox8", page, true), r++, 2);
+    g->addLayout(across({check("CheckBox10", ru(u"Видимые граница меню"), page),
+                         label("Label3", ru(u"Вертикальное расположение текста"), page),
+                         alignCombo("ComboBox8", page, true)}),
+                 r++, 0, 1, 6);
     g->addWidget(check("CheckBox9", ru(u"Наименование колонок"), page), r, 0);
     g->addWidget(label("Label6", ru(u"Высота"), page), r, 1);
     g->addWidget(spin("SpinEdit3", page), r, 2);
@@ -377,39 +405,36 @@ QWidget* SettingsPages::buildMenu()
         g->addWidget(spin(c.sp, page), r, 2);
         g->addWidget(fontButton(c.btn, c.slot, page), r, 3);
         g->addWidget(alignCombo(c.al, page), r++, 4);
-        if (c.slot == 3) {
-            g->addWidget(check("CheckBox11", ru(u"Состав блюда объединить с наименованием"), page), r, 0);
-            g->addWidget(check("CheckBoxV11", ru(u"в скобках"), page), r, 1);
-            g->addWidget(check("CheckBoxV12", ru(u"с переносом"), page), r++, 2);
-        }
+        if (c.slot == 3)
+            g->addLayout(across({check("CheckBox11", ru(u"Состав блюда объединить с наименованием"), page),
+                                 check("CheckBoxV11", ru(u"в скобках"), page),
+                                 check("CheckBoxV12", ru(u"с переносом"), page)}),
+                         r++, 0, 1, 6);
     }
-    g->addWidget(check("CheckBox12", ru(u"Добавлять к цене денежную единицу"), page), r, 0);
     auto* cur = reg(new QComboBox(page), L1("ComboBox12"));
     cur->setEditable(true);
     cur->addItems({ru(u"рос.руб."), QStringLiteral("$"), ru(u"евро"), ru(u"у.е.")});
     cur->lineEdit()->setMaxLength(29);
-    g->addWidget(cur, r++, 2);
-    g->addWidget(check("CheckBox13", ru(u"Добавлять дополнительную денежную единицу"), page), r, 0);
+    g->addLayout(across({check("CheckBox12", ru(u"Добавлять к цене денежную единицу"), page), cur}), r++, 0, 1, 6);
     auto* cur2 = reg(new QComboBox(page), L1("ComboBox13"));
     cur2->setEditable(true);
     cur2->addItems({ru(u"рос.руб."), ru(u"гривна"), ru(u"бел.руб."), ru(u"евро"), ru(u"у.е.")});
     cur2->lineEdit()->setMaxLength(29);
-    g->addWidget(cur2, r, 2);
-    g->addWidget(label("Label4", ru(u"Курс валюты"), page), r, 3);
-    g->addWidget(edit("Edit1", page), r++, 4);
-    g->addWidget(label("StdLabel5", ru(u"Вывод изображений"), page), r, 0);
+    g->addLayout(across({check("CheckBox13", ru(u"Добавлять дополнительную денежную единицу"), page), cur2,
+                         label("Label4", ru(u"Курс валюты"), page), edit("Edit1", page)}),
+                 r++, 0, 1, 6);
     auto* left = radio("RadioBox1", ru(u"Слево"), page);
     auto* right = radio("RadioBox2", ru(u"Справо"), page);
     group(this, {left, right});
-    g->addWidget(left, r, 1);
-    g->addWidget(right, r++, 2);
-    g->addWidget(label("Label5", ru(u"Размер изображений"), page), r, 0);
-    g->addWidget(spin("SpinEdit2", page), r++, 2);
-    g->addWidget(edit("EditF_MenuF", page), r, 0);
-    g->addWidget(button("Button_Disin_MenuF", ru(u"Дизайнер самостоятельного меню"), page), r, 1, 1, 2);
+    g->addLayout(across({label("StdLabel5", ru(u"Вывод изображений"), page), left, right}), r++, 0, 1, 6);
+    g->addLayout(across({label("Label5", ru(u"Размер изображений"), page), spin("SpinEdit2", page)}), r++, 0, 1, 6);
+    auto* templ = new QHBoxLayout;
+    templ->addWidget(edit("EditF_MenuF", page), 1);
+    templ->addWidget(button("Button_Disin_MenuF", ru(u"Дизайнер самостоятельного меню"), page));
     connect(button("Button_Fail_MenuF", ru(u"Фаил"), page), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_MenuF")); });
-    g->addWidget(control(L1("Button_Fail_MenuF")), r++, 3);
+    templ->addWidget(control(L1("Button_Fail_MenuF")));
+    g->addLayout(templ, r++, 0, 1, 6);
     g->setColumnStretch(5, 1);
     v->addLayout(g);
     v->addStretch(1);
@@ -451,35 +476,42 @@ QWidget* SettingsPages::buildZav()
 QWidget* SettingsPages::buildMenTr()
 {
     QWidget* page = newPage("AppMenuPage_MenTr");
-    auto* g = new QGridLayout(page);
-    int r = 0;
-    g->addWidget(check("CheckBox0NMT", ru(u"Обнулять номер Меню-требования при запуске программы"), page), r++, 0, 1, 3);
-    g->addWidget(label("StdLabel13", ru(u"Номер Меню-требования"), page), r, 0);
-    g->addWidget(spin("SpinEdit_NMT", page), r++, 1);
-    g->addWidget(check("PredOplat", ru(u"Предоплата для Меню-Требования"), page), r, 0);
+    auto* v = new QVBoxLayout(page);
+    // One option a row, so no caption widens the others' columns in a longer language.
+    const auto row = [v](std::initializer_list<QWidget*> widgets, QWidget* stretched = nullptr) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            h->addWidget(w, w == stretched ? 1 : 0);
+        if (!stretched)
+            h->addStretch(1);
+        v->addLayout(h);
+    };
+    row({check("CheckBox0NMT", ru(u"Обнулять номер Меню-требования при запуске программы"), page)});
+    row({label("StdLabel13", ru(u"Номер Меню-требования"), page), spin("SpinEdit_NMT", page)});
     auto* pct = radio("RadioBox21", ru(u"процентах"), page);
     auto* fix = radio("RadioBox22", ru(u"фиксировано"), page);
     group(this, {pct, fix});
-    g->addWidget(pct, r, 1);
-    g->addWidget(fix, r, 2);
-    g->addWidget(spin("SpinEdit61", page), r++, 3);
-    g->addWidget(check("CheckBox35", ru(u"Вписывать строки Составил/Заказчик"), page), r, 0);
-    g->addWidget(edit("Edit_Sost", page), r++, 1, 1, 3);
-    g->addWidget(check("CheckBoxMT_PoslNadp", ru(u"Вставлять последнюю надпись"), page), r, 0);
-    g->addWidget(edit("EditMT_PoslNadp", page), r++, 1, 1, 3);
-    g->addWidget(edit("EditF_MT", page), r, 0);
-    g->addWidget(button("Button_Disin_MT", ru(u"Дизайнер Меню-Требования"), page), r, 1, 1, 2);
-    g->addWidget(button("Button_Fail_SpisProd", ru(u"Фаил"), page), r++, 3);
-    g->addWidget(edit("EditF_SpisProd", page), r, 0);
-    g->addWidget(button("Button_Disin_SpisProd", ru(u"Дизайнер списка продуктов"), page), r, 1, 1, 2);
-    g->addWidget(button("Button_Fail_Kart_OP1", ru(u"Фаил"), page), r++, 3);
+    row({check("PredOplat", ru(u"Предоплата для Меню-Требования"), page), pct, fix, spin("SpinEdit61", page)});
+    row({check("CheckBox35", ru(u"Вписывать строки Составил/Заказчик"), page)});
+    QLineEdit* composer = edit("Edit_Sost", page);
+    row({composer}, composer);
+    row({check("CheckBoxMT_PoslNadp", ru(u"Вставлять последнюю надпись"), page)});
+    QLineEdit* closing = edit("EditMT_PoslNadp", page);
+    row({closing}, closing);
+    QLineEdit* mtTemplate = edit("EditF_MT", page);
+    row({mtTemplate, button("Button_Disin_MT", ru(u"Дизайнер Меню-Требования"), page),
+         button("Button_Fail_SpisProd", ru(u"Фаил"), page)},
+        mtTemplate);
+    QLineEdit* listTemplate = edit("EditF_SpisProd", page);
+    row({listTemplate, button("Button_Disin_SpisProd", ru(u"Дизайнер списка продуктов"), page),
+         button("Button_Fail_Kart_OP1", ru(u"Фаил"), page)},
+        listTemplate);
     // The requisition template is chosen with the first file button, the product list with the second.
     connect(control<QPushButton>("Button_Fail_SpisProd"), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_MT")); });
     connect(control<QPushButton>("Button_Fail_Kart_OP1"), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_SpisProd")); });
-    g->setRowStretch(r, 1);
-    g->setColumnStretch(0, 1);
+    v->addStretch(1);
     return page;
 }
 
@@ -516,7 +548,8 @@ QWidget* SettingsPages::buildOsn()
     g->addWidget(check("IspolZvuk", ru(u"Использовать звук"), page), r++, 0);
     g->addWidget(check("PokazHint", ru(u"Показывать подсказки"), page), r++, 0);
     g->addWidget(check("Pok_Predupr", ru(u"Показывать предуприждения"), page), r++, 0);
-    g->addWidget(check("CheckRadio_DatPoslProfIsp", ru(u"Проверять обновление программы"), page), r++, 0, 1, 3);
+    // Below the rounding group, so the long version caption may use its column too.
+    g->addWidget(check("CheckRadio_DatPoslProfIsp", ru(u"Проверять обновление программы"), page), r++, 0, 1, 4);
 
     auto* box = reg(new QGroupBox(ru(u"Округление цены"), page), L1("GroupBox_Okrug"));
     auto* bl = new QVBoxLayout(box);
@@ -555,6 +588,11 @@ QWidget* SettingsPages::buildOsn()
     g->addWidget(label("Label198", ru(u"Шрифт для печати отчётов"), page), r, 0);
     auto* fonts = reg(new QComboBox(page), L1("FontComboBox_ShriftOtch"));
     fonts->addItems(QFontDatabase::families());
+    // The longest installed family name must not widen the page.
+    for (QComboBox* box : {lang, fonts}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+    }
     g->addWidget(fonts, r++, 1);
     connect(button("Button_Printer", ru(u"Выбор принтера"), page), &QPushButton::clicked, this,
             [this] { choosePrinter(); });
@@ -715,12 +753,24 @@ void SettingsPages::runEnabling()
     for (auto it = on.constBegin(); it != on.constEnd(); ++it)
         if (QWidget* w = m_controls.value(it.key()))
             w->setEnabled(it.value());
+    // A slot's colour goes with its font button.
+    for (const FontSlotControl& c : fontSlotControls())
+        if (ColourButton* colour = m_slotColours.value(c.slot))
+            if (QWidget* font = m_controls.value(QString(c.button)))
+                colour->setEnabled(font->isEnabled());
+}
+
+void SettingsPages::showSlotColours()
+{
+    for (auto it = m_slotColours.constBegin(); it != m_slotColours.constEnd(); ++it)
+        it.value()->setValue(m_pending[it.key() - 1].Color);
 }
 
 void SettingsPages::ShowSettings()
 {
     Settings& cfg = m_shell.data.cfg;
     m_pending = cfg.FontSlots;
+    showSlotColours();
     writeState(settingsToControls(cfg, m_shell.locale));
     runEnabling();
     m_zavedModel->reload();
@@ -760,6 +810,19 @@ void SettingsPages::PickSlotFont(int slot)
     if (chosen.pointSize() > 0)
         f.Size = chosen.pointSize();
     f.StyleBits = styleBits(chosen.bold(), chosen.italic(), chosen.underline(), chosen.strikeOut());
+}
+
+void SettingsPages::pickSlotColour(int slot)
+{
+    if (slot < 1 || slot > kFontSlotCount)
+        return;
+    FontSlot& f = m_pending[slot - 1];
+    QColorDialog dlg(toQColor(f.Color), m_owner);
+    dlg.setWindowTitle(m_shell.lang.UiText(1343)); // "Цвет шрифта"
+    if (m_shell.execDialog(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
+        return;
+    f.Color = fromQColor(dlg.selectedColor());
+    showSlotColours();
 }
 
 void SettingsPages::pickListFont(bool typeList)
@@ -854,8 +917,7 @@ std::pair<QString, QString> fileStart(const QString& current, const QString& pro
 
 bool readable(const QString& path)
 {
-    QFile f(path);
-    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
+    return openRegularFile(path) != nullptr;
 }
 
 } // namespace

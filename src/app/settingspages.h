@@ -116,6 +116,10 @@ public:
     const FontSlotArray& pending() const { return m_pending; }
 
     void PickSlotFont(int slot);
+    // The colour of a pending font slot, chosen with the colour button beside its font button.
+    void pickSlotColour(int slot);
+    ColourButton* slotColour(int slot) const { return m_slotColours.value(slot); }
+    static QString slotColourName(int slot);
     void pickListFont(bool typeList);
     void pickColour(ColourButton* button);
     void choosePrinter();
@@ -145,7 +149,8 @@ private:
     QLineEdit* edit(const char* name, QWidget* parent);
     QComboBox* alignCombo(const char* name, QWidget* parent, bool vertical = false);
     QPushButton* button(const char* name, const QString& text, QWidget* parent);
-    QPushButton* fontButton(const char* name, int slot, QWidget* parent);
+    QWidget* fontButton(const char* name, int slot, QWidget* parent);
+    void showSlotColours();
     ColourButton* colourButton(const char* name, const QString& text, QWidget* parent);
 
     Shell& m_shell;
@@ -155,6 +160,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     ZavedListModel* m_zavedModel = nullptr;
     FontSlotArray m_pending{};
+    QHash<int, ColourButton*> m_slotColours; // by slot number
     QString m_pictureDir;
 };
 

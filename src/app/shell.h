@@ -13,6 +13,7 @@
 
 namespace pavrel {
 
+class Office;
 class UiPort;
 
 
@@ -28,6 +29,8 @@ struct Shell
     // Runs a modal dialog and returns its result (QDialog::Accepted or Rejected). The program
     // calls exec(); tests replace it to fill in and accept or reject the dialog.
     std::function<int(QDialog&)> execDialog;
+    // Start and finish of the office documents (set by the window once it exists).
+    Office* office = nullptr;
 };
 
 // The column header of a list view (tree or table).

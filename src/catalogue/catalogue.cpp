@@ -204,15 +204,17 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     }
     const std::optional<double> portion = TryParseLocaleFloat(input.portion.trimmed(), locale);
     if (!portion) {
-        ShowNotice(env.ui, t, t.UiText(271), true);
+        ShowNotice(env.ui, t, NumberRefusalText(t, 271, input.portion, locale), true); // "Порция записана неверно."
         return {false, DishField::Portion};
     }
     const DishField priceFocus = input.priceEnabled ? DishField::Price : DishField::None;
     double price = 0.0;
-    if (!input.price.isEmpty()) {
+    if (input.price.trimmed() == DishPriceText(values.price, locale)) {
+        price = std::fabs(values.price); // untouched: the stored amount, not its shortest text read back
+    } else if (!input.price.isEmpty()) {
         const std::optional<double> typed = TryParseLocaleFloat(input.price.trimmed(), locale);
         if (!typed) {
-            ShowNotice(env.ui, t, t.UiText(272), true);
+            ShowNotice(env.ui, t, NumberRefusalText(t, 272, input.price, locale), true); // "Цена записана неверно."
             return {false, priceFocus};
         }
         price = std::fabs(*typed);
@@ -226,6 +228,20 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     values.unit = input.unit.trimmed();
     values.accepted = true;
     return {true, DishField::None};
+}
+
+QString DishPriceText(double price, const UserLocale& locale)
+{
+    return FloatToLocaleText(price, locale);
+}
+
+QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale)
+{
+    QString text = texts.UiText(line);
+    if (typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('.')) || typed.contains(locale.decimalSeparator))
+        text += QLatin1Char(' ') + texts.UiText(1342) + QStringLiteral(" \"") + locale.decimalSeparator +
+                QLatin1Char('"'); // "Десятичный разделитель:"
+    return text;
 }
 
 int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames)
@@ -374,7 +390,7 @@ bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
     return true;
 }
 
-int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selectedRow, int column)
+int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) < 2)
         return -1;
@@ -382,11 +398,11 @@ int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selected
     if (bludi.isEmpty())
         return -1;
     const QString remembered = bludi.value(selectedRow >= 0 && selectedRow < bludi.size() ? selectedRow : 0).Naim_Bl;
-    if (column == state.column)
+    if (column == env.data.DishSortColumn)
         env.data.SortDescending = !env.data.SortDescending;
     else
         env.data.SortDescending = false;
-    state.column = column;
+    env.data.DishSortColumn = column;
     env.data.SetModified();
     if (column >= 1 && column <= 4) {
         const bool descending = env.data.SortDescending;
@@ -417,6 +433,20 @@ int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selected
             return i;
     }
     return 0;
+}
+
+SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked)
+{
+    if (column < 1 || column > 4)
+        return SortedAs::Neither;
+    QList<const AListBl*> shown;
+    shown.reserve(dishes.size());
+    for (const AListBl& dish : dishes)
+        if (!onlyTicked || dish.Blud_Isp)
+            shown.append(&dish);
+    return ListSortedAs(shown.size(), [&](qsizetype a, qsizetype b) {
+        return CompareDishes(*shown.at(a), *shown.at(b), column, false, sectionNames);
+    });
 }
 
 // ---- composition -------------------------------------------------------------------------

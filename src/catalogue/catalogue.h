@@ -89,9 +89,18 @@ struct DishEditorCheck
     bool accepted = false;
     DishField focus = DishField::None; // the field to focus when the dialog stays open
 };
-// The OK checks of the dish editor in their order; on success the values take the input.
+// The OK checks of the dish editor in their order; on success the values take the input. A price
+// field still holding DishPriceText of the stored price keeps that price to the last bit.
 DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow,
                                 const DishEditorInput& input, DishEditorValues& values);
+
+// The price as the dish editor shows it: the stored amount in plain digits with the user's decimal
+// separator, never rounded for display (rounding is a matter of lists and documents).
+QString DishPriceText(double price, const UserLocale& locale);
+
+// A number field's refusal: the field's own message, and when a decimal separator was typed,
+// which one the user's locale expects.
+QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale);
 
 // The sort order of two dishes (negative, 0, positive) by column 1-4; column 0 and others compare equal.
 int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames);
@@ -110,14 +119,32 @@ int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow);
 // The dish's tick; not stored in server mode. True when stored.
 bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked);
 
-// The dish list's sort state (shared by the sortable dish lists; lives for the run).
-struct DishSortState
+// A column click (DishSortColumn, shared with the builder's dish list): toggles or resets the
+// direction, sorts the type's dishes and returns the row of the first dish named like the one
+// selected before (or -1 when the type has no dishes).
+int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column);
+
+// How a list stands by a sort key, for the header's arrow: Either when no two neighbours differ.
+enum class SortedAs { Neither, Ascending, Descending, Either };
+// `compare(i, j)` compares items i and j ascending (negative, 0, positive).
+template <class Compare>
+SortedAs ListSortedAs(qsizetype count, Compare compare)
 {
-    int column = 0;
-};
-// A column click: toggles or resets the direction, sorts the type's dishes and returns the row of
-// the first dish named like the one selected before (or -1 when the type has no dishes).
-int SortDishes(CatalogueEnv env, DishSortState& state, int typeRow, int selectedRow, int column);
+    bool ascending = true, descending = true;
+    for (qsizetype i = 1; i < count && (ascending || descending); ++i) {
+        const int r = compare(i - 1, i);
+        if (r > 0)
+            ascending = false;
+        else if (r < 0)
+            descending = false;
+    }
+    if (ascending && descending)
+        return SortedAs::Either;
+    return ascending ? SortedAs::Ascending : descending ? SortedAs::Descending : SortedAs::Neither;
+}
+// The order of the dishes by a dish list column (1-4; others give Neither); with onlyTicked, the
+// unticked dishes, which the builder hides, are passed over.
+SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked = false);
 
 // ---- composition -------------------------------------------------------------------------
 

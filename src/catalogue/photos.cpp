@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/regularfile.h"
 #include "common/textsource.h"
 #include "common/uiport.h"
 
@@ -54,7 +55,10 @@ QSize ShrunkSize(QSize size, int maxHeight)
 
 QString ShrinkJpeg(const QString& source, const QString& target, int maxHeight)
 {
-    QImageReader reader(source);
+    const std::unique_ptr<QFile> in = openRegularFile(source);
+    if (!in)
+        return QDir::toNativeSeparators(source) + QStringLiteral("\n") + QFile(source).errorString();
+    QImageReader reader(in.get());
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
@@ -86,7 +90,8 @@ QString ResolvePhoto(const AppData& data, const QString& name)
 {
     if (name.isEmpty())
         return QString();
-    return hasFolderPart(name) ? name : QDir(data.FotoDir).filePath(name);
+    // A bare name, and a relative path such as "../x.jpg", are taken from the photo folder.
+    return QDir(data.FotoDir).filePath(name);
 }
 
 QString PhotoBaseName(double dateTimeReal, const UserLocale& locale)
@@ -102,7 +107,8 @@ QString PhotoFileName(const QString& base, const QString& source)
 {
     const QString suffix = QFileInfo(source).suffix();
     QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
-    const QByteArray format = QImageReader::imageFormat(source);
+    const std::unique_ptr<QFile> in = openRegularFile(source);
+    const QByteArray format = in ? QImageReader::imageFormat(in.get()) : QByteArray();
     if (!format.isEmpty() && !isJpegFormat(format)) {
         // The copy is a JPEG whatever the source was; its name says so.
         const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
@@ -231,10 +237,7 @@ bool RemoveEditorPhoto(CatalogueEnv env, QString& editorPhoto)
 QString ReadablePhoto(const AppData& data, const QString& name)
 {
     const QString path = ResolvePhoto(data, name);
-    if (path.isEmpty())
-        return QString();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? path : QString();
+    return openRegularFile(path) ? path : QString();
 }
 
 QSize RamerForm(QSize picture, QSize mainWindow)

@@ -27,7 +27,18 @@ public:
     // File to open; nullopt when cancelled.
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter,
                                                   const QString& startDir, const QString& proposedName) = 0;
-    // Hands a web address, a mailto: link or a file to the desktop's handler.
+    // File to write; nullopt when cancelled.
+    virtual std::optional<QString> chooseSaveFile(const QString& title, const QString& filter,
+                                                  const QString& startDir, const QString& proposedName)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(filter);
+        Q_UNUSED(startDir);
+        Q_UNUSED(proposedName);
+        return std::nullopt;
+    }
+    // Hands a web address, a mailto: link or a file to the desktop's handler; false when there
+    // is none.
     virtual bool openExternal(const QString& target)
     {
         Q_UNUSED(target);

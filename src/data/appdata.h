@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pavrel {
 
@@ -37,8 +38,10 @@ public:
     SharedKart CurKart; // the composition being worked on
     int CurKartLineIndex = -1;
 
-    // Sorting of the history list.
+    // Sorting: the last sorted column of the history list and of the dish lists (the catalogue's
+    // and the builder's show the same dishes, so they share it), and one direction for all lists.
     int MtySortColumn = -1;
+    int DishSortColumn = 0;
     bool SortDescending = false;
 
     // The history file has been read this run (or there was none). Until then MtyList holds only
@@ -48,6 +51,14 @@ public:
     QString ProgramDir; // without a trailing separator
     QString FotoDir;
     bool IsModified = false;
+
+    // Data files (by name) found damaged, unreadable or of another version at start. The first
+    // write over such a file keeps the old one beside it; the names of the copies made wait in
+    // KeptDamagedCopies until the save tells the user.
+    QStringList DamagedAtStart;
+    QStringList KeptDamagedCopies;
+    // A stored requisition was deleted since the history file was last written.
+    bool HistoryModified = false;
 
     QList<AListBlz>& CurLines() { return CurMty.Bluda; }
     const QList<AListBlz>& CurLines() const { return CurMty.Bluda; }

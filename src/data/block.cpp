@@ -56,6 +56,17 @@ bool BlockReader::need(qsizetype n)
     return true;
 }
 
+bool BlockReader::charge(qint64 bytes)
+{
+    m_charged += bytes;
+    if (m_charged > m_budget) {
+        m_failed = true;
+        m_pos = m_data.size();
+        return false;
+    }
+    return true;
+}
+
 quint8 BlockReader::byte()
 {
     if (!need(1))
@@ -95,6 +106,9 @@ QString BlockReader::text()
     qsizetype n = 0;
     while (2 * n + 1 < field && (p[2 * n] | p[2 * n + 1]) != 0)
         ++n;
+    // The text's own allocation: its units, the terminator, the header and the heap's share.
+    if (n > 0 && !charge(2 * n + 48))
+        return {};
     QString out(n, Qt::Uninitialized);
     qFromLittleEndian<quint16>(p, n, out.data());
     m_pos += field;
@@ -118,7 +132,7 @@ bool BlockReader::versionTag()
     return match;
 }
 
-qsizetype BlockReader::count(qsizetype minItemBytes)
+qsizetype BlockReader::count(qsizetype minItemBytes, qsizetype itemMemory)
 {
     const qint32 stored = int32();
     if (m_failed)
@@ -130,6 +144,8 @@ qsizetype BlockReader::count(qsizetype minItemBytes)
         m_pos = m_data.size();
         return 0;
     }
+    if (!charge(items * itemMemory))
+        return 0;
     return static_cast<qsizetype>(items);
 }
 

@@ -32,12 +32,22 @@ private:
     QByteArray m_data;
 };
 
-// Reads a block without ever passing its end. Once a read runs past the end the reader is
-// failed: every later read yields zero values and failed() stays true.
+// Memory the records read from a block may take: this many times the block's size plus the
+// floor. Real data need about their block's size; a block of millions of empty records, each a
+// few bytes in the file and a few hundred in memory, is refused before its lists are made.
+inline constexpr qint64 kLoadMemoryFactor = 4;
+inline constexpr qint64 kLoadMemoryFloor = 32 * 1024 * 1024;
+
+// Reads a block without ever passing its end. Once a read runs past the end, or the records
+// read would need more memory than the budget above, the reader is failed: every later read
+// yields zero values and failed() stays true.
 class BlockReader
 {
 public:
-    explicit BlockReader(const QByteArray& data) : m_data(data) {}
+    explicit BlockReader(const QByteArray& data)
+        : m_data(data), m_budget(kLoadMemoryFactor * data.size() + kLoadMemoryFloor)
+    {
+    }
 
     quint8 byte();
     bool boolean() { return byte() != 0; }
@@ -46,8 +56,9 @@ public:
     QString text();
     // True when the tag reads "2.10f".
     bool versionTag();
-    // The item count of a list (the stored value + 1); a negative or impossible count fails the reader.
-    qsizetype count(qsizetype minItemBytes);
+    // The item count of a list (the stored value + 1); a negative or impossible count fails the
+    // reader, and so does one whose items (itemMemory bytes each in memory) exceed the budget.
+    qsizetype count(qsizetype minItemBytes, qsizetype itemMemory = 0);
     bool endByte() { return byte() == kEndByte && !m_failed; }
 
     bool failed() const { return m_failed; }
@@ -56,10 +67,13 @@ public:
 
 private:
     bool need(qsizetype n);
+    bool charge(qint64 bytes);
 
     const QByteArray& m_data;
     qsizetype m_pos = 0;
     bool m_failed = false;
+    qint64 m_budget;
+    qint64 m_charged = 0;
 };
 
 } // namespace pavrel

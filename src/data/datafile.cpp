@@ -1,26 +1,136 @@
 #include "data/datafile.h"
 
 #include "common/messages.h"
+#include "common/regularfile.h"
 #include "common/textsource.h"
+#include "data/appdata.h"
 #include "data/lzss.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace pavrel {
+
+namespace {
+
+const QString kSavingInfix = QStringLiteral(".saving-");
+constexpr int kSavingRandomChars = 6;
+
+DataFileReadProbe g_readProbe = nullptr;
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString randomChars(int n)
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < n; ++i)
+        out.append(QLatin1Char(chars[QRandomGenerator::global()->bounded(int(sizeof(chars) - 1))]));
+    return out;
+}
+
+} // namespace
+
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    // A link is followed, so a data file kept elsewhere through a link stays there.
+    const QFileInfo given(path);
+    const QString target = given.isSymLink() && !given.canonicalFilePath().isEmpty() ? given.canonicalFilePath()
+                                                                                     : given.absoluteFilePath();
+    const QFileInfo info(target);
+    const QDir dir = info.dir();
+    const bool existed = info.exists();
+    const QFileDevice::Permissions keep = existed ? info.permissions() : QFileDevice::Permissions();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString tempPath = dir.filePath(info.fileName() + kSavingInfix + randomChars(kSavingRandomChars));
+        QFile temp(tempPath);
+        // 0666 less the umask for a new file, as any other file the user creates.
+        const QFileDevice::Permissions fresh = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther;
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly, fresh)) {
+            if (QFileInfo::exists(tempPath))
+                continue;
+            return false;
+        }
+        bool ok = temp.write(bytes) == bytes.size() && temp.flush();
+#ifdef Q_OS_UNIX
+        ok = ok && ::fsync(temp.handle()) == 0;
+#endif
+        if (ok && existed)
+            ok = temp.setPermissions(keep);
+        temp.close();
+        ok = ok && temp.error() == QFileDevice::NoError;
+        if (ok) {
+            std::error_code ec;
+            std::filesystem::rename(fsPath(tempPath), fsPath(target), ec);
+            ok = !ec;
+        }
+        if (!ok)
+            QFile::remove(tempPath);
+        return ok;
+    }
+    return false;
+}
+
+void removeSaveLeftovers(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : {kMainDataFile, kCurrentFile, kHistoryFile}) {
+        const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(name + kSavingInfix) +
+                                         QStringLiteral("[A-Za-z0-9]{%1}$").arg(kSavingRandomChars));
+        const QStringList found = dir.entryList({name + kSavingInfix + QLatin1Char('*')},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& leftover : found)
+            if (pattern.match(leftover).hasMatch())
+                QFile::remove(dir.filePath(leftover));
+    }
+}
+
+QString keepDamagedCopy(const QString& path)
+{
+    const QFileInfo info(path);
+    QDateTime when = info.lastModified();
+    if (!when.isValid())
+        when = QDateTime::currentDateTime();
+    const QString base = info.fileName() + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QDir dir = info.dir();
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink(); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    const QString copy = dir.filePath(name);
+    // A copy leaves the file in place should the new one fail to be written; a file that cannot
+    // be read (or is no regular file) is moved aside instead.
+    if (isRegularFile(path) && QFile::copy(path, copy))
+        return name;
+    QFile::remove(copy);
+    return QFile::rename(path, copy) ? name : QString();
+}
 
 WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool messages, UiPort& ui,
                           const TextSource& texts)
 {
-    const std::optional<QByteArray> packed = lzssCompress(block, 4);
-    if (!packed) {
-        if (messages)
-            ShowNotice(ui, texts, texts.UiText(67), true);
-        return WriteResult::TooLittleData;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*packed) != packed->size() || !file.commit()) {
+    // A block no reader would accept is not written: the previous file stays readable.
+    const bool ok = block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4));
+    if (!ok) {
         if (messages)
             ShowNotice(ui, texts, texts.UiText(66), true);
         return WriteResult::WriteFailed;
@@ -28,24 +138,63 @@ WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool mes
     return WriteResult::Written;
 }
 
+void setDataFileReadProbe(DataFileReadProbe probe)
+{
+    g_readProbe = probe;
+}
+
+void markDamagedAtStart(AppData& data, const QString& fileName)
+{
+    if (!data.DamagedAtStart.contains(fileName))
+        data.DamagedAtStart.append(fileName);
+}
+
+WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages,
+                             UiPort& ui, const TextSource& texts)
+{
+    const QString path = data.dataPath(fileName);
+    if (data.DamagedAtStart.contains(fileName)) {
+        const QFileInfo old(path);
+        if (old.exists() || old.isSymLink()) {
+            const QString kept = keepDamagedCopy(path);
+            if (kept.isEmpty()) {
+                if (messages)
+                    ShowNotice(ui, texts, texts.UiText(66), true);
+                return WriteResult::WriteFailed;
+            }
+            data.KeptDamagedCopies.append(kept);
+        }
+        data.DamagedAtStart.removeAll(fileName);
+    }
+    return WriteDataFile(path, block, messages, ui, texts);
+}
+
 ReadResult readDataFile(const QString& path)
 {
     ReadResult r;
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    if (!info.exists())
         return r;
     r.fileSize = info.size();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // No stream the writer makes of an accepted block is longer than this.
+    const qint64 maxPacked = qint64(HS_LZSS_Compress::StoredSizeBound(kMaxUnpackedSize));
+    if (info.isFile() && r.fileSize > maxPacked) {
+        r.status = ReadStatus::Damaged;
+        return r;
+    }
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) {
         r.status = ReadStatus::Unreadable;
         return r;
     }
-    const QByteArray packed = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const QByteArray packed = file->read(std::min(file->size(), maxPacked) + 1);
+    if (file->error() != QFileDevice::NoError) {
         r.status = ReadStatus::Unreadable;
         return r;
     }
-    std::optional<QByteArray> block = lzssUncompress(packed);
+    if (g_readProbe)
+        g_readProbe(path);
+    std::optional<QByteArray> block = packed.size() > maxPacked ? std::nullopt : lzssUncompress(packed);
     if (!block) {
         r.status = ReadStatus::Damaged;
         return r;

@@ -6,16 +6,38 @@
 
 namespace pavrel {
 
+class AppData;
 class UiPort;
 class TextSource;
 
+// WriteDataFile never answers TooLittleData: a block that does not compress is stored as literals.
 enum class WriteResult { Written, TooLittleData, WriteFailed };
 
-// Compresses the block (level 4) and replaces the file through a temporary file and a rename,
-// so a failed write leaves the previous file whole. With messages on, a block that does not
-// compress shows language line 67 and a failed write line 66.
+// Packs the block (level 4; a block that does not compress is stored as literals, so every
+// block can be written) and replaces the file through a temporary file and a rename, so a
+// failed write leaves the previous file whole. A block larger than a reader accepts is not
+// written. With messages on, a failed write shows language line 66.
 WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool messages, UiPort& ui,
                           const TextSource& texts);
+
+// WriteDataFile for one of the program's data files (a name next to the program). When that
+// file was found damaged or unreadable at start, the old file is first kept beside it (see
+// keepDamagedCopy); if it cannot be kept, nothing is written and the write counts as failed.
+WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages,
+                             UiPort& ui, const TextSource& texts);
+
+// Keeps a data file found damaged at start as "<name>.damaged-<yyyyMMdd>-<HHmmss>" (its last
+// change) beside it: a copy, or the file itself moved when it cannot be copied. Returns the
+// copy's file name, or an empty text when nothing could be kept.
+QString keepDamagedCopy(const QString& path);
+
+// Replaces the file with bytes through "<name>.saving-XXXXXX" in the same folder and a rename.
+// A link is followed; the file keeps its permissions.
+bool replaceFile(const QString& path, const QByteArray& bytes);
+
+// Removes what a save killed before its rename leaves behind: the temporary files of
+// replaceFile for the three data files in folder, and nothing else.
+void removeSaveLeftovers(const QString& folder);
 
 enum class ReadStatus { Ok, Missing, Unreadable, Damaged };
 
@@ -26,7 +48,16 @@ struct ReadResult
     qint64 fileSize = 0;
 };
 
-// Reads and decompresses a data file.
+// Reads and decompresses a data file. Only a regular file is read; anything else under the
+// name is Unreadable. A stream declaring a block above kMaxUnpackedSize is Damaged.
 ReadResult readDataFile(const QString& path);
+
+// For tests: called with each data file's path once its bytes are read. It may throw, standing
+// for a failure inside a loader (memory running out, a failing reader). nullptr removes it.
+using DataFileReadProbe = void (*)(const QString& path);
+void setDataFileReadProbe(DataFileReadProbe probe);
+
+// Marks a data file as found damaged or unreadable at start (see writeProgramFile).
+void markDamagedAtStart(AppData& data, const QString& fileName);
 
 } // namespace pavrel

@@ -185,12 +185,8 @@ void HS_LZSS_Compress::Flush()
     m_nCompressedLong = 0;
 }
 
-int HS_LZSS_Compress::Compress(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize,
-                               uint32_t inputSize)
+void HS_LZSS_Compress::Begin(const uint8_t *data, uint8_t *out, int level, uint32_t inputSize)
 {
-    if (inputSize < 32)
-        return 1;
-
     switch (level) {
     case 1: m_nWindowBits = 13; m_nHashChainLimit = 8; break;
     case 2: m_nWindowBits = 13; m_nHashChainLimit = 16; break;
@@ -211,18 +207,46 @@ int HS_LZSS_Compress::Compress(const uint8_t *data, uint8_t *out, int level, uin
     m_nCompressedSize = 0;
     m_nCompressedLong = 0;
     m_nCompressedBitsUsed = 0;
+}
+
+void HS_LZSS_Compress::WriteHeader()
+{
+    for (const char c : {'L', 'Z', 'S', 'S'})
+        WriteBits(uint8_t(c), 8);
+    WriteBits(m_nDataSize >> 16, 16);
+    WriteBits(m_nDataSize & 0xFFFF, 16);
+    WriteBits(m_nWindowBits, 8);
+    WriteBits(m_nMatchLenBits, 8);
+}
+
+int HS_LZSS_Compress::Store(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize,
+                            uint32_t inputSize)
+{
+    Begin(data, out, level, inputSize);
+    WriteHeader();
+    for (uint32_t p = 0; p < inputSize; ++p)
+        WriteBits(data[p], 9);
+    m_nDataStreamPos = inputSize;
+    WriteBits(0, 16);
+    Flush();
+    compressedSize = m_nCompressedSize;
+    return 0;
+}
+
+int HS_LZSS_Compress::Compress(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize,
+                               uint32_t inputSize)
+{
+    if (inputSize < 32)
+        return 1;
+
+    Begin(data, out, level, inputSize);
     std::fill(std::begin(m_HashTable), std::end(m_HashTable), Chain{});
     // Slots are left uninitialised: a chain only reads the slots it has written.
     m_chainCapacity = m_nHashChainLimit + 1;
     m_chainPositions.reset(new uint32_t[size_t(HashSize) * m_chainCapacity]);
     m_chainAges.reset(new uint8_t[size_t(HashSize) * m_chainCapacity]);
 
-    for (const char c : {'L', 'Z', 'S', 'S'})
-        WriteBits(uint8_t(c), 8);
-    WriteBits(inputSize >> 16, 16);
-    WriteBits(inputSize & 0xFFFF, 16);
-    WriteBits(m_nWindowBits, 8);
-    WriteBits(m_nMatchLenBits, 8);
+    WriteHeader();
 
     const uint32_t M = m_nMinMatchLen;
     const uint32_t limit = inputSize - 16;
@@ -441,7 +465,22 @@ std::optional<QByteArray> lzssCompress(const QByteArray &data, int level)
     return out;
 }
 
-std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status)
+QByteArray lzssPack(const QByteArray &data, int level)
+{
+    if (std::optional<QByteArray> packed = lzssCompress(data, level))
+        return std::move(*packed);
+    // Blocks are far below 4 GB (a reader refuses more than kMaxUnpackedSize).
+    const auto size = uint32_t(std::min<qsizetype>(data.size(), std::numeric_limits<uint32_t>::max()));
+    QByteArray out(qsizetype(HS_LZSS_Compress::StoredSizeBound(size)), Qt::Uninitialized);
+    auto codec = std::make_unique<HS_LZSS_Compress>();
+    uint32_t storedSize = 0;
+    codec->Store(reinterpret_cast<const uint8_t *>(data.constData()), reinterpret_cast<uint8_t *>(out.data()),
+                 level, storedSize, size);
+    out.truncate(storedSize);
+    return out;
+}
+
+std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status, uint32_t maxSize)
 {
     auto fail = [status](LzssStatus s) -> std::optional<QByteArray> {
         if (status)
@@ -460,6 +499,8 @@ std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *s
     HS_LZSS_Uncompress codec;
     uint32_t size = 0;
     codec.GetUncompressedSize(bytes, length, size);
+    if (size > maxSize)
+        return fail(LzssStatus::TooLarge);
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     const int result = codec.Uncompress(bytes, length, reinterpret_cast<uint8_t *>(out.data()), size);
     if (result != 0)

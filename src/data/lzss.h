@@ -19,8 +19,16 @@ class HS_LZSS_Compress
 public:
     // Compresses inputSize bytes of data into out, which must hold inputSize bytes.
     // Returns 0 and sets compressedSize on success; returns 1, leaving compressedSize alone,
-    // when the input is under 32 bytes or does not shrink below inputSize - 16 bytes.
+    // when the input is under 32 bytes or when, before the next token, the bytes written reach
+    // inputSize - 16. The test is made per token, so a finished stream may be as long as
+    // inputSize - 7 (a 130-byte input can give 116 bytes); it never needs more than inputSize.
     int Compress(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize, uint32_t inputSize);
+
+    // Writes the input as literals only, in the same stream format (header of the level, end
+    // pad, flush): a valid stream for any input, also one that does not compress. out must hold
+    // StoredSizeBound(inputSize) bytes. Returns 0 and sets compressedSize.
+    int Store(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize, uint32_t inputSize);
+    static uint64_t StoredSizeBound(uint32_t inputSize) { return 10 + (9 * uint64_t(inputSize) + 16) / 8 + 8; }
 
 private:
     // A chain is kept as an array of positions in chain order (the order FindMatch visits)
@@ -40,6 +48,8 @@ private:
     void FindMatch(uint32_t p, uint32_t &distance, uint32_t &length, uint32_t mustBeat = 0);
     void WriteBits(uint32_t value, int n);
     void Flush();
+    void Begin(const uint8_t *data, uint8_t *out, int level, uint32_t inputSize);
+    void WriteHeader();
 
     uint32_t m_nDataStreamPos = 0;
     uint32_t m_nCompressedStreamPos = 0;
@@ -72,7 +82,12 @@ enum class LzssStatus : int {
     Truncated,        // the bits ran out before the declared size was reached
     BadDistance,      // a back-reference before the start of the output
     Overrun,          // a match running past the declared size
+    TooLarge,         // the declared size is above the largest data block a reader accepts
 };
+
+// The largest unpacked data block a reader accepts. A real catalogue of 50 000 dishes unpacks
+// to about 27 MB; a stream declaring more than this is refused before anything is allocated.
+inline constexpr uint32_t kMaxUnpackedSize = 256u * 1024 * 1024;
 
 class HS_LZSS_Uncompress
 {
@@ -111,7 +126,13 @@ inline constexpr int LzssDefaultLevel = 4;
 // nullopt when the codec answers 1 (too short or not compressible enough): write nothing then.
 std::optional<QByteArray> lzssCompress(const QByteArray &data, int level = LzssDefaultLevel);
 
-// nullopt for a damaged stream; status, when given, tells why.
-std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status = nullptr);
+// The stream a data file holds: compressed when the codec can, otherwise the literals-only
+// stream, so that every block, however short or random, can be written and read back.
+QByteArray lzssPack(const QByteArray &data, int level = LzssDefaultLevel);
+
+// nullopt for a damaged stream or one that declares more than maxSize bytes (TooLarge, refused
+// before the output is allocated); status, when given, tells why.
+std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status = nullptr,
+                                         uint32_t maxSize = kMaxUnpackedSize);
 
 } // namespace pavrel

@@ -1,6 +1,7 @@
 #include "data/maindata.h"
 
 #include "common/messages.h"
+#include "common/regularfile.h"
 #include "common/textsource.h"
 #include "data/block.h"
 
@@ -90,7 +91,7 @@ void writeStrings(BlockWriter& w, QList<AListss>& list, int cut)
 QList<AListss> readStrings(BlockReader& r)
 {
     QList<AListss> list;
-    const qsizetype n = r.count(kMinText);
+    const qsizetype n = r.count(kMinText, sizeof(AListss));
     for (qsizetype i = 0; i < n && !r.failed(); ++i) {
         QString s = r.text();
         if (!s.isEmpty())
@@ -129,14 +130,14 @@ void writeCatalogue(BlockWriter& w, QList<AListTip>& tips)
 QList<AListTip> readCatalogue(BlockReader& r)
 {
     QList<AListTip> tips;
-    const qsizetype nTips = r.count(kMinType);
+    const qsizetype nTips = r.count(kMinType, sizeof(AListTip));
     tips.reserve(nTips);
     for (qsizetype t = 0; t < nTips && !r.failed(); ++t) {
         AListTip& tip = tips.emplace_back();
         tip.Tip_Isp = r.boolean();
         tip.Naim_Tip = r.text();
         tip.N_Yarl = r.byte();
-        const qsizetype nDishes = r.count(kMinDish);
+        const qsizetype nDishes = r.count(kMinDish, sizeof(AListBl) + kKartListMemory);
         tip.Bludi.reserve(nDishes);
         for (qsizetype d = 0; d < nDishes && !r.failed(); ++d) {
             AListBl& bl = tip.Bludi.emplace_back();
@@ -148,7 +149,7 @@ QList<AListTip> readCatalogue(BlockReader& r)
             bl.Cena = r.real();
             bl.Otvets = r.byte();
             KartList& kart = *bl.Kart;
-            const qsizetype nLines = r.count(kMinKartLine);
+            const qsizetype nLines = r.count(kMinKartLine, sizeof(AListKart));
             kart.reserve(nLines);
             for (qsizetype k = 0; k < nLines && !r.failed(); ++k) {
                 AListKart& line = kart.emplace_back();
@@ -310,7 +311,7 @@ BlockStatus parseMainBlock(const QByteArray& block, MainContent& out)
             // In server mode the catalogue comes from the server, not from the file.
             if (s.NetworkMode == 2)
                 return r.failed() ? BlockStatus::Damaged : BlockStatus::Ok;
-            const qsizetype n = r.count(kMinUnit);
+            const qsizetype n = r.count(kMinUnit, sizeof(AListEdIzm));
             for (qsizetype i = 0; i < n && !r.failed(); ++i) {
                 AListEdIzm unit;
                 unit.ID_ED = r.int32();
@@ -347,10 +348,8 @@ void checkTemplateSettings(Settings& cfg, const QString& programDir)
 {
     for (QString* setting : {&cfg.ProdListTemplate, &cfg.MtTemplate, &cfg.MenuTemplate}) {
         const QString path = resolveTemplatePath(*setting, programDir);
-        if (path.isEmpty())
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // A pipe or a device is a file that cannot be opened: opening it could wait for ever.
+        if (!path.isEmpty() && !openRegularFile(path))
             setting->clear();
     }
 }
@@ -372,8 +371,32 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
     if (m.isEmpty())
         m = QStringLiteral("Не могу открыть фаил данных.");
 
-    const ReadResult file = readDataFile(data.dataPath(kMainDataFile));
-    if (file.status == ReadStatus::Missing || file.fileSize < 100) {
+    // Everything that can fail on the file's content happens here, before anything is applied.
+    // Any exception on the way (memory running out, a failing reader) counts as a damaged file.
+    ReadStatus fileStatus = ReadStatus::Damaged;
+    qint64 fileSize = 0;
+    BlockStatus blockStatus = BlockStatus::Damaged;
+    MainContent content;
+    bool threw = false;
+    try {
+        ReadResult file = readDataFile(data.dataPath(kMainDataFile));
+        fileStatus = file.status;
+        fileSize = file.fileSize;
+        if (file.status == ReadStatus::Ok && file.fileSize >= 100) {
+            content.cfg = data.cfg;
+            blockStatus = parseMainBlock(file.block, content);
+            file.block = QByteArray();
+            if (blockStatus == BlockStatus::Ok)
+                checkTemplateSettings(content.cfg, data.ProgramDir);
+        }
+    } catch (...) {
+        threw = true;
+        fileStatus = ReadStatus::Damaged;
+        blockStatus = BlockStatus::Damaged;
+        content = MainContent{};
+    }
+
+    if (!threw && (fileStatus == ReadStatus::Missing || fileSize < 100)) {
         data.TipList.append(firstStartType(texts));
         ShowNotice(ui, texts, m, true);
         data.cfg.WindowLeft = 0;
@@ -383,20 +406,21 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
         result.outcome = LoadOutcome::Missing;
         return result;
     }
-    if (file.status != ReadStatus::Ok) {
+    if (fileStatus != ReadStatus::Ok) {
+        markDamagedAtStart(data, kMainDataFile);
         ShowNotice(ui, texts, m, true);
-        result.outcome = file.status == ReadStatus::Unreadable ? LoadOutcome::Unreadable : LoadOutcome::Damaged;
+        result.outcome = fileStatus == ReadStatus::Unreadable ? LoadOutcome::Unreadable : LoadOutcome::Damaged;
         return result;
     }
-
-    MainContent content;
-    content.cfg = data.cfg;
-    switch (parseMainBlock(file.block, content)) {
+    switch (blockStatus) {
     case BlockStatus::ForeignVersion:
+        // Kept like a damaged file: it may be another version's data that must not be lost.
+        markDamagedAtStart(data, kMainDataFile);
         result.outcome = LoadOutcome::ForeignVersion;
         return result;
     case BlockStatus::Damaged:
         // Nothing of a damaged block is applied; the defaults stay.
+        markDamagedAtStart(data, kMainDataFile);
         ShowNotice(ui, texts, m, true);
         result.outcome = LoadOutcome::Damaged;
         return result;
@@ -411,7 +435,6 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
         cfg.WindowTop = 40;
     if (cfg.RibbonPageIndex <= 3)
         result.ribbonPage = cfg.RibbonPageIndex;
-    checkTemplateSettings(cfg, data.ProgramDir);
 
     data.cfg = std::move(cfg);
     data.MestoList = std::move(content.MestoList);

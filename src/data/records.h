@@ -29,6 +29,9 @@ inline SharedKart newKart(KartList lines = {})
 {
     return std::make_shared<KartList>(std::move(lines));
 }
+// Memory one composition list takes before it has lines (the shared block and the heap's share);
+// readers charge it against their budget for every dish and line they make.
+inline constexpr qsizetype kKartListMemory = qsizetype(sizeof(KartList)) + 48;
 
 // A dish of the catalogue.
 struct AListBl

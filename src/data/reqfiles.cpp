@@ -104,7 +104,7 @@ BlockStatus parseCurrentBlock(const QByteArray& block, AListMTy& out)
         return r.failed() ? BlockStatus::Damaged : BlockStatus::ForeignVersion;
     AListMTy mty;
     readHeader(r, mty, true);
-    const qsizetype n = r.count(kMinCurLine);
+    const qsizetype n = r.count(kMinCurLine, sizeof(AListBlz) + kKartListMemory);
     for (qsizetype i = 0; i < n && !r.failed(); ++i) {
         AListBlz line;
         line.ID = r.int32();
@@ -115,7 +115,7 @@ BlockStatus parseCurrentBlock(const QByteArray& block, AListMTy& out)
         line.Kol = r.int32();
         line.Otvets = r.byte();
         KartList kart;
-        const qsizetype nk = r.count(kMinKartLine);
+        const qsizetype nk = r.count(kMinKartLine, sizeof(AListKart));
         for (qsizetype k = 0; k < nk && !r.failed(); ++k) {
             AListKart kl;
             kl.ID = r.int32();
@@ -161,12 +161,12 @@ BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out)
     if (!r.versionTag())
         return r.failed() ? BlockStatus::Damaged : BlockStatus::ForeignVersion;
     HistoryContent content;
-    const qsizetype n = r.count(kMinHistMty);
+    const qsizetype n = r.count(kMinHistMty, sizeof(AListMTy));
     content.MtyList.reserve(n);
     for (qsizetype i = 0; i < n && !r.failed(); ++i) {
         AListMTy mty;
         readHeader(r, mty, false);
-        const qsizetype nl = r.count(kMinHistLine);
+        const qsizetype nl = r.count(kMinHistLine, sizeof(AListBlz));
         mty.Bluda.reserve(nl);
         for (qsizetype k = 0; k < nl && !r.failed(); ++k) {
             AListBlz line;
@@ -191,24 +191,33 @@ bool SaveCurrentRequisition(AppData& data, UiPort& ui, const TextSource& texts)
         if (!line.Kart)
             return false;
     const QByteArray block = buildCurrentBlock(data.CurMty);
-    return WriteDataFile(data.dataPath(kCurrentFile), block, false, ui, texts) == WriteResult::Written;
+    return writeProgramFile(data, kCurrentFile, block, false, ui, texts) == WriteResult::Written;
 }
 
 WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts)
 {
     const QByteArray block = buildHistoryBlock(data.MtyList, data.cfg.NextMtyId);
-    return WriteDataFile(data.dataPath(kHistoryFile), block, true, ui, texts);
+    const WriteResult result = writeProgramFile(data, kHistoryFile, block, true, ui, texts);
+    if (result == WriteResult::Written)
+        data.HistoryModified = false;
+    return result;
 }
 
 void LoadCurrentRequisition(AppData& data)
 {
-    const ReadResult file = readDataFile(data.dataPath(kCurrentFile));
-    if (file.status == ReadStatus::Ok) {
+    // A file that is there but cannot be used is kept until the user saves over it; any
+    // exception while reading it counts as such a file.
+    try {
+        const ReadResult file = readDataFile(data.dataPath(kCurrentFile));
         AListMTy mty;
-        if (parseCurrentBlock(file.block, mty) == BlockStatus::Ok) {
+        if (file.status == ReadStatus::Ok && parseCurrentBlock(file.block, mty) == BlockStatus::Ok) {
             data.CurMty = std::move(mty);
             data.CurSkidka = data.CurMty.SKIDKA;
+        } else if (file.status != ReadStatus::Missing) {
+            markDamagedAtStart(data, kCurrentFile);
         }
+    } catch (...) {
+        markDamagedAtStart(data, kCurrentFile);
     }
     if (data.cfg.NetworkMode == 2) {
         QList<AListBlz>& lines = data.CurLines();
@@ -241,14 +250,18 @@ void sortHistoryNewestFirst(AppData& data)
 
 void LoadHistory(AppData& data)
 {
-    const ReadResult file = readDataFile(data.dataPath(kHistoryFile));
-    if (file.status == ReadStatus::Ok) {
+    try {
         HistoryContent content;
-        if (parseHistoryBlock(file.block, content) == BlockStatus::Ok) {
+        const ReadResult file = readDataFile(data.dataPath(kHistoryFile));
+        if (file.status == ReadStatus::Ok && parseHistoryBlock(file.block, content) == BlockStatus::Ok) {
             const bool late = !data.MtyList.isEmpty();
             data.MtyList.append(std::move(content.MtyList));
             data.cfg.NextMtyId = late ? std::max(data.cfg.NextMtyId, content.NextMtyId) : content.NextMtyId;
+        } else if (file.status != ReadStatus::Missing) {
+            markDamagedAtStart(data, kHistoryFile);
         }
+    } catch (...) {
+        markDamagedAtStart(data, kHistoryFile);
     }
     data.HistoryLoaded = true;
     sortHistoryNewestFirst(data);

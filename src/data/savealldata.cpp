@@ -1,6 +1,7 @@
 #include "data/savealldata.h"
 
 #include "common/messages.h"
+#include "common/textsource.h"
 #include "data/datafile.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
@@ -10,29 +11,41 @@ namespace pavrel {
 SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, const SaveContext& ctx)
 {
     SaveOutcome out;
-    if (data.cfg.SaveMty)
+    // A file that could not be read at start stays as it is until the user saves.
+    const auto mayWrite = [&](const QString& name) { return !ctx.firstStart || !data.DamagedAtStart.contains(name); };
+
+    if (data.cfg.SaveMty && mayWrite(kCurrentFile))
         SaveCurrentRequisition(data, ui, texts);
 
+    const bool writeHistory = data.cfg.NetworkMode != 2;
     const bool historyDue = data.cfg.SaveMty && ctx.requisitionPageActive && !ctx.appMenuShown &&
                             !data.CurLines().isEmpty() && data.CurMty.Izm && ctx.StoreInHistory;
-    if (historyDue) {
+    // A deletion on the history page reaches the file with the next save, whatever page is open.
+    const bool deletionPending = data.cfg.SaveMty && writeHistory && data.HistoryModified;
+    if (historyDue || deletionPending) {
         // A history not read at start (saving was off, or the program started in server mode)
         // is read now, so writing it keeps the requisitions already stored.
-        const bool writeHistory = data.cfg.NetworkMode != 2;
         if (writeHistory && !data.HistoryLoaded)
             LoadHistory(data);
-        ctx.StoreInHistory(data);
-        if (writeHistory)
+        if (historyDue)
+            ctx.StoreInHistory(data);
+        if (writeHistory && mayWrite(kHistoryFile))
             SaveHistory(data, ui, texts);
-        out.historyStepRan = true;
+        out.historyStepRan = historyDue;
     }
 
-    const QByteArray block = buildMainBlock(data);
-    out.mainWritten = WriteDataFile(data.dataPath(kMainDataFile), block, true, ui, texts) == WriteResult::Written;
+    if (mayWrite(kMainDataFile)) {
+        const QByteArray block = buildMainBlock(data);
+        out.mainWritten = writeProgramFile(data, kMainDataFile, block, true, ui, texts) == WriteResult::Written;
+    }
 
     data.IsModified = false;
     if (out.historyStepRan)
         data.CurMty.Izm = false;
+    // 1360: "Прежний файл данных не читался при запуске; он сохранён рядом под именем"
+    for (const QString& kept : std::as_const(data.KeptDamagedCopies))
+        ShowNotice(ui, texts, texts.UiText(1360) + QStringLiteral(": ") + kept, true);
+    data.KeptDamagedCopies.clear();
     PlayBeep(ui, data.cfg.SoundsOn);
     return out;
 }

@@ -17,6 +17,8 @@ struct SaveContext
     bool appMenuShown = false;          // the application menu of the ribbon is open
     // Puts the current requisition into the history (asks for the order details).
     std::function<void(AppData&)> StoreInHistory;
+    // The save at the end of a first start: it writes no file found damaged at start.
+    bool firstStart = false;
 };
 
 struct SaveOutcome

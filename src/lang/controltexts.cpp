@@ -117,6 +117,11 @@ QList<ControlTextRow> buildRows()
     b.captions({"Button01", "Button04", "Button1", "Button4", "Button3", "Button9", "Button10", "Button11",
                 "Button12", "Button08", "Button31"},
                177, 20);
+    // The colour beside each slot's font button: "Цвет шрифта".
+    for (const char* colour : {"ColorButton_Font1", "ColorButton_Font2", "ColorButton_Font3", "ColorButton_Font4",
+                               "ColorButton_Font5", "ColorButton_Font6", "ColorButton_Font7", "ColorButton_Font8",
+                               "ColorButton_Font11", "ColorButton_Font12", "ColorButton_Font13"})
+        b.hint(colour, 1343, 30);
 
     // Menu page
     b.menu(1, 228, 25);

@@ -1,6 +1,7 @@
 #include "lang/langfile.h"
 #include "lang/languages.h"
 
+#include "common/regularfile.h"
 #include "common/textsource.h"
 #include "common/uiport.h"
 
@@ -49,11 +50,12 @@ LanguageFileContent readLanguageFile(const QString& path)
         out.status = LanguageFileContent::Status::Missing;
         return out;
     }
-    QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file) {
         out.status = LanguageFileContent::Status::Unreadable;
         return out;
     }
+    QFile& f = *file;
     if (f.size() > kMaxLanguageFileBytes) {
         out.status = LanguageFileContent::Status::TooLarge;
         return out;
@@ -80,9 +82,9 @@ LanguageFileContent readLanguageFile(const QString& path)
 
 std::optional<int> readYazik(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray head = f.read(4);
+    const std::unique_ptr<QFile> f = openRegularFile(path);
+    if (!f) return std::nullopt;
+    const QByteArray head = f->read(4);
     quint32 v = 0;
     for (qsizetype i = 0; i < head.size(); ++i)
         v |= quint32(quint8(head[i])) << (8 * i);
@@ -100,8 +102,7 @@ std::optional<QString> chooseLanguageFile(UiPort& ui, const TextSource& texts, c
     const std::optional<QString> chosen = ui.chooseOpenFile(
         texts.UiText(280), QStringLiteral("Language|*.lng|All files|*.*"), startDir, currentInfo.fileName());
     if (!chosen || chosen->isEmpty()) return std::nullopt;
-    QFile probe(*chosen);
-    if (!probe.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!openRegularFile(*chosen)) return std::nullopt;
     const QFileInfo picked(*chosen);
     if (QDir::cleanPath(picked.absolutePath()) == QDir::cleanPath(QDir(ProgramDir).absolutePath()))
         return picked.fileName();

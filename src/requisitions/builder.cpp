@@ -186,6 +186,8 @@ bool EnterDiscount(ReqContext& ctx)
     const qint32 v = ParseCount(*text, ctx.locale);
     if (v >= 0 && v <= 100)
         d.CurSkidka = quint8(v);
+    else // "Скидка должна быть целым числом от 0 до 100."
+        ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(1341), true);
     // A refused entry keeps the discount; the stored one always equals the one in use.
     d.CurMty.SKIDKA = d.CurSkidka;
     markChanged(ctx);
@@ -353,7 +355,7 @@ QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
     if (!dishes || dishes->isEmpty())
         return QString();
     const QString remembered = selectedName.isEmpty() ? dishes->first().Naim_Bl : selectedName;
-    updateSortState(d, ctx.state.DishSortColumn, column);
+    updateSortState(d, d.DishSortColumn, column);
     if (column < 1 || column > 3)
         return remembered;
     const bool desc = d.SortDescending;

@@ -120,9 +120,61 @@ bool DeleteMty(ReqContext& ctx, int row)
             return false;
     }
     d.MtyList.removeAt(row);
+    d.HistoryModified = true;
     d.SetModified();
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
     return true;
+}
+
+namespace {
+
+// The sort keys of a history column: texts in capitals (columns 3, 4, 9) or numbers in single
+// precision (1, 2, 5-8); both empty for column 0.
+struct HistoryKeys
+{
+    std::vector<QString> texts;
+    std::vector<float> numbers;
+};
+
+HistoryKeys historyKeys(const QList<AListMTy>& list, int column)
+{
+    HistoryKeys keys;
+    if (column == 3 || column == 4 || column == 9) {
+        keys.texts.reserve(list.size());
+        for (const AListMTy& m : list)
+            keys.texts.push_back((column == 3 ? m.ZAKAZCIK : column == 4 ? m.MESTO : m.PRIM).toUpper());
+    } else if (column >= 1 && column <= 8) {
+        keys.numbers.reserve(list.size());
+        for (const AListMTy& m : list) {
+            double v = 0;
+            switch (column) {
+            case 1: v = m.DAT_SOZ; break;
+            case 2: v = m.DAT_MRP; break;
+            case 5: v = m.KOL; break;
+            case 6: v = m.STOIM; break;
+            case 7: v = m.KOL == 0 ? 0.0 : m.STOIM / m.KOL; break;
+            default: v = m.OPLATA; break;
+            }
+            keys.numbers.push_back(single(v));
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+SortedAs HistoryOrder(const AppData& data, int column)
+{
+    const HistoryKeys keys = historyKeys(data.MtyList, column);
+    const auto by = [](const auto& k) {
+        return ListSortedAs(qsizetype(k.size()),
+                            [&](qsizetype a, qsizetype b) { return k[a] < k[b] ? -1 : k[b] < k[a] ? 1 : 0; });
+    };
+    if (!keys.texts.empty())
+        return by(keys.texts);
+    if (!keys.numbers.empty())
+        return by(keys.numbers);
+    return SortedAs::Neither;
 }
 
 int SortHistory(ReqContext& ctx, int column, int selectedRow)
@@ -140,34 +192,16 @@ int SortHistory(ReqContext& ctx, int column, int selectedRow)
     std::vector<qsizetype> order(list.size());
     for (qsizetype i = 0; i < list.size(); ++i)
         order[i] = i;
-    const auto byKeys = [&](auto keys) {
+    const HistoryKeys keys = historyKeys(list, column);
+    const auto byKeys = [&](const auto& k) {
         std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return desc ? keys[b] < keys[a] : keys[a] < keys[b];
+            return desc ? k[b] < k[a] : k[a] < k[b];
         });
     };
-    if (column == 3 || column == 4 || column == 9) {
-        std::vector<QString> keys;
-        keys.reserve(list.size());
-        for (const AListMTy& m : list)
-            keys.push_back((column == 3 ? m.ZAKAZCIK : column == 4 ? m.MESTO : m.PRIM).toUpper());
-        byKeys(std::move(keys));
-    } else if (column >= 1 && column <= 8) {
-        std::vector<float> keys;
-        keys.reserve(list.size());
-        for (const AListMTy& m : list) {
-            double v = 0;
-            switch (column) {
-            case 1: v = m.DAT_SOZ; break;
-            case 2: v = m.DAT_MRP; break;
-            case 5: v = m.KOL; break;
-            case 6: v = m.STOIM; break;
-            case 7: v = m.KOL == 0 ? 0.0 : m.STOIM / m.KOL; break;
-            default: v = m.OPLATA; break;
-            }
-            keys.push_back(single(v));
-        }
-        byKeys(std::move(keys));
-    }
+    if (!keys.texts.empty())
+        byKeys(keys.texts);
+    else if (!keys.numbers.empty())
+        byKeys(keys.numbers);
     if (column >= 1 && column <= 9) {
         QList<AListMTy> sorted;
         sorted.reserve(list.size());

@@ -2,6 +2,7 @@
 // The history of requisitions: copying, opening, deleting, sorting, colours, storing the
 // current requisition, and the date range of the history reports.
 
+#include "catalogue/catalogue.h"
 #include "requisitions/reqcontext.h"
 
 #include <QStringList>
@@ -32,6 +33,8 @@ bool DeleteMty(ReqContext& ctx, int row);
 
 // Sorts MtyList by a column of the history list; returns the row to select afterwards.
 int SortHistory(ReqContext& ctx, int column, int selectedRow);
+// How MtyList stands by a column's sort keys (for the header's arrow).
+SortedAs HistoryOrder(const AppData& data, int column);
 
 // Background of a history row as 0x00BBGGRR, or nullopt for the list's normal one.
 std::optional<qint32> historyRowColor(const AppData& data, const AListMTy& mty, double now);

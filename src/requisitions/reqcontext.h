@@ -15,7 +15,6 @@ class TextSource;
 struct RequisitionState
 {
     bool MtyIsNew = true;     // from ResetCurMty until stored in or opened from the history
-    int DishSortColumn = -1;  // last sorted column of the dish list of the builder
     int LineSortColumn = -1;  // last sorted column of the line list
     int MtTipIndex = 0;       // type row last chosen with the mouse
     int MtyRowIndex = -1;     // history row last clicked

@@ -18,6 +18,8 @@ QString damageText(LzssStatus status)
     case LzssStatus::Truncated: return QStringLiteral("ends before the declared size is reached");
     case LzssStatus::BadDistance: return QStringLiteral("refers to bytes before its start");
     case LzssStatus::Overrun: return QStringLiteral("a match runs past the declared size");
+    case LzssStatus::TooLarge:
+        return QStringLiteral("declares more than the %1 MB a data file may hold").arg(kMaxUnpackedSize >> 20);
     }
     return QStringLiteral("damaged");
 }

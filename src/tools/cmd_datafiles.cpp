@@ -85,9 +85,14 @@ int load(Context& ctx, const QString& path, Kind kind, Parsed& out)
     const std::optional<QByteArray> bytes = readInputFile(ctx, path);
     if (!bytes)
         return ExitNoInput;
-    const std::optional<QByteArray> block = lzssUncompress(*bytes);
+    LzssStatus codec = LzssStatus::Ok;
+    const std::optional<QByteArray> block = lzssUncompress(*bytes, &codec);
     if (!block) {
-        ctx.err << ctx.commandName << ": " << path << " is damaged: its stream cannot be unpacked" << Qt::endl;
+        if (codec == LzssStatus::TooLarge)
+            ctx.err << ctx.commandName << ": " << path << " declares more than the " << (kMaxUnpackedSize >> 20)
+                    << " MB a data file may hold; refused" << Qt::endl;
+        else
+            ctx.err << ctx.commandName << ": " << path << " is damaged: its stream cannot be unpacked" << Qt::endl;
         return ExitDamaged;
     }
     out.kind = kind;
@@ -156,12 +161,13 @@ int runRewrite(const QStringList& args, Context& ctx)
     case Kind::Main: {
         // Template settings are checked against the folder the file lies in, as the program does.
         checkTemplateSettings(parsed.main.cfg, QFileInfo(files.at(0)).absolutePath());
+        // Moved, not copied: cutting texts while writing would otherwise copy the whole catalogue.
         AppData data;
-        data.cfg = parsed.main.cfg;
-        data.MestoList = parsed.main.MestoList;
-        data.PrimList = parsed.main.PrimList;
-        data.EdIzmList = parsed.main.EdIzmList;
-        data.TipList = parsed.main.TipList;
+        data.cfg = std::move(parsed.main.cfg);
+        data.MestoList = std::move(parsed.main.MestoList);
+        data.PrimList = std::move(parsed.main.PrimList);
+        data.EdIzmList = std::move(parsed.main.EdIzmList);
+        data.TipList = std::move(parsed.main.TipList);
         block = buildMainBlock(data);
         break;
     }
@@ -172,12 +178,8 @@ int runRewrite(const QStringList& args, Context& ctx)
         block = buildHistoryBlock(parsed.history.MtyList, parsed.history.NextMtyId);
         break;
     }
-    const std::optional<QByteArray> packed = lzssCompress(block, LzssDefaultLevel);
-    if (!packed) {
-        ctx.err << ctx.commandName << ": too little data to compress; " << files.at(1) << " not written" << Qt::endl;
-        return ExitNotCompressible;
-    }
-    return writeOutputFile(ctx, files.at(1), *packed) ? ExitOk : ExitCantCreate;
+    // Written as the program writes it: a block that does not compress is stored as literals.
+    return writeOutputFile(ctx, files.at(1), lzssPack(block, LzssDefaultLevel)) ? ExitOk : ExitCantCreate;
 }
 
 } // namespace pavrel::tools

@@ -13,7 +13,7 @@ namespace pavrel::tools {
 // Exit codes shared by every command; sysexits values where one fits.
 enum ExitCode : int {
     ExitOk = 0,
-    ExitNotCompressible = 1, // pack, rewrite: the codec refused the input; nothing written
+    ExitNotCompressible = 1, // pack: the codec refused the input; nothing written
     ExitDamaged = 2,         // the stream or the data file is damaged or foreign; nothing written
     ExitUsage = 64,
     ExitNoInput = 66,

@@ -23,12 +23,17 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QQueue>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 using namespace pavrel;
@@ -65,12 +70,33 @@ QStringList rowTexts(QListWidget* list)
     return out;
 }
 
+QString cellText(QAbstractItemView* view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
+
 QStringList dishNames(const AppData& d, int type)
 {
     QStringList out;
     for (const AListBl& b : d.TipList.at(type).Bludi)
         out.append(b.Naim_Bl);
     return out;
+}
+
+// A ticked type with dishes: name and price, each with one composition line of its own.
+AListTip typeOf(const QString& name, QList<std::pair<QString, double>> dishes)
+{
+    AListTip tip;
+    tip.Naim_Tip = name;
+    tip.Tip_Isp = true;
+    for (const auto& [dishName, price] : dishes) {
+        AListBl b;
+        b.Naim_Bl = dishName;
+        b.Cena = price;
+        b.Kart = newKart({AListKart{1, dishName + QStringLiteral(": состав"), true, false}});
+        tip.Bludi.append(b);
+    }
+    return tip;
 }
 
 } // namespace
@@ -96,6 +122,18 @@ class TestCataloguePage : public QObject, protected WindowFixture
         return w;
     }
     static CataloguePage& page(TAForm1& w) { return *w.findChild<CataloguePage*>(QStringLiteral("RibbonPage_Bl")); }
+    static QLabel* status(TAForm1& w) { return w.findChild<QLabel*>(QStringLiteral("StatusPanel1")); }
+    // Soups (Борщ 150, Уха 200, Щи 120) and salads (Оливье 90) after the first-start type.
+    std::unique_ptr<TAForm1> startWithTypes()
+    {
+        auto w = start();
+        w->data().TipList.append(typeOf(QStringLiteral("Супы"), {{QStringLiteral("Борщ"), 150},
+                                                                 {QStringLiteral("Уха"), 200},
+                                                                 {QStringLiteral("Щи"), 120}}));
+        w->data().TipList.append(typeOf(QStringLiteral("Салаты"), {{QStringLiteral("Оливье"), 90}}));
+        page(*w).refresh();
+        return w;
+    }
 
 private slots:
     void init()
@@ -235,11 +273,13 @@ private slots:
         }
         p.RefreshTypeList(0);
         QListWidget* list = p.typeList()->list();
+        QVERIFY(showActive(*w));
 
         // Arrows wrap around.
-        p.stepType(false);
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("CheckListBox_B_Up")), Qt::LeftButton);
         QCOMPARE(p.typeRow(), 3);
-        p.stepType(true);
+        QCOMPARE(p.dishModel()->typeIndex(), 3);
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("CheckListBox_B_Down")), Qt::LeftButton);
         QCOMPARE(p.typeRow(), 0);
 
         // Ticks of rows 0 and 1 are not stored; the row shows the stored state.
@@ -250,15 +290,15 @@ private slots:
         QVERIFY(!d.TipList[2].Tip_Isp);
 
         // Moving the first type below the last; the first row can then be deleted no more.
-        list->setCurrentRow(0);
+        clickRow(list, 0);
         p.dropOnTypeList(list->count());
         QCOMPARE(rowTexts(list).last(), QStringLiteral("Заготовки"));
         QCOMPARE(p.typeRow(), 3);
-        list->setCurrentRow(0);
+        clickRow(list, 0);
         p.action(QStringLiteral("Udal_Tip"))->trigger();
         QCOMPARE(d.TipList.size(), 4);
         // Deleting the last type selects the new last one.
-        list->setCurrentRow(3);
+        clickRow(list, 3);
         p.action(QStringLiteral("Udal_Tip"))->trigger();
         QCOMPARE(d.TipList.size(), 3);
         QCOMPARE(p.typeRow(), 2);
@@ -394,6 +434,139 @@ private slots:
         w->data().cfg.ShowWarnings = false;
         QTest::keyClick(p.dishView(), Qt::Key_Delete);
         QVERIFY(w->data().TipList[1].Bludi.isEmpty());
+    }
+
+    // The dishes, the counter and the commands follow the type chosen with the mouse or the keys.
+    void typesFollowTheMouseAndKeys()
+    {
+        auto w = startWithTypes();
+        QVERIFY(showActive(*w));
+        CataloguePage& p = page(*w);
+        const DerivedTexts& texts = w->language().derived();
+        QListWidget* types = p.typeList()->list();
+        QTableView* dishes = p.dishView();
+
+        clickRow(types, 2);
+        QCOMPARE(p.typeRow(), 2);
+        QCOMPARE(p.dishModel()->rowCount(), 1);
+        QCOMPARE(cellText(dishes, 0, 1), QStringLiteral("Оливье"));
+        QCOMPARE(status(*w)->text(), CounterText(texts, CounterType, 3, 3));
+        QCOMPARE(rowTexts(p.kartListWidget()), QStringList{QStringLiteral("Оливье: состав")});
+        // The click hands the keys to the dish list: Delete asks about the dish shown.
+        QCOMPARE(QApplication::focusWidget(), dishes);
+        w->data().cfg.ShowWarnings = true;
+        m_ui.clear();
+        m_ui.answers.enqueue(Answer::No);
+        QTest::keyClick(dishes, Qt::Key_Delete);
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(89) + QStringLiteral(" Оливье ?")});
+
+        // The arrow keys move through the types as well.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Up);
+        QCOMPARE(p.typeRow(), 1);
+        QCOMPARE(p.dishModel()->rowCount(), 3);
+        QCOMPARE(p.dishRow(), 0);
+
+        // A dish by the mouse: its composition and counter; a double click opens the editor.
+        clickCell(dishes, 1);
+        QCOMPARE(p.dishRow(), 1);
+        QCOMPARE(rowTexts(p.kartListWidget()), QStringList{QStringLiteral("Уха: состав")});
+        QCOMPARE(status(*w)->text(), CounterText(texts, CounterDish, 2, 3));
+        doubleClickCell(dishes, 2);
+        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm4")});
+        QCOMPARE(p.dishRow(), 2);
+
+        // Back to the salads with the mouse, then a click on the same row again.
+        clickRow(types, 2);
+        QCOMPARE(cellText(dishes, 0, 1), QStringLiteral("Оливье"));
+        clickRow(types, 2);
+        QCOMPARE(p.dishRow(), 0);
+    }
+
+    // The builder sorts the same dishes: the catalogue keeps its dish, the sort column is one for
+    // both lists, and the arrow shows how the list shown is ordered.
+    void sortAndSelectionSharedWithTheBuilder()
+    {
+        auto w = startWithTypes();
+        QVERIFY(showActive(*w));
+        CataloguePage& p = page(*w);
+        auto* builder = w->findChild<QTreeWidget*>(QStringLiteral("ListView_MT"));
+        auto* builderTypes = w->findChild<QListWidget*>(QStringLiteral("CheckListBox_MT"));
+        QHeaderView* header = p.dishView()->horizontalHeader();
+
+        // Уха chosen in the catalogue; the price sorted ascending there.
+        clickRow(p.typeList()->list(), 1);
+        clickCell(p.dishView(), 1);
+        clickHeader(header, 3);
+        QCOMPARE(dishNames(w->data(), 1), (QStringList{QStringLiteral("Щи"), QStringLiteral("Борщ"), QStringLiteral("Уха")}));
+        QCOMPARE(cellText(p.dishView(), p.dishRow(), 1), QStringLiteral("Уха"));
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), 3);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+        // The builder shows the soups ascending by price: a click on its price title turns them round.
+        w->setActivePage(PageRequisition);
+        clickRow(builderTypes, 0);
+        QCOMPARE(builderTypes->item(0)->text(), QStringLiteral("Супы"));
+        QHeaderView* builderHeader = builder->header();
+        QVERIFY(builderHeader->isSortIndicatorShown());
+        QCOMPARE(builderHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+        clickHeader(builderHeader, 3);
+        QCOMPARE(dishNames(w->data(), 1), (QStringList{QStringLiteral("Уха"), QStringLiteral("Борщ"), QStringLiteral("Щи")}));
+        QCOMPARE(builderHeader->sortIndicatorSection(), 3);
+        QCOMPARE(builderHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // Back in the catalogue Уха is still the dish chosen, with its composition, and a new
+        // composition line goes into it.
+        w->setActivePage(PageCatalogue);
+        QCOMPARE(cellText(p.dishView(), p.dishRow(), 1), QStringLiteral("Уха"));
+        QCOMPARE(rowTexts(p.kartListWidget()), QStringList{QStringLiteral("Уха: состав")});
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        m_ui.inputs.enqueue(QStringLiteral("лук"));
+        p.action(QStringLiteral("Dobv_Sost"))->trigger();
+        QCOMPARE(w->data().TipList[1].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(w->data().TipList[1].Bludi[0].Kart->size(), 2);
+        QCOMPARE(w->data().TipList[1].Bludi[1].Kart->size(), 1);
+
+        // Another type, not sorted by price: no arrow; one dish is in any order.
+        w->data().TipList[2].Bludi.append(typeOf(QString(), {{QStringLiteral("Винегрет"), 100}}).Bludi);
+        w->data().TipList[2].Bludi.append(typeOf(QString(), {{QStringLiteral("Сельдь"), 95}}).Bludi);
+        clickRow(p.typeList()->list(), 2);
+        QVERIFY(!header->isSortIndicatorShown());
+        clickRow(p.typeList()->list(), 1);
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    // At the default window the names take the free width and the other columns show their
+    // texts whole, also after the ribbon's double click.
+    void dishColumnsAtTheDefaultWindow()
+    {
+        auto w = startWithTypes();
+        AListBl& longest = w->data().TipList[1].Bludi[0];
+        longest.Naim_Bl = QStringLiteral("Борщ украинский с пампушками, сметаной и зеленью по-домашнему");
+        longest.Cena = 1234567.5;
+        longest.Porciy = 350.25;
+        longest.Otvets = 1;
+        QVERIFY(showActive(*w));
+        QCOMPARE(w->size(), QSize(1000, 740));
+        CataloguePage& p = page(*w);
+        clickRow(p.typeList()->list(), 1);
+        verifyColumnsReadable(p.dishView(), p.dishView()->horizontalHeader(), 1);
+        w->setActivePage(PageRequisition);
+        auto* builder = w->findChild<QTreeWidget*>(QStringLiteral("ListView_MT"));
+        clickRow(w->findChild<QListWidget*>(QStringLiteral("CheckListBox_MT")), 0);
+        verifyColumnsReadable(builder, builder->header(), 1);
+
+        const QSize before = w->size();
+        QTabBar* ribbon = w->findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabBar();
+        doubleClickAt(ribbon, ribbon->tabRect(1).center());
+        QTRY_COMPARE(w->width(), before.width() - 20);
+        QTRY_COMPARE(builder->header()->length(), builder->viewport()->width());
+        verifyColumnsReadable(builder, builder->header(), 1);
+        w->setActivePage(PageCatalogue);
+        QTRY_COMPARE(p.dishView()->horizontalHeader()->length(), p.dishView()->viewport()->width());
+        verifyColumnsReadable(p.dishView(), p.dishView()->horizontalHeader(), 1);
     }
 
     void dishTicks()

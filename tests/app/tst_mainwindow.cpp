@@ -7,14 +7,18 @@
 #include "app/singleinstance.h"
 #include "app/widgets.h"
 #include "update/updatecheck.h"
+#include "data/datafile.h"
 #include "data/maindata.h"
+#include "data/reqfiles.h"
 #include "support/fixedclock.h"
+#include "support/hostile.h"
 #include "support/scriptedui.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,6 +45,14 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The data file whose reading fails inside its loader, as when memory runs out.
+QString g_failingFile;
+void failReading(const QString& path)
+{
+    if (QFileInfo(path).fileName() == g_failingFile)
+        throw std::bad_alloc();
 }
 
 } // namespace
@@ -336,7 +348,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         m_ui.clear();
-        m_ui.openSucceeds = opens;
+        m_ui.desktopHandler = opens;
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton2")), Qt::LeftButton);
 
         const Language& lang = w->language();
@@ -355,6 +367,131 @@ private slots:
         QVERIFY2(shown.contains(marker), qPrintable(shown.left(120)));
         QVERIFY(shown.contains(lang.UiText(641).trimmed())); // "Печать"
         QVERIFY(!shown.contains(QStringLiteral("{{")));
+    }
+
+    // A loader that throws: notice 68, defaults, the file untouched through start-up and the
+    // first-start save; the user's save keeps it beside the new one and says so.
+    void loaderThatThrowsKeepsTheDataFile()
+    {
+        {
+            auto w = start();
+            w->data().cfg.EstName = QStringLiteral("Кафе у моря");
+            w->saveAll();
+        }
+        {
+            QFile f(programFile(kMainDataFile));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)), QFileDevice::FileModificationTime));
+        }
+        const QByteArray before = readFile(programFile(kMainDataFile));
+        m_ui.clear();
+        g_failingFile = kMainDataFile;
+        setDataFileReadProbe(failReading);
+        auto w = start();
+        setDataFileReadProbe(nullptr);
+        QCOMPARE(readFile(programFile(kMainDataFile)), before);
+        QVERIFY(m_ui.shownTexts().contains(w->language().UiText(68)));
+        QVERIFY(w->data().cfg.EstName != QStringLiteral("Кафе у моря"));
+
+        m_ui.clear();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
+        const QString copy = QStringLiteral("Posl.kdt.damaged-20261201-090507");
+        QCOMPARE(readFile(programFile(copy)), before);
+        QVERIFY(readFile(programFile(kMainDataFile)) != before);
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(1360) + QStringLiteral(": ") + copy});
+    }
+
+    // The block of a new, empty requisition depends on the time of day; it is written at any.
+    void firstStartWritesTheRequisitionFile_data()
+    {
+        QTest::addColumn<QTime>("time");
+        for (int minute = 0; minute < 24 * 60; minute += 97)
+            QTest::addRow("%02d:%02d", minute / 60, minute % 60) << QTime(minute / 60, minute % 60, minute % 53);
+    }
+    void firstStartWritesTheRequisitionFile()
+    {
+        QFETCH(QTime, time);
+        m_clock.at = QDateTime(QDate(2026, 12, 14), time);
+        auto w = start();
+        QVERIFY(QFile::exists(programFile(kCurrentFile)));
+        AppData again;
+        again.setProgramDir(m_program->path());
+        LoadCurrentRequisition(again);
+        QCOMPARE(again.CurMty.DAT_SOZ, w->data().CurMty.DAT_SOZ);
+        QVERIFY(again.DamagedAtStart.isEmpty());
+    }
+
+#ifdef Q_OS_UNIX
+    // A setting naming a pipe: skipped as a file that cannot be opened, start-up goes on.
+    void pipeNamedBySettingIsSkipped_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("welcome picture") << QStringLiteral("WelcomePhotoFile");
+        QTest::newRow("language file") << QStringLiteral("LangFile");
+        QTest::newRow("report template") << QStringLiteral("MtTemplate");
+    }
+    void pipeNamedBySettingIsSkipped()
+    {
+        QFETCH(QString, setting);
+        const QString fifo = programFile(QStringLiteral("pipe"));
+        QVERIFY(hostile::makeFifo(fifo));
+        {
+            auto w = start();
+            Settings& cfg = w->data().cfg;
+            QString& value = setting == QLatin1String("WelcomePhotoFile") ? cfg.WelcomePhotoFile
+                             : setting == QLatin1String("LangFile")       ? cfg.LangFile
+                                                                          : cfg.MtTemplate;
+            value = fifo;
+            w->saveAll();
+        }
+        std::unique_ptr<TAForm1> w;
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { w = start(); }));
+        const Settings& cfg = w->data().cfg;
+        QVERIFY(cfg.WelcomePhotoFile.isEmpty());
+        QVERIFY(cfg.LangFile.isEmpty());
+        QVERIFY(cfg.MtTemplate.isEmpty());
+    }
+#endif
+
+    // Temporary files of a save killed before its rename go at the next start; nothing else.
+    void leftoversOfKilledSavesGoAtStart()
+    {
+        for (const QString& name : {QStringLiteral("Posl.kdt.saving-Xy12Zw"), QStringLiteral("mtistr.kdt.saving-abcDEF"),
+                                    QStringLiteral("Posl.kdt.backup")})
+            writeFile(programFile(name), "x");
+        auto w = start();
+        QVERIFY(!QFile::exists(programFile(QStringLiteral("Posl.kdt.saving-Xy12Zw"))));
+        QVERIFY(!QFile::exists(programFile(QStringLiteral("mtistr.kdt.saving-abcDEF"))));
+        QVERIFY(QFile::exists(programFile(QStringLiteral("Posl.kdt.backup"))));
+        QCOMPARE(QDir(m_program->path()).entryList({QStringLiteral("*.saving-*")}, QDir::Files), QStringList());
+    }
+
+    // One copy per user: the lock lives in the user's runtime folder, or carries the user in
+    // its name in the temp folder.
+    void instanceLockIsPerUser()
+    {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString inRuntime = singleInstanceLockPath();
+        QCOMPARE(QFileInfo(inRuntime).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+        {
+            ScriptedUi ui;
+            auto lock = acquireSingleInstance(ui);
+            QVERIFY(lock);
+            QVERIFY(QFile::exists(inRuntime));
+        }
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString inTemp = singleInstanceLockPath();
+        QCOMPARE(QFileInfo(inTemp).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+#ifdef Q_OS_UNIX
+        QVERIFY(QFileInfo(inTemp).fileName().contains(QString::number(::getuid())));
+#endif
+        if (had)
+            qputenv("XDG_RUNTIME_DIR", saved);
     }
 };
 

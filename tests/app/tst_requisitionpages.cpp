@@ -31,7 +31,10 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QTreeWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QLabel>
 
 using namespace pavrel;
 
@@ -139,9 +142,11 @@ private slots:
         QTableView* lines = page->lineList();
 
         // A double click adds the first dish; a drop of the second one adds it too.
-        dishes->setCurrentItem(dishes->topLevelItem(0));
-        emit dishes->itemDoubleClicked(dishes->topLevelItem(0), 1);
-        dishes->setCurrentItem(dishes->topLevelItem(1));
+        QVERIFY(showActive(*w));
+        clickRow(page->typeList()->list(), 0);
+        doubleClickCell(dishes, 0);
+        QCOMPARE(w->data().CurLines().size(), 1);
+        clickCell(dishes, 1);
         QMimeData mime;
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -199,8 +204,8 @@ private slots:
     {
         auto w = startWithSoups();
         RequisitionPage* page = reqPage(*w);
-        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
-        page->addSelectedDish(false);
+        QVERIFY(showActive(*w));
+        doubleClickCell(page->dishList(), 0);
         bool stayedOpen = false;
         m_fill = [&](QDialog& d) {
             fillOrder(d, QStringLiteral("Петров"), QStringLiteral("12:00"), 150.01); // more than the cost
@@ -218,8 +223,7 @@ private slots:
 
         // After a further change, saving asks whether to fill in the details; the customer is locked.
         w->setActivePage(PageRequisition);
-        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
-        page->addSelectedDish(false);
+        doubleClickCell(page->dishList(), 0);
         m_ui.clear();
         m_ui.answers.enqueue(Answer::Yes);
         bool customerLocked = false;
@@ -252,32 +256,162 @@ private slots:
         QCOMPARE(types->count(), 2); // a switched-off type is not listed
         auto* up = w->findChild<QToolButton*>(QStringLiteral("CheckListBox_MT_Up"));
         auto* down = w->findChild<QToolButton*>(QStringLiteral("CheckListBox_MT_Down"));
-        types->setCurrentRow(0);
-        up->click();
+        QVERIFY(showActive(*w));
+        clickRow(types, 0);
+        QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(types->currentRow(), 1);
         QCOMPARE(page->dishList()->topLevelItemCount(), 2);
         QVERIFY(page->dishList()->currentItem()); // the first dish is selected
-        down->click();
+        QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(types->currentRow(), 0);
         // Sorting the dishes by price, descending on a second click, changes the catalogue order.
-        emit page->dishList()->header()->sectionClicked(3);
-        emit page->dishList()->header()->sectionClicked(3);
+        clickCell(page->dishList(), 0);
+        clickHeader(page->dishList()->header(), 3);
+        clickHeader(page->dishList()->header(), 3);
         QCOMPARE(w->data().TipList[0].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
         QCOMPARE(page->dishList()->topLevelItem(0)->text(1), QStringLiteral("Уха"));
         QCOMPARE(page->dishList()->currentItem()->text(1), QStringLiteral("Борщ")); // still selected
     }
 
+    // The builder's dishes and counter follow the type chosen with the mouse or the keys; the
+    // counter counts the dishes shown.
+    void builderTypesFollowTheMouseAndKeys()
+    {
+        auto w = start();
+        AListTip salads = soups();
+        salads.Naim_Tip = QStringLiteral("Салаты");
+        salads.Bludi[0].Naim_Bl = QStringLiteral("Оливье");
+        salads.Bludi[1].Naim_Bl = QStringLiteral("Цезарь");
+        AListTip soupsWithHidden = soups();
+        AListBl hidden = soupsWithHidden.Bludi[0];
+        hidden.Naim_Bl = QStringLiteral("Солянка");
+        hidden.Blud_Isp = false;
+        soupsWithHidden.Bludi.insert(1, hidden);
+        w->data().TipList = {soupsWithHidden, salads};
+        w->setActivePage(PageRequisition);
+        QVERIFY(showActive(*w));
+        RequisitionPage* page = reqPage(*w);
+        QListWidget* types = page->typeList()->list();
+        QTreeWidget* dishes = page->dishList();
+        auto* status = w->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        const DerivedTexts& texts = w->language().derived();
+
+        clickRow(types, 1);
+        QCOMPARE(w->requisitionState().MtTipIndex, 1);
+        QCOMPARE(dishes->topLevelItem(0)->text(1), QStringLiteral("Оливье"));
+        QCOMPARE(QApplication::focusWidget(), dishes);
+        doubleClickCell(dishes, 1);
+        QCOMPARE(w->data().CurLines().value(0).Naim_Bl, QStringLiteral("Цезарь"));
+
+        // Keys: up to the soups, whose unticked dish is not shown nor counted.
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Up);
+        QCOMPARE(dishes->topLevelItemCount(), 2);
+        QCOMPARE(dishes->topLevelItem(1)->text(1), QStringLiteral("Уха"));
+        QCOMPARE(w->requisitionState().MtTipIndex, 1); // only the mouse chooses the page's type
+        clickCell(dishes, 1);
+        QCOMPARE(status->text(), CounterText(texts, CounterDish, 2, 2));
+        doubleClickCell(dishes, 1);
+        QCOMPARE(w->data().CurLines().value(1).Naim_Bl, QStringLiteral("Уха"));
+
+        // Coming back to the page shows the type last chosen with the mouse.
+        w->setActivePage(PageHistory);
+        w->setActivePage(PageRequisition);
+        QCOMPARE(types->currentRow(), 1);
+        QCOMPARE(dishes->topLevelItem(0)->text(1), QStringLiteral("Оливье"));
+    }
+
+    // At the default window the amounts of the lines and every column of the history can be
+    // read; the names and the customer take the free width; an edit keeps the sideways scroll.
+    void columnsAtTheDefaultWindow()
+    {
+        auto w = start();
+        AListTip tip = soups();
+        tip.Bludi[0].Naim_Bl = QStringLiteral("Солянка сборная мясная с маслинами, лимоном и сметаной по-царски");
+        tip.Bludi[0].Cena = 123456.78;
+        w->data().TipList = {tip};
+        AListMTy stored;
+        stored.ID = 1;
+        stored.ZAKAZCIK = QStringLiteral("Общество с ограниченной ответственностью «Ромашка»");
+        stored.MESTO = QStringLiteral("Банкетный зал");
+        stored.PRIM = QStringLiteral("Без лука");
+        stored.DAT_SOZ = toDateTimeReal(m_clock.at.addDays(-3));
+        stored.DAT_MRP = toDateTimeReal(m_clock.at.addDays(3));
+        stored.KOL = 120;
+        stored.STOIM = 2469135.56;
+        stored.OPLATA = 1000000;
+        AListMTy older = stored;
+        older.ID = 2;
+        older.ZAKAZCIK = QStringLiteral("Иванов");
+        older.DAT_SOZ = toDateTimeReal(m_clock.at.addDays(-5));
+        older.STOIM = 500;
+        w->data().MtyList = {stored, older};
+        w->setActivePage(PageRequisition);
+        QVERIFY(showActive(*w));
+        QCOMPARE(w->size(), QSize(1000, 740));
+        RequisitionPage* page = reqPage(*w);
+        QTableView* lines = page->lineList();
+        QHeaderView* header = lines->horizontalHeader();
+        clickRow(page->typeList()->list(), 0);
+        doubleClickCell(page->dishList(), 0);
+        doubleClickCell(page->dishList(), 0);
+        doubleClickCell(page->dishList(), 1);
+        clickCell(lines, 0);
+        m_ui.inputs.enqueue(QStringLiteral("15"));
+        QTest::keyClick(lines, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w->data().CurSkidka, quint8(15));
+        verifyColumnsReadable(lines, header, 1);
+
+        // The ribbon's double click makes the window narrower; the amounts stay readable.
+        QTabBar* ribbon = w->findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabBar();
+        doubleClickAt(ribbon, ribbon->tabRect(1).center());
+        QTRY_COMPARE(w->width(), 980);
+        QTRY_COMPARE(header->length(), lines->viewport()->width());
+        verifyColumnsReadable(lines, header, 1);
+
+        // A narrow line list scrolls sideways, and adding a dish leaves the scroll where it was.
+        LimitedSplitter* split = page->panelSplitter();
+        const int total = split->sizes().value(0) + split->sizes().value(1);
+        split->setSizes({total - 150, 150});
+        QTRY_VERIFY(lines->horizontalScrollBar()->maximum() > 0);
+        QScrollBar* sideways = lines->horizontalScrollBar();
+        clickCell(lines, 0, 2);
+        sideways->setValue(sideways->maximum());
+        const int scrolled = sideways->value();
+        doubleClickCell(page->dishList(), 1);
+        QCOMPARE(w->data().CurLines().value(1).Kol, 2);
+        QCOMPARE(sideways->value(), scrolled);
+        clickCell(lines, 0, 4);
+        QCOMPARE(sideways->value(), scrolled);
+        m_ui.inputs.enqueue(QStringLiteral("3"));
+        QTest::keyClick(lines, Qt::Key_Return);
+        QCOMPARE(w->data().CurLines().value(0).Kol, 3);
+        QCOMPARE(sideways->value(), scrolled);
+
+        // The history: every column readable, the customer stretching, the sort arrow shown.
+        w->setActivePage(PageHistory);
+        QTableView* history = histPage(*w)->list();
+        QHeaderView* historyHeader = history->horizontalHeader();
+        QTRY_COMPARE(historyHeader->length(), history->viewport()->width());
+        verifyColumnsReadable(history, historyHeader, 3);
+        clickHeader(historyHeader, 6);
+        QVERIFY(historyHeader->isSortIndicatorShown());
+        QCOMPARE(historyHeader->sortIndicatorSection(), 6);
+        QCOMPARE(historyHeader->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(cell(history->model(), 0, 3), QStringLiteral("Иванов"));
+        clickHeader(historyHeader, 6);
+        QCOMPARE(historyHeader->sortIndicatorOrder(), Qt::DescendingOrder);
+        verifyColumnsReadable(history, historyHeader, 3);
+    }
+
     void lineListClicksAndKeys()
     {
         auto w = startWithSoups();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         RequisitionPage* page = reqPage(*w);
         QTableView* lines = page->lineList();
-        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
-        page->addSelectedDish(false);
-        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(1));
-        page->addSelectedDish(false);
+        QVERIFY(showActive(*w));
+        doubleClickCell(page->dishList(), 0);
+        doubleClickCell(page->dishList(), 1);
         // The line with a readable photo shows it; one whose file is missing forgets it.
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
@@ -302,17 +436,16 @@ private slots:
         QTest::keyClick(lines, Qt::Key_Return);
         QCOMPARE(w->data().CurSkidka, quint8(5));
         // Delete on a dish row, asked because warnings are on.
-        SelectListRow(lines, 0);
+        clickCell(lines, 0);
         m_ui.answers.enqueue(Answer::Yes);
         QTest::keyClick(lines, Qt::Key_Delete);
         QCOMPARE(w->data().CurLines().size(), 1);
         QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
         // Sorting by the sum column twice reverses the lines.
-        page->dishList()->setCurrentItem(page->dishList()->topLevelItem(0));
-        page->addSelectedDish(false);
-        emit lines->horizontalHeader()->sectionClicked(4);
+        doubleClickCell(page->dishList(), 0);
+        clickHeader(lines->horizontalHeader(), 4);
         QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Борщ"));
-        emit lines->horizontalHeader()->sectionClicked(4);
+        clickHeader(lines->horizontalHeader(), 4);
         QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
         QCOMPARE(cell(page->lineModel(), 0, 1), QStringLiteral("Уха"));
     }
@@ -352,14 +485,15 @@ private slots:
         QCOMPARE(list->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(203, 203, 247));
 
         // The past, paid event can neither be opened nor deleted.
-        SelectListRow(list, 1);
+        QVERIFY(showActive(*w));
+        clickCell(list, 1, 3);
         w->findChild<QAction*>(QStringLiteral("Otkr_MTy"))->trigger();
         QCOMPARE(w->activePage(), int(PageHistory));
         w->findChild<QAction*>(QStringLiteral("Udal_MTy"))->trigger();
         QCOMPARE(w->data().MtyList.size(), 2);
 
         // Double click on the future one opens it in the builder.
-        emit list->doubleClicked(list->model()->index(0, 3));
+        doubleClickCell(list, 0, 3);
         QCOMPARE(w->activePage(), int(PageRequisition));
         QCOMPARE(w->data().CurMty.ID, 2);
         QCOMPARE(reqPage(*w)->lineModel()->rowCount(), 3);
@@ -367,17 +501,17 @@ private slots:
 
         // Open as new (Ctrl+O) from the past one.
         w->setActivePage(PageHistory);
-        SelectListRow(list, 1);
-        w->findChild<QAction*>(QStringLiteral("Otkr_New_MTy"))->trigger();
+        clickCell(list, 1, 3);
+        QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(w->activePage(), int(PageRequisition));
         QCOMPARE(w->data().CurMty.ID, 0);
 
         // Deleting the future one after the question.
         w->setActivePage(PageHistory);
-        SelectListRow(list, 0);
+        clickCell(list, 0, 3);
         m_ui.clear();
         m_ui.answers.enqueue(Answer::Yes);
-        w->findChild<QAction*>(QStringLiteral("Udal_MTy"))->trigger();
+        QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(w->data().MtyList.size(), 1);
         QVERIFY(m_ui.shownTexts().value(0).contains(QStringLiteral("Будущий")));
         QCOMPARE(list->model()->rowCount(), 1);

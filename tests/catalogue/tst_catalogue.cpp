@@ -4,6 +4,7 @@
 #include "catalogue/photos.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
+#include "support/hostile.h"
 #include "support/scriptedui.h"
 
 #include <QDir>
@@ -255,26 +256,38 @@ private slots:
         QTest::addColumn<int>("message");
         QTest::addColumn<int>("focus");
         QTest::addColumn<double>("storedPrice");
+        QTest::addColumn<double>("openedPrice"); // the price the editor was opened with
+        QTest::addColumn<bool>("separatorHint");
         const int none = int(DishField::None), nameF = int(DishField::Name), portionF = int(DishField::Portion),
                   priceF = int(DishField::Price);
         QTest::newRow("default name") << QStringLiteral("L88") << QStringLiteral("5") << QStringLiteral("100") << true
-                                      << 0 << 269 << nameF << 0.0;
+                                      << 0 << 269 << nameF << 0.0 << 0.0 << false;
         QTest::newRow("same type, spaces") << QStringLiteral("  Оливье ") << QStringLiteral("5") << QStringLiteral("1")
-                                           << true << 0 << 270 << nameF << 0.0;
+                                           << true << 0 << 270 << nameF << 0.0 << 0.0 << false;
         QTest::newRow("rename to existing") << QStringLiteral("Оливье") << QStringLiteral("5") << QStringLiteral("1")
-                                            << false << 0 << 0 << none << 5.0;
+                                            << false << 0 << 0 << none << 5.0 << 0.0 << false;
         QTest::newRow("other type's name") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1") << true
-                                           << 0 << 0 << none << 5.0;
+                                           << 0 << 0 << none << 5.0 << 0.0 << false;
         QTest::newRow("portion with point") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1.5")
-                                            << true << 0 << 271 << portionF << 0.0;
+                                            << true << 0 << 271 << portionF << 0.0 << 0.0 << true;
         QTest::newRow("bad price") << QStringLiteral("Борщ") << QStringLiteral("5р") << QStringLiteral("1") << true << 0
-                                   << 272 << priceF << 0.0;
+                                   << 272 << priceF << 0.0 << 0.0 << false;
         QTest::newRow("minus price") << QStringLiteral("Борщ") << QStringLiteral("-12,5") << QStringLiteral("-1")
-                                     << true << 0 << 0 << none << 12.5;
+                                     << true << 0 << 0 << none << 12.5 << 0.0 << false;
         QTest::newRow("zero price, fix it") << QStringLiteral("Борщ") << QString() << QStringLiteral("1") << true
-                                            << int(Answer::Yes) << 273 << priceF << 0.0;
+                                            << int(Answer::Yes) << 273 << priceF << 0.0 << 0.0 << false;
         QTest::newRow("zero price, keep it") << QStringLiteral("Борщ") << QStringLiteral("0,00") << QStringLiteral("1")
-                                             << true << int(Answer::No) << 273 << none << 0.0;
+                                             << true << int(Answer::No) << 273 << none << 0.0 << 0.0 << false;
+        // A price typed with the other separator says which one is expected.
+        QTest::newRow("price with point") << QStringLiteral("Борщ") << QStringLiteral("12.50") << QStringLiteral("1")
+                                          << true << 0 << 272 << priceF << 0.0 << 0.0 << true;
+        // The untouched field keeps the stored amount to the last bit, even one whose shortest
+        // text reads back as a neighbour.
+        const double sum = 0.1 + 0.2;
+        QTest::newRow("untouched price") << QStringLiteral("Борщ 2") << QStringLiteral("0,3") << QStringLiteral("1")
+                                         << false << 0 << 0 << none << sum << sum << false;
+        QTest::newRow("changed price") << QStringLiteral("Борщ 2") << QStringLiteral("0,30") << QStringLiteral("1")
+                                       << false << 0 << 0 << none << 0.3 << sum << false;
     }
     void dishEditorChecks()
     {
@@ -286,15 +299,20 @@ private slots:
         QFETCH(int, message);
         QFETCH(int, focus);
         QFETCH(double, storedPrice);
+        QFETCH(double, openedPrice);
+        QFETCH(bool, separatorHint);
         m_data.TipList[1].Bludi.append(dish(QStringLiteral("Борщ")));
         m_data.cfg.ShowWarnings = true;
         if (answer)
             queue(m_ui.answers, {Answer(answer)});
         DishEditorValues values;
+        values.price = openedPrice;
+        QCOMPARE(DishPriceText(0.1 + 0.2, UserLocale::comma()), QStringLiteral("0,3"));
         const DishEditorInput input{name, portion, price, QStringLiteral(" г "), 2, newDish, true};
         const DishEditorCheck check = CheckDishEditor(env(), UserLocale::comma(), 2, input, values);
         QCOMPARE(int(check.focus), focus);
-        QCOMPARE(m_ui.shownTexts(), message ? QStringList{m_texts.UiText(message)} : QStringList{});
+        const QString hint = separatorHint ? QLatin1Char(' ') + m_texts.UiText(1342) + QStringLiteral(" \",\"") : QString();
+        QCOMPARE(m_ui.shownTexts(), message ? QStringList{m_texts.UiText(message) + hint} : QStringList{});
         QCOMPARE(check.accepted, values.accepted);
         if (check.accepted) {
             QCOMPARE(values.name, name.trimmed());
@@ -366,16 +384,19 @@ private slots:
                  dish(QStringLiteral("Ёрш"), 2, 20, 1), dish(QStringLiteral("ассорти б"), 3, 5, 7)};
         NormalizeSections(bludi);
         QCOMPARE(bludi[3].Otvets, quint8(0));
-        DishSortState state;
         // Price twice: ascending, then descending; the selected dish stays selected.
-        QCOMPARE(SortDishes(env(), state, 2, 2, 3), 2);
+        QCOMPARE(SortDishes(env(), 2, 2, 3), 2);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("ассорти б"), QStringLiteral("Ассорти"),
                                            QStringLiteral("Ёрш"), QStringLiteral("борщ")}));
-        QCOMPARE(SortDishes(env(), state, 2, 2, 3), 1);
+        QCOMPARE(SortDishes(env(), 2, 2, 3), 1);
         QVERIFY(m_data.SortDescending);
         QCOMPARE(names(bludi).first(), QStringLiteral("борщ"));
+        const QStringList& shownSections = m_texts.derived().SectionNames;
+        QCOMPARE(DishOrder(bludi, 3, shownSections), SortedAs::Descending);
+        QCOMPARE(DishOrder(bludi, 1, shownSections), SortedAs::Neither);
+        QCOMPARE(DishOrder(bludi.mid(0, 1), 3, shownSections), SortedAs::Either);
         // Then the name: ascending again, upper-cased, code unit by code unit (Ё comes before А).
-        SortDishes(env(), state, 2, 0, 1);
+        SortDishes(env(), 2, 0, 1);
         QVERIFY(!m_data.SortDescending);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("Ёрш"), QStringLiteral("Ассорти"),
                                            QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
@@ -385,7 +406,7 @@ private slots:
         // Portions equal in single precision compare equal.
         QCOMPARE(CompareDishes(dish(QString(), 1.00000001), dish(QString(), 1.00000002), 2, false, sections), 0);
         // Russian sections ascending: bartender, kitchen, waiter.
-        SortDishes(env(), state, 2, 0, 4);
+        SortDishes(env(), 2, 0, 4);
         QList<int> order;
         for (const AListBl& d : bludi)
             order.append(d.Otvets);
@@ -527,6 +548,45 @@ private slots:
         QVERIFY(RemoveDishPhoto(env(), 2, 1));
         QVERIFY(QFile::exists(pic));
     }
+
+    // A stored name is found in the photo folder, a relative path too; only regular files show.
+    void photoPathsResolveInThePhotoFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected"); // relative to the program folder; absolute stays
+        QTest::newRow("bare") << QStringLiteral("a_B.jpg") << QStringLiteral("foto/a_B.jpg");
+        QTest::newRow("up one") << QStringLiteral("../p.jpeg") << QStringLiteral("p.jpeg");
+        QTest::newRow("sub folder") << QStringLiteral("sub/a.jpg") << QStringLiteral("foto/sub/a.jpg");
+        QTest::newRow("absolute") << QStringLiteral("/srv/pictures/a.jpg") << QStringLiteral("/srv/pictures/a.jpg");
+    }
+    void photoPathsResolveInThePhotoFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const QString want = QDir::isAbsolutePath(expected) ? expected : m_dir->filePath(expected);
+        QCOMPARE(QDir::cleanPath(ResolvePhoto(m_data, name)), want);
+        if (name == QLatin1String("../p.jpeg")) {
+            QDir().mkpath(m_data.FotoDir); // made at every start
+            writeImage(m_dir->filePath(QStringLiteral("p.jpeg")), QSize(10, 10), "JPEG");
+            QCOMPARE(QDir::cleanPath(ReadablePhoto(m_data, name)), want);
+        }
+    }
+
+#ifdef Q_OS_UNIX
+    void photoNamingAPipeIsNotShown()
+    {
+        QDir().mkpath(m_data.FotoDir);
+        const QString fifo = QDir(m_data.FotoDir).filePath(QStringLiteral("pipe_B.jpg"));
+        QVERIFY(hostile::makeFifo(fifo));
+        QString shown = QStringLiteral("?");
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ReadablePhoto(m_data, QStringLiteral("pipe_B.jpg")); }));
+        QCOMPARE(shown, QString());
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ShrinkJpeg(fifo, m_dir->filePath(QStringLiteral("o.jpg")), 2000); }));
+        QVERIFY(!shown.isEmpty()); // an error text
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = PhotoFileName(QStringLiteral("b"), fifo); }));
+        QCOMPARE(shown, QStringLiteral("b_B.jpg"));
+    }
+#endif
 
     void viewerSize_data()
     {

@@ -5,14 +5,21 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
+#include "common/environment.h"
+#include "data/datafile.h"
 #include "support/fixedtexts.h"
+#include "support/hostile.h"
 #include "support/sampledata.h"
 #include "support/scriptedui.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <new>
 
 using namespace pavrel;
 
@@ -35,6 +42,35 @@ QByteArray pack(const QByteArray& block)
 {
     const auto packed = lzssCompress(block, 4);
     return packed ? *packed : QByteArray();
+}
+
+// The data file whose reading fails, standing for memory running out inside the loader.
+QString g_failingFile;
+void failReading(const QString& path)
+{
+    if (QFileInfo(path).fileName() == g_failingFile)
+        throw std::bad_alloc();
+}
+
+// A valid main data block, as a stream, whose catalogue holds `dishes` empty dishes: 28 bytes
+// each in the block, some hundred in memory.
+QByteArray emptyDishesStream(const QByteArray& mainBlockWithoutCatalogue, quint32 dishes)
+{
+    QByteArray prefix = mainBlockWithoutCatalogue;
+    prefix.chop(5); // the empty catalogue's count and the end byte
+    prefix += QByteArray::fromHex("00000000" "00" "0000" "00"); // one type, not ticked, no name, icon 0
+    const quint32 stored = dishes - 1;
+    for (int i = 0; i < 4; ++i)
+        prefix.append(char(stored >> (8 * i)));
+    // ticked, no name, no photo, portion 0, no unit, price 0, kitchen, no composition
+    const QByteArray dish = QByteArray::fromHex("01" "0000" "0000" "0000000000000000" "0000"
+                                                "0000000000000000" "00" "ffffffff");
+    return hostile::lzssRepeat(prefix, dish, (dishes - 1) * quint32(dish.size()), QByteArray(1, '\x06'), 5, 8);
+}
+
+QStringList damagedCopies(const QString& folder, const QString& name)
+{
+    return QDir(folder).entryList({name + QStringLiteral(".damaged-*")}, QDir::Files);
 }
 
 } // namespace
@@ -337,9 +373,9 @@ private slots:
         SaveContext ctx;
         const SaveOutcome out = SaveAllData(d, m_ui, m_texts, ctx);
         QVERIFY(out.mainWritten);
-        // An empty history is too little data to compress; then there is no history file.
+        // Every history is written, an empty one too.
         const bool hasHistory = SaveHistory(d, m_ui, m_texts) == WriteResult::Written;
-        QCOMPARE(hasHistory, !d.MtyList.isEmpty());
+        QVERIFY(hasHistory);
         m_ui.clear();
         const QByteArray main1 = readAll(path(kMainDataFile));
         const QByteArray cur1 = readAll(path(kCurrentFile));
@@ -465,16 +501,231 @@ private slots:
         QVERIFY(!line.Kart);
     }
 
-    void emptyHistoryIsTooLittleData()
+    // Blocks that do not compress (an empty history is 16 bytes, an empty requisition some 60
+    // whose bytes depend on the time it was made) are written all the same and read back.
+    void emptiedFilesStayEmpty_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        const QDate day(2026, 12, 14);
+        for (int minute = 0; minute < 24 * 60; minute += 37)
+            QTest::addRow("%02d:%02d", minute / 60, minute % 60) << QDateTime(day, QTime(minute / 60, minute % 60, minute % 59));
+        QTest::newRow("midnight") << QDateTime(day, QTime(0, 0));
+        QTest::newRow("noon") << QDateTime(day, QTime(12, 0));
+        QTest::newRow("23:59:59.999") << QDateTime(day, QTime(23, 59, 59, 999));
+    }
+    void emptiedFilesStayEmpty()
+    {
+        QFETCH(QDateTime, now);
+        AppData d = freshData();
+        d.TipList = sample::catalogue(1, 3, 1, 5);
+        d.CurMty = sample::requisition(d.TipList, 2, 5);
+        d.MtyList = sample::history(2, 2, 7);
+        QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
+        QVERIFY(SaveHistory(d, m_ui, m_texts) == WriteResult::Written);
+
+        // The requisition cleared, the history emptied.
+        d.CurMty = AListMTy{};
+        d.CurMty.DAT_SOZ = toDateTimeReal(now);
+        d.MtyList.clear();
+        d.cfg.NextMtyId = 1;
+        QCOMPARE(buildHistoryBlock(d.MtyList, 1).toHex(' '), QByteArray("06 05 32 2e 31 30 66 ff ff ff ff 01 00 00 00 06"));
+        QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
+        QCOMPARE(SaveHistory(d, m_ui, m_texts), WriteResult::Written);
+        QVERIFY(m_ui.boxes.isEmpty());
+
+        AppData loaded = freshData();
+        LoadHistory(loaded);
+        LoadCurrentRequisition(loaded);
+        QVERIFY(loaded.MtyList.isEmpty());
+        QCOMPARE(loaded.cfg.NextMtyId, 1);
+        QVERIFY(loaded.CurLines().isEmpty());
+        QCOMPARE(loaded.CurMty.DAT_SOZ, d.CurMty.DAT_SOZ);
+        QVERIFY(loaded.DamagedAtStart.isEmpty());
+    }
+
+    // A loader that throws or meets a damaged file: nothing applied, the file left alone by the
+    // first-start save, and kept beside the new one when the user saves.
+    void unusableFilesAreKeptUntilTheUserSaves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throws"); // else the file holds damaged bytes
+        for (const QString& name : {kMainDataFile, kCurrentFile, kHistoryFile}) {
+            QTest::addRow("%s throws", qPrintable(name)) << name << true;
+            QTest::addRow("%s damaged", qPrintable(name)) << name << false;
+        }
+    }
+    void unusableFilesAreKeptUntilTheUserSaves()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, throws);
+        SaveContext ctx;
+        ctx.requisitionPageActive = true;
+        ctx.StoreInHistory = [](AppData& data) {
+            AListMTy copy = copyRequisition(data.CurMty);
+            copy.ID = data.cfg.NextMtyId++;
+            data.MtyList.prepend(copy);
+        };
+        {
+            AppData d = freshData();
+            d.cfg.EstName = QStringLiteral("Кафе");
+            d.TipList = sample::catalogue(2, 3, 1, 9);
+            d.CurMty = sample::requisition(d.TipList, 2, 9);
+            d.CurMty.Izm = true;
+            QVERIFY(SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
+        }
+        if (!throws)
+            writeAll(path(name), QByteArray(300, 'x'));
+        {
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2026, 11, 3), QTime(17, 45, 9)), QFileDevice::FileModificationTime));
+        }
+        const QByteArray old = readAll(path(name));
+        m_ui.clear();
+
+        g_failingFile = throws ? name : QString();
+        setDataFileReadProbe(failReading);
+        AppData d = freshData();
+        const MainLoadResult main = LoadMainData(d, m_ui, m_texts);
+        LoadHistory(d);
+        LoadCurrentRequisition(d);
+        setDataFileReadProbe(nullptr);
+
+        QCOMPARE(d.DamagedAtStart, QStringList{name});
+        if (name == kMainDataFile) {
+            QCOMPARE(main.outcome, LoadOutcome::Damaged);
+            QVERIFY(!main.mayWriteOnFirstStart());
+            QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
+            QCOMPARE(d.cfg.EstName, freshData().cfg.EstName);
+            QVERIFY(d.TipList.isEmpty());
+        } else {
+            QVERIFY(main.ok());
+            QVERIFY(m_ui.boxes.isEmpty()); // the requisition files are skipped silently
+            QVERIFY(name == kHistoryFile ? d.MtyList.isEmpty() : d.CurLines().isEmpty());
+        }
+
+        // The save at the end of a first start writes the others but not this one.
+        ctx.firstStart = true;
+        SaveAllData(d, m_ui, m_texts, ctx);
+        QCOMPARE(readAll(path(name)), old);
+        QVERIFY(damagedCopies(m_dir.path(), name).isEmpty());
+
+        // The user's save: the old file is kept beside the new one, and the user is told.
+        m_ui.clear();
+        ctx.firstStart = false;
+        d.TipList = sample::catalogue(1, 2, 1, 4);
+        d.CurMty = sample::requisition(d.TipList, 2, 4);
+        d.CurMty.Izm = true;
+        SaveAllData(d, m_ui, m_texts, ctx);
+        const QString copy = name + QStringLiteral(".damaged-20261103-174509");
+        QCOMPARE(damagedCopies(m_dir.path(), name), QStringList{copy});
+        QCOMPARE(readAll(path(copy)), old);
+        QVERIFY(readAll(path(name)) != old);
+        QVERIFY(m_ui.shownTexts().contains(m_texts.UiText(1360) + QStringLiteral(": ") + copy));
+        QVERIFY(d.DamagedAtStart.isEmpty());
+        AppData again = freshData();
+        QVERIFY(LoadMainData(again, m_ui, m_texts).ok());
+        LoadHistory(again);
+        LoadCurrentRequisition(again);
+        QVERIFY(again.DamagedAtStart.isEmpty());
+
+        // Later saves write as usual, without another copy.
+        SaveAllData(d, m_ui, m_texts, ctx);
+        QCOMPARE(damagedCopies(m_dir.path(), name).size(), 1);
+    }
+
+#ifdef Q_OS_LINUX
+    // Streams that unpack to far more than they weigh are refused within the memory cap.
+    void bombsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("unpackedMb");
+        QTest::addColumn<qint64>("peakLimitMb");
+        QTest::newRow("declares 300 MB") << hostile::zeroBomb(300u << 20) << qint64(300) << qint64(32);
+        // Under the size cap, but 1.8 million empty dishes would take some 400 MB.
+        const quint32 dishes = (48u << 20) / 28;
+        AppData empty;
+        QTest::newRow("48 MB of empty dishes")
+            << emptyDishesStream(buildMainBlock(empty), dishes) << qint64(48) << qint64(2 * 48);
+    }
+    void bombsAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, unpackedMb);
+        QFETCH(qint64, peakLimitMb);
+        QVERIFY(file.size() < 2 << 20);
+        writeAll(path(kMainDataFile), file);
+        AppData d = freshData();
+        MainLoadResult r;
+        const qint64 peak = hostile::peakGrowthMb([&] { r = LoadMainData(d, m_ui, m_texts); });
+        if (peak < 0)
+            QSKIP("the peak memory of this process cannot be reset here");
+        QCOMPARE(r.outcome, LoadOutcome::Damaged);
+        QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
+        QVERIFY(d.TipList.isEmpty());
+        QVERIFY2(peak <= peakLimitMb, qPrintable(QStringLiteral("%1 MB for a block of %2 MB").arg(peak).arg(unpackedMb)));
+        QCOMPARE(readAll(path(kMainDataFile)), file);
+    }
+#endif
+
+#ifdef Q_OS_UNIX
+    // A template setting naming a pipe is a file that cannot be opened: emptied, no hang.
+    void templateSettingNamingAPipeIsEmptied()
+    {
+        QVERIFY(hostile::makeFifo(path(QStringLiteral("pipe.fr3"))));
+        AppData d = freshData();
+        d.cfg.MtTemplate = QStringLiteral("pipe.fr3");
+        d.cfg.MenuTemplate = path(QStringLiteral("pipe.fr3"));
+        writeAll(path(kMainDataFile), pack(buildMainBlock(d)));
+        AppData loaded = freshData();
+        MainLoadResult r;
+        QVERIFY(!hostile::blockedOnFifo(path(QStringLiteral("pipe.fr3")),
+                                        [&] { r = LoadMainData(loaded, m_ui, m_texts); }));
+        QVERIFY(r.ok());
+        QCOMPARE(loaded.cfg.MtTemplate, QString());
+        QCOMPARE(loaded.cfg.MenuTemplate, QString());
+        QFile::remove(path(QStringLiteral("pipe.fr3")));
+    }
+
+    // Saves replace a file through a temporary one: permissions and links kept, nothing left.
+    void savesKeepPermissionsAndLinks()
     {
         AppData d = freshData();
-        QByteArray block = buildHistoryBlock(d.MtyList, 1);
-        QCOMPARE(block.toHex(' '), QByteArray("06 05 32 2e 31 30 66 ff ff ff ff 01 00 00 00 06"));
-        writeAll(path(kHistoryFile), "old history");
-        m_texts.lines.insert(67, QStringLiteral("Мало данных для сохранения. Необходимо, минимум, 2-3 записи."));
-        QCOMPARE(SaveHistory(d, m_ui, m_texts), WriteResult::TooLittleData);
-        QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.lines.value(67)});
-        QCOMPARE(readAll(path(kHistoryFile)), QByteArray("old history"));
+        d.TipList = sample::catalogue(1, 2, 1, 3);
+        QVERIFY(SaveAllData(d, m_ui, m_texts, {}).mainWritten);
+        const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path(kMainDataFile), perms));
+        QTemporaryDir elsewhere;
+        const QString real = QDir(elsewhere.path()).filePath(QStringLiteral("real-mt.kdt"));
+        writeAll(real, "old");
+        QFile::remove(path(kCurrentFile));
+        QVERIFY(QFile::link(real, path(kCurrentFile)));
+
+        d.cfg.EstName = QStringLiteral("другое");
+        QVERIFY(SaveAllData(d, m_ui, m_texts, {}).mainWritten);
+        QCOMPARE(int(QFileInfo(path(kMainDataFile)).permissions() & 0x0fff), 0x640); // rw- r-- ---
+        QVERIFY(QFileInfo(path(kCurrentFile)).isSymLink());
+        QVERIFY(readAll(real) != "old");
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.saving-*")}, QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(path(kCurrentFile));
+    }
+#endif
+
+    // Only the temporary files of our own saves of the three data files are removed.
+    void leftoversOfKilledSavesAreRemoved()
+    {
+        const QStringList leftovers{QStringLiteral("Posl.kdt.saving-Ab3dZ9"), QStringLiteral("mt.kdt.saving-qwerty"),
+                                    QStringLiteral("mtistr.kdt.saving-000000")};
+        const QStringList kept{QStringLiteral("Posl.kdt.backup"), QStringLiteral("Posl.kdt.saving-abc"),
+                               QStringLiteral("Posl.kdt.saving-abcdefg"), QStringLiteral("other.kdt.saving-abcdef"),
+                               QStringLiteral("Posl.kdt.damaged-20261103-174509"), QStringLiteral("Posl.kdt.ABCDEF"),
+                               kMainDataFile};
+        for (const QString& f : leftovers + kept)
+            writeAll(path(f), "x");
+        removeSaveLeftovers(m_dir.path());
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name), expected);
     }
 
     void saveAllDataOrderAndFailures()

@@ -1,4 +1,5 @@
 #include "data/lzss.h"
+#include "support/hostile.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -221,6 +222,9 @@ private slots:
     void damaged();
     void classInterfaceGuards();
     void truncatedAndFlippedStaySafe();
+    void storedStreams_data();
+    void storedStreams();
+    void bombGeneratorMakesValidStreams();
 };
 
 void TestLzss::testVectors_data()
@@ -407,6 +411,8 @@ void TestLzss::damaged_data()
     QTest::newRow("W = 255") << withParams(255, 4) << LzssStatus::BadParameters;
     QTest::newRow("L = 0") << withParams(14, 0) << LzssStatus::BadParameters;
     QTest::newRow("L = 9") << withParams(14, 9) << LzssStatus::BadParameters;
+    // Valid, but more than any data block: refused before the output is allocated.
+    QTest::newRow("declares 256 MB + 1") << hostile::zeroBomb(kMaxUnpackedSize + 1) << LzssStatus::TooLarge;
 }
 
 void TestLzss::damaged()
@@ -459,6 +465,53 @@ void TestLzss::truncatedAndFlippedStaySafe()
                 QCOMPARE(out->size(), input.size());
         }
     }
+}
+
+
+// What a data file holds when the codec cannot compress the block: the literals-only stream,
+// valid for the reader, also when it is longer than its input.
+void TestLzss::storedStreams_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte") << QByteArray(1, '\x06');
+    QTest::newRow("empty history block") << QByteArray::fromHex("0605322e313066ffffffff0100000006");
+    QTest::newRow("31 bytes") << QByteArray(31, 'a');
+    QTest::newRow("random 63") << randomBytes(63, 5);
+    QTest::newRow("random 4 KiB") << randomBytes(4096, 6);
+    QTest::newRow("text, compresses") << utf16Text(5000);
+}
+
+void TestLzss::storedStreams()
+{
+    QFETCH(QByteArray, input);
+    const QByteArray stream = lzssPack(input);
+    QCOMPARE(stream.left(4), QByteArray("LZSS"));
+    QCOMPARE(stream.mid(8, 2), QByteArray::fromHex("0e04"));
+    if (const std::optional<QByteArray> compressed = lzssCompress(input))
+        QCOMPARE(stream, *compressed);
+    else
+        QVERIFY(quint64(stream.size()) <= HS_LZSS_Compress::StoredSizeBound(uint32_t(input.size())));
+    LzssStatus status = LzssStatus::ShortHeader;
+    const std::optional<QByteArray> back = lzssUncompress(stream, &status);
+    QCOMPARE(status, LzssStatus::Ok);
+    QVERIFY(back);
+    QCOMPARE(*back, input);
+}
+
+void TestLzss::bombGeneratorMakesValidStreams()
+{
+    // The bombs of the tests are real streams: a small one decodes to what it declares.
+    const QByteArray zeros = hostile::zeroBomb(100000);
+    QVERIFY(zeros.size() < 1000);
+    QCOMPARE(lzssUncompress(zeros).value_or(QByteArray()), QByteArray(100000, '\0'));
+    const QByteArray unit("abcdefg");
+    const QByteArray mixed = hostile::lzssRepeat("head", unit, 7 * 50 + 3, "tail", 5, 8);
+    QCOMPARE(lzssUncompress(mixed).value_or(QByteArray()), "head" + unit.repeated(51) + "abc" + "tail");
+    // A stream declaring more than the caller accepts is refused.
+    LzssStatus status = LzssStatus::Ok;
+    QVERIFY(!lzssUncompress(zeros, &status, 99999));
+    QCOMPARE(status, LzssStatus::TooLarge);
 }
 
 QTEST_GUILESS_MAIN(TestLzss)

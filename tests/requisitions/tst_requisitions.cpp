@@ -336,12 +336,14 @@ private slots:
     {
         QTest::addColumn<std::optional<QString>>("typed");
         QTest::addColumn<int>("discount");
-        QTest::newRow("10") << std::optional<QString>(QStringLiteral("10")) << 10;
-        QTest::newRow("12,7 truncated") << std::optional<QString>(QStringLiteral("12,7")) << 12;
-        QTest::newRow("0 clears") << std::optional<QString>(QStringLiteral("0")) << 0;
-        QTest::newRow("101 keeps") << std::optional<QString>(QStringLiteral("101")) << 20;
-        QTest::newRow("letters keep") << std::optional<QString>(QStringLiteral("x")) << 20;
-        QTest::newRow("cancel keeps") << std::optional<QString>() << 20;
+        QTest::addColumn<bool>("refused"); // said so in a notice
+        QTest::newRow("10") << std::optional<QString>(QStringLiteral("10")) << 10 << false;
+        QTest::newRow("12,7 truncated") << std::optional<QString>(QStringLiteral("12,7")) << 12 << false;
+        QTest::newRow("0 clears") << std::optional<QString>(QStringLiteral("0")) << 0 << false;
+        QTest::newRow("100") << std::optional<QString>(QStringLiteral("100")) << 100 << false;
+        QTest::newRow("101 keeps") << std::optional<QString>(QStringLiteral("101")) << 20 << true;
+        QTest::newRow("letters keep") << std::optional<QString>(QStringLiteral("x")) << 20 << true;
+        QTest::newRow("cancel keeps") << std::optional<QString>() << 20 << false;
     }
     void discountEntry()
     {
@@ -354,6 +356,8 @@ private slots:
         QCOMPARE(EnterDiscount(c), bool(typed));
         QTEST(int(d().CurSkidka), "discount");
         QCOMPARE(d().CurMty.SKIDKA, d().CurSkidka);
+        QFETCH(bool, refused);
+        QCOMPARE(m_ui.shownTexts(), refused ? QStringList{m_texts.UiText(1341)} : QStringList{});
     }
 
     void separateLineAndClearing()
@@ -560,6 +564,47 @@ private slots:
         QVERIFY(!DeleteMty(c, 0)); // no answer queued: No
         QVERIFY(!DeleteMty(c, -1));
         QCOMPARE(d().MtyList.size(), 1);
+    }
+
+    // A deletion reaches the file with the next save, from whatever page, also the last one.
+    void deletionReachesTheFile_data()
+    {
+        QTest::addColumn<bool>("requisitionPage");
+        QTest::addColumn<int>("deletions");
+        QTest::newRow("history page, one") << false << 1;
+        QTest::newRow("requisition page unchanged, one") << true << 1;
+        QTest::newRow("history page, all") << false << 3;
+    }
+    void deletionReachesTheFile()
+    {
+        QFETCH(bool, requisitionPage);
+        QFETCH(int, deletions);
+        d().MtyList = {stored(3, QStringLiteral("Третий"), 1, day(2026, 12, 22), 5, 0),
+                       stored(2, QStringLiteral("Второй"), 1, day(2026, 12, 21), 5, 0),
+                       stored(1, QStringLiteral("Первый"), 1, day(2026, 12, 20), 5, 0)};
+        d().cfg.NextMtyId = 4;
+        QCOMPARE(SaveHistory(d(), m_ui, m_texts), WriteResult::Written);
+        d().HistoryLoaded = true;
+        auto c = ctx();
+        for (int i = 0; i < deletions; ++i) {
+            m_ui.answers.enqueue(Answer::Yes);
+            QVERIFY(DeleteMty(c, 0));
+        }
+        SaveContext save{requisitionPage, false, [](AppData&) { QFAIL("nothing to store"); }};
+        QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
+
+        AppData again;
+        again.setProgramDir(m_dir->path());
+        LoadHistory(again);
+        QCOMPARE(again.MtyList.size(), 3 - deletions);
+        QVERIFY(std::none_of(again.MtyList.cbegin(), again.MtyList.cend(),
+                             [](const AListMTy& m) { return m.ZAKAZCIK == QStringLiteral("Третий"); }));
+        QCOMPARE(again.cfg.NextMtyId, 4);
+
+        // Written once: a later save without a deletion leaves the file alone.
+        QFile::remove(d().dataPath(kHistoryFile));
+        SaveAllData(d(), m_ui, m_texts, save);
+        QVERIFY(!QFile::exists(d().dataPath(kHistoryFile)));
     }
 
     void storeInHistoryAndRestart()

@@ -34,6 +34,13 @@ std::optional<QString> ScriptedUi::chooseOpenFile(const QString& title, const QS
     return files.isEmpty() ? std::nullopt : files.dequeue();
 }
 
+std::optional<QString> ScriptedUi::chooseSaveFile(const QString& title, const QString&, const QString&,
+                                                  const QString&)
+{
+    fileTitles.append(title);
+    return files.isEmpty() ? std::nullopt : files.dequeue();
+}
+
 QStringList ScriptedUi::shownTexts() const
 {
     QStringList out;
@@ -52,6 +59,7 @@ void ScriptedUi::clear()
     inputPrompts.clear();
     fileTitles.clear();
     opened.clear();
+    desktopHandler = true;
 }
 
 } // namespace pavrel

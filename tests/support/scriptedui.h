@@ -24,11 +24,11 @@ public:
     QList<Box> boxes;
     QQueue<Answer> answers;                       // for YesNo / YesNoCancel boxes; empty -> No / Cancel
     QQueue<std::optional<QString>> inputs;        // for inputText; empty -> cancelled
-    QQueue<std::optional<QString>> files;         // for chooseOpenFile; empty -> cancelled
+    QQueue<std::optional<QString>> files;         // for chooseOpenFile and chooseSaveFile; empty -> cancelled
     QStringList inputPrompts;
     QStringList fileTitles;
     QStringList opened; // targets handed to the desktop
-    bool openSucceeds = true; // whether the desktop has a handler for what is opened
+    bool desktopHandler = true; // whether the desktop has a program for what is opened
 
     void beep(Cue cue) override;
     Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) override;
@@ -37,10 +37,13 @@ public:
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
 
+    std::optional<QString> chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,
+                                          const QString& proposedName) override;
+
     bool openExternal(const QString& target) override
     {
         opened.append(target);
-        return openSucceeds;
+        return desktopHandler;
     }
 
     // Texts of the boxes shown, without the padding blanks.

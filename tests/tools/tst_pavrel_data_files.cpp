@@ -3,6 +3,7 @@
 #include "data/lzss.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
+#include "support/hostile.h"
 #include "support/sampledata.h"
 #include "testpaths.h"
 
@@ -121,6 +122,45 @@ private slots:
                                                   : QStringLiteral("history")});
         QCOMPARE(r.code, 0);
         QCOMPARE(read(out), read(path(file)));
+    }
+
+    // Blocks that do not compress are rewritten as the program writes them, not refused.
+    void rewriteKeepsEmptyFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("block");
+        // A requisition made at a moment whose block does not compress (most do not).
+        AListMTy empty;
+        for (empty.DAT_SOZ = 46370.5; lzssCompress(buildCurrentBlock(empty), 4); empty.DAT_SOZ += 1.0 / 1440)
+            ;
+        QList<AListMTy> none;
+        QTest::newRow("empty history") << QStringLiteral("history") << buildHistoryBlock(none, 1);
+        QTest::newRow("empty requisition") << QStringLiteral("current") << buildCurrentBlock(empty);
+    }
+    void rewriteKeepsEmptyFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, block);
+        QVERIFY(!lzssCompress(block, 4));
+        QFile f(path(QStringLiteral("empty.kdt")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lzssPack(block));
+        f.close();
+        const QString out = path(QStringLiteral("empty.out"));
+        const Run r = run({QStringLiteral("rewrite"), path(QStringLiteral("empty.kdt")), out, QStringLiteral("--kind"), kind});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(read(out), read(path(QStringLiteral("empty.kdt"))));
+    }
+
+    void bombIsRefused()
+    {
+        QFile f(path(kMainDataFile + QStringLiteral(".bomb")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(hostile::zeroBomb(300u << 20));
+        f.close();
+        const Run r = run({QStringLiteral("dump"), f.fileName(), QStringLiteral("--kind"), QStringLiteral("main")});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains("256 MB"), r.err.constData());
     }
 
     void badInputs_data()

@@ -513,6 +513,10 @@ MenuBuildResult BuildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, co
         result.reason = env.texts.UiText(kLineFewColumns);
         return result;
     }
+    if (env.start && !env.start()) {
+        result.refusal = MenuRefusal::NotStarted;
+        return result;
+    }
     MenuWriter(doc, env, kind, dishes).build();
     result.produced = true;
     return result;

@@ -25,6 +25,7 @@ enum class MenuRefusal {
     TooFewTypes,    // the illustrated menu needs at least two dish types in the catalogue
     NoMarkedDishes, // no marked dish in a marked type
     TooFewColumns,  // fewer than two columns while warnings are on
+    NotStarted,     // the start hook said no (it has told the user why)
 };
 
 struct MenuBuildResult
@@ -47,6 +48,9 @@ struct MenuEnv
     QString shortDateFormat = QStringLiteral("dd.MM.yyyy"); // the user's short date form
     // Gauge value 0..100: called with 0 at the start and after every dish written.
     std::function<void(int)> progress;
+    // Called once the menu is known to be made, before anything is written (the office
+    // program's start, the progress gauge); false stops without a document.
+    std::function<bool()> start;
 };
 
 // Builds the menu into `doc` (started over as a menu document). When the result says no

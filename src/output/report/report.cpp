@@ -1,0 +1,1002 @@
+#include "output/report/report.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace pavrel::report {
+
+namespace {
+
+// Stand-ins for the page number and the page count, known only when the layout is done.
+constexpr QChar PageMark(0xE000);
+constexpr QChar TotalPagesMark(0xE001);
+
+constexpr int MaxRecordsPerRun = 1000000;
+constexpr qint64 MaxBandInstances = 5000000;
+constexpr int MaxVariableDepth = 16;
+
+QFont makeFont(const ReportFont& f, const QString& familyOverride)
+{
+    QFont font(familyOverride.isEmpty() ? f.name : familyOverride);
+    font.setPixelSize(std::max(1, int(std::lround(f.sizePt / PointsPerPixel))));
+    font.setBold(f.style & StyleBold);
+    font.setItalic(f.style & StyleItalic);
+    font.setUnderline(f.style & StyleUnderline);
+    font.setStrikeOut(f.style & StyleStrikeOut);
+    // Layout and every output device must agree on widths; hinting would make them differ.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// Metrics by font; entries stay where they are, so references to them stay valid.
+class Metrics
+{
+public:
+    const QFontMetricsF& of(const QFont& font)
+    {
+        const QString key = font.key();
+        auto it = cache_.find(key);
+        if (it == cache_.end()) it = cache_.emplace(key, QFontMetricsF(font)).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<QString, QFontMetricsF> cache_;
+};
+
+Metrics& metrics()
+{
+    static Metrics m;
+    return m;
+}
+
+// Breaks a text into printed lines: at line breaks always, at blanks (or inside a word that is
+// wider than the whole line) when wrapping.
+QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width, bool wrap)
+{
+    QStringList lines;
+    if (text.isEmpty()) return lines;
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = normal.split(QLatin1Char('\n'));
+    for (const QString& para : paragraphs) {
+        if (!wrap || width <= 0 || fm.horizontalAdvance(para) <= width) {
+            lines << para;
+            continue;
+        }
+        QString line;
+        const QStringList words = para.split(QLatin1Char(' '));
+        for (int i = 0; i < words.size(); ++i) {
+            QString word = words[i];
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= width || (line.isEmpty() && word.isEmpty())) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty()) {
+                lines << line;
+                line.clear();
+            }
+            // A word wider than the line is cut where it no longer fits; measured character by
+            // character so that a word of any length costs its length.
+            if (fm.horizontalAdvance(word) > width) {
+                int start = 0;
+                double used = 0;
+                for (int c = 0; c < word.size(); ++c) {
+                    const double w = fm.horizontalAdvance(word[c]);
+                    if (used + w > width && c > start) {
+                        lines << word.mid(start, c - start);
+                        start = c;
+                        used = 0;
+                    }
+                    used += w;
+                }
+                word = word.mid(start);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+int dataLevel(BandKind kind)
+{
+    return kind == BandKind::MasterData ? 1 : kind == BandKind::DetailData ? 2 : 3;
+}
+
+bool isIdentifier(const QString& s)
+{
+    if (s.isEmpty() || !(s[0].isLetter() || s[0] == QLatin1Char('_'))) return false;
+    return std::all_of(s.begin(), s.end(),
+                       [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+}
+
+// Height of the wrapped lines; the spacing stands between lines, not after the last one.
+double textHeight(const PreparedItem& item)
+{
+    const auto n = item.lines.size();
+    return n == 0 ? 0 : n * item.lineHeight - (item.lineHeight - item.fontHeight);
+}
+
+void rewrap(PreparedItem& item)
+{
+    item.lines =
+        wrapText(item.text, metrics().of(item.font), item.rect.width() - 2 * item.gapX, item.wordWrap);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Variables
+
+QString Report::quoted(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+void Report::setVariable(const QString& name, const QString& expression)
+{
+    variables_.insert(name, expression);
+}
+
+QString Report::variableExpression(const QString& name) const
+{
+    const auto it = variables_.find(name);
+    if (it != variables_.end()) return it.value();
+    for (const auto& [n, value] : template_.variables)
+        if (n == name) return value;
+    return {};
+}
+
+namespace {
+
+// Expressions of quoted texts, numbers and variable names joined by "+": what the program and
+// the templates put into variables.
+class Evaluator
+{
+public:
+    explicit Evaluator(const Report& report) : report_(report) {}
+
+    QString run(const QString& expr, bool* ok, int depth)
+    {
+        bool good = depth < MaxVariableDepth;
+        QString text;
+        double sum = 0;
+        bool allNumbers = true;
+        int terms = 0;
+        int i = 0;
+        const int n = int(expr.size());
+        auto skipBlanks = [&] {
+            while (i < n && expr[i].isSpace())
+                ++i;
+        };
+        skipBlanks();
+        while (good && i < n) {
+            if (terms > 0) {
+                if (expr[i] != QLatin1Char('+')) {
+                    good = false;
+                    break;
+                }
+                ++i;
+                skipBlanks();
+            }
+            if (i >= n) {
+                good = false;
+                break;
+            }
+            QString term;
+            bool isNumber = false;
+            if (expr[i] == QLatin1Char('\'')) {
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    if (expr[i] == QLatin1Char('\'')) {
+                        if (i + 1 < n && expr[i + 1] == QLatin1Char('\'')) {
+                            term += QLatin1Char('\'');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        closed = true;
+                        break;
+                    }
+                    term += expr[i++];
+                }
+                if (!closed) good = false;
+            } else if (expr[i].isDigit() || expr[i] == QLatin1Char('-') || expr[i] == QLatin1Char('.')) {
+                const int start = i++;
+                while (i < n && (expr[i].isDigit() || expr[i] == QLatin1Char('.')))
+                    ++i;
+                term = expr.mid(start, i - start);
+                term.toDouble(&isNumber);
+                if (!isNumber) good = false;
+            } else if (expr[i].isLetter() || expr[i] == QLatin1Char('_')) {
+                const int start = i;
+                while (i < n && (expr[i].isLetterOrNumber() || expr[i] == QLatin1Char('_')))
+                    ++i;
+                const QString name = expr.mid(start, i - start);
+                const QString sub = report_.variableExpression(name);
+                if (sub.isNull()) {
+                    good = false;
+                } else {
+                    bool subOk = true;
+                    term = run(sub, &subOk, depth + 1);
+                    good = subOk;
+                    term.toDouble(&isNumber);
+                }
+            } else {
+                good = false;
+            }
+            if (isNumber)
+                sum += term.toDouble();
+            else
+                allNumbers = false;
+            text += term;
+            ++terms;
+            skipBlanks();
+        }
+        if (ok) *ok = good;
+        if (!good) return expr;
+        if (allNumbers && terms > 1) return QString::number(sum, 'g', QLocale::FloatingPointShortest);
+        return text;
+    }
+
+private:
+    const Report& report_;
+};
+
+} // namespace
+
+QString Report::evaluate(const QString& expression, bool* ok) const
+{
+    return Evaluator(*this).run(expression, ok, 0);
+}
+
+QString Report::variableValue(const QString& name) const
+{
+    const QString expr = variableExpression(name);
+    if (expr.isNull()) return {};
+    bool ok = false;
+    const QString value = evaluate(expr, &ok);
+    return ok ? value : QString();
+}
+
+void Report::addDataSet(ReportDataSet* dataSet)
+{
+    if (dataSet) dataSets_.insert(dataSet->name(), dataSet);
+}
+
+ReportDataSet* Report::dataSet(const QString& name) const
+{
+    return dataSets_.value(name, nullptr);
+}
+
+bool Report::setBandVisible(const QString& name, bool visible)
+{
+    if (!template_.findBand(name)) return false;
+    bandVisibility_.insert(name, visible);
+    return true;
+}
+
+bool Report::bandVisible(const QString& name) const
+{
+    const ReportBand* band = template_.findBand(name);
+    return band && bandVisibility_.value(name, band->visible);
+}
+
+void Report::setPicture(const QString& objectName, const QImage& image)
+{
+    pictures_.insert(objectName, image);
+}
+
+TemplateReadResult Report::loadFromFile(const QString& path)
+{
+    TemplateReadResult result = readTemplateFile(path);
+    if (result.ok()) template_ = result.report;
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+class Layout
+{
+public:
+    Layout(Report& report, PreparedReport& out, int maxPages)
+        : r_(report), out_(out), maxPages_(std::max(1, maxPages))
+    {
+        fontFamily_ = r_.variableValue(QString::fromUtf16(ReportFontVariable));
+        now_ = r_.now_.isValid() ? r_.now_ : QDateTime::currentDateTime();
+    }
+
+    void run()
+    {
+        for (const ReportPage& page : r_.template_.pages) {
+            if (stopped_) break;
+            runPage(page);
+        }
+        if (out_.pages.empty()) out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+        fixPageNumbers();
+        out_.warnings = warnings_.values();
+        out_.warnings.sort();
+    }
+
+    // Every band of every page once, stacked in their designed order, texts as written.
+    void runDesign()
+    {
+        design_ = true;
+        for (const ReportPage& page : r_.template_.pages) {
+            page_ = &page;
+            out_.pages.push_back(PreparedPage{QSizeF(page.paperWidthMm, page.paperHeightMm), {}});
+            left_ = mmToPx(page.leftMarginMm);
+            y_ = mmToPx(page.topMarginMm);
+            for (const ReportBand* b : sortedBands(page)) {
+                Instance inst = build(*b);
+                put(inst, y_);
+                y_ += b->height;
+            }
+        }
+        if (out_.pages.empty()) out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+    }
+
+private:
+    static std::vector<const ReportBand*> sortedBands(const ReportPage& page)
+    {
+        std::vector<const ReportBand*> sorted;
+        for (const ReportBand& b : page.bands)
+            sorted.push_back(&b);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const ReportBand* a, const ReportBand* b) { return a->top < b->top; });
+        return sorted;
+    }
+
+    struct Node
+    {
+        const ReportBand* band = nullptr;
+        const ReportBand* header = nullptr;
+        const ReportBand* footer = nullptr;
+        Node* parent = nullptr;
+        std::vector<std::unique_ptr<Node>> children;
+    };
+    struct Active
+    {
+        const Node* node;
+        bool headerShown = false;
+    };
+    struct Instance
+    {
+        double height = 0;
+        std::vector<PreparedItem> items; // rectangles relative to the band
+    };
+
+    void warn(const QString& text) { warnings_.insert(text); }
+
+    bool shown(const ReportBand& band) const { return r_.bandVisibility_.value(band.name, band.visible); }
+
+    // Fonts are built once per object and report run: building and measuring them is the
+    // dearest part of laying out a long list.
+    struct ObjectFont
+    {
+        QFont font;
+        const QFontMetricsF* metrics = nullptr;
+    };
+    const ObjectFont& fontOf(const ReportObject& o)
+    {
+        auto it = fonts_.find(&o);
+        if (it == fonts_.end()) {
+            ObjectFont f;
+            f.font = makeFont(o.font, fontFamily_);
+            f.metrics = &metrics().of(f.font);
+            it = fonts_.emplace(&o, f).first;
+        }
+        return it->second;
+    }
+
+    void runPage(const ReportPage& page)
+    {
+        page_ = &page;
+        title_ = summary_ = pageHeader_ = pageFooter_ = columnHeader_ = nullptr;
+        const std::vector<const ReportBand*> sorted = sortedBands(page);
+
+        std::vector<std::unique_ptr<Node>> roots;
+        Node* lastAt[4] = {nullptr, nullptr, nullptr, nullptr};
+        Node* lastData = nullptr;
+        const ReportBand* pendingHeader = nullptr;
+        auto single = [this](const ReportBand*& slot, const ReportBand* b) {
+            if (slot)
+                warn(QStringLiteral("band %1 ignored: only one of its kind per page").arg(b->name));
+            else
+                slot = b;
+        };
+        for (const ReportBand* b : sorted) {
+            switch (b->kind) {
+            case BandKind::ReportTitle:
+                single(title_, b);
+                break;
+            case BandKind::ReportSummary:
+                single(summary_, b);
+                break;
+            case BandKind::PageHeader:
+                single(pageHeader_, b);
+                break;
+            case BandKind::PageFooter:
+                single(pageFooter_, b);
+                break;
+            case BandKind::ColumnHeader:
+                single(columnHeader_, b);
+                break;
+            case BandKind::Header:
+                pendingHeader = b;
+                break;
+            case BandKind::Footer: {
+                // The footer of the nearest data band above that has none yet: after a detail's
+                // footer comes its master's.
+                Node* owner = lastData;
+                while (owner && owner->footer)
+                    owner = owner->parent;
+                if (owner)
+                    owner->footer = b;
+                else
+                    warn(QStringLiteral("footer %1 ignored: no data band above it").arg(b->name));
+                break;
+            }
+            case BandKind::MasterData:
+            case BandKind::DetailData:
+            case BandKind::SubdetailData: {
+                auto node = std::make_unique<Node>();
+                node->band = b;
+                node->header = pendingHeader;
+                pendingHeader = nullptr;
+                int level = dataLevel(b->kind);
+                Node* parent = level > 1 ? lastAt[level - 1] : nullptr;
+                if (!parent) level = 1;
+                Node* raw = node.get();
+                raw->parent = parent;
+                if (parent)
+                    parent->children.push_back(std::move(node));
+                else
+                    roots.push_back(std::move(node));
+                lastAt[level] = raw;
+                for (int l = level + 1; l < 4; ++l)
+                    lastAt[l] = nullptr;
+                lastData = raw;
+                break;
+            }
+            }
+        }
+
+        firstPageOfTemplate_ = true;
+        beginPage();
+        for (const auto& root : roots) {
+            if (stopped_) break;
+            runNode(*root);
+        }
+        if (summary_ && shown(*summary_)) placeBand(*summary_, true);
+        finishPage();
+    }
+
+    void runNode(const Node& node)
+    {
+        const ReportBand& band = *node.band;
+        ReportDataSet* ds = nullptr;
+        int rows = 0;
+        if (!band.dataSet.isEmpty()) {
+            ds = r_.dataSet(band.dataSet);
+            if (!ds) {
+                warn(QStringLiteral("dataset %1 not supplied").arg(band.dataSet));
+                return;
+            }
+            ds->first();
+            if (ds->eof()) return;
+        } else {
+            rows = band.rowCount;
+            if (rows <= 0) return;
+        }
+        active_.push_back(Active{&node});
+        const std::size_t me = active_.size() - 1;
+        if (node.header && shown(*node.header)) {
+            // A header never stays alone at the foot of a page: it goes over with the first line.
+            const double first = node.header->height + (shown(band) ? band.height : 0);
+            if (body_ && y_ + first > bottom_ + 0.01) {
+                finishPage();
+                beginPage();
+            }
+            placeBand(*node.header, true);
+            active_[me].headerShown = true;
+        }
+        int line = 0;
+        while (!stopped_) {
+            if (ds ? ds->eof() : line >= rows) break;
+            if (line >= MaxRecordsPerRun || ++instances_ > MaxBandInstances) {
+                warn(QStringLiteral("data band %1 cut after %2 records").arg(band.name).arg(line));
+                break;
+            }
+            ++line;
+            line_ = line;
+            lineTotal_ = ++totals_[&band];
+            if (shown(band)) {
+                if (band.startNewPage && line > 1 && body_) {
+                    finishPage();
+                    beginPage();
+                }
+                placeBand(band, true);
+            }
+            for (const auto& child : node.children) {
+                if (stopped_) break;
+                runNode(*child);
+                line_ = line;
+                lineTotal_ = totals_[&band];
+            }
+            if (ds) ds->next();
+        }
+        active_.pop_back();
+        if (node.footer && shown(*node.footer)) placeBand(*node.footer, true);
+    }
+
+    void beginPage()
+    {
+        if (stopped_) return;
+        if (int(out_.pages.size()) >= maxPages_) {
+            stopped_ = true;
+            warn(QStringLiteral("report cut after %1 pages").arg(maxPages_));
+            return;
+        }
+        const ReportPage& p = *page_;
+        out_.pages.push_back(PreparedPage{QSizeF(p.paperWidthMm, p.paperHeightMm), {}});
+        pageOpen_ = true;
+        const bool first = firstPageOfTemplate_;
+        firstPageOfTemplate_ = false;
+        pageIsFirst_ = first;
+        left_ = mmToPx(p.leftMarginMm);
+        y_ = mmToPx(p.topMarginMm);
+        bottom_ = mmToPx(p.paperHeightMm - p.bottomMarginMm);
+        if (pageFooter_ && shown(*pageFooter_) && (!first || pageFooter_->printOnFirstPage))
+            bottom_ -= pageFooter_->height;
+        body_ = false;
+        if (first && title_ && shown(*title_)) {
+            placeBand(*title_, false);
+        }
+        if (pageHeader_ && shown(*pageHeader_) && (!first || pageHeader_->printOnFirstPage))
+            placeBand(*pageHeader_, false);
+        if (columnHeader_ && shown(*columnHeader_)) placeBand(*columnHeader_, false);
+        for (const Active& a : active_)
+            if (a.headerShown && a.node->header->reprintOnNewPage) placeBand(*a.node->header, false);
+        body_ = first && title_ && shown(*title_);
+    }
+
+    void finishPage()
+    {
+        if (!pageOpen_) return;
+        pageOpen_ = false;
+        if (pageFooter_ && shown(*pageFooter_) && (!pageIsFirst_ || pageFooter_->printOnFirstPage)) {
+            Instance inst = build(*pageFooter_);
+            put(inst, mmToPx(page_->paperHeightMm - page_->bottomMarginMm) - pageFooter_->height);
+        }
+    }
+
+    // Places a band at the current position; a band that does not fit moves to a new page,
+    // unless nothing but the page's headers stand on this one (then it is cut at the bottom).
+    void placeBand(const ReportBand& band, bool canBreak)
+    {
+        if (stopped_ || !pageOpen_) return;
+        Instance inst = build(band);
+        if (canBreak && body_ && y_ + inst.height > bottom_ + 0.01) {
+            finishPage();
+            beginPage();
+            if (stopped_) return;
+        }
+        put(inst, y_);
+        y_ += inst.height;
+        if (canBreak) body_ = true;
+    }
+
+    void put(Instance& inst, double y)
+    {
+        auto& items = out_.pages.back().items;
+        for (PreparedItem& item : inst.items) {
+            item.rect.translate(left_, y);
+            items.push_back(std::move(item));
+        }
+    }
+
+    Instance build(const ReportBand& band)
+    {
+        Instance inst;
+        inst.height = band.height;
+        std::vector<const ReportObject*> objects;
+        for (const ReportObject& o : band.objects)
+            if (o.visible || design_) objects.push_back(&o);
+        inst.items.resize(objects.size());
+        // Texts first: a dataset's value callback may set the picture of this very record.
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const ReportObject& o = *objects[i];
+            PreparedItem& item = inst.items[i];
+            item.kind = o.kind;
+            item.name = o.name;
+            item.band = band.name;
+            item.rect = o.rect;
+            item.frameSides = o.frameSides;
+            item.frameWidth = o.frameWidth;
+            item.frameColor = o.frameColor;
+            item.fill = o.fill;
+            if (o.kind != ObjectKind::Text) continue;
+            item.text = design_ ? o.text : resolve(o.text);
+            const ObjectFont& of = fontOf(o);
+            const QFontMetricsF& fm = *of.metrics;
+            item.font = of.font;
+            item.textColor = o.font.color;
+            item.hAlign = o.hAlign;
+            item.vAlign = o.vAlign;
+            item.gapX = o.gapX;
+            item.gapY = o.gapY;
+            item.wordWrap = o.wordWrap;
+            item.fontHeight = fm.height();
+            item.ascent = fm.ascent();
+            item.lineHeight = fm.height() + o.lineSpacing;
+            item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
+            if (band.stretched && o.stretch != StretchMode::DontStretch && !design_) {
+                const double needed = textHeight(item) + 2 * o.gapY;
+                item.rect.setHeight(
+                    o.stretch == StretchMode::ActualHeight ? needed : std::max(o.rect.height(), needed));
+            }
+        }
+        if (band.stretched && !design_ && objects.size() <= 1000) {
+            // Objects standing under a grown one move down by its growth, as in the designer's
+            // layout (the composition under a dish name that wraps).
+            std::vector<std::size_t> order(objects.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return objects[a]->rect.top() < objects[b]->rect.top();
+            });
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                const QRectF mine = objects[order[k]]->rect;
+                double shift = 0;
+                for (std::size_t j = 0; j < k; ++j) {
+                    const QRectF above = objects[order[j]]->rect;
+                    const PreparedItem& moved = inst.items[order[j]];
+                    const bool under = above.bottom() <= mine.top() + 0.5 && above.top() < mine.top();
+                    const bool overlaps = above.left() < mine.right() && mine.left() < above.right();
+                    if (under && overlaps) shift = std::max(shift, moved.rect.bottom() - above.bottom());
+                }
+                if (shift > 0) inst.items[order[k]].rect.translate(0, shift);
+            }
+            for (const PreparedItem& item : inst.items)
+                inst.height = std::max(inst.height, item.rect.bottom());
+        }
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const ReportObject& o = *objects[i];
+            PreparedItem& item = inst.items[i];
+            if (o.kind == ObjectKind::Picture) {
+                item.picture = r_.pictures_.value(o.name);
+                item.keepAspectRatio = o.keepAspectRatio;
+                item.center = o.center;
+            } else if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight &&
+                       !design_) {
+                item.rect.setHeight(std::max(item.rect.height(), inst.height - item.rect.top()));
+            }
+        }
+        return inst;
+    }
+
+    // Replaces every [..] of a text by its value.
+    QString resolve(const QString& text)
+    {
+        if (!text.contains(QLatin1Char('['))) return text;
+        QString out;
+        int i = 0;
+        const int n = int(text.size());
+        while (i < n) {
+            const int open = int(text.indexOf(QLatin1Char('['), i));
+            if (open < 0) {
+                out += QStringView(text).mid(i);
+                break;
+            }
+            out += QStringView(text).mid(i, open - i);
+            // The matching bracket, skipping quoted parts and nested brackets.
+            int depth = 0;
+            QChar quote;
+            int close = -1;
+            for (int j = open; j < n; ++j) {
+                const QChar c = text[j];
+                if (!quote.isNull()) {
+                    if (c == quote) quote = QChar();
+                } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                    quote = c;
+                } else if (c == QLatin1Char('[')) {
+                    ++depth;
+                } else if (c == QLatin1Char(']') && --depth == 0) {
+                    close = j;
+                    break;
+                }
+            }
+            if (close < 0) {
+                out += QStringView(text).mid(open);
+                break;
+            }
+            out += value(text.mid(open + 1, close - open - 1).trimmed());
+            i = close + 1;
+        }
+        return out;
+    }
+
+    QString value(const QString& given)
+    {
+        // <Name> is how scripts of the format name a variable; inside brackets it means the same.
+        const QString expr =
+            given.size() > 2 && given.startsWith(QLatin1Char('<')) && given.endsWith(QLatin1Char('>'))
+                ? given.mid(1, given.size() - 2).trimmed()
+                : given;
+        // [DataSet."Field"]
+        const int dot = int(expr.indexOf(QLatin1String(".\"")));
+        if (dot > 0 && expr.endsWith(QLatin1Char('"')) && expr.size() > dot + 2) {
+            const QString dsName = expr.left(dot).trimmed();
+            const QString field = expr.mid(dot + 2, expr.size() - dot - 3);
+            if (ReportDataSet* ds = r_.dataSet(dsName)) return ds->value(field);
+            warn(QStringLiteral("dataset %1 not supplied").arg(dsName));
+            return {};
+        }
+        const QString lower = expr.toLower();
+        if (lower == QLatin1String("line")) return QString::number(line_);
+        if (lower == QLatin1String("line#")) return QString::number(lineTotal_);
+        if (lower == QLatin1String("page") || lower == QLatin1String("page#")) return PageMark;
+        if (lower == QLatin1String("totalpages") || lower == QLatin1String("totalpages#"))
+            return TotalPagesMark;
+        if (lower == QLatin1String("date")) return now_.date().toString(QStringLiteral("dd.MM.yyyy"));
+        if (lower == QLatin1String("time")) return now_.time().toString(QStringLiteral("hh:mm:ss"));
+        if (isIdentifier(expr) && r_.variableExpression(expr).isNull()) {
+            warn(QStringLiteral("unknown variable %1").arg(expr));
+            return {};
+        }
+        bool ok = false;
+        const QString v = r_.evaluate(expr, &ok);
+        if (!ok) {
+            warn(QStringLiteral("expression not understood: %1").arg(expr.left(80)));
+            return QLatin1Char('[') + expr + QLatin1Char(']');
+        }
+        return v;
+    }
+
+    void fixPageNumbers()
+    {
+        const QString total = QString::number(out_.pages.size());
+        for (std::size_t p = 0; p < out_.pages.size(); ++p) {
+            const QString number = QString::number(p + 1);
+            for (PreparedItem& item : out_.pages[p].items) {
+                if (item.kind != ObjectKind::Text ||
+                    (!item.text.contains(PageMark) && !item.text.contains(TotalPagesMark)))
+                    continue;
+                item.text.replace(PageMark, number);
+                item.text.replace(TotalPagesMark, total);
+                rewrap(item);
+            }
+        }
+    }
+
+    Report& r_;
+    PreparedReport& out_;
+    const int maxPages_;
+    QString fontFamily_;
+    QDateTime now_;
+    QSet<QString> warnings_;
+    std::unordered_map<const ReportObject*, ObjectFont> fonts_;
+
+    const ReportPage* page_ = nullptr;
+    const ReportBand* title_ = nullptr;
+    const ReportBand* summary_ = nullptr;
+    const ReportBand* pageHeader_ = nullptr;
+    const ReportBand* pageFooter_ = nullptr;
+    const ReportBand* columnHeader_ = nullptr;
+    std::vector<Active> active_;
+    QHash<const ReportBand*, int> totals_;
+    qint64 instances_ = 0;
+    int line_ = 0;
+    int lineTotal_ = 0;
+
+    bool design_ = false;
+    bool firstPageOfTemplate_ = true;
+    bool pageIsFirst_ = true;
+    bool pageOpen_ = false;
+    bool stopped_ = false;
+    bool body_ = false;
+    double left_ = 0;
+    double y_ = 0;
+    double bottom_ = 0;
+};
+
+std::unique_ptr<PreparedReport> Report::prepare(int maxPages)
+{
+    auto out = std::make_unique<PreparedReport>();
+    out->name = name_.isEmpty() ? template_.name : name_;
+    Layout(*this, *out, maxPages).run();
+    return out;
+}
+
+std::unique_ptr<PreparedReport> Report::designView()
+{
+    auto out = std::make_unique<PreparedReport>();
+    out->name = name_.isEmpty() ? template_.name : name_;
+    Layout(*this, *out, 1).runDesign();
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prepared pages
+
+QStringList PreparedReport::texts(int page) const
+{
+    QStringList list;
+    if (page < 0 || page >= int(pages.size())) return list;
+    for (const PreparedItem& item : pages[page].items)
+        if (item.kind == ObjectKind::Text) list << item.text;
+    return list;
+}
+
+std::vector<const PreparedItem*> PreparedReport::find(int page, const QString& text) const
+{
+    std::vector<const PreparedItem*> found;
+    if (page < 0 || page >= int(pages.size())) return found;
+    for (const PreparedItem& item : pages[page].items)
+        if (item.kind == ObjectKind::Text && item.text == text) found.push_back(&item);
+    return found;
+}
+
+std::vector<const PreparedItem*> PreparedReport::itemsNamed(int page, const QString& objectName) const
+{
+    std::vector<const PreparedItem*> found;
+    if (page < 0 || page >= int(pages.size())) return found;
+    for (const PreparedItem& item : pages[page].items)
+        if (item.name == objectName) found.push_back(&item);
+    return found;
+}
+
+QSizeF PreparedReport::pageSizePoints(int page) const
+{
+    if (page < 0 || page >= int(pages.size())) return QSizeF(210, 297) * (72.0 / 25.4);
+    return pages[page].paperMm * (72.0 / 25.4);
+}
+
+void PreparedReport::paintPage(QPainter& painter, int page) const
+{
+    if (page < 0 || page >= int(pages.size())) return;
+    painter.save();
+    painter.scale(PointsPerPixel, PointsPerPixel);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont lastFont;
+    const QFontMetricsF* fm = nullptr;
+    for (const PreparedItem& item : pages[page].items) {
+        const QRectF r = item.rect;
+        if (item.fill.isValid() && item.kind != ObjectKind::Line) painter.fillRect(r, item.fill);
+        if (item.kind == ObjectKind::Text && !item.lines.isEmpty()) {
+            painter.setFont(item.font);
+            painter.setPen(item.textColor);
+            const double block = textHeight(item);
+            const double height = r.height() - 2 * item.gapY;
+            double y = r.top() + item.gapY;
+            if (item.vAlign == VAlign::Center)
+                y += (height - block) / 2;
+            else if (item.vAlign == VAlign::Bottom)
+                y += height - block;
+            const bool clip = block > height + 0.5;
+            if (clip) {
+                painter.save();
+                painter.setClipRect(r, Qt::IntersectClip);
+            }
+            if (!fm || !(lastFont == item.font)) {
+                lastFont = item.font;
+                fm = &metrics().of(item.font);
+            }
+            const double room = r.width() - 2 * item.gapX;
+            for (const QString& line : item.lines) {
+                if (clip && y > r.bottom()) break;
+                double x = r.left() + item.gapX;
+                if (item.hAlign == HAlign::Right || item.hAlign == HAlign::Center) {
+                    const double free = room - fm->horizontalAdvance(line);
+                    x += item.hAlign == HAlign::Right ? free : free / 2;
+                }
+                painter.drawText(QPointF(x, y + item.ascent), line);
+                y += item.lineHeight;
+            }
+            if (clip) painter.restore();
+        } else if (item.kind == ObjectKind::Picture && !item.picture.isNull()) {
+            QSizeF size = item.picture.size();
+            if (item.keepAspectRatio)
+                size.scale(r.size(), Qt::KeepAspectRatio);
+            else
+                size = r.size();
+            QRectF target(r.topLeft(), size);
+            if (item.center) target.moveCenter(r.center());
+            painter.drawImage(target, item.picture);
+        } else if (item.kind == ObjectKind::Line) {
+            painter.setPen(
+                QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+        }
+        if (item.frameSides && item.kind != ObjectKind::Line) {
+            painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black),
+                                item.frameWidth, Qt::SolidLine, Qt::SquareCap));
+            if (item.frameSides & FrameLeft) painter.drawLine(r.topLeft(), r.bottomLeft());
+            if (item.frameSides & FrameRight) painter.drawLine(r.topRight(), r.bottomRight());
+            if (item.frameSides & FrameTop) painter.drawLine(r.topLeft(), r.topRight());
+            if (item.frameSides & FrameBottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+    }
+    painter.restore();
+}
+
+bool PreparedReport::print(QPagedPaintDevice& device, QString* error) const
+{
+    QPainter painter;
+    for (int i = 0; i < pageCount(); ++i) {
+        const QSizeF mm = i < int(pages.size()) ? pages[i].paperMm : QSizeF(210, 297);
+        const bool landscape = mm.width() > mm.height();
+        const QPageLayout layout(QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(),
+                                           QPageSize::FuzzyMatch),
+                                 landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0));
+        device.setPageLayout(layout);
+        if (i == 0) {
+            if (!painter.begin(&device)) {
+                if (error) *error = QStringLiteral("the output device cannot be opened");
+                return false;
+            }
+        } else if (!device.newPage()) {
+            if (error) *error = QStringLiteral("the output device refused a new page");
+            return false;
+        }
+        // A printer may keep its unprintable edge as margin; the painter's origin then sits
+        // inside the paper, and the page is moved back so it prints where it was laid out.
+        const QPointF origin = device.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        painter.save();
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        painter.translate(-origin);
+        paintPage(painter, i);
+        painter.restore();
+    }
+    if (!painter.end()) {
+        if (error) *error = QStringLiteral("the output could not be finished");
+        return false;
+    }
+    return true;
+}
+
+bool PreparedReport::writePdf(const QString& path, QString* error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(name);
+        writer.setCreator(QStringLiteral("Pavrel"));
+        writer.setResolution(1200);
+        if (!print(writer, error)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace pavrel::report

@@ -123,6 +123,7 @@ void TAForm1::buildUi()
     m_history = new HistoryPage(m_shell, m_reqState);
     m_print = new PrintPage(m_shell, m_reqState);
     connect(m_history, &HistoryPage::requisitionOpened, this, [this] { setActivePage(PageRequisition); });
+    connect(m_requisition, &RequisitionPage::requisitionLinkClicked, m_print, &PrintPage::requisitionLinkClicked);
     m_ribbon->addTab(m_catalogue, ru(u"Блюда"));
     m_ribbon->addTab(m_requisition, ru(u"Меню-Требование"));
     m_ribbon->addTab(m_history, ru(u"Меню-Требования"));

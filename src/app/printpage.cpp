@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "lang/uilines.h"
+#include "output/documents/requisitionxls.h"
 #include "output/office/office.h"
 #include "output/word/worddocument.h"
 #include "requisitions/history.h"
@@ -200,6 +201,8 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
+    linkMT->item(1)->setEnabled(true);
+    connect(linkMT, &LinkBar::itemClicked, this, &PrintPage::requisitionLinkClicked);
     m_links->item(3)->setEnabled(true);
     m_links->item(4)->setEnabled(true);
     connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
@@ -243,6 +246,21 @@ void PrintPage::updateLinkHints()
     for (LinkBar* bar : {m_links, m_requisitionLinks, m_reportLinks})
         for (int i = 1; i < bar->count(); ++i)
             bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? QString() : coming);
+}
+
+void PrintPage::requisitionLinkClicked(int item)
+{
+    if (item == 1)
+        LinkBar_MTItems1Click();
+}
+
+void PrintPage::LinkBar_MTItems1Click()
+{
+    if (!m_shell.office)
+        return;
+    const RequisitionSheetOrder order{m_date->displayText(), m_time->displayText(), m_place->currentText(),
+                                      m_note->currentText(), m_guests->value()};
+    MakeRequisitionSheet(*m_shell.office, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock, order);
 }
 
 void PrintPage::showOutputChoice()

@@ -40,6 +40,11 @@ public:
     bool showAllReports() const;
     // Hints of the document links: a link that cannot be used yet says that it is coming.
     void updateLinkHints();
+    // A requisition document of LinkBar_MT by its item (the requisition page's pop-up items
+    // come here too).
+    void requisitionLinkClicked(int item);
+    // The requisition as a spreadsheet.
+    void LinkBar_MTItems1Click();
 
 private:
     // "Красочное" and "С изображениями".

@@ -161,9 +161,13 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     connect(menuAction(m_lines, m_menu, "Skidk_MT2", ru(u"Скидка"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, &RequisitionPage::enterDiscount);
     m_menu->addSeparator();
-    // The documents come with the output module.
+    // The documents come with the output module; those not built yet stay disabled.
     for (const char* name : {"MT_excel", "MT_word", "MT_FastReport"})
         menuAction(m_lines, m_menu, name, ru(u"Меню-Требование"), QKeySequence())->setEnabled(false);
+    // MT_word runs the print page's first requisition link: the spreadsheet.
+    QAction* sheetItem = m_lines->findChild<QAction*>(QStringLiteral("MT_word"));
+    sheetItem->setEnabled(true);
+    connect(sheetItem, &QAction::triggered, this, [this] { emit requisitionLinkClicked(1); });
     connect(menuAction(m_lines, m_menu, "Udal_vse_MT2", ru(u"Очистить Меню-Требование"), QKeySequence()),
             &QAction::triggered, this, &RequisitionPage::clearRequisition);
     m_lines->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -217,24 +217,22 @@ private slots:
         QCOMPARE(vertical->itemText(1), table.at(179));
         QCOMPARE(vertical->itemText(2), table.at(lines::AlignBottom));
 
-        // The document links not made yet say that they are coming; the headings and the
-        // decorated menus have no hint.
-        int coming = 0;
+        // Of the twelve document links, those not usable yet say that they are coming; the
+        // usable ones and the headings have no hint.
+        int links = 0;
         for (const char* name : {"LinkBar_Pechat", "LinkBar_MT", "LinkBar_MT3"}) {
             auto* bar = w->findChild<LinkBar*>(QLatin1String(name));
             QVERIFY(bar->item(0)->toolTip().isEmpty());
             for (int i = 1; i < bar->count(); ++i) {
-                if (QLatin1String(name) == QLatin1String("LinkBar_Pechat") && (i == 3 || i == 4)) {
-                    QVERIFY(bar->item(i)->isEnabled());
-                    QVERIFY(bar->item(i)->toolTip().isEmpty());
-                    continue;
-                }
-                QVERIFY(!bar->item(i)->isEnabled());
-                QCOMPARE(bar->item(i)->toolTip().trimmed(), table.at(lines::DocumentComing));
-                ++coming;
+                QCOMPARE(bar->item(i)->toolTip().trimmed(),
+                         bar->item(i)->isEnabled() ? QString() : table.at(lines::DocumentComing));
+                ++links;
             }
         }
-        QCOMPARE(coming, 10);
+        QCOMPARE(links, 12);
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_MT"))->item(1)->isEnabled());
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"))->item(3)->isEnabled());
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"))->item(4)->isEnabled());
 
         // The look dialog, opened by its button.
         QStringList names;

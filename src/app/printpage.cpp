@@ -9,6 +9,7 @@
 #include "output/documents/officesession.h"
 #include "output/documents/simplemenu.h"
 #include "output/office/office.h"
+#include "output/word/worddocument.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,9 +203,9 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
-    // Menus: 1 simple in the spreadsheet, 2 simple in the word processor. Requisition: 1 in the
-    // spreadsheet, 2 in the word processor.
-    for (int i : {1, 2})
+    // Menus: 1 simple in the spreadsheet, 2 simple in the word processor, 3 colourful, 4 with
+    // pictures. Requisition: 1 in the spreadsheet, 2 in the word processor.
+    for (int i : {1, 2, 3, 4})
         m_links->item(i)->setEnabled(true);
     linkMT->item(1)->setEnabled(true);
     linkMT->item(2)->setEnabled(true);
@@ -212,10 +214,38 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
             makeSimpleMenuExcel();
         else if (index == 2)
             makeSimpleMenuWord();
+        else if (index == 3)
+            makeDecoratedMenu(DecoratedMenuKind::Colourful);
+        else if (index == 4)
+            makeDecoratedMenu(DecoratedMenuKind::Illustrated);
     });
     connect(linkMT, &LinkBar::itemClicked, this, &PrintPage::requisitionLinkClicked);
     UpdatePrintPageState();
     updateLinkHints();
+}
+
+void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
+{
+    Shell& s = m_shell;
+    Office& office = *s.office;
+    auto doc = std::make_shared<WordDocument>();
+    doc->setTextSource(&s.lang);
+    MenuEnv env{s.data, s.lang, s.locale, s.clock.now().date(), QLocale::system().dateFormat(QLocale::ShortFormat),
+                [&office](int percent) { office.setProgress(percent); },
+                [&office, &s] {
+                    if (!office.StartWord())
+                        return false;
+                    office.ProgressStart();
+                    office.setStatusText(s.lang.UiText(officetext::MakingMenu));
+                    return true;
+                }};
+    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
+    if (!result.produced) {
+        if (result.refusal == MenuRefusal::TooFewColumns)
+            ShowNotice(s.ui, s.lang, result.reason, true);
+        return;
+    }
+    office.FinishWordDocument(doc, 5000, m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text());
 }
 
 void PrintPage::updateLinkHints()

@@ -3,6 +3,7 @@
 
 #include "app/shell.h"
 #include "output/documents/requisitiondoc.h"
+#include "output/documents/decoratedmenu.h"
 #include "requisitions/reqcontext.h"
 
 #include <QWidget>
@@ -55,6 +56,9 @@ public:
     void makeSimpleMenuExcel();
 
 private:
+    // "Красочное" and "С изображениями".
+    void makeDecoratedMenu(DecoratedMenuKind kind);
+
     Shell& m_shell;
     RequisitionState& m_state;
     LinkBar* m_links = nullptr;

@@ -234,6 +234,8 @@ private slots:
         QCOMPARE(w->findChild<LinkBar*>(QStringLiteral("LinkBar_MT"))->item(2)->toolTip().trimmed(),
                  table.at(lines::HintDocx));
         QCOMPARE(w->findChild<QAction*>(QStringLiteral("MT_excel"))->toolTip(), table.at(lines::HintDocx));
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"))->item(3)->isEnabled());
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"))->item(4)->isEnabled());
 
         // The look dialog, opened by its button.
         QStringList names;

@@ -15,6 +15,7 @@
 #include "lang/controltexts.h"
 #include "lang/language.h"
 #include "lang/languages.h"
+#include "output/documents/decoratedmenu.h"
 #include "output/documents/requisitiondoc.h"
 #include "output/documents/requisitionxls.h"
 #include "output/documents/simplemenu.h"
@@ -98,6 +99,47 @@ DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
     return outcome;
 }
 
+DocumentOutcome makeDecorated(WordSession& session, RenderInput& in, DecoratedMenuKind kind)
+{
+    auto doc = std::make_shared<WordDocument>();
+    doc->setTextSource(&in.texts);
+    MenuEnv env{in.data, in.texts, in.locale, in.today, QLocale::system().dateFormat(QLocale::ShortFormat),
+                [&session](int percent) { session.progressSet(percent); },
+                [&session] { return session.startWord(); }};
+    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
+    DocumentOutcome outcome;
+    switch (result.refusal) {
+    case MenuRefusal::None:
+        break;
+    case MenuRefusal::TooFewTypes:
+        outcome.notProduced = NotProduced::TooFewTypes;
+        return outcome;
+    case MenuRefusal::NoMarkedDishes:
+        outcome.notProduced = NotProduced::NothingMarked;
+        return outcome;
+    case MenuRefusal::TooFewColumns:
+        outcome.notProduced = NotProduced::TooFewColumns;
+        return outcome;
+    case MenuRefusal::NotStarted:
+        outcome.notProduced = NotProduced::NotStarted;
+        return outcome;
+    }
+    outcome.delayMs = 5000;
+    outcome.title = in.texts.UiText(228); // "Меню"
+    session.finishWordDocument(doc, outcome.delayMs, outcome.title);
+    return outcome;
+}
+
+DocumentOutcome makeColourfulMenu(WordSession& session, RenderInput& in)
+{
+    return makeDecorated(session, in, DecoratedMenuKind::Colourful);
+}
+
+DocumentOutcome makeIllustratedMenu(WordSession& session, RenderInput& in)
+{
+    return makeDecorated(session, in, DecoratedMenuKind::Illustrated);
+}
+
 DocumentOutcome makeSimpleMenu(WordSession& session, RenderInput& in)
 {
     return makeSimpleMenuWord(session, in.data, in.texts, in.locale, in.today);
@@ -111,6 +153,8 @@ DocumentOutcome makeSimpleMenuSheet(SheetSession& session, RenderInput& in)
 constexpr std::array Documents = {
     RenderDocument{"requisition", true, makeRequisition, makeRequisitionSheet},
     RenderDocument{"menu-simple", false, makeSimpleMenu, makeSimpleMenuSheet},
+    RenderDocument{"menu-colourful", false, makeColourfulMenu, nullptr},
+    RenderDocument{"menu-illustrated", false, makeIllustratedMenu, nullptr},
 };
 
 QString documentNames()
@@ -130,6 +174,10 @@ QString notProducedReason(NotProduced why)
         return QStringLiteral("no dish type or dish is marked for the menu");
     case NotProduced::NotStarted:
         return QStringLiteral("the document could not be started");
+    case NotProduced::TooFewTypes:
+        return QStringLiteral("the menu with pictures needs at least two dish types");
+    case NotProduced::TooFewColumns:
+        return QStringLiteral("the menu settings leave fewer than two columns");
     case NotProduced::None:
         break;
     }

@@ -21,7 +21,7 @@ constexpr std::array Commands = {
     Command{"rewrite", "IN OUT [--kind main|current|history]",
             "read IN as the program does and write it again into OUT", runRewrite},
     Command{"render", "DOC DATADIR OUT [--today YYYY-MM-DD] [--lang N]",
-            "make a document (requisition, menu-simple) from the data files of DATADIR; OUT's extension"
+            "make a document (requisition, menu-simple, menu-colourful, menu-illustrated) from the data files of DATADIR; OUT's extension"
             " (.docx, .xlsx, .pdf) chooses the format",
             runRender},
     Command{"sample", "DIR [--date YYYY-MM-DD]",

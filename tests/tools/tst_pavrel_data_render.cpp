@@ -160,6 +160,22 @@ private slots:
         QCOMPARE(sheet->marginTop, 71.0);
     }
 
+    void colourfulMenu()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("colourful.docx"));
+        const Run r = render({QStringLiteral("menu-colourful"), folder(QStringLiteral("full")), out,
+                              QStringLiteral("--today"), QStringLiteral("2026-12-14")});
+        QCOMPARE(r.code, 0);
+        const docx::Body body = docx::read(readAll(out));
+        QVERIFY(body.ok);
+        bool found = false;
+        for (const docx::Table& t : body.tables)
+            for (int row = 0; row < 8 && !found; ++row)
+                for (int col = 0; col < 4 && !found; ++col)
+                    found = t.text(row, col).startsWith(QStringLiteral("Борщ"));
+        QVERIFY(found);
+    }
+
     void requisitionAsWorkbook()
     {
         const QString out = m_dir.filePath(QStringLiteral("req.xlsx"));
@@ -189,6 +205,8 @@ private slots:
         const QString out = m_dir.filePath(QStringLiteral("kept.docx"));
         QTest::newRow("empty requisition") << QStringList{QStringLiteral("requisition"), empty, out} << 1;
         QTest::newRow("nothing marked") << QStringList{QStringLiteral("menu-simple"), empty, out} << 1;
+        QTest::newRow("colourful, nothing marked") << QStringList{QStringLiteral("menu-colourful"), empty, out} << 1;
+        QTest::newRow("pictures, one type") << QStringList{QStringLiteral("menu-illustrated"), full, out} << 1;
         QTest::newRow("unknown document") << QStringList{QStringLiteral("invoice"), full, out} << 64;
         QTest::newRow("unknown format")
             << QStringList{QStringLiteral("requisition"), full, m_dir.filePath(QStringLiteral("req.odt"))} << 64;

@@ -51,6 +51,8 @@ enum class NotProduced {
     EmptyRequisition, // no dish lines
     NothingMarked,    // no marked type (or dish) in the catalogue
     NotStarted,       // the session refused to start
+    TooFewTypes,      // a menu that needs more dish types than the catalogue holds
+    TooFewColumns,    // the menu settings leave fewer than two columns
 };
 
 struct DocumentOutcome

@@ -76,7 +76,7 @@ private:
 DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
 {
     DocumentOutcome outcome;
-    if (in.data.CurLines.isEmpty()) {
+    if (in.data.CurLines().isEmpty()) {
         outcome.notProduced = NotProduced::EmptyRequisition;
         return outcome;
     }

@@ -454,6 +454,10 @@ protected:
             relayout();
         } else {
             ReportObject* o = m_d.object(s);
+            if (!o) {
+                cancelDrag();
+                return;
+            }
             QRectF r = m_startRect;
             if (m_drag == Move) {
                 r.translate(dx, dy);
@@ -474,6 +478,11 @@ protected:
         m_d.refreshPanel();
     }
 
+public:
+    // An undo or redo in the middle of a drag ends the drag where it stands.
+    void cancelDrag() { m_drag = None; }
+
+protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() != Qt::LeftButton || m_drag == None)
@@ -781,6 +790,7 @@ void ReportDesigner::apply(const State& state)
         m_state.band = -1;
     if (!object(m_state))
         m_state.object = -1;
+    m_canvas->cancelDrag();
     if (m_pages->currentIndex() != m_state.page) {
         const QSignalBlocker block(m_pages);
         m_pages->setCurrentIndex(m_state.page);
@@ -885,6 +895,7 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_text->setObjectName(QStringLiteral("Designer_Text"));
     m_text->setFixedHeight(90);
     m_text->setUndoRedoEnabled(false); // the designer's own undo takes every change
+    m_text->installEventFilter(this);
     g->addWidget(m_text, r++, 0, 1, 4);
     // Positions and sizes in millimetres, as page sizes and margins.
     m_left = spin("Designer_Left", m_objectBox, -2000, 2000, 1);
@@ -1088,6 +1099,21 @@ void ReportDesigner::chooseFontColour()
     const QColor chosen = dialog.selectedColor();
     newMergeRun();
     edit([this, chosen](State& s) { object(s)->font.color = chosen; });
+}
+
+bool ReportDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    // The text field would keep the undo keys for itself; they belong to the designer's undo.
+    if (watched == m_text && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool ReportDesigner::save()

@@ -94,6 +94,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Canvas;
     class Change;

@@ -336,10 +336,10 @@ private slots:
             QCOMPARE(d.selectedObjectModel()->hAlign, HAlign::Center);
             clickCheck(ctl<QCheckBox>(d, "Designer_Frame"));
             QCOMPARE(d.selectedObjectModel()->frameSides, int(FrameAll));
-            // One undo takes back the whole typed text.
+            // One undo takes back the whole typed text, also with the keys in the text field.
             QTest::mouseClick(undo, Qt::LeftButton);
             QTest::mouseClick(undo, Qt::LeftButton);
-            QTest::mouseClick(undo, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(d.selectedObjectModel()->text, QStringLiteral("[Title]"));
             QCOMPARE(edit->toPlainText(), QStringLiteral("[Title]"));
             for (int i = 0; i < 3; ++i)

@@ -104,7 +104,7 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("MT_excel"))->trigger();
         QCOMPARE(m_ui.opened.size(), 2);
         QVERIFY(m_ui.opened.at(1) != m_ui.opened.at(0));
-        QVERIFY(!w->findChild<QAction*>(QStringLiteral("MT_word"))->isEnabled());
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("MT_word"))->isEnabled()); // the spreadsheet one
     }
 
     void requisitionInThePreview()

@@ -127,6 +127,8 @@ void TAForm1::buildUi()
     m_history = new HistoryPage(m_shell, m_reqState);
     m_print = new PrintPage(m_shell, m_reqState);
     connect(m_history, &HistoryPage::requisitionOpened, this, [this] { setActivePage(PageRequisition); });
+    connect(m_requisition, &RequisitionPage::requisitionLinkClicked, m_print, &PrintPage::requisitionLinkClicked);
+    connect(m_requisition, &RequisitionPage::requisitionWordRequested, m_print, &PrintPage::makeRequisitionWord);
     // The requisition's pop-up menu offers the band report of the print page.
     if (auto* report = m_requisition->findChild<QAction*>(QStringLiteral("MT_FastReport"))) {
         report->setEnabled(true);

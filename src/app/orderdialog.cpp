@@ -58,6 +58,12 @@ TAForm9::TAForm9(Shell& shell, RequisitionState& state, QWidget* parent)
     m_customer = new QLineEdit(m.ZAKAZCIK, this);
     m_customer->setObjectName(QStringLiteral("Edit_ZAKAZCIK"));
     m_customer->setEnabled(m.ZAKAZCIK.isEmpty() && m.ID == 0);
+    // A customer that can no longer be edited cannot be scrolled either: show it whole when it is
+    // of a usual length, and from its start otherwise.
+    const QFontMetrics metrics = m_customer->fontMetrics();
+    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36, metrics.horizontalAdvance(m.ZAKAZCIK) + 16,
+                                       metrics.averageCharWidth() * 60));
+    m_customer->setCursorPosition(0);
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit_MT"));
     m_date->setInputMask(QStringLiteral("99.99.9999; "));

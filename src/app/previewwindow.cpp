@@ -107,6 +107,8 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const OfficeDocument> document, con
     bl->addSpacing(12);
     for (QWidget* w : std::initializer_list<QWidget*>{print, save, pdf})
         bl->addWidget(w);
+    // A report's own format is PDF: one button for it is enough.
+    save->setHidden(m_document->nativeSuffix() == QLatin1String("pdf"));
     bl->addStretch(1);
     bl->addWidget(close);
     layout->addWidget(bar);

@@ -6,6 +6,11 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "lang/uilines.h"
+#include "output/documents/requisitionxls.h"
+#include "output/documents/officesession.h"
+#include "output/documents/simplemenu.h"
+#include "output/office/office.h"
+#include "output/word/worddocument.h"
 #include "requisitions/history.h"
 
 #include <QButtonGroup>
@@ -17,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -198,18 +204,26 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
+    // Menus: 1 simple in the spreadsheet, 2 simple in the word processor, 3 colourful, 4 with
+    // pictures. Requisition: 1 in the spreadsheet, 2 in the word processor.
+    for (int i : {1, 2, 3, 4})
+        m_links->item(i)->setEnabled(true);
+    linkMT->item(1)->setEnabled(true);
+    linkMT->item(2)->setEnabled(true);
+    connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
+        if (index == 1)
+            makeSimpleMenuExcel();
+        else if (index == 2)
+            makeSimpleMenuWord();
+        else if (index == 3)
+            makeDecoratedMenu(DecoratedMenuKind::Colourful);
+        else if (index == 4)
+            makeDecoratedMenu(DecoratedMenuKind::Illustrated);
+    });
+    connect(linkMT, &LinkBar::itemClicked, this, &PrintPage::requisitionLinkClicked);
     // Band reports: the requisition, the self-designed menu and the history reports.
     for (auto [bar, index] : {std::pair{linkMT, 3}, std::pair{m_links, 5}, std::pair{linkMT3, 1}, std::pair{linkMT3, 2}})
         bar->item(index)->setEnabled(true);
-    connect(linkMT, &LinkBar::itemClicked, this, [this](int index) {
-        if (index == 3) {
-            requisitionReport();
-        } else if (index == 4 && m_shell.data.cfg.NetworkMode == 2 && !m_shell.data.CurLines().isEmpty()) {
-            // The product list has no rows in this program; the server mode only resets it.
-            m_shell.data.ProdList.clear();
-            PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
-        }
-    });
     connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
         if (index == 5)
             menuReport();
@@ -222,13 +236,104 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     updateLinkHints();
 }
 
+void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
+{
+    Shell& s = m_shell;
+    Office& office = *s.office;
+    auto doc = std::make_shared<WordDocument>();
+    doc->setTextSource(&s.lang);
+    MenuEnv env{s.data, s.lang, s.locale, s.clock.now().date(), QLocale::system().dateFormat(QLocale::ShortFormat),
+                [&office](int percent) { office.setProgress(percent); },
+                [&office, &s] {
+                    if (!office.StartWord())
+                        return false;
+                    office.ProgressStart();
+                    office.setStatusText(s.lang.UiText(officetext::MakingMenu));
+                    return true;
+                }};
+    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
+    if (!result.produced) {
+        if (result.refusal == MenuRefusal::TooFewColumns)
+            ShowNotice(s.ui, s.lang, result.reason, true);
+        return;
+    }
+    office.FinishWordDocument(doc, 5000, m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text());
+}
+
 void PrintPage::updateLinkHints()
 {
     const QString coming = QLatin1Char(' ') + m_shell.lang.UiText(lines::DocumentComing) + QLatin1Char(' ');
+    const auto kind = [this](LinkBar* bar, int i) -> QString {
+        // Items of the same caption differ by what they make.
+        int line = 0;
+        if (bar == m_links || bar == m_requisitionLinks)
+            line = i == 1 ? lines::HintXlsx : i == 2 ? lines::HintDocx : 0;
+        return line ? QLatin1Char(' ') + m_shell.lang.UiText(line) + QLatin1Char(' ') : QString();
+    };
     // Item 0 of each bar is its heading; the others are documents.
     for (LinkBar* bar : {m_links, m_requisitionLinks, m_reportLinks})
         for (int i = 1; i < bar->count(); ++i)
-            bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? QString() : coming);
+            bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? kind(bar, i) : coming);
+}
+
+OrderFields PrintPage::orderFields() const
+{
+    OrderFields f;
+    f.date = m_date->displayText();
+    f.time = m_time->displayText();
+    f.guests = m_guests->value();
+    f.place = m_place->currentText();
+    f.note = m_note->currentText();
+    return f;
+}
+
+void PrintPage::makeRequisitionWord()
+{
+    if (!m_shell.office)
+        return;
+    OfficeWordSession session(*m_shell.office, m_shell.lang);
+    pavrel::makeRequisitionWord(session, m_shell.data, orderFields(), m_shell.lang, m_shell.locale,
+                                m_shell.clock.now().date());
+}
+
+void PrintPage::makeSimpleMenuWord()
+{
+    if (!m_shell.office)
+        return;
+    OfficeWordSession session(*m_shell.office, m_shell.lang);
+    pavrel::makeSimpleMenuWord(session, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock.now().date());
+}
+
+void PrintPage::makeSimpleMenuExcel()
+{
+    if (!m_shell.office)
+        return;
+    OfficeSheetSession session(*m_shell.office, m_shell.lang);
+    pavrel::makeSimpleMenuExcel(session, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock.now().date());
+}
+
+void PrintPage::requisitionLinkClicked(int item)
+{
+    if (item == 1)
+        LinkBar_MTItems1Click();
+    else if (item == 2)
+        makeRequisitionWord();
+    else if (item == 3)
+        requisitionReport();
+    else if (item == 4 && m_shell.data.cfg.NetworkMode == 2 && !m_shell.data.CurLines().isEmpty()) {
+        // The product list has no rows in this program; the server mode only resets it.
+        m_shell.data.ProdList.clear();
+        PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
+    }
+}
+
+void PrintPage::LinkBar_MTItems1Click()
+{
+    if (!m_shell.office)
+        return;
+    const RequisitionSheetOrder order{m_date->displayText(), m_time->displayText(), m_place->currentText(),
+                                      m_note->currentText(), m_guests->value()};
+    MakeRequisitionSheet(*m_shell.office, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock, order);
 }
 
 void PrintPage::showOutputChoice()
@@ -267,6 +372,7 @@ void PrintPage::FillPrintPage(const AListMTy& mty)
     if (mty.ID <= 0 || mty.ZAKAZCIK.isEmpty())
         return;
     m_customer->setText(mty.ZAKAZCIK);
+    m_customer->setCursorPosition(0); // locked, so it cannot be scrolled: show the name's start
     m_customer->setEnabled(false);
     if (mty.DAT_MRP >= 100) {
         m_date->setText(FormatDateDMY(mty.DAT_MRP));

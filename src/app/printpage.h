@@ -2,6 +2,8 @@
 // The output page of the ribbon.
 
 #include "app/shell.h"
+#include "output/documents/requisitiondoc.h"
+#include "output/documents/decoratedmenu.h"
 #include "output/reports/requisitionreport.h"
 #include "requisitions/reqcontext.h"
 
@@ -44,10 +46,26 @@ public:
     void requisitionReport();
     void menuReport();
     void historyReport(bool dishes);
-    // Hints of the document links: a link that cannot be used yet says that it is coming.
+    // Hints of the document links: a link that cannot be used yet says that it is coming, the
+    // others name the kind of document they make.
     void updateLinkHints();
+    // A requisition document of LinkBar_MT by its item (the requisition page's pop-up items
+    // come here too).
+    void requisitionLinkClicked(int item);
+    // The requisition as a spreadsheet.
+    void LinkBar_MTItems1Click();
+
+    // The order fields as they are shown, for the requisition documents.
+    OrderFields orderFields() const;
+    // The documents of the links (also the requisition page's menu).
+    void makeRequisitionWord();
+    void makeSimpleMenuWord();
+    void makeSimpleMenuExcel();
 
 private:
+    // "Красочное" and "С изображениями".
+    void makeDecoratedMenu(DecoratedMenuKind kind);
+
     Shell& m_shell;
     RequisitionState& m_state;
     LinkBar* m_links = nullptr;

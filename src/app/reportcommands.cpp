@@ -13,9 +13,8 @@ void outputReport(Shell& shell, ReportOutcome outcome)
 {
     if (!outcome.produced() || !shell.office)
         return;
-    PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
-    std::shared_ptr<OfficeDocument> document(std::move(outcome.report));
-    shell.office->FinishWordDocument(std::move(document), 0, outcome.title);
+    std::shared_ptr<const OfficeDocument> document(std::move(outcome.report));
+    shell.office->ShowOrPrintReport(std::move(document), outcome.title);
 }
 
 void RequisitionReportCommand(Shell& shell, const PrintFields& fields)

@@ -161,9 +161,15 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     connect(menuAction(m_lines, m_menu, "Skidk_MT2", ru(u"Скидка"), QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, &RequisitionPage::enterDiscount);
     m_menu->addSeparator();
-    // The documents come with the output module.
-    for (const char* name : {"MT_excel", "MT_word", "MT_FastReport"})
-        menuAction(m_lines, m_menu, name, ru(u"Меню-Требование"), QKeySequence())->setEnabled(false);
+    // The entries share one caption: MT_excel makes the requisition in the word processor (its
+    // hint says so), MT_word the spreadsheet one (the print page's first requisition link),
+    // MT_FastReport the report-designer one.
+    QAction* wordRequisition = menuAction(m_lines, m_menu, "MT_excel", ru(u"Меню-Требование"), QKeySequence());
+    connect(wordRequisition, &QAction::triggered, this, &RequisitionPage::requisitionWordRequested);
+    QAction* sheetItem = menuAction(m_lines, m_menu, "MT_word", ru(u"Меню-Требование"), QKeySequence());
+    connect(sheetItem, &QAction::triggered, this, [this] { emit requisitionLinkClicked(1); });
+    menuAction(m_lines, m_menu, "MT_FastReport", ru(u"Меню-Требование"), QKeySequence())->setEnabled(false);
+    m_menu->setToolTipsVisible(true);
     connect(menuAction(m_lines, m_menu, "Udal_vse_MT2", ru(u"Очистить Меню-Требование"), QKeySequence()),
             &QAction::triggered, this, &RequisitionPage::clearRequisition);
     m_lines->setContextMenuPolicy(Qt::CustomContextMenu);

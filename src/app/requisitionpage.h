@@ -46,6 +46,12 @@ public:
     void clearRequisition();
     void typeStep(bool down);
 
+signals:
+    // A pop-up item of a requisition document: the item of the print page's LinkBar_MT it stands for.
+    void requisitionLinkClicked(int item);
+    // The menu's word-processor requisition entry.
+    void requisitionWordRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

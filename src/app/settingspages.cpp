@@ -1,6 +1,7 @@
 #include "app/settingspages.h"
 
 #include "app/flags.h"
+#include "app/reportdesigner.h"
 #include "app/pagehelpers.h"
 #include "app/skins.h"
 #include "common/messages.h"
@@ -9,6 +10,7 @@
 #include "lang/controltexts.h"
 #include "lang/langfile.h"
 #include "lang/languages.h"
+#include "output/report/templatefile.h"
 #include "lang/uilines.h"
 #include "output/reports/reporttemplates.h"
 
@@ -44,6 +46,11 @@
 namespace pavrel {
 
 namespace {
+
+// Captions of the designer buttons, used as the designer's title.
+constexpr int kMtDesignerLine = 637;        // "Дизайнер Меню-Требования"
+constexpr int kProdListDesignerLine = 638;  // "Дизайнер списка продуктов"
+constexpr int kMenuDesignerLine = 1184;     // "Дизайнер самостоятельного меню"
 
 QColor toQColor(qint32 c)
 {
@@ -433,6 +440,8 @@ QWidget* SettingsPages::buildMenu()
     auto* templ = new QHBoxLayout;
     templ->addWidget(edit("EditF_MenuF", page), 1);
     templ->addWidget(button("Button_Disin_MenuF", ru(u"Дизайнер самостоятельного меню"), page));
+    connect(control<QPushButton>("Button_Disin_MenuF"), &QPushButton::clicked, this,
+            [this] { designTemplate(L1("EditF_MenuF"), kMenuDesignerLine); });
     connect(button("Button_Fail_MenuF", ru(u"Фаил"), page), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_MenuF")); });
     templ->addWidget(control(L1("Button_Fail_MenuF")));
@@ -513,6 +522,10 @@ QWidget* SettingsPages::buildMenTr()
             [this] { chooseTemplate(L1("EditF_MT")); });
     connect(control<QPushButton>("Button_Fail_Kart_OP1"), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_SpisProd")); });
+    connect(control<QPushButton>("Button_Disin_MT"), &QPushButton::clicked, this,
+            [this] { designTemplate(L1("EditF_MT"), kMtDesignerLine); });
+    connect(control<QPushButton>("Button_Disin_SpisProd"), &QPushButton::clicked, this,
+            [this] { designTemplate(L1("EditF_SpisProd"), kProdListDesignerLine); });
     v->addStretch(1);
     return page;
 }
@@ -956,6 +969,39 @@ void SettingsPages::chooseTemplate(const QString& editName)
         ShowNotice(m_shell.ui, m_shell.lang, message, true);
     if (read.ok())
         field->setText(templateSettingText(*chosen, m_shell.data.ProgramDir));
+}
+
+void SettingsPages::designTemplate(const QString& editName, int captionLine)
+{
+    auto* field = qobject_cast<QLineEdit*>(control(editName));
+    if (!field)
+        return;
+    const QString name = field->text().trimmed();
+    const QString caption = m_shell.lang.UiText(captionLine);
+    report::ReportTemplate tmpl;
+    QString savePath, proposed;
+    if (!name.isEmpty()) {
+        const bool hasFolder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+        proposed = hasFolder ? QDir::fromNativeSeparators(name) : QDir(m_shell.data.ProgramDir).filePath(name);
+        const report::TemplateReadResult read = report::readTemplateFile(proposed);
+        const QString message = report::templateReadMessage(read, name, m_shell.lang);
+        if (!message.isEmpty())
+            ShowNotice(m_shell.ui, m_shell.lang, message, !read.ok());
+        if (read.ok()) {
+            tmpl = read.report;
+            // What this program does not carry out would be lost by writing over the file:
+            // such a file is saved only where the user says.
+            if (read.unsupported.isEmpty())
+                savePath = proposed;
+        }
+    }
+    if (tmpl.pages.empty())
+        tmpl = ReportDesigner::emptyTemplate(caption);
+    ReportDesigner designer(m_shell, std::move(tmpl), savePath, caption, m_owner);
+    designer.setProposedFile(proposed);
+    m_shell.execDialog(designer);
+    if (!designer.savedPath().isEmpty())
+        field->setText(fileFieldText(designer.savedPath(), m_shell.data.ProgramDir));
 }
 
 } // namespace pavrel

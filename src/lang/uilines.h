@@ -14,6 +14,8 @@ inline constexpr int HelpFileMissing = 1307;     // "Файл справки н�
 inline constexpr int HelpFileUnopened = 1308;    // "Не удалось открыть файл справки:"
 inline constexpr int HelpShownInstead = 1309;    // "Открыта краткая справка программы."
 inline constexpr int Close = 1310;               // "Закрыть"
+inline constexpr int HintDocx = 1403;            // "Документ текстового редактора (DOCX)": hint of a document link
+inline constexpr int HintXlsx = 1404;            // "Электронная таблица (XLSX)"
 inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Классический" … "Контраст"
 
 inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs

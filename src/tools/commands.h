@@ -56,6 +56,10 @@ int runUnpack(const QStringList &args, Context &ctx);
 int runDump(const QStringList &args, Context &ctx);
 int runRewrite(const QStringList &args, Context &ctx);
 
+// cmd_render.cpp
+int runRender(const QStringList &args, Context &ctx);
+// cmd_sample.cpp
+int runSample(const QStringList &args, Context &ctx);
 // cmd_report.cpp: the band reports of render
 bool isReportDocument(const QString &name);
 int runRenderReport(const QStringList &args, Context &ctx);

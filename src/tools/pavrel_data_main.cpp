@@ -23,10 +23,15 @@ constexpr std::array Commands = {
     Command{"render",
             "DOC DATADIR OUT [--today YYYY-MM-DD] [--lang N] [--from YYYY-MM-DD --to YYYY-MM-DD] [--all]"
             " [--template FILE]",
-            "make a band report (requisition-report, menu-report, events-report, dishes-report) as PDF from the"
-            " data files of DATADIR; the history reports take the events from --from 00:00 to --to 23:59, with"
-            " --all the unpaid ones too",
-            runRenderReport},
+            "make a document (requisition, menu-simple, menu-colourful, menu-illustrated) from the data files of"
+            " DATADIR; OUT's extension (.docx, .xlsx, .pdf) chooses the format. The band reports"
+            " (requisition-report, menu-report, events-report, dishes-report) are made as .pdf; the history"
+            " reports take the events from --from 00:00 to --to 23:59, with --all the unpaid ones too;"
+            " --template uses a template file in place of the built-in one",
+            runRender},
+    Command{"sample", "DIR [--date YYYY-MM-DD]",
+            "write a program folder with a sample catalogue, open requisition and history (dated from today)",
+            runSample},
 };
 
 void printUsage(QTextStream &s)

@@ -4,6 +4,7 @@
 #include "app/cataloguepage.h"
 #include "app/dishdialog.h"
 #include "app/mainwindow.h"
+#include "app/orderdialog.h"
 #include "app/qtuiport.h"
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
@@ -244,6 +245,34 @@ private slots:
         QVERIFY(nameField->width() >= nameField->fontMetrics().horizontalAdvance(values.name));
     }
 
+    // A stored customer cannot be edited or scrolled in the order details: it shows whole, and a
+    // very long one from its start.
+    void orderDetailsShowTheCustomer_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("usual") << QStringLiteral("Сейткали Айгерим Маратовна — день рождения") << true;
+        QTest::newRow("very long") << QStringLiteral("Корпоратив АО «Северсталь-Инвест», отдел продаж и маркетинга, "
+                                                     "филиал в Санкт-Петербурге, юбилей")
+                                   << false;
+    }
+    void orderDetailsShowTheCustomer()
+    {
+        QFETCH(QString, customer);
+        QFETCH(bool, whole);
+        auto w = shown(PageRequisition);
+        w->data().CurMty.ZAKAZCIK = customer;
+        TAForm9 dlg(w->shell(), w->requisitionState(), w.get());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* field = child<QLineEdit>(dlg, "Edit_ZAKAZCIK");
+        QVERIFY(!field->isEnabled());
+        QCOMPARE(field->text(), customer);
+        if (whole)
+            QVERIFY(field->width() - 8 >= field->fontMetrics().horizontalAdvance(customer));
+        QCOMPARE(field->cursorPosition(), 0);
+    }
+
     // A padded message stays on one line while it fits; a long one wraps at blanks in a box no
     // wider than the screen. Mouse and Esc answer.
     void messageBoxes()
@@ -350,7 +379,7 @@ private slots:
         QStatusBar* bar = w->statusBar();
         QVERIFY(bar->currentMessage().isEmpty());
         click(child<QWidget>(*w, "QuickButton0"));
-        QCOMPARE(bar->currentMessage().trimmed(), w->language().UiText(1340));
+        QCOMPARE(bar->currentMessage().trimmed(), QStringLiteral("Сохранено"));
         QTimer* timer = w->savedMessageTimer();
         QVERIFY(timer->isActive());
         QVERIFY(timer->isSingleShot());
@@ -362,7 +391,7 @@ private slots:
         w->openAppMenu(MenuSettingsPage);
         auto* menu = w->findChild<QListWidget*>(QStringLiteral("AppMenu1"));
         QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(MenuSave)).center());
-        QCOMPARE(bar->currentMessage().trimmed(), w->language().UiText(1340));
+        QCOMPARE(bar->currentMessage().trimmed(), QStringLiteral("Сохранено"));
     }
 };
 

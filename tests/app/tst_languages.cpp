@@ -217,22 +217,25 @@ private slots:
         QCOMPARE(vertical->itemText(1), table.at(179));
         QCOMPARE(vertical->itemText(2), table.at(lines::AlignBottom));
 
-        // The document links that cannot be used yet say that they are coming; the band reports
-        // and the headings have no hint.
-        int coming = 0;
+        // Links that cannot be used yet say that they are coming; the headings have no hint;
+        // links of the same caption name what they make.
         for (const char* name : {"LinkBar_Pechat", "LinkBar_MT", "LinkBar_MT3"}) {
             auto* bar = w->findChild<LinkBar*>(QLatin1String(name));
             QVERIFY(bar->item(0)->toolTip().isEmpty());
             for (int i = 1; i < bar->count(); ++i) {
-                if (bar->item(i)->isEnabled()) {
-                    QVERIFY(bar->item(i)->toolTip().isEmpty());
+                if (bar->item(i)->isEnabled())
                     continue;
-                }
                 QCOMPARE(bar->item(i)->toolTip().trimmed(), table.at(lines::DocumentComing));
-                ++coming;
             }
         }
-        QCOMPARE(coming, 8);
+        auto* menus = w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"));
+        QCOMPARE(menus->item(1)->toolTip().trimmed(), table.at(lines::HintXlsx));
+        QCOMPARE(menus->item(2)->toolTip().trimmed(), table.at(lines::HintDocx));
+        QCOMPARE(w->findChild<LinkBar*>(QStringLiteral("LinkBar_MT"))->item(2)->toolTip().trimmed(),
+                 table.at(lines::HintDocx));
+        QCOMPARE(w->findChild<QAction*>(QStringLiteral("MT_excel"))->toolTip(), table.at(lines::HintDocx));
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"))->item(3)->isEnabled());
+        QVERIFY(w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"))->item(4)->isEnabled());
 
         // The look dialog, opened by its button.
         QStringList names;

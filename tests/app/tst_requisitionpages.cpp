@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -189,6 +190,7 @@ private slots:
         auto* customer = printPage(*w)->findChild<QLineEdit*>(QStringLiteral("Edit_ZAKAZCIK"));
         QCOMPARE(customer->text(), QStringLiteral("ООО Ромашка"));
         QVERIFY(!customer->isEnabled());
+        QCOMPARE(customer->cursorPosition(), 0); // shown from its start
 
         // A restart shows the history and the current lines again.
         w.reset();
@@ -552,6 +554,47 @@ private slots:
         QVERIFY(productLink->isEnabled());
         productLink->click();
         QVERIFY(w->data().MtyReportList.isEmpty());
+    }
+
+    void decoratedMenuLinks()
+    {
+        auto w = start();
+        w->data().TipList = {soups()};
+        w->setActivePage(PagePrint);
+        auto* bar = w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"));
+        QToolButton* colourful = bar->item(3);
+        QToolButton* illustrated = bar->item(4);
+        QVERIFY(colourful->isEnabled() && illustrated->isEnabled());
+
+        // Saved into the documents folder and handed to the desktop; a second one never
+        // replaces the first.
+        QTest::mouseClick(colourful, Qt::LeftButton);
+        QTest::mouseClick(colourful, Qt::LeftButton);
+        QCOMPARE(m_ui.opened.size(), 2);
+        QVERIFY(m_ui.opened[0] != m_ui.opened[1]);
+        for (const QString& path : m_ui.opened) {
+            QCOMPARE(QFileInfo(path).absolutePath(), programFile(QStringLiteral("Документы")));
+            QVERIFY(path.endsWith(QLatin1String(".docx")));
+            QVERIFY(QFileInfo(path).size() > 1000);
+        }
+
+        // The illustrated menu wants two types; with them, photos that are gone are forgotten.
+        QTest::mouseClick(illustrated, Qt::LeftButton);
+        QCOMPARE(m_ui.opened.size(), 2);
+        AListTip second = soups();
+        second.Naim_Tip = QStringLiteral("Вторые блюда");
+        w->data().TipList.append(second);
+        QTest::mouseClick(illustrated, Qt::LeftButton);
+        QCOMPARE(m_ui.opened.size(), 3);
+        QVERIFY(w->data().TipList[0].Bludi[0].Foto.isEmpty());
+
+        // Fewer than two columns: the warning and no document.
+        Settings& c = w->data().cfg;
+        c.MenuShowComposition = c.MenuShowPortion = c.MenuShowPrice = false;
+        m_ui.clear();
+        QTest::mouseClick(colourful, Qt::LeftButton);
+        QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("Количество колонок в меню меньше двух")});
+        QVERIFY(m_ui.opened.isEmpty());
     }
 };
 

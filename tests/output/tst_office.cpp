@@ -117,6 +117,8 @@ private slots:
     void printingFollowsThePrinterChoice();
     void missingPrinterIsExplainedOnceAndNothingIsLost();
     void failedPrintShowsTheDocument();
+    void reportGoesToPreviewOrPrinter_data();
+    void reportGoesToPreviewOrPrinter();
     void progressAndTheEnd();
     void pdfHasThePagesAsked();
 };
@@ -348,6 +350,56 @@ void TestOffice::failedPrintShowsTheDocument()
     QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("Не напечатано: jammed")});
     QCOMPARE(m_ui.opened.size(), 1);
     QVERIFY(office().PrinterWarningDue); // a printer exists; the explanation stays for its case
+}
+
+void TestOffice::reportGoesToPreviewOrPrinter_data()
+{
+    QTest::addColumn<bool>("onScreen");
+    QTest::addColumn<PrintResult>("answer");
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QStringList>("notices");
+    QTest::newRow("screen") << true << PrintResult::Printed << 0 << true << QStringList();
+    QTest::newRow("printed") << false << PrintResult::Printed << 1 << false << QStringList();
+    QTest::newRow("failed") << false << PrintResult::Failed << 1 << true
+                            << QStringList{QStringLiteral("Не напечатано: jammed")};
+    QTest::newRow("no printer") << false << PrintResult::NoPrinter << 1 << true
+                                << QStringList{QStringLiteral("Данная ошибка вызвана тем, что у вас не установлен принтер.")};
+}
+
+void TestOffice::reportGoesToPreviewOrPrinter()
+{
+    QFETCH(bool, onScreen);
+    QFETCH(PrintResult, answer);
+    m_data.cfg.ShowOnScreen = onScreen;
+    m_data.cfg.PrinterName = QStringLiteral(" Kitchen ");
+    m_data.cfg.PrintCopies = 3;
+    m_port.answer = answer;
+    m_texts.lines.insert(1453, QStringLiteral("Не напечатано"));
+    auto report = std::make_shared<TinyDocument>();
+    office().ShowOrPrintReport(report, QStringLiteral("Меню-Требование № 7"));
+
+    QTEST(int(m_port.jobs.size()), "jobs");
+    if (!m_port.jobs.isEmpty()) {
+        QCOMPARE(m_port.jobs.first().printer, QStringLiteral("Kitchen"));
+        QCOMPARE(m_port.jobs.first().copies, 1); // one copy, whatever the setting says
+        QCOMPARE(m_port.jobs.first().fromPage, 1);
+        QCOMPARE(m_port.jobs.first().toPage, 0);
+    }
+    QFETCH(bool, preview);
+    QCOMPARE(m_port.previews.size(), preview ? 1 : 0);
+    if (preview) {
+        QCOMPARE(m_port.previews.first().get(), report.get());
+        QCOMPARE(m_port.previewTitles.first(), QStringLiteral("Меню-Требование № 7"));
+    }
+    QTEST(m_ui.shownTexts(), "notices");
+    // Nothing goes through the documents folder or the desktop's handler.
+    QVERIFY(m_ui.opened.isEmpty());
+    QVERIFY(!QFileInfo::exists(documents()));
+    // A beep before and after, around the notice's own.
+    QCOMPARE(m_ui.beeps.size(), 2 + int(m_ui.boxes.size()));
+    QCOMPARE(m_ui.beeps.first(), Cue::Information);
+    QCOMPARE(m_ui.beeps.last(), Cue::Information);
 }
 
 void TestOffice::progressAndTheEnd()

@@ -1,5 +1,6 @@
 // pavrel-data dump and rewrite against data files written by the program's own writers.
 
+#include "data/datafile.h"
 #include "data/lzss.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace pavrel;
 
@@ -161,6 +164,65 @@ private slots:
         const Run r = run({QStringLiteral("dump"), f.fileName(), QStringLiteral("--kind"), QStringLiteral("main")});
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains("256 MB"), r.err.constData());
+    }
+
+    // The sample folder is what the program reads at start: a filled catalogue, an open
+    // requisition with a discount, a dated history; the same date gives the same files, and an
+    // existing folder's data are never replaced.
+    void sampleFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("образец данных"));
+        const QStringList args = {QStringLiteral("sample"), folder, QStringLiteral("--date"), QStringLiteral("2026-03-15")};
+        Run r = run(args);
+        QVERIFY2(r.code == 0, r.err.constData());
+
+        MainContent main;
+        ReadResult file = readDataFile(QDir(folder).filePath(kMainDataFile));
+        QCOMPARE(file.status, ReadStatus::Ok);
+        QCOMPARE(parseMainBlock(file.block, main), BlockStatus::Ok);
+        QVERIFY(main.TipList.size() >= 4);
+        QList<double> prices;
+        for (const AListTip& tip : main.TipList) {
+            QVERIFY2(tip.Bludi.size() >= 10 && tip.Bludi.size() <= 20, qPrintable(tip.Naim_Tip));
+            for (const AListBl& bl : tip.Bludi)
+                prices << bl.Cena;
+        }
+        for (double price : {350.5, 1250.0, 89.9})
+            QVERIFY(prices.contains(price));
+
+        AListMTy current;
+        file = readDataFile(QDir(folder).filePath(kCurrentFile));
+        QCOMPARE(file.status, ReadStatus::Ok);
+        QCOMPARE(parseCurrentBlock(file.block, current), BlockStatus::Ok);
+        QVERIFY(current.Bluda.size() >= 5);
+        QVERIFY(current.SKIDKA > 0);
+        QVERIFY(!current.ZAKAZCIK.isEmpty());
+        QCOMPARE(std::floor(current.DAT_SOZ), 46096.0); // made on 2026-03-15
+
+        HistoryContent history;
+        file = readDataFile(QDir(folder).filePath(kHistoryFile));
+        QCOMPARE(file.status, ReadStatus::Ok);
+        QCOMPARE(parseHistoryBlock(file.block, history), BlockStatus::Ok);
+        QCOMPARE(history.MtyList.size(), 13);
+        QCOMPARE(history.NextMtyId, 14);
+        QCOMPARE(main.cfg.NextMtyId, 14);
+        // The open requisition is the stored one at the head of the history.
+        QCOMPARE(history.MtyList.first().ID, current.ID);
+        QCOMPARE(history.MtyList.first().STOIM, current.STOIM);
+        for (qsizetype i = 1; i < history.MtyList.size(); ++i)
+            QVERIFY(history.MtyList.at(i - 1).DAT_SOZ > history.MtyList.at(i).DAT_SOZ);
+
+        const QByteArray before = read(QDir(folder).filePath(kHistoryFile));
+        r = run(args);
+        QCOMPARE(r.code, 73);
+        QVERIFY(r.err.contains("exists"));
+        QCOMPARE(read(QDir(folder).filePath(kHistoryFile)), before);
+
+        const QString again = dir.filePath(QStringLiteral("again"));
+        QCOMPARE(run({QStringLiteral("sample"), again, QStringLiteral("--date"), QStringLiteral("2026-03-15")}).code, 0);
+        for (const QString& name : {kMainDataFile, kCurrentFile, kHistoryFile})
+            QCOMPARE(read(QDir(again).filePath(name)), read(QDir(folder).filePath(name)));
     }
 
     void badInputs_data()

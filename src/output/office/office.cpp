@@ -238,6 +238,44 @@ void Office::FinishWorkbook(int delay, bool setRowHeights, const QString& title,
     endOutput();
 }
 
+void Office::ShowOrPrintReport(std::shared_ptr<const OfficeDocument> report, const QString& title)
+{
+    m_last = FinishRecord{};
+    PlayBeep();
+    if (report) {
+        bool preview = m_env.data.cfg.ShowOnScreen;
+        if (!preview) {
+            PrintJob job;
+            job.printer = m_env.data.cfg.PrinterName.trimmed();
+            job.copies = 1; // reports print one copy whatever PrintCopies says
+            m_last.printJob = job;
+            QString error;
+            m_last.printResult = m_output->print(*report, job, &error);
+            switch (m_last.printResult) {
+            case PrintResult::Printed:
+                break;
+            case PrintResult::NoPrinter:
+                explainMissingPrinter();
+                preview = true;
+                break;
+            case PrintResult::Failed:
+                ShowNotice(m_env.ui, m_env.texts,
+                           m_env.texts.UiText(officetext::NotPrinted) +
+                               (error.isEmpty() ? QString() : QStringLiteral(": ") + error),
+                           true);
+                preview = true;
+                break;
+            }
+        }
+        if (preview) {
+            m_last.shownOnScreen = true;
+            m_last.preview = true;
+            m_output->showPreview(std::move(report), title);
+        }
+    }
+    PlayBeep();
+}
+
 void Office::ProgressStart()
 {
     m_progress = 0;

@@ -90,6 +90,10 @@ public:
     void FinishWordDocument(std::shared_ptr<OfficeDocument> document, int delay, const QString& title);
     // currentRow: the caller's output row, for setRowHeights (rows 1 to it get 12.75 points).
     void FinishWorkbook(int delay, bool setRowHeights, const QString& title, int currentRow = 0);
+    // A prepared band report: PlayBeep; with ShowOnScreen the built-in preview, else printed
+    // once on PrinterName (the default printer when empty) without a dialog, the preview taking
+    // over when printing fails; PlayBeep again. `title` names the preview and its saved files.
+    void ShowOrPrintReport(std::shared_ptr<const OfficeDocument> report, const QString& title);
 
     void ProgressStart();
     void ProgressStep();

@@ -1071,25 +1071,32 @@ bool WordDocument::addPicture(const QString& path, QString* error)
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > 100'000'000)
         return fail();
-    pic.image = reader.read();
-    if (pic.image.isNull())
+    // A small decode proves the file is a picture (cheap for JPEG, which scales while decoding)
+    // and gives its resolution.
+    reader.setScaledSize(size.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const QImage probe = reader.read();
+    if (probe.isNull())
         return fail();
+    pic.pixels = size;
     if (format == "png" || format == "gif" || format == "bmp") {
         pic.suffix = QString::fromLatin1(format);
     } else if (format == "jpeg" || format == "jpg") {
         pic.suffix = QStringLiteral("jpeg");
     } else {
+        QBuffer again(&pic.data);
+        again.open(QIODevice::ReadOnly);
+        const QImage full = QImageReader(&again).read();
         QByteArray png;
         QBuffer out(&png);
         out.open(QIODevice::WriteOnly);
-        if (!pic.image.save(&out, "PNG"))
+        if (full.isNull() || !full.save(&out, "PNG"))
             return fail();
         pic.data = png;
         pic.suffix = QStringLiteral("png");
     }
-    const double dpiX = pic.image.dotsPerMeterX() > 0 ? pic.image.dotsPerMeterX() * 0.0254 : 96.0;
-    const double dpiY = pic.image.dotsPerMeterY() > 0 ? pic.image.dotsPerMeterY() * 0.0254 : 96.0;
-    pic.natural = QSizeF(pic.image.width() * 72.0 / dpiX, pic.image.height() * 72.0 / dpiY);
+    const double dpiX = probe.dotsPerMeterX() > 0 ? probe.dotsPerMeterX() * 0.0254 : 96.0;
+    const double dpiY = probe.dotsPerMeterY() > 0 ? probe.dotsPerMeterY() * 0.0254 : 96.0;
+    pic.natural = QSizeF(size.width() * 72.0 / dpiX, size.height() * 72.0 / dpiY);
     pictures_.push_back(std::move(pic));
 
     if (selStart_ != selEnd_)

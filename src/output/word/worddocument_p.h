@@ -109,12 +109,17 @@ struct Block
     int length() const { return table ? table->length() : para.length(); }
 };
 
+// Only the encoded bytes are kept: a menu of hundreds of photos would need gigabytes decoded.
+// Painting decodes each picture at the size it is shown.
 struct Picture
 {
     QByteArray data;   // the file's bytes (or PNG when the format is not one a DOCX can carry)
     QString suffix;    // "png", "jpeg", "gif", "bmp"
     QSizeF natural;    // points
-    QImage image;
+    QSize pixels;      // of the stored picture
+
+    // The picture decoded for a place of `points`, at about 300 dots per inch at most.
+    QImage decoded(const QSizeF& points) const;
 };
 
 // A place in the document: a body paragraph (row < 0) or a paragraph of a cell.

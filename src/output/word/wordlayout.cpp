@@ -4,9 +4,11 @@
 #include "output/word/worddocument.h"
 #include "output/word/worddocument_p.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -336,6 +338,18 @@ int WordDocument::pageOfPosition(int position) const
     return lay.linePage[size_t(loc.block)][line] + 1;
 }
 
+QImage Picture::decoded(const QSizeF& points) const
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize wanted = (points * (300.0 / 72.0)).toSize().expandedTo(QSize(1, 1));
+    if (wanted.width() < pixels.width() && wanted.height() < pixels.height())
+        reader.setScaledSize(pixels.scaled(wanted, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
 namespace {
 
 void paintLine(QPainter& painter, const ParaLayout& pl, const ParaLine& ln, const std::vector<Picture>& pictures,
@@ -347,7 +361,8 @@ void paintLine(QPainter& painter, const ParaLayout& pl, const ParaLine& ln, cons
             dx = (pl.width - ln.pictureSize.width()) / 2;
         else if (align == WordAlignRight)
             dx = pl.width - ln.pictureSize.width();
-        painter.drawImage(QRectF(QPointF(x + dx, y), ln.pictureSize), pictures[size_t(ln.picture)].image);
+        painter.drawImage(QRectF(QPointF(x + dx, y), ln.pictureSize),
+                          pictures[size_t(ln.picture)].decoded(ln.pictureSize));
         return;
     }
     const QTextLine line = pl.segments[size_t(ln.segment)]->lineAt(ln.line);

@@ -1,0 +1,1173 @@
+#include "app/reportdesigner.h"
+
+#include "common/messages.h"
+#include "common/uiport.h"
+#include "output/report/templatefile.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pavrel {
+
+using namespace report;
+
+namespace {
+
+constexpr double kGutter = 24;   // grey room left and above the page
+constexpr double kStrip = 18;    // the caption strip above each band
+constexpr double kHandle = 4;    // half the side of a selection handle
+constexpr double kGrab = 4;      // how near a line or a band's edge the mouse must be
+constexpr int kUndoLimit = 200;
+constexpr double kMinSize = 1;   // text and picture objects keep at least this size, px
+
+enum Edge
+{
+    EdgeLeft = 1,
+    EdgeTop = 2,
+    EdgeRight = 4,
+    EdgeBottom = 8
+};
+
+QFont qFontOf(const ReportFont& f)
+{
+    QFont font(f.name);
+    font.setPointSizeF(std::max(1.0, f.sizePt));
+    font.setBold(f.style & report::StyleBold);
+    font.setItalic(f.style & report::StyleItalic);
+    font.setUnderline(f.style & report::StyleUnderline);
+    font.setStrikeOut(f.style & report::StyleStrikeOut);
+    return font;
+}
+
+// The font as a template file keeps it: whole pixels at 96 dpi, so sizes go in steps of 0.75 pt.
+ReportFont reportFontOf(const QFont& font, const QColor& colour)
+{
+    ReportFont f;
+    f.name = font.family();
+    const double pt = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * PointsPerPixel;
+    f.sizePt = std::max(1.0, std::round(pt / PointsPerPixel)) * PointsPerPixel;
+    f.style = (font.bold() ? report::StyleBold : 0) | (font.italic() ? report::StyleItalic : 0) |
+              (font.underline() ? report::StyleUnderline : 0) | (font.strikeOut() ? report::StyleStrikeOut : 0);
+    f.color = colour;
+    return f;
+}
+
+QString sizeText(double pt)
+{
+    return QString::number(pt, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF q = a + t * ab - p;
+    return std::sqrt(QPointF::dotProduct(q, q));
+}
+
+std::vector<int> bandOrder(const ReportPage& page)
+{
+    std::vector<int> order(page.bands.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return page.bands[a].top < page.bands[b].top; });
+    return order;
+}
+
+QString uniqueName(const ReportTemplate& tmpl, const QString& prefix)
+{
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        if (!tmpl.findObject(name) && !tmpl.findBand(name))
+            return name;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// One undoable step: the whole state before and after it.
+
+class ReportDesigner::Change : public QUndoCommand
+{
+public:
+    Change(ReportDesigner& designer, State before, State after, QString mergeKey)
+        : m_designer(designer), m_before(std::move(before)), m_after(std::move(after)), m_key(std::move(mergeKey))
+    {
+    }
+    int id() const override { return m_key.isEmpty() ? -1 : 1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const Change*>(other);
+        if (next->m_key != m_key)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+    void undo() override { m_designer.apply(m_before); }
+    void redo() override { m_designer.apply(m_after); }
+
+private:
+    ReportDesigner& m_designer;
+    State m_before;
+    State m_after;
+    QString m_key;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The page as designed: bands stacked under their caption strips, objects on them.
+
+class ReportDesigner::Canvas : public QWidget
+{
+public:
+    struct Box
+    {
+        int band;
+        QRectF strip;
+        QRectF body;
+    };
+
+    explicit Canvas(ReportDesigner& owner, QWidget* parent) : QWidget(parent), m_d(owner)
+    {
+        setObjectName(QStringLiteral("Designer_Canvas"));
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0x90, 0x90, 0x90));
+        setPalette(pal);
+    }
+
+    const ReportPage* page() const
+    {
+        const auto& pages = m_d.m_state.tmpl.pages;
+        const int p = m_d.m_state.page;
+        return p >= 0 && p < int(pages.size()) ? &pages[p] : nullptr;
+    }
+
+    std::vector<Box> boxes() const
+    {
+        std::vector<Box> out;
+        const ReportPage* p = page();
+        if (!p)
+            return out;
+        const double left = kGutter + mmToPx(p->leftMarginMm);
+        const double width = std::max(20.0, mmToPx(p->paperWidthMm - p->leftMarginMm - p->rightMarginMm));
+        double y = kGutter + mmToPx(p->topMarginMm);
+        for (int i : bandOrder(*p)) {
+            const double h = std::max(0.0, p->bands[i].height);
+            out.push_back(Box{i, QRectF(left, y, width, kStrip), QRectF(left, y + kStrip, width, h)});
+            y += kStrip + h;
+        }
+        return out;
+    }
+
+    const Box* boxOf(const std::vector<Box>& all, int band) const
+    {
+        for (const Box& b : all)
+            if (b.band == band)
+                return &b;
+        return nullptr;
+    }
+
+    QRectF pageRect() const
+    {
+        const ReportPage* p = page();
+        if (!p)
+            return QRectF(kGutter, kGutter, mmToPx(210), mmToPx(297));
+        double bottom = kGutter + mmToPx(p->topMarginMm);
+        for (const Box& b : boxes())
+            bottom = b.body.bottom();
+        const double height = std::max(mmToPx(p->paperHeightMm), bottom - kGutter + mmToPx(p->bottomMarginMm));
+        return QRectF(kGutter, kGutter, std::max(40.0, mmToPx(p->paperWidthMm)), height);
+    }
+
+    static QRectF objectRect(const Box& box, const ReportObject& o)
+    {
+        return QRectF(box.body.topLeft() + o.rect.topLeft(), o.rect.size());
+    }
+
+    void relayout()
+    {
+        const QRectF r = pageRect();
+        setFixedSize(int(std::ceil(r.right() + kGutter)), int(std::ceil(r.bottom() + kGutter)));
+        update();
+    }
+
+    struct Hit
+    {
+        int band = -1;
+        int object = -1;
+        int edges = 0;         // a handle of the selected object
+        bool bandEdge = false; // the bottom edge of a band
+    };
+
+    static std::vector<std::pair<QPointF, int>> handles(const ReportObject& o, const QRectF& r)
+    {
+        if (o.kind == ObjectKind::Line)
+            return {{r.topLeft(), EdgeLeft | EdgeTop}, {r.bottomRight(), EdgeRight | EdgeBottom}};
+        const QRectF n = r.normalized();
+        const double cx = n.center().x(), cy = n.center().y();
+        return {{n.topLeft(), EdgeLeft | EdgeTop},        {QPointF(cx, n.top()), EdgeTop},
+                {n.topRight(), EdgeRight | EdgeTop},      {QPointF(n.right(), cy), EdgeRight},
+                {n.bottomRight(), EdgeRight | EdgeBottom}, {QPointF(cx, n.bottom()), EdgeBottom},
+                {n.bottomLeft(), EdgeLeft | EdgeBottom},  {QPointF(n.left(), cy), EdgeLeft}};
+    }
+
+    Hit hitAt(QPointF pos) const
+    {
+        const ReportPage* p = page();
+        if (!p)
+            return {};
+        const auto all = boxes();
+        const State& s = m_d.m_state;
+        if (const Box* box = boxOf(all, s.band); box && s.object >= 0) {
+            const ReportObject& o = p->bands[s.band].objects[s.object];
+            for (const auto& [at, edges] : handles(o, objectRect(*box, o)))
+                if (std::abs(pos.x() - at.x()) <= kHandle + 1 && std::abs(pos.y() - at.y()) <= kHandle + 1)
+                    return Hit{s.band, s.object, edges, false};
+        }
+        for (auto box = all.rbegin(); box != all.rend(); ++box) {
+            const auto& objects = p->bands[box->band].objects;
+            for (int i = int(objects.size()) - 1; i >= 0; --i) {
+                const QRectF r = objectRect(*box, objects[i]);
+                const bool inside = objects[i].kind == ObjectKind::Line
+                                        ? distanceToSegment(pos, r.topLeft(), r.bottomRight()) <= kGrab
+                                        : r.normalized().adjusted(-1, -1, 1, 1).contains(pos);
+                if (inside)
+                    return Hit{box->band, i, 0, false};
+            }
+        }
+        for (const Box& box : all)
+            if (std::abs(pos.y() - box.body.bottom()) <= kGrab - 1 && pos.x() >= box.body.left() &&
+                pos.x() <= box.body.right())
+                return Hit{box.band, -1, 0, true};
+        for (const Box& box : all)
+            if (box.strip.contains(pos) || box.body.contains(pos))
+                return Hit{box.band, -1, 0, false};
+        return {};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF pr = pageRect();
+        p.fillRect(pr.translated(3, 3), QColor(0x50, 0x50, 0x50));
+        p.fillRect(pr, Qt::white);
+        const ReportPage* pg = page();
+        if (!pg)
+            return;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const auto all = boxes();
+        const State& s = m_d.m_state;
+        QFont captionFont = font();
+        captionFont.setPixelSize(11);
+        for (const Box& box : all) {
+            const ReportBand& band = pg->bands[box.band];
+            const bool selected = box.band == s.band;
+            p.fillRect(box.strip, selected ? QColor(0xB9, 0xCF, 0xEE) : QColor(0xE3, 0xE9, 0xF2));
+            p.setFont(captionFont);
+            p.setPen(band.visible ? QColor(0x20, 0x30, 0x50) : QColor(0x90, 0x90, 0x90));
+            QString caption = band.name;
+            if (!band.dataSet.isEmpty())
+                caption += QStringLiteral(": ") + band.dataSet;
+            p.drawText(box.strip.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
+            if (!band.visible)
+                p.fillRect(box.body, QBrush(QColor(0xD8, 0xD8, 0xD8), Qt::BDiagPattern));
+            p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DashLine));
+            p.drawLine(box.body.bottomLeft(), box.body.bottomRight());
+            if (selected && s.object < 0) {
+                p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1, Qt::DashLine));
+                p.drawRect(box.body.united(box.strip).adjusted(0, 0, -1, 0));
+            }
+        }
+        p.setRenderHint(QPainter::Antialiasing, true);
+        for (const Box& box : all) {
+            const ReportBand& band = pg->bands[box.band];
+            for (const ReportObject& o : band.objects) {
+                p.save();
+                if (!o.visible || !band.visible)
+                    p.setOpacity(0.45);
+                paintObject(p, o, objectRect(box, o));
+                p.restore();
+            }
+        }
+        if (const Box* box = boxOf(all, s.band); box && s.object >= 0) {
+            const ReportObject& o = pg->bands[s.band].objects[s.object];
+            const QRectF r = objectRect(*box, o);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            if (o.kind != ObjectKind::Line)
+                p.drawRect(r.normalized());
+            p.setPen(QColor(0x10, 0x30, 0x80));
+            p.setBrush(QColor(0x40, 0x80, 0xF0));
+            for (const auto& h : handles(o, r))
+                p.drawRect(QRectF(h.first - QPointF(kHandle - 1, kHandle - 1), QSizeF(2 * kHandle - 2, 2 * kHandle - 2)));
+        }
+    }
+
+    static void paintFrame(QPainter& p, const ReportObject& o, const QRectF& r)
+    {
+        if (o.frameSides == 0) {
+            // An unframed object still shows where it lies.
+            p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            return;
+        }
+        p.setPen(QPen(o.frameColor.isValid() ? o.frameColor : QColor(Qt::black), std::max(0.5, o.frameWidth)));
+        if (o.frameSides & FrameLeft)
+            p.drawLine(r.topLeft(), r.bottomLeft());
+        if (o.frameSides & FrameRight)
+            p.drawLine(r.topRight(), r.bottomRight());
+        if (o.frameSides & FrameTop)
+            p.drawLine(r.topLeft(), r.topRight());
+        if (o.frameSides & FrameBottom)
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+    }
+
+    void paintObject(QPainter& p, const ReportObject& o, const QRectF& r) const
+    {
+        switch (o.kind) {
+        case ObjectKind::Line:
+            p.setPen(QPen(o.frameColor.isValid() ? o.frameColor : QColor(Qt::black), std::max(1.0, o.frameWidth)));
+            p.drawLine(r.topLeft(), r.bottomRight());
+            return;
+        case ObjectKind::Picture: {
+            const QRectF n = r.normalized();
+            p.fillRect(n, o.fill.isValid() ? o.fill : QColor(0xF2, 0xF2, 0xF2));
+            p.setPen(QColor(0xC8, 0xC8, 0xC8));
+            p.drawLine(n.topLeft(), n.bottomRight());
+            p.drawLine(n.topRight(), n.bottomLeft());
+            QFont f = font();
+            f.setPixelSize(11);
+            p.setFont(f);
+            p.setPen(QColor(0x70, 0x70, 0x70));
+            p.drawText(n, Qt::AlignCenter, o.name);
+            paintFrame(p, o, n);
+            return;
+        }
+        case ObjectKind::Text:
+            break;
+        }
+        const QRectF n = r.normalized();
+        if (o.fill.isValid())
+            p.fillRect(n, o.fill);
+        QFont f = qFontOf(o.font);
+        f.setPixelSize(std::max(1, int(std::lround(o.font.sizePt / PointsPerPixel))));
+        p.setFont(f);
+        p.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
+        int flags = 0;
+        switch (o.hAlign) {
+        case HAlign::Left: flags |= Qt::AlignLeft; break;
+        case HAlign::Right: flags |= Qt::AlignRight; break;
+        case HAlign::Center: flags |= Qt::AlignHCenter; break;
+        case HAlign::Block: flags |= Qt::AlignJustify; break;
+        }
+        switch (o.vAlign) {
+        case VAlign::Top: flags |= Qt::AlignTop; break;
+        case VAlign::Center: flags |= Qt::AlignVCenter; break;
+        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        }
+        if (o.wordWrap)
+            flags |= Qt::TextWordWrap;
+        p.save();
+        p.setClipRect(n, Qt::IntersectClip);
+        p.drawText(n.adjusted(o.gapX, o.gapY, -o.gapX, -o.gapY), flags, o.text);
+        p.restore();
+        paintFrame(p, o, n);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        setFocus(Qt::MouseFocusReason);
+        if (e->button() != Qt::LeftButton)
+            return;
+        const Hit hit = hitAt(e->position());
+        m_d.newMergeRun();
+        m_d.select(hit.band, hit.object);
+        m_before = m_d.m_state;
+        m_press = e->position();
+        m_drag = None;
+        if (hit.object >= 0) {
+            m_drag = hit.edges ? Resize : Move;
+            m_edges = hit.edges;
+            m_startRect = m_d.object(m_d.m_state)->rect;
+        } else if (hit.bandEdge) {
+            m_drag = BandHeight;
+            m_startHeight = m_d.band(m_d.m_state)->height;
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (m_drag == None) {
+            const Hit hit = hitAt(e->position());
+            Qt::CursorShape shape = Qt::ArrowCursor;
+            if (hit.edges == (EdgeLeft | EdgeTop) || hit.edges == (EdgeRight | EdgeBottom))
+                shape = Qt::SizeFDiagCursor;
+            else if (hit.edges == (EdgeRight | EdgeTop) || hit.edges == (EdgeLeft | EdgeBottom))
+                shape = Qt::SizeBDiagCursor;
+            else if (hit.edges == EdgeLeft || hit.edges == EdgeRight)
+                shape = Qt::SizeHorCursor;
+            else if (hit.edges == EdgeTop || hit.edges == EdgeBottom || hit.bandEdge)
+                shape = Qt::SizeVerCursor;
+            else if (hit.object >= 0)
+                shape = Qt::SizeAllCursor;
+            setCursor(shape);
+            return;
+        }
+        const double dx = std::round(e->position().x() - m_press.x());
+        const double dy = std::round(e->position().y() - m_press.y());
+        State& s = m_d.m_state;
+        if (m_drag == BandHeight) {
+            m_d.band(s)->height = std::max(0.0, m_startHeight + dy);
+            relayout();
+        } else {
+            ReportObject* o = m_d.object(s);
+            if (!o) {
+                cancelDrag();
+                return;
+            }
+            QRectF r = m_startRect;
+            if (m_drag == Move) {
+                r.translate(dx, dy);
+            } else {
+                const bool box = o->kind != ObjectKind::Line;
+                if (m_edges & EdgeLeft)
+                    r.setLeft(box ? std::min(r.left() + dx, r.right() - kMinSize) : r.left() + dx);
+                if (m_edges & EdgeRight)
+                    r.setRight(box ? std::max(r.right() + dx, r.left() + kMinSize) : r.right() + dx);
+                if (m_edges & EdgeTop)
+                    r.setTop(box ? std::min(r.top() + dy, r.bottom() - kMinSize) : r.top() + dy);
+                if (m_edges & EdgeBottom)
+                    r.setBottom(box ? std::max(r.bottom() + dy, r.top() + kMinSize) : r.bottom() + dy);
+            }
+            o->rect = r;
+            update();
+        }
+        m_d.refreshPanel();
+    }
+
+public:
+    // An undo or redo in the middle of a drag ends the drag where it stands.
+    void cancelDrag() { m_drag = None; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton || m_drag == None)
+            return;
+        if (m_drag == Move)
+            moveToBandUnder(m_d.m_state);
+        m_drag = None;
+        m_d.record(std::move(m_before));
+        relayout();
+    }
+
+    // An object dropped with its centre on another band's body joins that band.
+    void moveToBandUnder(State& s) const
+    {
+        const auto all = boxes();
+        const Box* from = boxOf(all, s.band);
+        ReportPage& pg = s.tmpl.pages[s.page];
+        if (!from || s.object < 0)
+            return;
+        const ReportObject& o = pg.bands[s.band].objects[s.object];
+        const double top = from->body.top() + o.rect.top();
+        const double centre = top + o.rect.height() / 2;
+        if (centre >= from->body.top() && centre <= from->body.bottom())
+            return;
+        for (const Box& box : all) {
+            if (box.band == s.band || !(centre >= box.body.top() && centre < box.body.bottom()))
+                continue;
+            ReportObject moved = o;
+            moved.rect.moveTop(top - box.body.top());
+            auto& objects = pg.bands[s.band].objects;
+            objects.erase(objects.begin() + s.object);
+            pg.bands[box.band].objects.push_back(moved);
+            s.band = box.band;
+            s.object = int(pg.bands[box.band].objects.size()) - 1;
+            return;
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int key = e->key();
+        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        if (key == Qt::Key_Delete) {
+            m_d.deleteSelected();
+            return;
+        }
+        if (!arrow || m_d.m_state.band < 0) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        const double dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        const double dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        const bool resize = e->modifiers() & Qt::ShiftModifier;
+        if (m_d.m_state.object < 0) {
+            if (resize && dy != 0)
+                m_d.edit([dy](State& s) { s.tmpl.pages[s.page].bands[s.band].height =
+                                              std::max(0.0, s.tmpl.pages[s.page].bands[s.band].height + dy); },
+                         m_d.mergeKey("band-height"));
+            return;
+        }
+        m_d.edit(
+            [this, dx, dy, resize](State& s) {
+                ReportObject* o = m_d.object(s);
+                if (!resize) {
+                    o->rect.translate(dx, dy);
+                    return;
+                }
+                const double min = o->kind == ObjectKind::Line ? -1e9 : kMinSize;
+                o->rect.setWidth(std::max(min, o->rect.width() + dx));
+                o->rect.setHeight(std::max(min, o->rect.height() + dy));
+            },
+            m_d.mergeKey(resize ? "key-size" : "key-move"));
+        relayout();
+    }
+
+private:
+    enum Drag
+    {
+        None,
+        Move,
+        Resize,
+        BandHeight
+    };
+
+    ReportDesigner& m_d;
+    Drag m_drag = None;
+    State m_before;
+    QPointF m_press;
+    QRectF m_startRect;
+    double m_startHeight = 0;
+    int m_edges = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePath, const QString& title,
+                               QWidget* parent)
+    : QDialog(parent), m_shell(shell), m_savePath(std::move(savePath)), m_title(title), m_undo(new QUndoStack(this))
+{
+    setObjectName(QStringLiteral("ReportDesigner"));
+    m_state.tmpl = std::move(tmpl);
+    if (m_state.tmpl.pages.empty())
+        m_state.tmpl = emptyTemplate(m_state.tmpl.name);
+    m_undo->setUndoLimit(kUndoLimit);
+    const Language& lang = m_shell.lang;
+    setWindowTitle(m_title + QStringLiteral("[*]"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    const auto tool = [&](const char* name, const QString& text) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(text);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->addWidget(b);
+        return b;
+    };
+    const QString plus = QStringLiteral("+ ");
+    connect(tool("Designer_AddText", plus + lang.UiText(designertext::Text)), &QToolButton::clicked, this,
+            [this] { addObject(ObjectKind::Text); });
+    connect(tool("Designer_AddPicture", plus + lang.UiText(designertext::Picture)), &QToolButton::clicked, this,
+            [this] { addObject(ObjectKind::Picture); });
+    connect(tool("Designer_AddLine", plus + lang.UiText(designertext::Line)), &QToolButton::clicked, this,
+            [this] { addObject(ObjectKind::Line); });
+    m_deleteButton = tool("Designer_Delete", lang.UiText(designertext::Delete));
+    connect(m_deleteButton, &QToolButton::clicked, this, &ReportDesigner::deleteSelected);
+    bar->addSpacing(12);
+    m_undoButton = tool("Designer_Undo", lang.UiText(designertext::Undo));
+    m_redoButton = tool("Designer_Redo", lang.UiText(designertext::Redo));
+    connect(m_undoButton, &QToolButton::clicked, m_undo, &QUndoStack::undo);
+    connect(m_redoButton, &QToolButton::clicked, m_undo, &QUndoStack::redo);
+    bar->addStretch(1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Designer_Status"));
+    bar->addWidget(m_status);
+    connect(tool("Designer_Save", lang.UiText(designertext::Save)), &QToolButton::clicked, this,
+            [this] { save(); });
+    connect(tool("Designer_Close", lang.UiText(designertext::Close)), &QToolButton::clicked, this,
+            &ReportDesigner::reject);
+    layout->addLayout(bar);
+
+    m_pages = new QTabBar(this);
+    m_pages->setObjectName(QStringLiteral("Designer_Pages"));
+    for (size_t i = 0; i < m_state.tmpl.pages.size(); ++i) {
+        const QString name = m_state.tmpl.pages[i].name;
+        m_pages->addTab(name.isEmpty() ? QString::number(i + 1) : name);
+    }
+    m_pages->setVisible(m_pages->count() > 1);
+    connect(m_pages, &QTabBar::currentChanged, this, &ReportDesigner::showPage);
+    layout->addWidget(m_pages);
+
+    auto* body = new QHBoxLayout;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("Designer_Scroll"));
+    m_canvas = new Canvas(*this, m_scroll);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    body->addWidget(m_scroll, 1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Designer_Properties"));
+    buildPanel(panel);
+    body->addWidget(panel);
+    layout->addLayout(body, 1);
+
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, m_undo, &QUndoStack::undo);
+    // Redo answers to the keys of every desktop, not only to those of the one in use.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    for (const QKeySequence& key : redoKeys) {
+        auto* redo = new QShortcut(key, this);
+        connect(redo, &QShortcut::activated, m_undo, &QUndoStack::redo);
+    }
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, [this] { save(); });
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowModified(!clean);
+        if (!clean)
+            m_status->clear();
+    });
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] { refreshActions(); });
+
+    resize(1180, 900);
+    m_canvas->relayout();
+    refreshPanel();
+    refreshActions();
+    m_canvas->setFocus();
+}
+
+ReportDesigner::~ReportDesigner() = default;
+
+ReportTemplate ReportDesigner::emptyTemplate(const QString& name)
+{
+    ReportTemplate t;
+    t.name = name;
+    ReportPage page;
+    page.name = QStringLiteral("Page1");
+    ReportBand title;
+    title.kind = BandKind::ReportTitle;
+    title.name = QStringLiteral("ReportTitle1");
+    title.top = 20;
+    title.height = 60;
+    ReportBand footer;
+    footer.kind = BandKind::PageFooter;
+    footer.name = QStringLiteral("PageFooter1");
+    footer.top = 200;
+    footer.height = 40;
+    page.bands = {title, footer};
+    t.pages.push_back(page);
+    return t;
+}
+
+bool ReportDesigner::isModified() const
+{
+    return !m_undo->isClean();
+}
+
+ReportPage* ReportDesigner::page(State& s) const
+{
+    return s.page >= 0 && s.page < int(s.tmpl.pages.size()) ? &s.tmpl.pages[s.page] : nullptr;
+}
+
+ReportBand* ReportDesigner::band(State& s) const
+{
+    ReportPage* p = page(s);
+    return p && s.band >= 0 && s.band < int(p->bands.size()) ? &p->bands[s.band] : nullptr;
+}
+
+ReportObject* ReportDesigner::object(State& s) const
+{
+    ReportBand* b = band(s);
+    return b && s.object >= 0 && s.object < int(b->objects.size()) ? &b->objects[s.object] : nullptr;
+}
+
+const ReportObject* ReportDesigner::selectedObjectModel() const
+{
+    return object(const_cast<State&>(m_state));
+}
+
+QWidget* ReportDesigner::canvas() const
+{
+    return m_canvas;
+}
+
+QRect ReportDesigner::objectRect(const QString& name) const
+{
+    const ReportPage* p = m_canvas->page();
+    if (!p)
+        return {};
+    for (const Canvas::Box& box : m_canvas->boxes())
+        for (const ReportObject& o : p->bands[box.band].objects)
+            if (o.name == name)
+                return Canvas::objectRect(box, o).normalized().toRect();
+    return {};
+}
+
+QRect ReportDesigner::bandRect(const QString& name) const
+{
+    const ReportPage* p = m_canvas->page();
+    if (!p)
+        return {};
+    for (const Canvas::Box& box : m_canvas->boxes())
+        if (p->bands[box.band].name == name)
+            return box.body.toRect();
+    return {};
+}
+
+QString ReportDesigner::mergeKey(const char* field) const
+{
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(QLatin1String(field))
+        .arg(m_mergeRun)
+        .arg(m_state.page)
+        .arg(m_state.band)
+        .arg(m_state.object);
+}
+
+void ReportDesigner::edit(const std::function<void(State&)>& change, const QString& mergeKey)
+{
+    State before = m_state;
+    change(m_state);
+    record(std::move(before), mergeKey);
+}
+
+void ReportDesigner::record(State before, const QString& mergeKey)
+{
+    if (before.tmpl == m_state.tmpl) {
+        apply(m_state);
+        return;
+    }
+    m_undo->push(new Change(*this, std::move(before), m_state, mergeKey));
+}
+
+void ReportDesigner::apply(const State& state)
+{
+    if (&state != &m_state)
+        m_state = state;
+    const int pages = int(m_state.tmpl.pages.size());
+    m_state.page = std::clamp(m_state.page, 0, std::max(0, pages - 1));
+    if (!band(m_state))
+        m_state.band = -1;
+    if (!object(m_state))
+        m_state.object = -1;
+    m_canvas->cancelDrag();
+    if (m_pages->currentIndex() != m_state.page) {
+        const QSignalBlocker block(m_pages);
+        m_pages->setCurrentIndex(m_state.page);
+    }
+    m_canvas->relayout();
+    refreshPanel();
+    refreshActions();
+}
+
+void ReportDesigner::select(int band, int object)
+{
+    m_state.band = band;
+    m_state.object = band >= 0 ? object : -1;
+    m_canvas->update();
+    refreshPanel();
+    refreshActions();
+}
+
+void ReportDesigner::showPage(int page)
+{
+    newMergeRun();
+    m_state.page = page;
+    m_state.band = m_state.object = -1;
+    apply(m_state);
+}
+
+void ReportDesigner::addObject(ObjectKind kind)
+{
+    ReportPage* p = page(m_state);
+    if (!p || p->bands.empty())
+        return;
+    newMergeRun();
+    edit([kind](State& s) {
+        ReportPage& pg = s.tmpl.pages[s.page];
+        if (s.band < 0)
+            s.band = bandOrder(pg).front();
+        ReportObject o;
+        o.kind = kind;
+        switch (kind) {
+        case ObjectKind::Text:
+            o.name = uniqueName(s.tmpl, QStringLiteral("Memo"));
+            o.rect = QRectF(0, 0, 94, 19);
+            break;
+        case ObjectKind::Picture:
+            o.name = uniqueName(s.tmpl, QStringLiteral("Picture"));
+            o.rect = QRectF(0, 0, 64, 64);
+            break;
+        case ObjectKind::Line:
+            o.name = uniqueName(s.tmpl, QStringLiteral("Line"));
+            o.rect = QRectF(0, 0, 94, 0);
+            break;
+        }
+        auto& objects = pg.bands[s.band].objects;
+        objects.push_back(o);
+        s.object = int(objects.size()) - 1;
+    });
+    m_canvas->setFocus();
+}
+
+void ReportDesigner::deleteSelected()
+{
+    if (!object(m_state))
+        return;
+    newMergeRun();
+    edit([this](State& s) {
+        auto& objects = band(s)->objects;
+        objects.erase(objects.begin() + s.object);
+        s.object = -1;
+    });
+}
+
+void ReportDesigner::buildPanel(QWidget* panel)
+{
+    const Language& lang = m_shell.lang;
+    panel->setFixedWidth(300);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(6, 0, 0, 0);
+    m_name = new QLabel(panel);
+    m_name->setObjectName(QStringLiteral("Designer_Name"));
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
+    v->addWidget(m_name);
+
+    const auto spin = [&](const char* name, QWidget* parent, double min, double max, int decimals) {
+        auto* s = new QDoubleSpinBox(parent);
+        s->setObjectName(QLatin1String(name));
+        s->setRange(min, max);
+        s->setDecimals(decimals);
+        s->setSingleStep(decimals ? 0.5 : 1);
+        s->setKeyboardTracking(false);
+        return s;
+    };
+    const auto label = [&](int line, QWidget* parent) { return new QLabel(lang.UiText(line), parent); };
+
+    m_objectBox = new QWidget(panel);
+    auto* g = new QGridLayout(m_objectBox);
+    g->setContentsMargins(0, 0, 0, 0);
+    int r = 0;
+    g->addWidget(label(designertext::Text, m_objectBox), r++, 0, 1, 4);
+    m_text = new QPlainTextEdit(m_objectBox);
+    m_text->setObjectName(QStringLiteral("Designer_Text"));
+    m_text->setFixedHeight(90);
+    m_text->setUndoRedoEnabled(false); // the designer's own undo takes every change
+    m_text->installEventFilter(this);
+    g->addWidget(m_text, r++, 0, 1, 4);
+    // Positions and sizes in millimetres, as page sizes and margins.
+    m_left = spin("Designer_Left", m_objectBox, -2000, 2000, 1);
+    m_top = spin("Designer_Top", m_objectBox, -2000, 2000, 1);
+    m_width = spin("Designer_Width", m_objectBox, -2000, 2000, 1);
+    m_height = spin("Designer_Height", m_objectBox, -2000, 2000, 1);
+    g->addWidget(label(designertext::Left, m_objectBox), r, 0);
+    g->addWidget(m_left, r, 1);
+    g->addWidget(label(designertext::Top, m_objectBox), r, 2);
+    g->addWidget(m_top, r++, 3);
+    g->addWidget(label(designertext::Width, m_objectBox), r, 0);
+    g->addWidget(m_width, r, 1);
+    g->addWidget(label(designertext::Height, m_objectBox), r, 2);
+    g->addWidget(m_height, r++, 3);
+    g->addWidget(label(designertext::FontKind, m_objectBox), r++, 0, 1, 4);
+    m_font = new QPushButton(m_objectBox);
+    m_font->setObjectName(QStringLiteral("Designer_Font"));
+    g->addWidget(m_font, r++, 0, 1, 4);
+    m_fontColour = new QPushButton(lang.UiText(designertext::FontColour), m_objectBox);
+    m_fontColour->setObjectName(QStringLiteral("Designer_FontColour"));
+    g->addWidget(m_fontColour, r++, 0, 1, 4);
+    g->addWidget(label(designertext::Alignment, m_objectBox), r++, 0, 1, 4);
+    m_hAlign = new QComboBox(m_objectBox);
+    m_hAlign->setObjectName(QStringLiteral("Designer_HAlign"));
+    m_hAlign->addItem(lang.UiText(designertext::Left), int(HAlign::Left));
+    m_hAlign->addItem(lang.UiText(designertext::Centre), int(HAlign::Center));
+    m_hAlign->addItem(lang.UiText(designertext::Right), int(HAlign::Right));
+    m_hAlign->addItem(lang.UiText(designertext::Justify), int(HAlign::Block));
+    m_vAlign = new QComboBox(m_objectBox);
+    m_vAlign->setObjectName(QStringLiteral("Designer_VAlign"));
+    m_vAlign->addItem(lang.UiText(designertext::AlignTop), int(VAlign::Top));
+    m_vAlign->addItem(lang.UiText(designertext::Centre), int(VAlign::Center));
+    m_vAlign->addItem(lang.UiText(designertext::AlignBottom), int(VAlign::Bottom));
+    g->addWidget(m_hAlign, r, 0, 1, 2);
+    g->addWidget(m_vAlign, r++, 2, 1, 2);
+    m_wordWrap = new QCheckBox(lang.UiText(designertext::WordWrap), m_objectBox);
+    m_wordWrap->setObjectName(QStringLiteral("Designer_WordWrap"));
+    g->addWidget(m_wordWrap, r++, 0, 1, 4);
+    m_frame = new QCheckBox(lang.UiText(designertext::Frame), m_objectBox);
+    m_frame->setObjectName(QStringLiteral("Designer_Frame"));
+    m_frameWidth = spin("Designer_FrameWidth", m_objectBox, 0, 20, 1);
+    m_frameWidth->setToolTip(lang.UiText(designertext::Width));
+    g->addWidget(m_frame, r, 0, 1, 2);
+    g->addWidget(m_frameWidth, r++, 2, 1, 2);
+    m_objectPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_objectBox);
+    m_objectPrinted->setObjectName(QStringLiteral("Designer_ObjectPrinted"));
+    g->addWidget(m_objectPrinted, r++, 0, 1, 4);
+    v->addWidget(m_objectBox);
+
+    m_bandBox = new QWidget(panel);
+    auto* bg = new QGridLayout(m_bandBox);
+    bg->setContentsMargins(0, 0, 0, 0);
+    m_dataSet = new QLabel(m_bandBox);
+    m_dataSet->setObjectName(QStringLiteral("Designer_DataSet"));
+    bg->addWidget(m_dataSet, 0, 0, 1, 2);
+    m_bandHeight = spin("Designer_BandHeight", m_bandBox, 0, 2000, 1);
+    bg->addWidget(label(designertext::Height, m_bandBox), 1, 0);
+    bg->addWidget(m_bandHeight, 1, 1);
+    m_bandPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_bandBox);
+    m_bandPrinted->setObjectName(QStringLiteral("Designer_BandPrinted"));
+    bg->addWidget(m_bandPrinted, 2, 0, 1, 2);
+    v->addWidget(m_bandBox);
+    v->addStretch(1);
+
+    const auto onObject = [this](const char* field, std::function<void(ReportObject&)> change) {
+        if (m_refreshing || !object(m_state))
+            return;
+        edit([this, change](State& s) { change(*object(s)); }, mergeKey(field));
+        m_canvas->relayout();
+    };
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this, onObject] {
+        const QString text = m_text->toPlainText();
+        onObject("text", [text](ReportObject& o) { o.text = text; });
+    });
+    connect(m_left, &QDoubleSpinBox::valueChanged, this,
+            [onObject](double mm) { onObject("left", [mm](ReportObject& o) { o.rect.moveLeft(mmToPx(mm)); }); });
+    connect(m_top, &QDoubleSpinBox::valueChanged, this,
+            [onObject](double mm) { onObject("top", [mm](ReportObject& o) { o.rect.moveTop(mmToPx(mm)); }); });
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, [onObject](double mm) {
+        onObject("width", [mm](ReportObject& o) {
+            o.rect.setWidth(o.kind == ObjectKind::Line ? mmToPx(mm) : std::max(kMinSize, mmToPx(mm)));
+        });
+    });
+    connect(m_height, &QDoubleSpinBox::valueChanged, this, [onObject](double mm) {
+        onObject("height", [mm](ReportObject& o) {
+            o.rect.setHeight(o.kind == ObjectKind::Line ? mmToPx(mm) : std::max(kMinSize, mmToPx(mm)));
+        });
+    });
+    connect(m_hAlign, &QComboBox::activated, this, [this, onObject](int i) {
+        const auto a = HAlign(m_hAlign->itemData(i).toInt());
+        onObject("halign", [a](ReportObject& o) { o.hAlign = a; });
+    });
+    connect(m_vAlign, &QComboBox::activated, this, [this, onObject](int i) {
+        const auto a = VAlign(m_vAlign->itemData(i).toInt());
+        onObject("valign", [a](ReportObject& o) { o.vAlign = a; });
+    });
+    connect(m_wordWrap, &QCheckBox::clicked, this,
+            [onObject](bool on) { onObject("wrap", [on](ReportObject& o) { o.wordWrap = on; }); });
+    connect(m_frame, &QCheckBox::clicked, this, [onObject] {
+        onObject("frame", [](ReportObject& o) { o.frameSides = o.frameSides == FrameAll ? 0 : int(FrameAll); });
+    });
+    connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this,
+            [onObject](double px) { onObject("frame-width", [px](ReportObject& o) { o.frameWidth = px; }); });
+    connect(m_objectPrinted, &QCheckBox::clicked, this,
+            [onObject](bool on) { onObject("visible", [on](ReportObject& o) { o.visible = on; }); });
+    connect(m_font, &QPushButton::clicked, this, &ReportDesigner::chooseFont);
+    connect(m_fontColour, &QPushButton::clicked, this, &ReportDesigner::chooseFontColour);
+
+    const auto onBand = [this](const char* field, std::function<void(ReportBand&)> change) {
+        if (m_refreshing || !band(m_state))
+            return;
+        edit([this, change](State& s) { change(*band(s)); }, mergeKey(field));
+    };
+    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [onBand](double mm) {
+        onBand("band-height", [mm](ReportBand& b) { b.height = std::max(0.0, mmToPx(mm)); });
+    });
+    connect(m_bandPrinted, &QCheckBox::clicked, this,
+            [onBand](bool on) { onBand("band-visible", [on](ReportBand& b) { b.visible = on; }); });
+
+    for (QPushButton* b : panel->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+}
+
+namespace {
+
+void setSpin(QDoubleSpinBox* spin, double value)
+{
+    // Setting an equal value would still rewrite the field under the user's cursor.
+    if (std::abs(spin->value() - value) >= 0.5 * std::pow(10.0, -spin->decimals()))
+        spin->setValue(value);
+}
+
+} // namespace
+
+void ReportDesigner::refreshPanel()
+{
+    m_refreshing = true;
+    const ReportBand* b = band(m_state);
+    const ReportObject* o = object(m_state);
+    m_name->setText(o ? o->name : b ? b->name : QString());
+    m_objectBox->setVisible(o != nullptr);
+    m_bandBox->setVisible(b != nullptr && o == nullptr);
+    if (o) {
+        const bool text = o->kind == ObjectKind::Text;
+        if (m_text->toPlainText() != o->text)
+            m_text->setPlainText(o->text);
+        setSpin(m_left, pxToMm(o->rect.left()));
+        setSpin(m_top, pxToMm(o->rect.top()));
+        setSpin(m_width, pxToMm(o->rect.width()));
+        setSpin(m_height, pxToMm(o->rect.height()));
+        m_font->setText(QStringLiteral("%1, %2").arg(o->font.name, sizeText(o->font.sizePt)));
+        m_hAlign->setCurrentIndex(m_hAlign->findData(int(o->hAlign)));
+        m_vAlign->setCurrentIndex(m_vAlign->findData(int(o->vAlign)));
+        m_wordWrap->setChecked(o->wordWrap);
+        m_frame->setTristate(o->frameSides != 0 && o->frameSides != FrameAll);
+        m_frame->setCheckState(o->frameSides == 0         ? Qt::Unchecked
+                               : o->frameSides == FrameAll ? Qt::Checked
+                                                           : Qt::PartiallyChecked);
+        setSpin(m_frameWidth, o->frameWidth);
+        m_objectPrinted->setChecked(o->visible);
+        for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_font, m_fontColour, m_hAlign, m_vAlign, m_wordWrap})
+            w->setEnabled(text);
+        m_frame->setEnabled(o->kind != ObjectKind::Line);
+    } else if (b) {
+        m_dataSet->setText(b->dataSet);
+        m_dataSet->setVisible(!b->dataSet.isEmpty());
+        setSpin(m_bandHeight, pxToMm(b->height));
+        m_bandPrinted->setChecked(b->visible);
+    }
+    m_refreshing = false;
+}
+
+void ReportDesigner::refreshActions()
+{
+    m_undoButton->setEnabled(m_undo->canUndo());
+    m_redoButton->setEnabled(m_undo->canRedo());
+    m_deleteButton->setEnabled(object(m_state) != nullptr);
+}
+
+void ReportDesigner::chooseFont()
+{
+    const ReportObject* o = object(m_state);
+    if (!o)
+        return;
+    QFontDialog dialog(qFontOf(o->font), this);
+    if (m_shell.execDialog(dialog) != QDialog::Accepted)
+        return;
+    const ReportFont chosen = reportFontOf(dialog.selectedFont(), o->font.color);
+    newMergeRun();
+    edit([this, chosen](State& s) { object(s)->font = chosen; });
+}
+
+void ReportDesigner::chooseFontColour()
+{
+    const ReportObject* o = object(m_state);
+    if (!o)
+        return;
+    QColorDialog dialog(o->font.color, this);
+    if (m_shell.execDialog(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return;
+    const QColor chosen = dialog.selectedColor();
+    newMergeRun();
+    edit([this, chosen](State& s) { object(s)->font.color = chosen; });
+}
+
+bool ReportDesigner::eventFilter(QObject* watched, QEvent* event)
+{
+    // The text field would keep the undo keys for itself; they belong to the designer's undo.
+    if (watched == m_text && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ReportDesigner::save()
+{
+    QString path = m_savePath;
+    const Language& lang = m_shell.lang;
+    if (path.isEmpty()) {
+        const QFileInfo proposed(m_proposed);
+        const QString startDir = m_proposed.isEmpty() ? m_shell.data.ProgramDir : proposed.absolutePath();
+        QString name = proposed.fileName();
+        if (name.isEmpty())
+            name = (m_state.tmpl.name.isEmpty() ? QStringLiteral("report") : m_state.tmpl.name) +
+                   QStringLiteral(".fr3");
+        const std::optional<QString> chosen = m_shell.ui.chooseSaveFile(
+            lang.UiText(designertext::Save), QStringLiteral("FastReport|*.fr3|All files|*.*"), startDir, name);
+        if (!chosen || chosen->isEmpty())
+            return false;
+        path = *chosen;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".fr3");
+    }
+    QString error;
+    if (!writeTemplateFile(path, m_state.tmpl, &error)) {
+        ShowNotice(m_shell.ui, lang,
+                   lang.UiText(designertext::NotWritten) + QStringLiteral(": ") + QDir::toNativeSeparators(path) +
+                       (error.isEmpty() ? QString() : QStringLiteral(" (") + error + QLatin1Char(')')),
+                   true);
+        return false;
+    }
+    m_savePath = m_savedPath = path;
+    m_undo->setClean();
+    m_status->setText(lang.UiText(designertext::Saved));
+    PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
+    return true;
+}
+
+bool ReportDesigner::maybeSave()
+{
+    if (m_undo->isClean())
+        return true;
+    switch (AskYesNoCancel(m_shell.ui, m_shell.lang, m_shell.lang.UiText(designertext::SaveChanges), false)) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReportDesigner::reject()
+{
+    if (maybeSave())
+        QDialog::reject();
+}
+
+} // namespace pavrel

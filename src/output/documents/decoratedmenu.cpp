@@ -1,0 +1,525 @@
+#include "output/documents/decoratedmenu.h"
+
+#include "catalogue/photos.h"
+#include "common/format.h"
+#include "common/textsource.h"
+#include "data/appdata.h"
+#include "output/word/worddocument.h"
+#include "output/word/wordprimitives.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pavrel {
+
+namespace {
+
+constexpr int kLineApproval = 664;     // "УТВЕРЖДАЮ"
+constexpr int kLineFewColumns = 665;   // "Количество колонок в меню меньше двух"
+constexpr int kLineNoDishes = 1438;    // "В меню нет отмеченных блюд"
+constexpr int kLineFewTypes = 1439;    // "Для меню с изображениями нужны хотя бы два типа блюд"
+constexpr int kFillerLimit = 64;       // returns the page filler may type before it gives up
+constexpr int kMinNameWidth = 20;      // the narrowest column the settings allow
+
+// Font slots of the document elements.
+enum Slot : int {
+    SlotTitle = 1,
+    SlotType = 2,
+    SlotName = 3,
+    SlotComposition = 4,
+    SlotPortion = 5,
+    SlotPrice = 6,
+    SlotColumnTitles = 7,
+    SlotEndText = 8,
+    SlotEstName = 11,
+    SlotSign = 12,
+    SlotApproval = 13,
+};
+
+enum class Col { Image, Name, Composition, Portion, Price };
+
+struct Column
+{
+    Col kind;
+    double width;
+};
+
+QList<AListBl*> markedDishes(AListTip& tip)
+{
+    QList<AListBl*> out;
+    for (AListBl& bl : tip.Bludi)
+        if (bl.Blud_Isp)
+            out << &bl;
+    return out;
+}
+
+int countMarked(const AListTip& tip)
+{
+    return int(std::count_if(tip.Bludi.begin(), tip.Bludi.end(), [](const AListBl& bl) { return bl.Blud_Isp; }));
+}
+
+// The composition lines shown in menus, joined.
+QString compositionText(const AListBl& bl)
+{
+    QStringList parts;
+    if (bl.Kart)
+        for (const AListKart& k : *bl.Kart)
+            if (k.V_Menu)
+                parts << k.Prod;
+    return parts.join(QStringLiteral(", "));
+}
+
+int compositionLines(const QList<AListBl*>& dishes)
+{
+    int n = 0;
+    for (const AListBl* bl : dishes)
+        n += bl->Kart ? int(bl->Kart->size()) : 0;
+    return n;
+}
+
+class MenuWriter
+{
+public:
+    MenuWriter(WordDocument& doc, const MenuEnv& env, DecoratedMenuKind kind, int steps)
+        : doc_(doc), env_(env), cfg_(env.data.cfg), illustrated_(kind == DecoratedMenuKind::Illustrated),
+          stepSize_(100.0 / steps)
+    {
+    }
+
+    void build();
+
+private:
+    const FontSlot& slot(int n) const { return cfg_.FontSlots[size_t(n - 1)]; }
+    QString spacer(int indent) const { return QString(1 + std::clamp(indent, 0, 5), QLatin1Char('\r')); }
+    QString topSpacer() const { return spacer(cfg_.MenuTopIndent); }
+    QString bottomSpacer() const { return spacer(cfg_.MenuBottomIndent); }
+    QString shortDate(const QDate& date) const { return date.toString(env_.shortDateFormat); }
+
+    // Text at the end of the document in a slot's font and alignment.
+    void write(const QString& text, int slotNumber)
+    {
+        const FontSlot& f = slot(slotNumber);
+        WordWriteStyled(doc_, text, f.Name, f.Size, f.SlotAlign, f.Color, f.StyleBits);
+        keepOnNewSheet();
+        WordMoveToEnd(doc_);
+    }
+    void startSheet();
+    void keepOnNewSheet();
+    void cell(int table, int column, int row, const QString& text, int slotNumber, int alignment)
+    {
+        const FontSlot& f = slot(slotNumber);
+        WordCellWriteStyled(doc_, table, column, row, text, f.Name, f.Size, alignment, f.Color, f.StyleBits);
+    }
+
+    void sheetHeader(bool withApproval);
+    void approvalBlock();
+    void sheetFooter(bool spacerAfterDates);
+    void step()
+    {
+        progress_ += stepSize_;
+        report();
+    }
+    void report() const
+    {
+        if (env_.progress)
+            env_.progress(std::clamp(int(progress_), 0, 100));
+    }
+
+    // Writes one type; returns whether it produced anything.
+    bool typeBlock(AListTip& tip, int pagesBefore, bool second);
+    void dishTable(const QList<AListBl*>& dishes, bool photos);
+    QString portionText(const AListBl& bl) const;
+    QString priceText(const AListBl& bl) const;
+    QString joinedComposition(const QString& composition) const;
+
+    WordDocument& doc_;
+    const MenuEnv& env_;
+    const Settings& cfg_;
+    const bool illustrated_;
+    const double stepSize_;
+    double progress_ = 0;
+    int blockStart_ = 0;
+    int sheetStart_ = -1; // where the page filler began a sheet, until its first text is written
+    int sheetPage_ = 0;
+};
+
+void MenuWriter::startSheet()
+{
+    if (WordFillPage(doc_, kFillerLimit) > 0) {
+        sheetStart_ = doc_.selectionEnd();
+        sheetPage_ = doc_.information(3);
+    }
+}
+
+// The filler stops once the empty paragraph at the end has moved to the next sheet; text in a
+// smaller font can fit where that paragraph did not and slip back onto the sheet before, away
+// from the table it heads. Returns before it push it over again.
+void MenuWriter::keepOnNewSheet()
+{
+    if (sheetStart_ < 0)
+        return;
+    for (int i = 0; i < 3 && doc_.pageOfPosition(sheetStart_) < sheetPage_; ++i) {
+        doc_.setSelection(sheetStart_, sheetStart_);
+        WordWrite(doc_, QStringLiteral("\r"), QStringLiteral("Times New Roman"), 10, WordAlignCenter, false, false,
+                  true);
+        ++sheetStart_;
+    }
+    sheetStart_ = -1;
+}
+
+void MenuWriter::sheetHeader(bool withApproval)
+{
+    if (cfg_.MenuEstNameOn)
+        write(cfg_.EstName + topSpacer(), SlotEstName);
+    if (withApproval && cfg_.MenuApprovalOn)
+        approvalBlock();
+    if (cfg_.MenuTitleOn)
+        write(cfg_.HeadMenu + topSpacer(), SlotTitle);
+}
+
+void MenuWriter::approvalBlock()
+{
+    const FontSlot& f = slot(SlotApproval);
+    sheetStart_ = -1; // a table row never fits where a return did not
+    const int table = WordAddTable(doc_, 4, 2);
+    WordSetColumnWidth(doc_, table, 1, 300);
+    for (int row = 1; row <= 4; ++row) {
+        WordSetRowHeight(doc_, table, row, row == 4 ? 30 : 20);
+        doc_.setRowVerticalAlignment(table, row, WordCellCenter);
+    }
+    const int column = f.SlotAlign == WordAlignRight ? 2 : 1;
+    const QString lines[4] = {env_.texts.UiText(kLineApproval), cfg_.SignPost1 + QLatin1Char(' ') + cfg_.EstName,
+                              cfg_.SignName1,
+                              QStringLiteral("______________ ") + shortDate(env_.today)};
+    for (int row = 1; row <= 4; ++row)
+        WordCellWriteStyled(doc_, table, column, row, lines[row - 1], f.Name, row == 1 ? f.Size + 2 : f.Size,
+                            WordAlignLeft, f.Color, f.StyleBits);
+    WordMoveToEnd(doc_);
+}
+
+void MenuWriter::sheetFooter(bool spacerAfterDates)
+{
+    if (cfg_.MenuEndTextOn)
+        write(cfg_.MenuEndText + bottomSpacer(), SlotEndText);
+    if (cfg_.MenuHeadSignOn)
+        write(cfg_.SignPost1 + QStringLiteral("______________") + cfg_.SignName1 + bottomSpacer(), SlotSign);
+    if (cfg_.MenuDatesOn) {
+        const QString dates = shortDate(fromDateTimeReal(cfg_.MenuDateFrom).date()) + QStringLiteral(" - ") +
+                              shortDate(fromDateTimeReal(cfg_.MenuDateTo).date());
+        write(dates + (spacerAfterDates ? bottomSpacer() : QString()), SlotSign);
+    }
+}
+
+QString MenuWriter::portionText(const AListBl& bl) const
+{
+    if (!(bl.Porciy > 0))
+        return QString();
+    return FloatToLocaleText(bl.Porciy, env_.locale) + QLatin1Char(' ') + bl.Naim_ED;
+}
+
+QString MenuWriter::priceText(const AListBl& bl) const
+{
+    const int mode = cfg_.RoundMode;
+    QString text = CommaToDot(mode == 1 || mode == 2 ? FormatMoney(bl.Cena, mode, env_.locale)
+                                                      : FloatToLocaleText(bl.Cena, env_.locale));
+    if (cfg_.MenuCurrencyOn)
+        text += QLatin1Char(' ') + cfg_.MenuCurrency;
+    if (cfg_.MenuCurrency2On)
+        text += QLatin1Char('\r') + CommaToDot(FormatMoney(bl.Cena * cfg_.MenuCurrency2Rate, 1, env_.locale)) +
+                QLatin1Char(' ') + cfg_.MenuCurrency2;
+    return text;
+}
+
+// The composition as it follows the dish name in the name cell.
+QString MenuWriter::joinedComposition(const QString& composition) const
+{
+    QString text = composition;
+    if (cfg_.MenuCompositionBrackets)
+        text = QLatin1Char('(') + CapitalizeFirst(composition) + QLatin1Char(')');
+    // Without a line break a blank keeps the name and the composition apart.
+    return (cfg_.MenuCompositionNewLine ? QStringLiteral("\r") : QStringLiteral(" ")) + text;
+}
+
+void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
+{
+    const int d = int(dishes.size());
+    const int c = compositionLines(dishes);
+    const bool merged = (d <= c && cfg_.MenuJoinComposition) || d == c;
+
+    QList<Column> columns;
+    bool appendComposition = false;
+    int dishRowHeight = cfg_.MenuFixedRowHeight ? cfg_.MenuRowHeight : 0;
+    if (photos) {
+        const MenuColumns w = IllustratedColumns(env_.data);
+        const Column image{Col::Image, double(cfg_.MenuImageSize)};
+        if (cfg_.MenuImagesLeft)
+            columns << image;
+        if (w.name)
+            columns << Column{Col::Name, double(w.widthName)};
+        if (w.portion)
+            columns << Column{Col::Portion, double(w.widthPortion)};
+        if (w.price)
+            columns << Column{Col::Price, double(w.widthPrice)};
+        if (!cfg_.MenuImagesLeft)
+            columns << image;
+        appendComposition = cfg_.MenuJoinComposition && d != c;
+        dishRowHeight = cfg_.MenuImageSize;
+    } else {
+        const MenuColumns w = ColourfulColumns(env_.data, merged);
+        if (w.name)
+            columns << Column{Col::Name, double(w.widthName)};
+        if (w.composition)
+            columns << Column{Col::Composition, double(w.widthComposition)};
+        if (w.portion)
+            columns << Column{Col::Portion, double(w.widthPortion)};
+        if (w.price)
+            columns << Column{Col::Price, double(w.widthPrice)};
+        appendComposition = merged && cfg_.MenuJoinComposition && d < c;
+    }
+    if (columns.isEmpty())
+        return; // every column switched off and warnings off: the title alone
+
+    const int table = WordAddTable(doc_, 1, int(columns.size()));
+    doc_.setTableBorders(table, cfg_.MenuBorders);
+    doc_.setRowVerticalAlignment(table, 1, cfg_.MenuVertAlign == 2 ? int(WordCellBottom) : int(cfg_.MenuVertAlign));
+
+    int row = 1;
+    bool firstRow = true;
+    if (cfg_.MenuColumnTitlesOn) {
+        const FontSlot& f = slot(SlotColumnTitles);
+        for (int i = 0; i < columns.size(); ++i) {
+            QString title;
+            switch (columns[i].kind) {
+            case Col::Image: title = cfg_.HeadImage; break;
+            case Col::Name: title = cfg_.HeadName; break;
+            case Col::Composition: title = cfg_.HeadComposition; break;
+            case Col::Portion: title = cfg_.HeadYield; break;
+            case Col::Price: title = cfg_.HeadPrice; break;
+            }
+            cell(table, i + 1, 1, title, SlotColumnTitles, f.SlotAlign);
+        }
+        WordSetRowHeight(doc_, table, 1, cfg_.MenuTitleRowHeight);
+        firstRow = false;
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        WordSetColumnWidth(doc_, table, i + 1, columns[i].width);
+
+    for (AListBl* bl : dishes) {
+        if (!firstRow) {
+            if (!doc_.addRowAtSelection())
+                doc_.addRow(table);
+            ++row;
+        }
+        firstRow = false;
+        if (dishRowHeight > 0)
+            WordSetRowHeight(doc_, table, row, dishRowHeight);
+        const QString composition = compositionText(*bl);
+        for (int i = 0; i < columns.size(); ++i) {
+            const int column = i + 1;
+            switch (columns[i].kind) {
+            case Col::Image:
+                if (!bl->Foto.isEmpty()) {
+                    const QString path = ResolvePhoto(env_.data, bl->Foto);
+                    if (QFileInfo(path).isFile())
+                        WordCellPicture(doc_, table, column, row, path);
+                    else
+                        bl->Foto.clear(); // the catalogue forgets a lost photo
+                }
+                break;
+            case Col::Name: {
+                const int align = slot(SlotName).SlotAlign;
+                cell(table, column, row, bl->Naim_Bl, SlotName, align);
+                if (appendComposition && !composition.isEmpty()) {
+                    const FontSlot& f = slot(SlotComposition);
+                    WordCellAppendStyled(doc_, table, column, row, joinedComposition(composition), f.Name, f.Size,
+                                         align, f.Color, f.StyleBits);
+                }
+                break;
+            }
+            case Col::Composition:
+                cell(table, column, row, CapitalizeFirst(composition), SlotComposition, slot(SlotComposition).SlotAlign);
+                break;
+            case Col::Portion:
+                cell(table, column, row, portionText(*bl), SlotPortion, slot(SlotPortion).SlotAlign);
+                break;
+            case Col::Price:
+                cell(table, column, row, priceText(*bl), SlotPrice, slot(SlotPrice).SlotAlign);
+                break;
+            }
+        }
+        step();
+    }
+}
+
+bool MenuWriter::typeBlock(AListTip& tip, int pagesBefore, bool second)
+{
+    if (!second)
+        blockStart_ = doc_.endPosition() - 1;
+    else {
+        startSheet();
+        if (cfg_.MenuEstNameOn)
+            write(cfg_.EstName + topSpacer(), SlotEstName);
+        if (cfg_.MenuTitleOn)
+            write(cfg_.HeadMenu + topSpacer(), SlotTitle);
+    }
+    const QList<AListBl*> dishes = markedDishes(tip);
+    if (dishes.isEmpty())
+        return false;
+    if (cfg_.MenuTypePerPage)
+        sheetHeader(true);
+    write(tip.Naim_Tip + topSpacer(), SlotType);
+
+    bool photos = false;
+    if (illustrated_)
+        for (const AListBl* bl : dishes)
+            photos = photos || !bl->Foto.isEmpty();
+    dishTable(dishes, photos);
+
+    WordMoveToEnd(doc_);
+    write(QStringLiteral("\r"), SlotSign);
+    if (cfg_.MenuTypePerPage)
+        sheetFooter(true);
+
+    if (!cfg_.MenuTypePerPage && !second && doc_.information(4) > pagesBefore) {
+        // The block did not fit the sheet: close the sheet and write the block again on the next.
+        doc_.deleteRange(blockStart_, doc_.endPosition());
+        WordMoveToEnd(doc_);
+        progress_ -= stepSize_ * dishes.size();
+        report();
+        write(QStringLiteral("\r"), SlotEstName);
+        sheetFooter(true);
+        typeBlock(tip, doc_.information(4), true);
+    }
+    return true;
+}
+
+void MenuWriter::build()
+{
+    NewMenuDocument(doc_, cfg_.MenuLeftIndent);
+    report();
+    QList<AListTip>& tips = env_.data.TipList;
+    if (!cfg_.MenuTypePerPage)
+        sheetHeader(true);
+    // Sheet mode starts a sheet only before a type that still has something to show, so the
+    // menu never ends with a blank sheet.
+    auto producesBlock = [](const AListTip& tip) { return tip.Tip_Isp && countMarked(tip) > 0; };
+    for (qsizetype i = 0; i < tips.size(); ++i) {
+        AListTip& tip = tips[i];
+        if (!tip.Tip_Isp)
+            continue;
+        const bool wrote = typeBlock(tip, doc_.information(4), false);
+        if (cfg_.MenuTypePerPage && wrote &&
+            std::any_of(tips.begin() + i + 1, tips.end(), producesBlock))
+            startSheet();
+    }
+    if (!cfg_.MenuTypePerPage)
+        sheetFooter(false);
+}
+
+int halfOf(int width)
+{
+    return width / 2;
+}
+
+} // namespace
+
+MenuColumns ColourfulColumns(const AppData& data, bool merged)
+{
+    const Settings& cfg = data.cfg;
+    MenuColumns m;
+    m.name = cfg.MenuShowName;
+    m.composition = cfg.MenuShowComposition;
+    m.portion = cfg.MenuShowPortion;
+    m.price = cfg.MenuShowPrice;
+    m.widthName = cfg.MenuColWidthName;
+    m.widthComposition = cfg.MenuColWidthComposition;
+    m.widthPortion = cfg.MenuColWidthPortion;
+    m.widthPrice = cfg.MenuColWidthPrice;
+    if (!m.name)
+        m.widthComposition += m.widthName;
+    if (!m.composition)
+        m.widthName += m.widthComposition;
+    if (!m.portion) {
+        m.widthName += halfOf(m.widthPortion);
+        m.widthComposition += halfOf(m.widthPortion);
+    }
+    if (!m.price) {
+        m.widthName += halfOf(m.widthPrice);
+        m.widthComposition += halfOf(m.widthPrice);
+    }
+    if (merged && m.composition) {
+        m.composition = false;
+        m.widthName = cfg.MenuColWidthName + cfg.MenuColWidthComposition;
+    }
+    return m;
+}
+
+MenuColumns IllustratedColumns(const AppData& data)
+{
+    const Settings& cfg = data.cfg;
+    MenuColumns m;
+    m.name = cfg.MenuShowName;
+    m.composition = false;
+    m.portion = cfg.MenuShowPortion;
+    m.price = cfg.MenuShowPrice;
+    m.widthName = cfg.MenuColWidthName + cfg.MenuColWidthComposition - cfg.MenuImageSize;
+    m.widthComposition = 0;
+    m.widthPortion = cfg.MenuColWidthPortion;
+    m.widthPrice = cfg.MenuColWidthPrice;
+    if (!m.name) {
+        m.widthPortion += halfOf(m.widthName);
+        m.widthPrice += halfOf(m.widthName);
+    }
+    if (!m.portion) {
+        m.widthName += halfOf(m.widthPortion);
+        m.widthPrice += halfOf(m.widthPortion);
+    }
+    if (!m.price) {
+        m.widthName += halfOf(m.widthPrice);
+        m.widthPortion += halfOf(m.widthPrice);
+    }
+    // A large picture size must not squeeze the names into a sliver.
+    m.widthName = std::max(m.widthName, kMinNameWidth);
+    return m;
+}
+
+MenuBuildResult BuildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, const MenuEnv& env)
+{
+    const AppData& data = env.data;
+    const Settings& cfg = data.cfg;
+    MenuBuildResult result;
+    const bool illustrated = kind == DecoratedMenuKind::Illustrated;
+    if (data.TipList.size() < (illustrated ? 2 : 1)) {
+        result.refusal = illustrated ? MenuRefusal::TooFewTypes : MenuRefusal::NoMarkedDishes;
+        result.reason = env.texts.UiText(illustrated ? kLineFewTypes : kLineNoDishes);
+        return result;
+    }
+    int dishes = 0;
+    for (const AListTip& tip : data.TipList)
+        if (tip.Tip_Isp)
+            dishes += countMarked(tip);
+    if (dishes == 0) {
+        result.refusal = MenuRefusal::NoMarkedDishes;
+        result.reason = env.texts.UiText(kLineNoDishes);
+        return result;
+    }
+    // The illustrated menu never has a composition column of its own.
+    const int columns = int(cfg.MenuShowName) + int(cfg.MenuShowComposition && !illustrated) +
+                        int(cfg.MenuShowPortion) + int(cfg.MenuShowPrice);
+    if (columns < 2 && cfg.ShowWarnings) {
+        result.refusal = MenuRefusal::TooFewColumns;
+        result.reason = env.texts.UiText(kLineFewColumns);
+        return result;
+    }
+    if (env.start && !env.start()) {
+        result.refusal = MenuRefusal::NotStarted;
+        return result;
+    }
+    MenuWriter(doc, env, kind, dishes).build();
+    result.produced = true;
+    return result;
+}
+
+} // namespace pavrel

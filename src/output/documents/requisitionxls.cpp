@@ -1,0 +1,297 @@
+#include "output/documents/requisitionxls.h"
+
+#include "common/format.h"
+#include "common/textsource.h"
+#include "data/appdata.h"
+#include "output/office/office.h"
+#include "output/sheet/workbook.h"
+#include "requisitions/orderdetails.h"
+
+namespace pavrel {
+
+namespace {
+
+// Language lines of the requisition.
+constexpr int kLineNo = 18;          // "№ п/п"
+constexpr int kLineQuantity = 16;    // "Количество"
+constexpr int kLineMaking = 20;      // "Формирование меню"
+constexpr int kLineDiscount = 61;    // "Скидка"
+constexpr int kLineTotal = 62;       // "Итого"
+constexpr int kLineTitle = 597;      // "Меню-Требование"
+constexpr int kLineDateTime = 653;   // "Дата и время"
+constexpr int kLineGuests = 654;     // "Кол. человек"
+constexpr int kLineSignature = 663;  // "Подпись / расшифровка подписи"
+constexpr int kLineName = 666;       // "Наименование единицы"
+constexpr int kLinePrice = 667;      // "Цена за единицу"
+constexpr int kLineAmount = 668;     // "Общая цена"
+constexpr int kLinePrepay = 669;     // "Предоплата"
+constexpr int kLineRemainder = 670;  // "Остаток"
+constexpr int kLineComposedBy = 671; // "Составил"
+constexpr int kLineCustomer = 672;   // "Заказчик"
+
+// Columns A to F.
+constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6;
+
+const QString kShortLine(14, QLatin1Char('_'));
+const QString kLongLine(42, QLatin1Char('_'));
+const QString kTextFormat = QStringLiteral("@");
+
+// The time as printed: nothing for a field left empty, else every blank a zero, so an hour typed
+// with a blank before it gets its leading zero.
+QString printedTime(const QString& time)
+{
+    bool digits = false;
+    for (const QChar ch : time)
+        digits = digits || ch.isDigit();
+    if (!digits)
+        return {};
+    QString out = time;
+    out.replace(QLatin1Char(' '), QLatin1Char('0'));
+    return out;
+}
+
+class SheetWriter
+{
+public:
+    SheetWriter(Worksheet& sheet, const QString& font, const std::function<void()>& step)
+        : m_sheet(sheet), m_font(font), m_step(step)
+    {
+    }
+
+    // The office layer's cell write: the report font, size (0 becomes 1), alignment, bold, wrap,
+    // centred vertically.
+    void write(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
+    {
+        Range cell = m_sheet.Cells(row, column);
+        cell.setValue(text);
+        cell.setFontBold(bold);
+        cell.setFontSize(size == 0 ? 1 : size);
+        cell.setFontName(m_font);
+        cell.setHorizontalAlignment(alignment);
+        cell.setWrapText(wrap);
+        cell.setVerticalAlignment(xl::Center);
+    }
+    // A text cell: the format first, so that the spreadsheet keeps the text as written.
+    void writeText(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
+    {
+        m_sheet.Cells(row, column).setNumberFormat(kTextFormat);
+        write(row, column, text, size, alignment, bold, wrap);
+    }
+    void border(int row1, int col1, int row2, int col2)
+    {
+        m_sheet.range(row1, col1, row2, col2).setBordersWeight(xl::Hairline);
+    }
+    void merge(int row, int col1, int col2) { m_sheet.range(row, col1, row, col2).merge(); }
+    void width(int column, double characters) { m_sheet.range(1, column, 1, column).setColumnWidth(characters); }
+    void step()
+    {
+        ++m_steps;
+        if (m_step)
+            m_step();
+    }
+    int steps() const { return m_steps; }
+
+private:
+    Worksheet& m_sheet;
+    QString m_font;
+    const std::function<void()>& m_step;
+    int m_steps = 0;
+};
+
+} // namespace
+
+int RequisitionSheetSteps(const AppData& data)
+{
+    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn ? 2 : 0) + (data.CurSkidka != 0 ? 1 : 0);
+}
+
+RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
+                                             const std::function<void()>& step)
+{
+    RequisitionSheetResult result;
+    const AppData& data = in.data;
+    const Settings& cfg = data.cfg;
+    const QList<AListBlz>& lines = data.CurLines();
+    if (lines.isEmpty())
+        return result;
+    const TextSource& t = in.texts;
+    const auto money = [&](double amount) { return FormatMoney(amount, cfg.RoundMode, in.locale); };
+    const auto rounded = [&](double amount) { return RoundMoney(amount, cfg.RoundMode, in.locale); };
+    SheetWriter out(sheet, cfg.ReportFontName, step);
+
+    // Title over B to F.
+    result.title = t.UiText(kLineTitle) + QStringLiteral(" № ") + QString::number(cfg.NextMtyId) +
+                   QStringLiteral(" - ") + FormatLongDate(in.clock.now().date(), t);
+    out.merge(1, B, F);
+    out.write(1, B, result.title, 14, xl::Center, true, false);
+
+    out.width(A, 5);
+    out.width(B, 4);
+    out.width(C, 37);
+    out.width(D, 13);
+    out.width(E, 13);
+    out.width(F, 13);
+    out.step();
+    int row = 3;
+
+    if (cfg.UseExtraPrintData) {
+        const RequisitionSheetOrder& o = in.order;
+        QString when = t.UiText(kLineDateTime) + QStringLiteral(": ") + o.date;
+        if (const QString time = printedTime(o.time); !time.isEmpty())
+            when += QStringLiteral("  ") + time;
+        out.write(3, C, when, 12, xl::Left, true, true);
+        if (o.guests > 0) {
+            out.merge(3, D, F);
+            out.write(3, D, t.UiText(kLineGuests) + QStringLiteral(": ") + QString::number(o.guests), 12, xl::Left,
+                      true, true);
+        }
+        const QString place = o.place.trimmed();
+        const QString note = o.note.trimmed();
+        if (!place.isEmpty() || !note.isEmpty()) {
+            row = 4;
+            out.write(4, C, place, 12, xl::Left, true, true);
+            out.merge(4, D, F);
+            out.write(4, D, note, 12, xl::Left, true, true);
+        }
+        ++row;
+    }
+
+    // Header: quantity comes before the price here.
+    const int headers[] = {kLineNo, kLineName, kLineQuantity, kLinePrice, kLineAmount};
+    for (int i = 0; i < 5; ++i)
+        out.write(row, B + i, t.UiText(headers[i]), 10, xl::Center, true, true);
+    out.border(row, B, row, F);
+    ++row;
+    out.step();
+
+    double total = 0;
+    qint64 quantity = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const AListBlz& line = lines.at(i);
+        const double amount = double(line.Kol) * line.Cena;
+        out.write(row, B, QString::number(i + 1), 10, xl::Center, false, true);
+        out.write(row, C, line.Naim_Bl, 10, xl::Left, false, true);
+        out.writeText(row, D, QString::number(line.Kol), 10, xl::Center, false, true);
+        out.write(row, E, money(line.Cena), 10, xl::Center, false, true);
+        out.writeText(row, F, money(amount), 10, xl::Center, false, true);
+        out.border(row, B, row, F);
+        // The total is the sum of the amounts as printed.
+        total += rounded(amount);
+        ++row;
+        quantity += line.Kol;
+        out.step();
+    }
+
+    // An empty bordered row between the lines and the totals.
+    out.border(row, D, row, F);
+    ++row;
+
+    if (data.CurSkidka != 0) {
+        const double discount = rounded(total / 100 * data.CurSkidka);
+        total -= discount;
+        out.write(row, D, t.UiText(kLineDiscount) + QLatin1Char(' '), 11, xl::Center, true, true);
+        out.write(row, E, QString::number(data.CurSkidka) + QLatin1Char('%'), 11, xl::Center, true, true);
+        out.writeText(row, F, money(discount), 11, xl::Center, true, true);
+        out.border(row, D, row, F);
+        ++row;
+        out.step();
+    }
+
+    out.write(row, D, t.UiText(kLineTotal), 11, xl::Center, true, true);
+    out.write(row, E, QString::number(quantity), 11, xl::Center, true, true);
+    out.writeText(row, F, money(total), 11, xl::Center, true, true);
+    out.border(row, D, row, F);
+    ++row;
+    out.step();
+
+    if (cfg.PrepayOn && (cfg.PrepayPercent || cfg.PrepayValue < total)) {
+        const double amount = cfg.PrepayPercent ? rounded(cfg.PrepayValue * total / 100) : double(cfg.PrepayValue);
+        const int first = row;
+        out.write(row, D, t.UiText(kLinePrepay), 11, xl::Center, true, true);
+        out.write(row, E, cfg.PrepayPercent ? QString::number(cfg.PrepayValue) + QStringLiteral(" %") : QString(), 11,
+                  xl::Center, true, true);
+        out.writeText(row, F, money(amount), 11, xl::Center, true, true);
+        ++row;
+        out.step();
+        out.write(row, D, t.UiText(kLineRemainder), 11, xl::Center, true, true);
+        out.writeText(row, F, money(total - amount), 11, xl::Center, true, true);
+        out.border(first, D, row, F);
+        ++row;
+        out.step();
+    }
+    ++row;
+
+    if (cfg.ComposedByOn) {
+        const auto signature = [&](int r, const QString& label, bool withName) {
+            out.write(r, C, label, 11, xl::Right, false, true);
+            out.merge(r, D, F);
+            out.write(r, D, withName ? kShortLine + cfg.ComposedByName : kLongLine, 11, xl::Left, false, false);
+            out.merge(r + 1, D, F);
+            out.write(r + 1, D, t.UiText(kLineSignature), 8, xl::Center, false, false);
+        };
+        ++row;
+        signature(row, t.UiText(kLineComposedBy) + QLatin1Char(':'), true);
+        row += 4;
+        signature(row, t.UiText(kLineCustomer) + QLatin1Char(':'), false);
+        row += 2;
+    }
+
+    // The closing text is written whether or not it is switched on.
+    ++row;
+    out.step();
+    out.write(row, A, cfg.MtEndText, 12, xl::Left, true, false);
+    ++row;
+    out.write(row, E, cfg.EstName, 12, xl::Center, true, false);
+
+    // The signature lines run past F; printed, the sheet still ends at F, as the rows' borders do.
+    sheet.pageSetup().PrintArea = CellRect{1, A, row, F};
+
+    result.outcome = RequisitionSheetOutcome::Made;
+    result.lastRow = row;
+    result.delayMs = 55000 / row + 3000;
+    result.steps = out.steps();
+    return result;
+}
+
+std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in, RequisitionSheetResult* result)
+{
+    auto book = std::make_shared<Workbook>();
+    const RequisitionSheetResult made = WriteRequisitionSheet(book->ActiveSheet(), in);
+    if (result)
+        *result = made;
+    if (made.outcome != RequisitionSheetOutcome::Made)
+        return nullptr;
+    PageSetup& setup = book->ActiveSheet().pageSetup();
+    const int margin = Office::ExcelPageMargin(in.data.cfg.ExcelMarginBase);
+    setup.TopMargin = margin;
+    setup.BottomMargin = margin;
+    setup.RightMargin = Office::kExcelRightMargin;
+    return book;
+}
+
+RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
+                                            const UserLocale& locale, const Clock& clock,
+                                            const RequisitionSheetOrder& order)
+{
+    RequisitionSheetResult result;
+    if (data.CurLines().isEmpty())
+        return result;
+    office.ProgressStepSize = 100.0 / RequisitionSheetSteps(data);
+    office.setStatusText(texts.UiText(kLineMaking));
+    office.ProgressStart();
+    if (!office.StartExcel()) {
+        result.outcome = RequisitionSheetOutcome::NoSpreadsheet;
+        return result;
+    }
+    office.NewWorkbook();
+    const RequisitionSheetInput in{data, texts, locale, clock, order};
+    result = WriteRequisitionSheet(office.ActiveSheet(), in, [&office] { office.ProgressStep(); });
+    office.FinishWorkbook(result.delayMs, false, result.title, result.lastRow);
+    if (data.cfg.UseExtraPrintData) {
+        RememberText(data, data.MestoList, order.place.trimmed());
+        RememberText(data, data.PrimList, order.note.trimmed());
+    }
+    return result;
+}
+
+} // namespace pavrel

@@ -1,0 +1,72 @@
+#pragma once
+// The current menu-requisition as a spreadsheet: a merged title row, the order details, the
+// bordered table of lines (quantity before price), discount, total, prepayment and remainder,
+// the signature blocks and the two closing lines.
+
+#include "common/environment.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace pavrel {
+
+class AppData;
+class Office;
+class TextSource;
+class Workbook;
+class Worksheet;
+
+// The order fields of the print page, as the user sees them.
+struct RequisitionSheetOrder
+{
+    QString date;  // the date field's text
+    QString time;  // the time field's text with its blanks: "  :  " when nothing was typed
+    QString place;
+    QString note;
+    int guests = 0;
+};
+
+struct RequisitionSheetInput
+{
+    const AppData& data; // CurLines, CurSkidka and the requisition settings
+    const TextSource& texts;
+    const UserLocale& locale;
+    const Clock& clock; // today's date of the title
+    RequisitionSheetOrder order;
+};
+
+enum class RequisitionSheetOutcome {
+    Made,
+    EmptyRequisition, // no lines: nothing is done, nothing is said
+    NoSpreadsheet,    // the spreadsheet could not be started (its notice was shown)
+};
+
+struct RequisitionSheetResult
+{
+    RequisitionSheetOutcome outcome = RequisitionSheetOutcome::EmptyRequisition;
+    QString title;   // the text of the title row, also the document's name
+    int lastRow = 0; // the output row counter at the end (the establishment line)
+    int delayMs = 0; // what the spreadsheet program waits before closing after a print
+    int steps = 0;   // progress steps taken
+};
+
+// The progress steps planned for the current requisition (the gauge moves 100 / N per step).
+int RequisitionSheetSteps(const AppData& data);
+
+// Writes the requisition into an empty sheet, calling `step` at every progress step. Nothing is
+// written for a requisition without lines.
+RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
+                                             const std::function<void()>& step = {});
+
+// The workbook alone, with the page set-up that finishing gives it (for output to a file).
+// Null for a requisition without lines.
+std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in, RequisitionSheetResult* result = nullptr);
+
+// The whole command: progress, start, the sheet, finish (shown or printed) and, with the extra
+// print data on, the place and note remembered.
+RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
+                                            const UserLocale& locale, const Clock& clock,
+                                            const RequisitionSheetOrder& order);
+
+} // namespace pavrel

@@ -1,0 +1,451 @@
+// render: a document of the program made from the data files of a program folder, with the
+// same code as the window.
+// Adding a document: write a function that makes it through a WordSession and add one line to
+// the table below.
+
+#include "commands.h"
+
+#include "common/environment.h"
+#include "common/uiport.h"
+#include "data/appdata.h"
+#include "data/block.h"
+#include "data/datafile.h"
+#include "data/maindata.h"
+#include "data/reqfiles.h"
+#include "lang/controltexts.h"
+#include "lang/language.h"
+#include "lang/languages.h"
+#include "output/documents/decoratedmenu.h"
+#include "output/documents/requisitiondoc.h"
+#include "output/documents/requisitionxls.h"
+#include "output/documents/simplemenu.h"
+#include "output/office/office.h"
+#include "output/office/render.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <array>
+#include <memory>
+
+namespace pavrel::tools {
+
+namespace {
+
+struct RenderInput
+{
+    AppData& data;
+    const TextSource& texts;
+    const UserLocale& locale;
+    QDate today;
+};
+
+using WordDocumentMaker = DocumentOutcome (*)(WordSession& session, RenderInput& in);
+using SheetDocumentMaker = DocumentOutcome (*)(SheetSession& session, RenderInput& in);
+
+// A document in the word processor (.docx, .pdf), in the spreadsheet (.xlsx, .pdf), or both;
+// with both, .pdf is made from the word-processor document.
+struct RenderDocument
+{
+    const char* name;
+    bool needsRequisition; // reads mt.kdt
+    WordDocumentMaker word;
+    SheetDocumentMaker sheet;
+};
+
+DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
+{
+    return makeRequisitionWord(session, in.data, orderFieldsOf(in.data.CurMty, in.today), in.texts, in.locale,
+                               in.today);
+}
+
+// The day the title prints: the --today date at the present time of day.
+class TodayClock final : public Clock
+{
+public:
+    explicit TodayClock(QDate today) : today_(today) {}
+    QDateTime now() const override { return QDateTime(today_, QTime::currentTime()); }
+
+private:
+    QDate today_;
+};
+
+DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
+{
+    DocumentOutcome outcome;
+    if (in.data.CurLines().isEmpty()) {
+        outcome.notProduced = NotProduced::EmptyRequisition;
+        return outcome;
+    }
+    const OrderFields fields = orderFieldsOf(in.data.CurMty, in.today);
+    const TodayClock clock(in.today);
+    const RequisitionSheetInput input{in.data, in.texts, in.locale, clock,
+                                      RequisitionSheetOrder{fields.date, fields.time, fields.place, fields.note,
+                                                            fields.guests}};
+    outcome.steps = RequisitionSheetSteps(in.data);
+    session.progressStart(outcome.steps);
+    if (!session.startExcel()) {
+        outcome.notProduced = NotProduced::NotStarted;
+        return outcome;
+    }
+    session.office().NewWorkbook();
+    const RequisitionSheetResult written = WriteRequisitionSheet(session.office().ActiveSheet(), input);
+    outcome.title = written.title;
+    outcome.delayMs = written.delayMs;
+    session.finishWorkbook(outcome.delayMs, outcome.title, written.lastRow);
+    return outcome;
+}
+
+DocumentOutcome makeDecorated(WordSession& session, RenderInput& in, DecoratedMenuKind kind)
+{
+    auto doc = std::make_shared<WordDocument>();
+    doc->setTextSource(&in.texts);
+    MenuEnv env{in.data, in.texts, in.locale, in.today, QLocale::system().dateFormat(QLocale::ShortFormat),
+                [&session](int percent) { session.progressSet(percent); },
+                [&session] { return session.startWord(); }};
+    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
+    DocumentOutcome outcome;
+    switch (result.refusal) {
+    case MenuRefusal::None:
+        break;
+    case MenuRefusal::TooFewTypes:
+        outcome.notProduced = NotProduced::TooFewTypes;
+        return outcome;
+    case MenuRefusal::NoMarkedDishes:
+        outcome.notProduced = NotProduced::NothingMarked;
+        return outcome;
+    case MenuRefusal::TooFewColumns:
+        outcome.notProduced = NotProduced::TooFewColumns;
+        return outcome;
+    case MenuRefusal::NotStarted:
+        outcome.notProduced = NotProduced::NotStarted;
+        return outcome;
+    }
+    outcome.delayMs = 5000;
+    outcome.title = in.texts.UiText(228); // "Меню"
+    session.finishWordDocument(doc, outcome.delayMs, outcome.title);
+    return outcome;
+}
+
+DocumentOutcome makeColourfulMenu(WordSession& session, RenderInput& in)
+{
+    return makeDecorated(session, in, DecoratedMenuKind::Colourful);
+}
+
+DocumentOutcome makeIllustratedMenu(WordSession& session, RenderInput& in)
+{
+    return makeDecorated(session, in, DecoratedMenuKind::Illustrated);
+}
+
+DocumentOutcome makeSimpleMenu(WordSession& session, RenderInput& in)
+{
+    return makeSimpleMenuWord(session, in.data, in.texts, in.locale, in.today);
+}
+
+DocumentOutcome makeSimpleMenuSheet(SheetSession& session, RenderInput& in)
+{
+    return makeSimpleMenuExcel(session, in.data, in.texts, in.locale, in.today);
+}
+
+constexpr std::array Documents = {
+    RenderDocument{"requisition", true, makeRequisition, makeRequisitionSheet},
+    RenderDocument{"menu-simple", false, makeSimpleMenu, makeSimpleMenuSheet},
+    RenderDocument{"menu-colourful", false, makeColourfulMenu, nullptr},
+    RenderDocument{"menu-illustrated", false, makeIllustratedMenu, nullptr},
+};
+
+QString documentNames()
+{
+    QStringList names;
+    for (const RenderDocument& d : Documents)
+        names << QString::fromLatin1(d.name);
+    names << QStringLiteral("requisition-report") << QStringLiteral("menu-report") << QStringLiteral("events-report")
+          << QStringLiteral("dishes-report");
+    return names.join(QStringLiteral(", "));
+}
+
+QString notProducedReason(NotProduced why)
+{
+    switch (why) {
+    case NotProduced::EmptyRequisition:
+        return QStringLiteral("the current requisition has no dish lines");
+    case NotProduced::NothingMarked:
+        return QStringLiteral("no dish type or dish is marked for the menu");
+    case NotProduced::NotStarted:
+        return QStringLiteral("the document could not be started");
+    case NotProduced::TooFewTypes:
+        return QStringLiteral("the menu with pictures needs at least two dish types");
+    case NotProduced::TooFewColumns:
+        return QStringLiteral("the menu settings leave fewer than two columns");
+    case NotProduced::None:
+        break;
+    }
+    return QStringLiteral("the settings make no document");
+}
+
+// Messages of the language module go to stderr; nothing here asks the user anything.
+class ConsolePort final : public UiPort
+{
+public:
+    explicit ConsolePort(Context& ctx) : ctx_(ctx) {}
+    void beep(Cue) override {}
+    Answer messageBox(const QString&, const QString& text, MsgButtons, int) override
+    {
+        ctx_.err << ctx_.commandName << ": " << text.trimmed() << Qt::endl;
+        return Answer::Ok;
+    }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    Context& ctx_;
+};
+
+class NoControls final : public ControlTextSink
+{
+public:
+    void setText(const ControlRef&, const QString&) override {}
+    void setStandardTexts(StandardTexts) override {}
+    void setReportDesignerLanguage(const QString&) override {}
+};
+
+// Keeps the finished document for the caller to write.
+class KeepingSession final : public WordSession
+{
+public:
+    bool startWord() override { return true; }
+    void finishWordDocument(std::shared_ptr<WordDocument> document, int, const QString&) override
+    {
+        this->document = std::move(document);
+    }
+    std::shared_ptr<WordDocument> document;
+};
+
+// The spreadsheet primitives of the office layer; the finished workbook gets the page set-up the
+// finish gives it and stays with the session.
+class KeepingSheetSession final : public SheetSession
+{
+public:
+    explicit KeepingSheetSession(Office& office) : office_(office) {}
+    bool startExcel() override { return true; }
+    Office& office() override { return office_; }
+    void finishWorkbook(int, const QString&, int) override
+    {
+        const int margin = Office::ExcelPageMargin(excelMarginBase);
+        PageSetup& setup = office_.ActiveSheet().pageSetup();
+        setup.TopMargin = margin;
+        setup.BottomMargin = margin;
+        setup.RightMargin = Office::kExcelRightMargin;
+        finished = true;
+    }
+    int excelMarginBase = 56;
+    bool finished = false;
+
+private:
+    Office& office_;
+};
+
+// Reads a data file of the folder; prints why and returns the exit code when it cannot.
+int readBlock(Context& ctx, const QString& path, QByteArray& block)
+{
+    const ReadResult file = readDataFile(path);
+    switch (file.status) {
+    case ReadStatus::Ok:
+        block = file.block;
+        return ExitOk;
+    case ReadStatus::Missing:
+        ctx.err << ctx.commandName << ": " << path << " does not exist" << Qt::endl;
+        return ExitNoInput;
+    case ReadStatus::Unreadable:
+        ctx.err << ctx.commandName << ": cannot read " << path << Qt::endl;
+        return ExitNoInput;
+    case ReadStatus::Damaged:
+        break;
+    }
+    ctx.err << ctx.commandName << ": " << path << " is damaged: its stream cannot be unpacked" << Qt::endl;
+    return ExitDamaged;
+}
+
+int blockError(Context& ctx, const QString& path, BlockStatus status)
+{
+    if (status == BlockStatus::ForeignVersion)
+        ctx.err << ctx.commandName << ": " << path << " is not a data file of version " << kDataVersion << Qt::endl;
+    else
+        ctx.err << ctx.commandName << ": " << path << " is damaged: its data end early or do not fit" << Qt::endl;
+    return ExitDamaged;
+}
+
+int loadFolder(Context& ctx, AppData& data, bool withRequisition)
+{
+    const QString mainPath = data.dataPath(kMainDataFile);
+    QByteArray block;
+    if (const int code = readBlock(ctx, mainPath, block); code != ExitOk)
+        return code;
+    MainContent content;
+    if (const BlockStatus status = parseMainBlock(block, content); status != BlockStatus::Ok)
+        return blockError(ctx, mainPath, status);
+    data.cfg = content.cfg;
+    data.MestoList = content.MestoList;
+    data.PrimList = content.PrimList;
+    data.EdIzmList = content.EdIzmList;
+    data.TipList = content.TipList;
+    if (!withRequisition)
+        return ExitOk;
+    const QString currentPath = data.dataPath(kCurrentFile);
+    if (const int code = readBlock(ctx, currentPath, block); code != ExitOk)
+        return code;
+    AListMTy mty;
+    if (const BlockStatus status = parseCurrentBlock(block, mty); status != BlockStatus::Ok)
+        return blockError(ctx, currentPath, status);
+    // The program's own reading: the discount in use, and in server mode the lines matched to
+    // the catalogue.
+    LoadCurrentRequisition(data);
+    return ExitOk;
+}
+
+} // namespace
+
+int runRender(const QStringList& args, Context& ctx)
+{
+    // The band reports have their own options and producers.
+    for (const QString& arg : args)
+        if (!arg.startsWith(QLatin1String("--")) && isReportDocument(arg))
+            return runRenderReport(args, ctx);
+    QStringList words;
+    std::optional<QDate> today;
+    std::optional<int> langIndex;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        QString name = arg, value;
+        const bool option = arg.startsWith(QLatin1String("--"));
+        if (option && arg.contains(QLatin1Char('='))) {
+            name = arg.section(QLatin1Char('='), 0, 0);
+            value = arg.section(QLatin1Char('='), 1);
+        } else if (option && (arg == QLatin1String("--today") || arg == QLatin1String("--lang"))) {
+            if (i + 1 == args.size())
+                return usageError(ctx, QStringLiteral("%1 needs a value").arg(arg));
+            value = args.at(++i);
+        }
+        if (name == QLatin1String("--today")) {
+            const QDate d = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid())
+                return usageError(ctx, QStringLiteral("--today wants a date YYYY-MM-DD, not \"%1\"").arg(value));
+            today = d;
+        } else if (name == QLatin1String("--lang")) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || !languageInfo(n)) {
+                QStringList known;
+                for (const LanguageInfo& l : builtInLanguages())
+                    known << QString::number(l.index);
+                return usageError(ctx, QStringLiteral("--lang wants a language index (%1), not \"%2\"")
+                                           .arg(known.join(QStringLiteral(", ")), value));
+            }
+            langIndex = n;
+        } else if (option) {
+            return usageError(ctx, QStringLiteral("unknown option %1").arg(arg));
+        } else {
+            words << arg;
+        }
+    }
+    if (words.size() != 3)
+        return usageError(ctx, QStringLiteral("expected DOC DATADIR OUT"));
+    const RenderDocument* doc = nullptr;
+    for (const RenderDocument& d : Documents)
+        if (words.at(0) == QLatin1String(d.name))
+            doc = &d;
+    if (!doc)
+        return usageError(ctx, QStringLiteral("unknown document \"%1\" (%2)").arg(words.at(0), documentNames()));
+    const QString dataDir = words.at(1);
+    const QString out = words.at(2);
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    QStringList formats;
+    if (doc->word)
+        formats << QStringLiteral("docx");
+    if (doc->sheet)
+        formats << QStringLiteral("xlsx");
+    formats << QStringLiteral("pdf");
+    if (!formats.contains(suffix))
+        return usageError(ctx, QStringLiteral("%1 is made as .%2, not \"%3\"")
+                                   .arg(words.at(0), formats.join(QStringLiteral(", .")), out));
+    const bool asSheet = suffix == QLatin1String("xlsx") || (suffix == QLatin1String("pdf") && !doc->word);
+    if (!QFileInfo(dataDir).isDir()) {
+        ctx.err << ctx.commandName << ": " << dataDir << " is not a folder" << Qt::endl;
+        return ExitNoInput;
+    }
+
+    // Fonts and page layout need the GUI library, never a display.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "pavrel-data";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    AppData data;
+    data.setProgramDir(QDir(dataDir).absolutePath());
+    if (const int code = loadFolder(ctx, data, doc->needsRequisition); code != ExitOk)
+        return code;
+
+    ConsolePort port(ctx);
+    NoControls controls;
+    Language language;
+    QString langFile = langIndex ? QString() : data.cfg.LangFile;
+    language.ApplyLanguage(langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
+    const UserLocale locale = UserLocale::fromSystem();
+    // The report font as the window takes it: the family at ReportFontIndex of this system's list.
+    const QStringList families = QFontDatabase::families();
+    if (data.cfg.ReportFontIndex >= 0 && data.cfg.ReportFontIndex < families.size())
+        data.cfg.ReportFontName = families.at(data.cfg.ReportFontIndex);
+    else
+        data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");
+
+    RenderInput input{data, language, locale, today.value_or(QDate::currentDate())};
+    const auto notMade = [&](NotProduced why) {
+        ctx.err << ctx.commandName << ": no document: " << notProducedReason(why) << "; " << out << " not written"
+                << Qt::endl;
+        return ExitNotProduced;
+    };
+    QString error;
+    bool written = false;
+    int pages = 0;
+    if (asSheet) {
+        SystemClock clock;
+        OutputPort noWindow;
+        Office office(OfficeEnv{data, port, language, clock, noWindow});
+        KeepingSheetSession session(office);
+        session.excelMarginBase = data.cfg.ExcelMarginBase;
+        const DocumentOutcome outcome = doc->sheet(session, input);
+        if (!outcome.produced() || !session.finished)
+            return notMade(outcome.notProduced);
+        const Workbook& book = office.ActiveWorkbook();
+        written = suffix == QLatin1String("pdf") ? SaveAsPdf(book, out, outcome.title, &error)
+                                                 : book.saveNative(out, &error);
+        pages = book.pageCount();
+    } else {
+        KeepingSession session;
+        const DocumentOutcome outcome = doc->word(session, input);
+        if (!outcome.produced() || !session.document)
+            return notMade(outcome.notProduced);
+        written = suffix == QLatin1String("pdf") ? session.document->savePdf(out, &error)
+                                                 : session.document->saveNative(out, &error);
+        pages = session.document->pageCount();
+    }
+    if (!written) {
+        ctx.err << ctx.commandName << ": cannot write " << out << ": " << error << Qt::endl;
+        return ExitCantCreate;
+    }
+    ctx.out << out << ": " << pages << " page(s)" << Qt::endl;
+    return ExitOk;
+}
+
+} // namespace pavrel::tools

@@ -1,0 +1,248 @@
+// pavrel-data render: documents made from the data files of a program folder.
+
+#include "data/lzss.h"
+#include "data/maindata.h"
+#include "data/reqfiles.h"
+#include "output/docxtext.h"
+#include "xlsxreadback.h"
+#include "testpaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pavrel;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run render(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"), QStringList{QStringLiteral("render")} + args);
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void writePacked(const QString& file, const QByteArray& block)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(*lzssCompress(block, 4));
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+AListBlz line(const QString& name, double price, int kol)
+{
+    AListBlz l;
+    l.Naim_Bl = name;
+    l.Cena = price;
+    l.Kol = kol;
+    l.Kart = newKart();
+    return l;
+}
+
+} // namespace
+
+class TestPavrelDataRender : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString folder(const QString& name) const { return m_dir.filePath(name); }
+
+    // A program folder: settings and catalogue, and a current requisition with `lines`.
+    void makeFolder(const QString& name, const QList<AListBlz>& lines, bool marked)
+    {
+        QVERIFY(QDir().mkpath(folder(name)));
+        AppData d;
+        d.cfg.NextMtyId = 42;
+        d.cfg.UseExtraPrintData = true;
+        d.cfg.PrepayOn = false;
+        d.cfg.RoundMode = 1;
+        AListTip tip;
+        tip.Naim_Tip = QStringLiteral("Супы");
+        tip.Tip_Isp = marked;
+        AListBl dish;
+        dish.Naim_Bl = QStringLiteral("Борщ");
+        dish.Naim_ED = QStringLiteral("г");
+        dish.Porciy = 250;
+        dish.Cena = 180;
+        tip.Bludi = {dish};
+        d.TipList = {tip};
+        writePacked(QDir(folder(name)).filePath(kMainDataFile), buildMainBlock(d));
+        AListMTy mty;
+        mty.ID = 0;
+        mty.DAT_MRP = 46376.75; // 20.12.2026 18:00
+        mty.KOL = 12;
+        mty.MESTO = QStringLiteral("Зал");
+        mty.SKIDKA = 10;
+        mty.Bluda = lines;
+        writePacked(QDir(folder(name)).filePath(kCurrentFile), buildCurrentBlock(mty));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        makeFolder(QStringLiteral("full"), {line(QStringLiteral("Салат"), 250, 4), line(QStringLiteral("Морс"), 100, 10)},
+                   true);
+        makeFolder(QStringLiteral("empty"), {}, false);
+    }
+
+    void requisitionAsDocx()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("req.docx"));
+        const Run r = render({QStringLiteral("requisition"), folder(QStringLiteral("full")), out,
+                              QStringLiteral("--today"), QStringLiteral("2026-12-14")});
+        QCOMPARE(r.code, 0);
+        const docx::Body body = docx::read(readAll(out));
+        QVERIFY(body.ok);
+        QCOMPARE(body.paras.first().text(), QStringLiteral("Меню-Требование № 42 - 14 декабря 2026 года"));
+        // The order details come from the stored requisition; its discount is applied. The
+        // signature lines (on by default) are the third table.
+        QCOMPARE(body.tables.size(), 3);
+        QCOMPARE(body.tables.at(0).text(0, 0), QStringLiteral("20.12.2026  18:00"));
+        QCOMPARE(body.tables.at(0).text(0, 1), QStringLiteral("Кол. человек: 12"));
+        QCOMPARE(body.tables.at(0).text(1, 0), QStringLiteral("Зал"));
+        const docx::Table& lines = body.tables.at(1);
+        QCOMPARE(lines.text(1, 1), QStringLiteral("Салат"));
+        QCOMPARE(lines.text(4, 4), QStringLiteral("200.00"));
+        QCOMPARE(lines.text(5, 4), QStringLiteral("1800.00"));
+    }
+
+    void languageAndPdf()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("req-en.docx"));
+        QCOMPARE(render({QStringLiteral("requisition"), folder(QStringLiteral("full")), out, QStringLiteral("--lang=1"),
+                         QStringLiteral("--today=2026-03-05")})
+                     .code,
+                 0);
+        const docx::Body body = docx::read(readAll(out));
+        QVERIFY(body.paras.first().text().startsWith(QStringLiteral("Menu requisition № 42 - 5 ")));
+        QVERIFY(body.paras.first().text().contains(QStringLiteral("2026")));
+
+        const QString pdf = m_dir.filePath(QStringLiteral("menu.pdf"));
+        const Run r = render({QStringLiteral("menu-simple"), folder(QStringLiteral("full")), pdf});
+        QCOMPARE(r.code, 0);
+        QVERIFY(readAll(pdf).startsWith("%PDF"));
+    }
+
+    void simpleMenuAsWorkbook()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("menu.xlsx"));
+        const Run r = render({QStringLiteral("menu-simple"), folder(QStringLiteral("full")), out,
+                              QStringLiteral("--today"), QStringLiteral("2026-12-14")});
+        QCOMPARE(r.code, 0);
+        QString error;
+        const std::optional<test::XlsxSheet> sheet = test::readXlsx(out, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->cells.value(QStringLiteral("D1")).text, QStringLiteral("14 декабря 2026 года"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("C6")).text, QStringLiteral("Супы"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("C7")).text, QStringLiteral("Борщ"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).style.numberFormat, QStringLiteral("@"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("B5")).style.left, QStringLiteral("hair"));
+        // The default margin base 56 gives 71 points at top and bottom.
+        QCOMPARE(sheet->marginTop, 71.0);
+    }
+
+    void colourfulMenu()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("colourful.docx"));
+        const Run r = render({QStringLiteral("menu-colourful"), folder(QStringLiteral("full")), out,
+                              QStringLiteral("--today"), QStringLiteral("2026-12-14")});
+        QCOMPARE(r.code, 0);
+        const docx::Body body = docx::read(readAll(out));
+        QVERIFY(body.ok);
+        bool found = false;
+        for (const docx::Table& t : body.tables)
+            for (int row = 0; row < 8 && !found; ++row)
+                for (int col = 0; col < 4 && !found; ++col)
+                    found = t.text(row, col).startsWith(QStringLiteral("Борщ"));
+        QVERIFY(found);
+    }
+
+    void requisitionAsWorkbook()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("req.xlsx"));
+        QCOMPARE(render({QStringLiteral("requisition"), folder(QStringLiteral("full")), out, QStringLiteral("--today"),
+                         QStringLiteral("2026-12-14")})
+                     .code,
+                 0);
+        QString error;
+        const std::optional<test::XlsxSheet> sheet = test::readXlsx(out, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QStringList texts;
+        for (auto it = sheet->cells.cbegin(); it != sheet->cells.cend(); ++it)
+            texts << it.value().text;
+        QVERIFY2(texts.contains(QStringLiteral("Меню-Требование № 42 - 14 декабря 2026 года")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("Салат")));
+        QVERIFY(texts.contains(QStringLiteral("Морс")));
+        QCOMPARE(sheet->marginTop, 71.0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        const QString full = folder(QStringLiteral("full"));
+        const QString empty = folder(QStringLiteral("empty"));
+        const QString out = m_dir.filePath(QStringLiteral("kept.docx"));
+        QTest::newRow("empty requisition") << QStringList{QStringLiteral("requisition"), empty, out} << 1;
+        QTest::newRow("nothing marked") << QStringList{QStringLiteral("menu-simple"), empty, out} << 1;
+        QTest::newRow("colourful, nothing marked") << QStringList{QStringLiteral("menu-colourful"), empty, out} << 1;
+        QTest::newRow("pictures, one type") << QStringList{QStringLiteral("menu-illustrated"), full, out} << 1;
+        QTest::newRow("unknown document") << QStringList{QStringLiteral("invoice"), full, out} << 64;
+        QTest::newRow("unknown format")
+            << QStringList{QStringLiteral("requisition"), full, m_dir.filePath(QStringLiteral("req.odt"))} << 64;
+        QTest::newRow("bad date") << QStringList{QStringLiteral("requisition"), full, out, QStringLiteral("--today"),
+                                                 QStringLiteral("14.12.2026")}
+                                  << 64;
+        QTest::newRow("no such language")
+            << QStringList{QStringLiteral("requisition"), full, out, QStringLiteral("--lang"), QStringLiteral("7")} << 64;
+        QTest::newRow("missing folder")
+            << QStringList{QStringLiteral("requisition"), m_dir.filePath(QStringLiteral("nowhere")), out} << 66;
+        QTest::newRow("damaged data") << QStringList{QStringLiteral("requisition"), folder(QStringLiteral("bad")), out}
+                                      << 2;
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QVERIFY(QDir().mkpath(folder(QStringLiteral("bad"))));
+        QFile bad(QDir(folder(QStringLiteral("bad"))).filePath(kMainDataFile));
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(QByteArray(300, 'x'));
+        bad.close();
+        // An older file at OUT stays as it was.
+        const QString out = m_dir.filePath(QStringLiteral("kept.docx"));
+        QFile old(out);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("older");
+        old.close();
+
+        const Run r = render(args);
+        QCOMPARE(r.code, code);
+        QVERIFY(!r.err.isEmpty());
+        QCOMPARE(readAll(out), QByteArray("older"));
+    }
+};
+
+QTEST_MAIN(TestPavrelDataRender)
+#include "tst_pavrel_data_render.moc"

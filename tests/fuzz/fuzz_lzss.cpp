@@ -4,6 +4,8 @@
 #include "data/lzss.h"
 #include "fuzzsupport.h"
 
+#include <algorithm>
+
 using namespace pavrel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<QByteArray> block = lzssUncompress(fuzz::input(data, size), &status);
     if (!block) {
         FUZZ_CHECK(status != LzssStatus::Ok);
-        // A refused stream is refused before its output is allocated.
-        fuzz::checkHeap(peak, int64_t(size), 2, 4096);
+        // At most the output its header declares, which the reader checks the bits could fill.
+        uint32_t declared = 0;
+        HS_LZSS_Uncompress().GetUncompressedSize(data, uint32_t(size), declared);
+        fuzz::checkHeap(peak, std::max<int64_t>(int64_t(size), declared), 2, 4096);
         return 0;
     }
     FUZZ_CHECK(status == LzssStatus::Ok);

@@ -15,6 +15,15 @@ if(PAVREL_SANITIZE)
     target_compile_options(pavrel_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(pavrel_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(PAVREL_FUZZ)
+    # Coverage for libFuzzer in every library; only the targets in tests/fuzz link its driver.
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "PAVREL_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    target_compile_options(pavrel_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+        -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+    target_link_options(pavrel_settings INTERFACE -fsanitize=address,undefined)
+endif()
 
 # Libraries below src/app. They must never reach Qt::Widgets, directly or through another library.
 set_property(GLOBAL PROPERTY PAVREL_CORE_LIBS "")

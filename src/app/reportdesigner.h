@@ -49,10 +49,10 @@ inline constexpr int Undo = 1366;       // "Отменить"
 inline constexpr int Redo = 1367;       // "Повторить"
 inline constexpr int Printed = 1368;    // "Печатать"
 inline constexpr int Justify = 1369;    // "По ширине"
-inline constexpr int Saved = 1375;      // "Сохранено"
-inline constexpr int FontColour = 1378; // "Цвет шрифта"
+inline constexpr int Saved = 1340;      // "Сохранено"
+inline constexpr int FontColour = 1343; // "Цвет шрифта"
 inline constexpr int SaveChanges = 1379; // "Сохранить изменения шаблона?"
-inline constexpr int NotWritten = 1435; // "Не удалось записать файл"
+inline constexpr int NotWritten = 1400; // "Не удалось записать файл"
 } // namespace designertext
 
 class ReportDesigner : public QDialog

@@ -28,6 +28,7 @@ const QString kSavingInfix = QStringLiteral(".saving-");
 constexpr int kSavingRandomChars = 6;
 
 DataFileReadProbe g_readProbe = nullptr;
+SaveDeviceWrapper g_saveWrapper;
 
 std::filesystem::path fsPath(const QString& path)
 {
@@ -48,6 +49,23 @@ QString randomChars(int n)
 }
 
 } // namespace
+
+bool writeFully(QIODevice& device, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += qsizetype(n);
+    }
+    return true;
+}
+
+void setSaveDeviceWrapper(SaveDeviceWrapper wrapper)
+{
+    g_saveWrapper = std::move(wrapper);
+}
 
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
@@ -71,7 +89,10 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
                 continue;
             return false;
         }
-        bool ok = temp.write(bytes) == bytes.size() && temp.flush();
+        std::unique_ptr<QIODevice> wrapped = g_saveWrapper ? g_saveWrapper(temp) : nullptr;
+        bool ok = writeFully(wrapped ? *wrapped : static_cast<QIODevice&>(temp), bytes);
+        wrapped.reset();
+        ok = ok && temp.flush();
 #ifdef Q_OS_UNIX
         ok = ok && ::fsync(temp.handle()) == 0;
 #endif

@@ -4,6 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QFile;
+class QIODevice;
+
 namespace pavrel {
 
 class AppData;
@@ -32,8 +38,17 @@ WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByte
 QString keepDamagedCopy(const QString& path);
 
 // Replaces the file with bytes through "<name>.saving-XXXXXX" in the same folder and a rename.
-// A link is followed; the file keeps its permissions.
+// A link is followed; the file keeps its permissions. When any byte cannot be written, the
+// temporary file is removed and the previous file stays as it was.
 bool replaceFile(const QString& path, const QByteArray& bytes);
+
+// Writes all the bytes, however the device splits the writes; false as soon as it refuses one.
+bool writeFully(QIODevice& device, const QByteArray& bytes);
+
+// For tests: the device replaceFile writes through, made around its open temporary file (a
+// device that fails after some bytes stands for a full disk). An empty function removes it.
+using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QFile& temp)>;
+void setSaveDeviceWrapper(SaveDeviceWrapper wrapper);
 
 // Removes what a save killed before its rename leaves behind: the temporary files of
 // replaceFile for the three data files in folder, and nothing else.

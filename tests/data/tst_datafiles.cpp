@@ -7,6 +7,7 @@
 #include "data/savealldata.h"
 #include "common/environment.h"
 #include "data/datafile.h"
+#include "support/failingdevice.h"
 #include "support/fixedtexts.h"
 #include "support/hostile.h"
 #include "support/sampledata.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -767,6 +769,82 @@ private slots:
         QVERIFY(!SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
         QCOMPARE(stored, 1);
         QVERIFY(m_ui.beeps.isEmpty());
+    }
+
+    // A disk that fills up at any byte of a save: the write is reported as failed and the
+    // previous file stays whole, with no temporary file left behind.
+    void failedWriteAtAnyByteKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("main data file") << QStringLiteral("main");
+        QTest::newRow("main data file found damaged at start") << QStringLiteral("main damaged");
+        QTest::newRow("current requisition") << QStringLiteral("current");
+        QTest::newRow("history") << QStringLiteral("history");
+    }
+    void failedWriteAtAnyByteKeepsThePreviousFile()
+    {
+        QFETCH(QString, writer);
+        m_texts.lines.insert(66, QStringLiteral("Ошибка сохранения данных. Данные не сохранены."));
+        const QString name = writer.startsWith(QLatin1String("main")) ? kMainDataFile
+                             : writer == QLatin1String("current")      ? kCurrentFile
+                                                                        : kHistoryFile;
+        const auto fill = [](AppData& d, quint32 seed) {
+            d.TipList = sample::catalogue(2, 3, 2, seed);
+            d.CurMty = sample::requisition(d.TipList, 3, seed);
+            d.MtyList = sample::history(3, 3, seed);
+            d.cfg.SaveMty = false; // SaveAllData then writes the main data file only
+        };
+        // Each writer as the program calls it; true when it reports success.
+        const auto save = [&](AppData& d) {
+            if (name == kMainDataFile)
+                return SaveAllData(d, m_ui, m_texts, SaveContext{}).mainWritten;
+            if (name == kCurrentFile)
+                return SaveCurrentRequisition(d, m_ui, m_texts);
+            return SaveHistory(d, m_ui, m_texts) == WriteResult::Written;
+        };
+
+        AppData old = freshData();
+        fill(old, 1);
+        QVERIFY(save(old));
+        const QByteArray previous = readAll(path(name));
+        QVERIFY(!previous.isEmpty());
+
+        AppData d = freshData();
+        fill(d, 2);
+        if (writer == QLatin1String("main damaged"))
+            markDamagedAtStart(d, kMainDataFile);
+        qint64 failAfter = 0;
+        setSaveDeviceWrapper([&failAfter](QFile& temp) -> std::unique_ptr<QIODevice> {
+            return std::make_unique<FailingDevice>(temp, failAfter);
+        });
+        const auto restore = qScopeGuard([] { setSaveDeviceWrapper({}); });
+        for (;; ++failAfter) {
+            m_ui.clear();
+            const bool written = save(d);
+            if (written)
+                break;
+            QVERIFY2(readAll(path(name)) == previous, qPrintable(QStringLiteral("failing at byte %1").arg(failAfter)));
+            // The main data file and the history say so (beside the note on a kept damaged copy);
+            // the current requisition is saved silently.
+            if (name == kCurrentFile)
+                QVERIFY(m_ui.shownTexts().isEmpty());
+            else
+                QVERIFY(m_ui.shownTexts().contains(m_texts.lines.value(66)));
+            const QStringList leftovers =
+                QDir(m_dir.path()).entryList({QStringLiteral("*.saving-*")}, QDir::Files | QDir::Hidden);
+            QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char(' '))));
+            QVERIFY(failAfter < 1 << 20);
+        }
+        // It went through exactly when the device took every byte, and the file is whole.
+        const QByteArray now = readAll(path(name));
+        QCOMPARE(failAfter, qint64(now.size()));
+        QCOMPARE(readDataFile(path(name)).status, ReadStatus::Ok);
+        QVERIFY(now != previous);
+        if (writer == QLatin1String("main damaged")) {
+            const QStringList kept = damagedCopies(m_dir.path(), kMainDataFile);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readAll(path(kept.first())), previous);
+        }
     }
 
     // Saving was off at start, so the history was never read: the first history write must

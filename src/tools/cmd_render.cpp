@@ -4,6 +4,7 @@
 // the table below.
 
 #include "commands.h"
+#include "toolports.h"
 
 #include "common/environment.h"
 #include "common/uiport.h"
@@ -186,34 +187,6 @@ QString notProducedReason(NotProduced why)
     return QStringLiteral("the settings make no document");
 }
 
-// Messages of the language module go to stderr; nothing here asks the user anything.
-class ConsolePort final : public UiPort
-{
-public:
-    explicit ConsolePort(Context& ctx) : ctx_(ctx) {}
-    void beep(Cue) override {}
-    Answer messageBox(const QString&, const QString& text, MsgButtons, int) override
-    {
-        ctx_.err << ctx_.commandName << ": " << text.trimmed() << Qt::endl;
-        return Answer::Ok;
-    }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    Context& ctx_;
-};
-
-class NoControls final : public ControlTextSink
-{
-public:
-    void setText(const ControlRef&, const QString&) override {}
-    void setStandardTexts(StandardTexts) override {}
-    void setReportDesignerLanguage(const QString&) override {}
-};
 
 // Keeps the finished document for the caller to write.
 class KeepingSession final : public WordSession

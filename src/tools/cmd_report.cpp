@@ -3,6 +3,7 @@
 // window.
 
 #include "commands.h"
+#include "toolports.h"
 
 #include "common/environment.h"
 #include "common/uiport.h"
@@ -68,34 +69,6 @@ QString kindNames()
     return names.join(QStringLiteral(", "));
 }
 
-// Messages of the language module go to stderr; nothing here asks the user anything.
-class ConsolePort final : public UiPort
-{
-public:
-    explicit ConsolePort(Context& ctx) : ctx_(ctx) {}
-    void beep(Cue) override {}
-    Answer messageBox(const QString&, const QString& text, MsgButtons, int) override
-    {
-        ctx_.err << ctx_.commandName << ": " << text.trimmed() << Qt::endl;
-        return Answer::Ok;
-    }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    Context& ctx_;
-};
-
-class NoControls final : public ControlTextSink
-{
-public:
-    void setText(const ControlRef&, const QString&) override {}
-    void setStandardTexts(StandardTexts) override {}
-    void setReportDesignerLanguage(const QString&) override {}
-};
 
 // A data file's block; a missing file is an empty block when `optional`. Prints why and returns
 // the exit code when it cannot be read.

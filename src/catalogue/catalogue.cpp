@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/sortkeys.h"
 #include "common/textsource.h"
 #include "common/uiport.h"
 
@@ -408,20 +409,8 @@ int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
         const bool descending = env.data.SortDescending;
         const QStringList& sections = env.texts.derived().SectionNames;
         if (column == 1) {
-            // Upper-case each name once, not in every comparison: large types sort in a blink.
-            std::vector<std::pair<QString, qsizetype>> keys;
-            keys.reserve(size_t(bludi.size()));
-            for (qsizetype i = 0; i < bludi.size(); ++i)
-                keys.emplace_back(bludi.at(i).Naim_Bl.toUpper(), i);
-            std::sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
-                const int r = compareUnits(a.first, b.first, false);
-                return (descending ? -r : r) < 0;
-            });
-            QList<AListBl> sorted;
-            sorted.reserve(bludi.size());
-            for (const auto& key : keys)
-                sorted.append(std::move(bludi[key.second]));
-            bludi = std::move(sorted);
+            sortByKey(bludi, [](const AListBl& bl) { return bl.Naim_Bl.toUpper(); }, descending,
+                      [](const QString& a, const QString& b) { return compareUnits(a, b, false) < 0; });
         } else {
             std::sort(bludi.begin(), bludi.end(), [&](const AListBl& a, const AListBl& b) {
                 return CompareDishes(a, b, column, descending, sections) < 0;

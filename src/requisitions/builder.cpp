@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/sortkeys.h"
 #include "common/textsource.h"
 #include "common/uiport.h"
 
@@ -14,31 +15,6 @@
 namespace pavrel {
 
 namespace {
-
-// Numbers compare in single precision, so near-equal amounts keep no particular order.
-float single(double v)
-{
-    return std::isnan(v) ? -std::numeric_limits<float>::infinity() : static_cast<float>(v);
-}
-
-// Reorders a list by a key per item without copying items more than once.
-template <class T, class Key, class Less>
-void sortByKey(QList<T>& list, Key key, Less less, bool descending)
-{
-    using K = decltype(key(list.first()));
-    std::vector<std::pair<K, qsizetype>> keys;
-    keys.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        keys.emplace_back(key(list.at(i)), i);
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        return descending ? less(b.first, a.first) : less(a.first, b.first);
-    });
-    QList<T> sorted;
-    sorted.reserve(list.size());
-    for (const auto& k : keys)
-        sorted.append(std::move(list[k.second]));
-    list = std::move(sorted);
-}
 
 void updateSortState(AppData& data, int& lastColumn, int column)
 {
@@ -323,8 +299,8 @@ int SortLines(ReqContext& ctx, int column, int selectedLine)
     const UserLocale& loc = ctx.locale;
     switch (column) {
     case 1:
-        sortByKey(lines, [](const AListBlz& l) { return l.Naim_Bl.toUpper(); },
-                  [](const QString& a, const QString& b) { return a.compare(b) < 0; }, desc);
+        sortByKey(lines, [](const AListBlz& l) { return l.Naim_Bl.toUpper(); }, desc,
+                  [](const QString& a, const QString& b) { return a.compare(b) < 0; });
         break;
     case 2:
     case 3:
@@ -333,12 +309,12 @@ int SortLines(ReqContext& ctx, int column, int selectedLine)
             lines,
             [&](const AListBlz& l) {
                 if (column == 2)
-                    return single(l.Kol);
+                    return singleKey(l.Kol);
                 if (column == 3)
-                    return single(l.Cena);
-                return single(RoundMoney(double(l.Kol) * l.Cena, mode, loc));
+                    return singleKey(l.Cena);
+                return singleKey(RoundMoney(double(l.Kol) * l.Cena, mode, loc));
             },
-            std::less<float>(), desc);
+            desc);
         break;
     default:
         break;

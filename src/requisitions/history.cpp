@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/sortkeys.h"
 #include "common/textsource.h"
 #include "data/reqfiles.h"
 #include "requisitions/builder.h"
@@ -14,11 +15,6 @@
 namespace pavrel {
 
 namespace {
-
-float single(double v)
-{
-    return std::isnan(v) ? -std::numeric_limits<float>::infinity() : static_cast<float>(v);
-}
 
 const QString kHistoryDateFormat = QStringLiteral("dd.MM.yyyy - hh:mm");
 
@@ -155,7 +151,7 @@ HistoryKeys historyKeys(const QList<AListMTy>& list, int column)
             case 7: v = m.KOL == 0 ? 0.0 : m.STOIM / m.KOL; break;
             default: v = m.OPLATA; break;
             }
-            keys.numbers.push_back(single(v));
+            keys.numbers.push_back(singleKey(v));
         }
     }
     return keys;
@@ -188,27 +184,11 @@ int SortHistory(ReqContext& ctx, int column, int selectedRow)
     d.MtySortColumn = column;
     const bool desc = d.SortDescending;
 
-    // Keys once per row, then one permutation: a sort of thousands of rows stays cheap.
-    std::vector<qsizetype> order(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        order[i] = i;
     const HistoryKeys keys = historyKeys(list, column);
-    const auto byKeys = [&](const auto& k) {
-        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return desc ? k[b] < k[a] : k[a] < k[b];
-        });
-    };
     if (!keys.texts.empty())
-        byKeys(keys.texts);
+        applyOrder(list, orderByKeys(keys.texts, desc));
     else if (!keys.numbers.empty())
-        byKeys(keys.numbers);
-    if (column >= 1 && column <= 9) {
-        QList<AListMTy> sorted;
-        sorted.reserve(list.size());
-        for (qsizetype i : order)
-            sorted.append(std::move(list[i]));
-        list = std::move(sorted);
-    }
+        applyOrder(list, orderByKeys(keys.numbers, desc));
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list.at(i).DAT_SOZ == remembered)
             return int(i);

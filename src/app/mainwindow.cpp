@@ -10,6 +10,7 @@
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
+#include "common/version.h"
 #include "output/office/office.h"
 #include "output/reports/reporttemplates.h"
 #include "update/updatecheck.h"
@@ -280,7 +281,7 @@ QWidget* TAForm1::buildWelcomePage()
     const QString hint = ru(u" Нажмите здесь для начало работы ");
     const QStringList texts = {ru(u"Добро пожаловать в программу Pavrel 2.10"),
                                ru(u"Программа разработана и создана BRISOL"),
-                               ru(u"Версия программы от ") + QString::fromLatin1(appconfig::kVersionDate)};
+                               ru(u"Версия программы от ") + QString::fromLatin1(kVersionDate)};
     for (int i = 0; i < texts.size(); ++i) {
         auto* label = new QPushButton(texts.at(i), page);
         label->setObjectName(QStringLiteral("ButtonLabel_Priv%1").arg(i + 1));

@@ -1,5 +1,6 @@
 #include "lang/controltexts.h"
 
+#include "common/version.h"
 #include "lang/language.h"
 #include "lang/uilines.h"
 

@@ -73,7 +73,6 @@ const QList<ControlTextRow>& controlTextRows();
 
 // The maker's address shown in the status bar; the real one is supplied with the release.
 inline constexpr auto kMakerWebAddress = "www.brisol.example";
-inline constexpr auto kVersionDate = "29.09.2015";
 
 // Centres a caption with blanks: n = (width - length) / 2 truncated; n >= 0 puts n + 1 blanks on
 // each side, otherwise the text is returned unchanged.

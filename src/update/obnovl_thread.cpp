@@ -2,6 +2,8 @@
 
 #include "update/cp1251.h"
 
+#include "common/version.h"
+
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -50,7 +52,7 @@ UpdateFileVerdict ParseUpdateFile(const QByteArray& body)
     if (lines.isEmpty()) return verdict;
 
     const QString date = lines.first().left(10).trimmed();
-    const QLatin1String ours(VersionDate);
+    const QLatin1String ours(kVersionDate);
     if (date.size() == ours.size()) verdict.status = date == ours ? kUpdateCurrent : kUpdateNewer;
     for (qsizetype i = 1; i < lines.size() && i <= 5; ++i)
         verdict.news.append(cleanNewsLine(lines.at(i)));

@@ -19,9 +19,6 @@ inline constexpr quint8 kUpdateCurrent = 2; // the server names our version date
 inline constexpr quint8 kUpdateNewer = 3;   // the server names another date
 inline constexpr quint8 kUpdateFailed = 7;
 
-// The program's version date, dd.mm.yyyy.
-inline constexpr auto VersionDate = "29.09.2015";
-
 // Written by the thread, read by the timer on the window's thread.
 class UpdateState
 {

@@ -192,6 +192,11 @@ QColor ColorFromBgr(qint32 bgr)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+qint32 BgrFromColor(const QColor& color)
+{
+    return rgbColour(color.red(), color.green(), color.blue());
+}
+
 QFont FontFromTFon(const TFon& fon)
 {
     QFont font;

@@ -80,7 +80,9 @@ QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int co
 
 // A saved font as a QFont.
 QFont FontFromTFon(const TFon& fon);
+// A stored colour (0x00BBGGRR) as a QColor and back.
 QColor ColorFromBgr(qint32 bgr);
+qint32 BgrFromColor(const QColor& color);
 
 // Applies the list font settings to the lists under `root` (found by their names): the skin's
 // font while UseDefaultListFont is on, else TypeListFont for the type lists (rows 2 x its size

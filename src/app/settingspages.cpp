@@ -1,6 +1,7 @@
 #include "app/settingspages.h"
 
 #include "app/flags.h"
+#include "app/listhelpers.h"
 #include "app/reportdesigner.h"
 #include "app/pagehelpers.h"
 #include "app/skins.h"
@@ -52,16 +53,6 @@ constexpr int kMtDesignerLine = 637;        // "Дизайнер Меню-Тре
 constexpr int kProdListDesignerLine = 638;  // "Дизайнер списка продуктов"
 constexpr int kMenuDesignerLine = 1184;     // "Дизайнер самостоятельного меню"
 
-QColor toQColor(qint32 c)
-{
-    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
-
-qint32 fromQColor(const QColor& c)
-{
-    return rgbColour(c.red(), c.green(), c.blue());
-}
-
 QString L1(const char* s)
 {
     return QString::fromLatin1(s);
@@ -81,7 +72,7 @@ void ColourButton::setValue(qint32 colour)
 {
     m_value = colour;
     QPixmap swatch(16, 16);
-    swatch.fill(toQColor(colour));
+    swatch.fill(ColorFromBgr(colour));
     setIcon(QIcon(swatch));
 }
 
@@ -832,11 +823,11 @@ void SettingsPages::pickSlotColour(int slot)
     if (slot < 1 || slot > kFontSlotCount)
         return;
     FontSlot& f = m_pending[slot - 1];
-    QColorDialog dlg(toQColor(f.Color), m_owner);
+    QColorDialog dlg(ColorFromBgr(f.Color), m_owner);
     dlg.setWindowTitle(m_shell.lang.UiText(1343)); // "Цвет шрифта"
     if (m_shell.execDialog(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
         return;
-    f.Color = fromQColor(dlg.selectedColor());
+    f.Color = BgrFromColor(dlg.selectedColor());
     showSlotColours();
 }
 
@@ -863,9 +854,9 @@ void SettingsPages::pickListFont(bool typeList)
 
 void SettingsPages::pickColour(ColourButton* button)
 {
-    QColorDialog dlg(toQColor(button->value()), m_owner);
+    QColorDialog dlg(ColorFromBgr(button->value()), m_owner);
     if (m_shell.execDialog(dlg) == QDialog::Accepted && dlg.selectedColor().isValid())
-        button->setValue(fromQColor(dlg.selectedColor()));
+        button->setValue(BgrFromColor(dlg.selectedColor()));
 }
 
 void SettingsPages::choosePrinter()

@@ -60,7 +60,6 @@ CheckListBox::CheckListBox(const QString& name, const QString& caption, QWidget*
 LinkBar::LinkBar(const QString& name, const QStringList& items, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
-    setProperty("pavrelLinkBar", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     for (int i = 0; i < items.size(); ++i) {

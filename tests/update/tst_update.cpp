@@ -3,6 +3,7 @@
 #include "update/updatecheck.h"
 
 #include "common/environment.h"
+#include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
 
@@ -24,14 +25,6 @@ QByteArray cp1251(const QString& text)
     QStringEncoder encoder("windows-1251");
     return encoder.encode(text);
 }
-
-class FixedClock : public Clock
-{
-public:
-    explicit FixedClock(QDate d) : day(d) {}
-    QDateTime now() const override { return QDateTime(day, QTime(9, 30)); }
-    QDate day;
-};
 
 // A one-file web server on 127.0.0.1 that answers every request the same way.
 class TestServer : public QObject
@@ -218,7 +211,7 @@ void TestUpdate::armsTimer()
     ScriptedUi ui;
     FixedTexts texts;
     UpdateCheck check(ui, texts, UpdateCheckConfig{});
-    check.arm(checkUpdates, FixedClock(today));
+    check.arm(checkUpdates, FixedClock(QDateTime(today, QTime(9, 30))));
     QCOMPARE(check.TimerObnovlen.isActive(), armed);
     QCOMPARE(check.TimerObnovlen.interval(), 10000);
     check.stop();
@@ -365,7 +358,7 @@ void TestUpdate::timerWithoutServerFiresOnceAndDoesNothing()
     ScriptedUi ui;
     FixedTexts texts;
     UpdateCheck check(ui, texts, UpdateCheckConfig{QString(), QStringLiteral("dev@example.org"), {}});
-    check.arm(false, FixedClock(QDate(2024, 5, 1)));
+    check.arm(false, FixedClock(QDateTime(QDate(2024, 5, 1), QTime(9, 30))));
     QVERIFY(check.TimerObnovlen.isActive());
 
     check.TimerObnovlenTimer();
@@ -383,7 +376,7 @@ void TestUpdate::timerFetchesThenShowsNoticeOnNextTick()
     ScriptedUi ui;
     FixedTexts texts;
     UpdateCheck check(ui, texts, UpdateCheckConfig{server.address(), QStringLiteral("dev@example.org"), {}});
-    check.arm(true, FixedClock(QDate(2024, 5, 7)));
+    check.arm(true, FixedClock(QDateTime(QDate(2024, 5, 7), QTime(9, 30))));
 
     check.TimerObnovlenTimer();
     QVERIFY(check.TimerObnovlen.isActive()); // re-armed for the tick that reads the result

@@ -1,28 +1,29 @@
-# Shared compile settings: every target links pavrel_settings.
-add_library(pavrel_settings INTERFACE)
-target_compile_features(pavrel_settings INTERFACE cxx_std_20)
-target_compile_options(pavrel_settings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
-target_compile_definitions(pavrel_settings INTERFACE
+# Shared compile options (standard, warnings, Qt defines, sanitizers): every target links
+# pavrel_compile_options. The stored settings of the program are the module pavrel_settings_values.
+add_library(pavrel_compile_options INTERFACE)
+target_compile_features(pavrel_compile_options INTERFACE cxx_std_20)
+target_compile_options(pavrel_compile_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_definitions(pavrel_compile_options INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_CAST_TO_ASCII
     QT_NO_URL_CAST_FROM_STRING
     QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 if(PAVREL_WERROR)
-    target_compile_options(pavrel_settings INTERFACE -Werror)
+    target_compile_options(pavrel_compile_options INTERFACE -Werror)
 endif()
 if(PAVREL_SANITIZE)
-    target_compile_options(pavrel_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(pavrel_settings INTERFACE -fsanitize=address,undefined)
+    target_compile_options(pavrel_compile_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(pavrel_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(PAVREL_FUZZ)
     # Coverage for libFuzzer in every library; only the targets in tests/fuzz link its driver.
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(FATAL_ERROR "PAVREL_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
     endif()
-    target_compile_options(pavrel_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    target_compile_options(pavrel_compile_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
         -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
-    target_link_options(pavrel_settings INTERFACE -fsanitize=address,undefined)
+    target_link_options(pavrel_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 # Libraries below src/app. They must never reach Qt::Widgets, directly or through another library.
@@ -31,7 +32,7 @@ set_property(GLOBAL PROPERTY PAVREL_CORE_LIBS "")
 function(pavrel_core_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_link_libraries(${name} PUBLIC pavrel_settings ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC pavrel_compile_options ${ARG_LIBS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     set_property(GLOBAL APPEND PROPERTY PAVREL_CORE_LIBS ${name})
 endfunction()
@@ -81,7 +82,7 @@ endfunction()
 function(pavrel_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE pavrel_settings Qt6::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE pavrel_compile_options Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

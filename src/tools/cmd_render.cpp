@@ -224,64 +224,6 @@ private:
     Office& office_;
 };
 
-// Reads a data file of the folder; prints why and returns the exit code when it cannot.
-int readBlock(Context& ctx, const QString& path, QByteArray& block)
-{
-    const ReadResult file = readDataFile(path);
-    switch (file.status) {
-    case ReadStatus::Ok:
-        block = file.block;
-        return ExitOk;
-    case ReadStatus::Missing:
-        ctx.err << ctx.commandName << ": " << path << " does not exist" << Qt::endl;
-        return ExitNoInput;
-    case ReadStatus::Unreadable:
-        ctx.err << ctx.commandName << ": cannot read " << path << Qt::endl;
-        return ExitNoInput;
-    case ReadStatus::Damaged:
-        break;
-    }
-    ctx.err << ctx.commandName << ": " << path << " is damaged: its stream cannot be unpacked" << Qt::endl;
-    return ExitDamaged;
-}
-
-int blockError(Context& ctx, const QString& path, BlockStatus status)
-{
-    if (status == BlockStatus::ForeignVersion)
-        ctx.err << ctx.commandName << ": " << path << " is not a data file of version " << kDataVersion << Qt::endl;
-    else
-        ctx.err << ctx.commandName << ": " << path << " is damaged: its data end early or do not fit" << Qt::endl;
-    return ExitDamaged;
-}
-
-int loadFolder(Context& ctx, AppData& data, bool withRequisition)
-{
-    const QString mainPath = data.dataPath(kMainDataFile);
-    QByteArray block;
-    if (const int code = readBlock(ctx, mainPath, block); code != ExitOk)
-        return code;
-    MainContent content;
-    if (const BlockStatus status = parseMainBlock(block, content); status != BlockStatus::Ok)
-        return blockError(ctx, mainPath, status);
-    data.cfg = content.cfg;
-    data.MestoList = content.MestoList;
-    data.PrimList = content.PrimList;
-    data.EdIzmList = content.EdIzmList;
-    data.TipList = content.TipList;
-    if (!withRequisition)
-        return ExitOk;
-    const QString currentPath = data.dataPath(kCurrentFile);
-    if (const int code = readBlock(ctx, currentPath, block); code != ExitOk)
-        return code;
-    AListMTy mty;
-    if (const BlockStatus status = parseCurrentBlock(block, mty); status != BlockStatus::Ok)
-        return blockError(ctx, currentPath, status);
-    // The program's own reading: the discount in use, and in server mode the lines matched to
-    // the catalogue.
-    LoadCurrentRequisition(data);
-    return ExitOk;
-}
-
 } // namespace
 
 int runRender(const QStringList& args, Context& ctx)
@@ -366,7 +308,8 @@ int runRender(const QStringList& args, Context& ctx)
 
     AppData data;
     data.setProgramDir(QDir(dataDir).absolutePath());
-    if (const int code = loadFolder(ctx, data, doc->needsRequisition); code != ExitOk)
+    if (const int code = loadFolder(ctx, data, doc->needsRequisition ? FolderReads::Requisition : FolderReads::Catalogue,
+                                          WhenMissing::Fail); code != ExitOk)
         return code;
 
     ConsolePort port(ctx);

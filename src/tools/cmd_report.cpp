@@ -32,25 +32,18 @@ namespace pavrel::tools {
 
 namespace {
 
-enum class Reads
-{
-    Catalogue,   // the main data file only
-    Requisition, // and the current requisition
-    History,     // and the history
-};
-
 struct ReportKind
 {
     const char* name;
-    Reads reads;
+    FolderReads reads;
     BuiltinReport tmpl;
 };
 
 constexpr std::array ReportKinds = {
-    ReportKind{"requisition-report", Reads::Requisition, BuiltinReport::MT},
-    ReportKind{"menu-report", Reads::Catalogue, BuiltinReport::MenuF},
-    ReportKind{"events-report", Reads::History, BuiltinReport::MT3},
-    ReportKind{"dishes-report", Reads::History, BuiltinReport::MTBl3},
+    ReportKind{"requisition-report", FolderReads::Requisition, BuiltinReport::MT},
+    ReportKind{"menu-report", FolderReads::Catalogue, BuiltinReport::MenuF},
+    ReportKind{"events-report", FolderReads::History, BuiltinReport::MT3},
+    ReportKind{"dishes-report", FolderReads::History, BuiltinReport::MTBl3},
 };
 
 const ReportKind* findKind(const QString& name)
@@ -67,82 +60,6 @@ QString kindNames()
     for (const ReportKind& k : ReportKinds)
         names << QString::fromLatin1(k.name);
     return names.join(QStringLiteral(", "));
-}
-
-
-// A data file's block; a missing file is an empty block when `optional`. Prints why and returns
-// the exit code when it cannot be read.
-int readBlock(Context& ctx, const QString& path, bool optional, QByteArray& block)
-{
-    const ReadResult file = readDataFile(path);
-    switch (file.status) {
-    case ReadStatus::Ok:
-        block = file.block;
-        return ExitOk;
-    case ReadStatus::Missing:
-        if (optional)
-            return ExitOk;
-        ctx.err << ctx.commandName << ": " << path << " does not exist" << Qt::endl;
-        return ExitNoInput;
-    case ReadStatus::Unreadable:
-        ctx.err << ctx.commandName << ": cannot read " << path << Qt::endl;
-        return ExitNoInput;
-    case ReadStatus::Damaged:
-        break;
-    }
-    ctx.err << ctx.commandName << ": " << path << " is damaged: its stream cannot be unpacked" << Qt::endl;
-    return ExitDamaged;
-}
-
-int blockError(Context& ctx, const QString& path, BlockStatus status)
-{
-    if (status == BlockStatus::ForeignVersion)
-        ctx.err << ctx.commandName << ": " << path << " is not a data file of version " << kDataVersion << Qt::endl;
-    else
-        ctx.err << ctx.commandName << ": " << path << " is damaged: its data end early or do not fit" << Qt::endl;
-    return ExitDamaged;
-}
-
-int loadFolder(Context& ctx, AppData& data, Reads reads)
-{
-    const QString mainPath = data.dataPath(kMainDataFile);
-    QByteArray block;
-    if (const int code = readBlock(ctx, mainPath, false, block); code != ExitOk)
-        return code;
-    MainContent content;
-    if (const BlockStatus status = parseMainBlock(block, content); status != BlockStatus::Ok)
-        return blockError(ctx, mainPath, status);
-    data.cfg = content.cfg;
-    data.MestoList = content.MestoList;
-    data.PrimList = content.PrimList;
-    data.EdIzmList = content.EdIzmList;
-    data.TipList = content.TipList;
-    if (reads == Reads::Requisition) {
-        const QString path = data.dataPath(kCurrentFile);
-        block.clear();
-        if (const int code = readBlock(ctx, path, true, block); code != ExitOk)
-            return code;
-        if (!block.isEmpty()) {
-            AListMTy mty;
-            if (const BlockStatus status = parseCurrentBlock(block, mty); status != BlockStatus::Ok)
-                return blockError(ctx, path, status);
-            // The program's own reading: the discount in use, and in server mode the lines
-            // matched to the catalogue.
-            LoadCurrentRequisition(data);
-        }
-    } else if (reads == Reads::History) {
-        const QString path = data.dataPath(kHistoryFile);
-        block.clear();
-        if (const int code = readBlock(ctx, path, true, block); code != ExitOk)
-            return code;
-        if (!block.isEmpty()) {
-            HistoryContent history;
-            if (const BlockStatus status = parseHistoryBlock(block, history); status != BlockStatus::Ok)
-                return blockError(ctx, path, status);
-            data.MtyList = history.MtyList;
-        }
-    }
-    return ExitOk;
 }
 
 QString templateError(const report::TemplateReadResult& read)
@@ -225,7 +142,7 @@ int runRenderReport(const QStringList& args, Context& ctx)
     const QString out = words.at(2);
     if (QFileInfo(out).suffix().toLower() != QLatin1String("pdf"))
         return usageError(ctx, QStringLiteral("%1 is made as .pdf, not \"%2\"").arg(words.at(0), out));
-    const bool history = kind->reads == Reads::History;
+    const bool history = kind->reads == FolderReads::History;
     if (history && (!from || !to))
         return usageError(ctx, QStringLiteral("%1 needs --from and --to").arg(words.at(0)));
     if (!history && (from || to || all))
@@ -250,7 +167,7 @@ int runRenderReport(const QStringList& args, Context& ctx)
 
     AppData data;
     data.setProgramDir(QDir(dataDir).absolutePath());
-    if (const int code = loadFolder(ctx, data, kind->reads); code != ExitOk)
+    if (const int code = loadFolder(ctx, data, kind->reads, WhenMissing::ReadEmpty); code != ExitOk)
         return code;
 
     report::ReportTemplate tmpl = builtinTemplate(kind->tmpl);

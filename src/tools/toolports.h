@@ -1,9 +1,14 @@
 #pragma once
-// The ports a command-line document needs: messages go to stderr, no control shows a text.
+// What the document commands share: the ports of a command-line document (messages go to stderr,
+// no control shows a text) and the reading of a program folder's data files.
 
 #include "commands.h"
 #include "common/uiport.h"
 #include "lang/controltexts.h"
+
+namespace pavrel {
+struct AppData;
+}
 
 namespace pavrel::tools {
 
@@ -35,5 +40,25 @@ public:
     void setStandardTexts(StandardTexts) override {}
     void setReportDesignerLanguage(const QString&) override {}
 };
+
+// What a command reads from a program folder besides Posl.kdt.
+enum class FolderReads
+{
+    Catalogue,   // Posl.kdt only
+    Requisition, // and mt.kdt
+    History,     // and mtistr.kdt
+};
+
+// Whether a missing mt.kdt or mtistr.kdt stops the command or reads as an empty one.
+enum class WhenMissing
+{
+    Fail,
+    ReadEmpty,
+};
+
+// Reads the folder of `data` as the program does at start: settings, lists and catalogue of
+// Posl.kdt, then mt.kdt or mtistr.kdt as `reads` says. When a file cannot be used, prints why
+// and returns ExitNoInput (missing, unreadable) or ExitDamaged (damaged, another version).
+int loadFolder(Context& ctx, AppData& data, FolderReads reads, WhenMissing missing);
 
 } // namespace pavrel::tools

@@ -20,14 +20,8 @@ namespace {
 // Language lines of the reports.
 enum : int
 {
-    LineNpp = 18,           // "№ п/п"
-    LineKol = 45,           // "Кол."
     LineSum = 47,           // "Сумма"
-    LineNaimBl = 108,       // "Наименование блюда или изделия"
-    LineGuests = 654,       // "Кол. человек"
     LinePlace = 655,        // "Место проведения"
-    LineCena = 667,         // "Цена за единицу"
-    LineObCena = 668,       // "Общая цена"
     LineStoim = 694,        // "Стоимость"
     LineEventTime = 1043,   // "Время мероприятия"
     LineCustomer = 1044,    // "Наименование / ФИО заказчика"
@@ -144,9 +138,7 @@ ReportOutcome makeEventsReport(const HistoryReportInput& in, const report::Repor
     const auto money = [&](double x) { return reportMoney(x, in.cfg, in.locale); };
 
     Report report(tmpl);
-    const auto text = [&report](const char* name, const QString& value) {
-        report.setTextVariable(QLatin1String(name), value);
-    };
+    const ReportTexts text(report);
     const QString title = t.UiText(LineEventsTitle);
     text("NameMT", title);
     text("PeriodMT", periodText(in));
@@ -168,25 +160,14 @@ ReportOutcome makeEventsReport(const HistoryReportInput& in, const report::Repor
     text("srrrr", in.reportFont);
 
     UserDataSet set(QStringLiteral("frxUserDataSet_MT3"));
-    set.setRecordCount(int(rows.size()));
-    set.onGetValue = [&](int n, const QString& field) -> QString {
-        if (n < 0 || n >= rows.size())
-            return {};
-        const AListMTy& row = rows.at(n);
-        if (field == QLatin1String("NaimZak"))
-            return row.ZAKAZCIK;
-        if (field == QLatin1String("DT"))
-            return fromDateTimeReal(row.DAT_MRP).toString(kDateTimeFormat);
-        if (field == QLatin1String("Mesto"))
-            return row.MESTO;
-        if (field == QLatin1String("KolChel"))
-            return QString::number(row.KOL);
-        if (field == QLatin1String("Stoim"))
-            return money(row.STOIM);
-        if (field == QLatin1String("StoimChel"))
-            return row.KOL <= 0 ? QStringLiteral("0") : money(row.STOIM / row.KOL);
-        return {};
-    };
+    serveRows<AListMTy>(
+        set, rows,
+        {{"NaimZak", [](const AListMTy& r) { return r.ZAKAZCIK; }},
+         {"DT", [](const AListMTy& r) { return fromDateTimeReal(r.DAT_MRP).toString(kDateTimeFormat); }},
+         {"Mesto", [](const AListMTy& r) { return r.MESTO; }},
+         {"KolChel", [](const AListMTy& r) { return QString::number(r.KOL); }},
+         {"Stoim", [&](const AListMTy& r) { return money(r.STOIM); }},
+         {"StoimChel", [&](const AListMTy& r) { return r.KOL <= 0 ? QStringLiteral("0") : money(r.STOIM / r.KOL); }}});
     report.addDataSet(&set);
     return prepareReport(report, title);
 }
@@ -204,9 +185,7 @@ ReportOutcome makeDishesReport(const HistoryReportInput& in, bool serverMode, co
     const auto money = [&](double x) { return reportMoney(x, in.cfg, in.locale); };
 
     Report report(tmpl);
-    const auto text = [&report](const char* name, const QString& value) {
-        report.setTextVariable(QLatin1String(name), value);
-    };
+    const ReportTexts text(report);
     const QString title = t.UiText(LineDishesTitle);
     text("NameMT", title);
     text("PeriodMT", periodText(in));
@@ -221,21 +200,12 @@ ReportOutcome makeDishesReport(const HistoryReportInput& in, bool serverMode, co
     text("srrrr", in.reportFont);
 
     UserDataSet set(QStringLiteral("frxUserDataSet_MTBl3"));
-    set.setRecordCount(int(rows.size()));
-    set.onGetValue = [&](int n, const QString& field) -> QString {
-        if (n < 0 || n >= rows.size())
-            return {};
-        const AListMTy& row = rows.at(n);
-        if (field == QLatin1String("Naim_Bl"))
-            return row.ZAKAZCIK;
-        if (field == QLatin1String("Kol"))
-            return QString::number(row.KOL);
-        if (field == QLatin1String("Cena"))
-            return money(row.STOIM);
-        if (field == QLatin1String("Stoim"))
-            return money(double(row.KOL) * row.STOIM);
-        return {};
-    };
+    // The rows of this report carry a dish: its name in ZAKAZCIK, quantity in KOL, price in STOIM.
+    serveRows<AListMTy>(set, rows,
+                        {{"Naim_Bl", [](const AListMTy& r) { return r.ZAKAZCIK; }},
+                         {"Kol", [](const AListMTy& r) { return QString::number(r.KOL); }},
+                         {"Cena", [&](const AListMTy& r) { return money(r.STOIM); }},
+                         {"Stoim", [&](const AListMTy& r) { return money(double(r.KOL) * r.STOIM); }}});
     report.addDataSet(&set);
     return prepareReport(report, title);
 }

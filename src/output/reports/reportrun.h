@@ -3,8 +3,11 @@
 // and the report font.
 
 #include "output/report/report.h"
+#include "output/report/reportdataset.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace pavrel {
@@ -42,5 +45,54 @@ QString reportFontName(const Settings& cfg);
 
 // Prepares a report whose variables and datasets are set, with its name as the title.
 ReportOutcome prepareReport(report::Report& report, const QString& title);
+
+// Language lines of the column captions that several reports print.
+enum ReportLine : int
+{
+    LineNpp = 18,     // "№ п/п"
+    LineKol = 45,     // "Кол."
+    LineNaimBl = 108, // "Наименование блюда или изделия"
+    LineGuests = 654, // "Кол. человек"
+    LineCena = 667,   // "Цена за единицу"
+    LineObCena = 668, // "Общая цена"
+};
+
+// Sets a report's text variables by their names in the template: texts("Npp", caption).
+class ReportTexts
+{
+public:
+    explicit ReportTexts(report::Report& report) : report_(report) {}
+    void operator()(const char* name, const QString& value) const
+    {
+        report_.setTextVariable(QLatin1String(name), value);
+    }
+
+private:
+    report::Report& report_;
+};
+
+// A field of a row data set: its name in the template and its text for one row.
+template <class Row>
+struct RowField
+{
+    const char* name;
+    std::function<QString(const Row&)> text;
+};
+
+// Serves `rows` through `set`: one record a row, each field through its function; records out
+// of range and unknown fields are empty. `rows` must outlive the report's preparation.
+template <class Row>
+void serveRows(report::UserDataSet& set, const QList<Row>& rows, QList<RowField<Row>> fields)
+{
+    set.setRecordCount(int(rows.size()));
+    set.onGetValue = [&rows, fields = std::move(fields)](int n, const QString& field) -> QString {
+        if (n < 0 || n >= rows.size())
+            return {};
+        for (const RowField<Row>& f : fields)
+            if (field == QLatin1String(f.name))
+                return f.text(rows.at(n));
+        return {};
+    };
+}
 
 } // namespace pavrel

@@ -13,17 +13,11 @@ namespace {
 // Language lines of the report.
 enum : int
 {
-    LineNpp = 18,          // "№ п/п"
-    LineKol = 45,          // "Кол."
     LineSkidka = 61,       // "Скидка"
     LineItogo = 62,        // "Итого"
-    LineNaimBl = 108,      // "Наименование блюда или изделия"
     LineMenTr = 597,       // "Меню-Требование"
     LineDateTime = 653,    // "Дата и время"
-    LineGuests = 654,      // "Кол. человек"
     LinePodpRash = 663,    // "Подпись / расшифровка подписи"
-    LineCena = 667,        // "Цена за единицу"
-    LineObCena = 668,      // "Общая цена"
     LinePredopl = 669,     // "Предоплата"
     LineOstat = 670,       // "Остаток"
     LineSostavil = 671,    // "Составил"
@@ -68,9 +62,7 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
         return {nullptr, NoReport::EmptyRequisition, {}};
 
     Report report(in.reportTemplate);
-    const auto text = [&report](const char* name, const QString& value) {
-        report.setTextVariable(QLatin1String(name), value);
-    };
+    const ReportTexts text(report);
     const auto money = [&](double amount) { return reportMoney(amount, cfg, in.locale); };
 
     const QString title =
@@ -160,21 +152,11 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     text("srrrr", in.reportFont);
 
     UserDataSet lineSet(QStringLiteral("frxUserDataSet_MT"));
-    lineSet.setRecordCount(int(lines.size()));
-    lineSet.onGetValue = [&](int n, const QString& field) -> QString {
-        if (n < 0 || n >= lines.size())
-            return {};
-        const AListBlz& line = lines.at(n);
-        if (field == QLatin1String("NaimEd"))
-            return line.Naim_Bl;
-        if (field == QLatin1String("Kol"))
-            return QString::number(line.Kol);
-        if (field == QLatin1String("Cena"))
-            return money(line.Cena);
-        if (field == QLatin1String("ObCena"))
-            return money(double(line.Kol) * line.Cena);
-        return {};
-    };
+    serveRows<AListBlz>(lineSet, lines,
+                        {{"NaimEd", [](const AListBlz& l) { return l.Naim_Bl; }},
+                         {"Kol", [](const AListBlz& l) { return QString::number(l.Kol); }},
+                         {"Cena", [&](const AListBlz& l) { return money(l.Cena); }},
+                         {"ObCena", [&](const AListBlz& l) { return money(double(l.Kol) * l.Cena); }}});
     report.addDataSet(&lineSet);
     return prepareReport(report, title);
 }

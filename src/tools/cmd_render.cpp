@@ -308,8 +308,8 @@ int runRender(const QStringList& args, Context& ctx)
 
     AppData data;
     data.setProgramDir(QDir(dataDir).absolutePath());
-    if (const int code = loadFolder(ctx, data, doc->needsRequisition ? FolderReads::Requisition : FolderReads::Catalogue,
-                                          WhenMissing::Fail); code != ExitOk)
+    const FolderReads reads = doc->needsRequisition ? FolderReads::Requisition : FolderReads::Catalogue;
+    if (const int code = loadFolder(ctx, data, reads, WhenMissing::Fail); code != ExitOk)
         return code;
 
     ConsolePort port(ctx);

@@ -1,6 +1,7 @@
 #include "output/reports/requisitionreport.h"
 
 #include "common/format.h"
+#include "output/documents/requisitiondoc.h"
 #include "common/textsource.h"
 
 namespace pavrel {
@@ -36,20 +37,8 @@ bool emptyTime(const QString& time)
 
 PrintFields printFieldsOf(const AListMTy& mty, const QDate& today)
 {
-    PrintFields f;
-    f.customer = mty.ZAKAZCIK;
-    if (mty.DAT_MRP >= 100) {
-        const QDateTime at = fromDateTimeReal(mty.DAT_MRP);
-        f.date = FormatDateDMY(at.date());
-        f.time = at.time().toString(QStringLiteral("hh:mm"));
-    } else {
-        f.date = FormatDateDMY(today);
-        f.time = QStringLiteral("  :  ");
-    }
-    f.guests = mty.KOL;
-    f.place = mty.MESTO;
-    f.note = mty.PRIM;
-    return f;
+    const OrderFields order = orderFieldsOf(mty, today);
+    return {mty.ZAKAZCIK, order.date, order.time, order.guests, order.place, order.note};
 }
 
 ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)

@@ -7,6 +7,7 @@
 #include "output/docxtext.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
+#include "support/sampledata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,15 +28,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-AListBlz line(const QString& name, double price, int kol)
-{
-    AListBlz l;
-    l.Naim_Bl = name;
-    l.Cena = price;
-    l.Kol = kol;
-    l.Kart = newKart();
-    return l;
-}
+using sample::line;
 
 } // namespace
 

@@ -45,22 +45,6 @@ class TestOutput : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    template<class T> static T* ctl(QWidget& w, const char* name)
-    {
-        T* c = w.findChild<T*>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-
-    static PreviewWindow* openPreview()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
-                return p;
-        return nullptr;
-    }
-
     // A workbook of `rows` lines through the primitives, finished with the given title.
     static void makeWorkbook(TAForm1& w, int rows, const QString& title)
     {

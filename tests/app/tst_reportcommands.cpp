@@ -7,6 +7,7 @@
 #include "output/office/office.h"
 #include "output/report/report.h"
 #include "windowfixture.h"
+#include "support/sampledata.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,36 +38,13 @@ public:
     }
 };
 
-AListBlz line(const QString& name, double price, int kol)
-{
-    AListBlz l;
-    l.Naim_Bl = name;
-    l.Cena = price;
-    l.Kol = kol;
-    return l;
-}
+using sample::line;
 
 } // namespace
 
 class TestReportCommands : public QObject, protected WindowFixture
 {
     Q_OBJECT
-
-    template<class T> static T* ctl(QWidget& w, const char* name)
-    {
-        T* c = w.findChild<T*>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-
-    static PreviewWindow* openPreview()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
-                return p;
-        return nullptr;
-    }
 
     static void clickLink(TAForm1& w, const char* bar, int item)
     {

@@ -131,22 +131,6 @@ class TestReportWindows : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    template<class T> static T* ctl(QWidget& w, const char* name)
-    {
-        T* c = w.findChild<T*>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-
-    static PreviewWindow* openPreview()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
-                return p;
-        return nullptr;
-    }
-
     std::unique_ptr<TAForm1> startQuiet()
     {
         auto w = start();

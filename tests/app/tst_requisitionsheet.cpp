@@ -24,14 +24,6 @@ class TestRequisitionSheet : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-    template<class T> static T* ctl(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
-
     std::unique_ptr<TAForm1> startWithLines()
     {
         auto w = start();

@@ -2,9 +2,11 @@
 // The main window in a fresh temporary program folder, with the scripted port and a fixed clock.
 
 #include "app/mainwindow.h"
+#include "app/previewwindow.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QListWidget>
@@ -108,6 +110,29 @@ protected:
         return w;
     }
     QString programFile(const QString& name) const { return QDir(m_program->path()).filePath(name); }
+
+    // The child of `w` with this object name; a missing control ends the test program.
+    template <class T>
+    static T* ctl(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    template <class T>
+    static T* ctl(QWidget& w, const char* name)
+    {
+        return ctl<T>(w, QString::fromLatin1(name));
+    }
+    // The built-in preview on the screen, or null.
+    static PreviewWindow* openPreview()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(w); p && p->isVisible())
+                return p;
+        return nullptr;
+    }
 };
 
 } // namespace pavrel

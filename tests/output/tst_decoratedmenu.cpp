@@ -2,12 +2,12 @@
 // queries of the layout.
 
 #include "data/appdata.h"
+#include "output/docxtext.h"
 #include "output/documents/decoratedmenu.h"
 #include "output/word/worddocument.h"
 #include "output/word/wordprimitives.h"
 #include "support/fixedtexts.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -15,11 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 using namespace pavrel;
 
@@ -27,173 +23,17 @@ namespace {
 
 // --- what the DOCX says ---
 
-struct Run
-{
-    QString text;
-    QString font;
-    double size = 0;
-    bool bold = false, italic = false, underline = false, strike = false;
-    QString colour;
-    bool picture = false;
-};
-struct Paragraph
-{
-    QList<Run> runs;
-    bool pageBreak = false;
-    QString text() const
-    {
-        QString t;
-        for (const Run& r : runs)
-            t += r.text;
-        return t;
-    }
-};
-struct CellX
-{
-    QList<Paragraph> paras;
-    QStringList lines() const
-    {
-        QStringList t;
-        for (const Paragraph& p : paras)
-            t << p.text();
-        return t;
-    }
-    QString text() const { return lines().join(QLatin1Char('\n')); }
-    bool picture() const
-    {
-        for (const Paragraph& p : paras)
-            for (const Run& r : p.runs)
-                if (r.picture)
-                    return true;
-        return false;
-    }
-};
-struct RowX
-{
-    QList<CellX> cells;
-    double height = 0;
-};
-struct TableX
-{
-    QList<double> grid;
-    QList<RowX> rows;
-    bool borders = false;
-};
-struct Body
-{
-    QList<Paragraph> paras; // body paragraphs
-    QList<TableX> tables;
-    int media = 0;
-    int pageBreaks() const
-    {
-        int n = 0;
-        for (const Paragraph& p : paras)
-            n += p.pageBreak ? 1 : 0;
-        return n;
-    }
-};
-
-QByteArray unzipEntry(QuaZip& zip, const QString& name)
-{
-    if (!zip.setCurrentFile(name))
-        return QByteArray();
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
+using docx::Body;
+using docx::Paragraph;
+using docx::Run;
 
 Body readDocx(const WordDocument& doc)
 {
-    Body body;
     QString error;
-    QByteArray bytes = doc.docxBytes(&error);
-    if (bytes.isEmpty()) {
+    const QByteArray bytes = doc.docxBytes(&error);
+    if (bytes.isEmpty())
         qWarning() << error;
-        return body;
-    }
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip))
-        return body;
-    for (const QString& name : zip.getFileNameList())
-        body.media += name.startsWith(QLatin1String("word/media/")) ? 1 : 0;
-    QXmlStreamReader r(unzipEntry(zip, QStringLiteral("word/document.xml")));
-    Paragraph para;
-    Run run;
-    CellX cell;
-    RowX row;
-    TableX table;
-    bool inRun = false, inRunProps = false, inCell = false, inTable = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        const QStringView n = r.name();
-        auto val = [&] { return r.attributes().value(QStringLiteral("w:val")); };
-        if (r.isStartElement()) {
-            if (n == u"tbl") {
-                inTable = true;
-                table = TableX();
-            } else if (n == u"gridCol") {
-                table.grid << r.attributes().value(QStringLiteral("w:w")).toDouble() / 20.0;
-            } else if ((n == u"top" || n == u"insideV") && inTable && !inCell) {
-                table.borders = table.borders || (val() != u"nil" && val() != u"none" && !val().isEmpty());
-            } else if (n == u"tr") {
-                row = RowX();
-            } else if (n == u"trHeight") {
-                row.height = val().toDouble() / 20.0;
-            } else if (n == u"tc") {
-                cell = CellX();
-                inCell = true;
-            } else if (n == u"p") {
-                para = Paragraph();
-            } else if (n == u"pageBreakBefore") {
-                para.pageBreak = true;
-            } else if (n == u"r") {
-                run = Run();
-                inRun = true;
-            } else if (n == u"rPr") {
-                inRunProps = inRun;
-            } else if (inRunProps && n == u"rFonts") {
-                run.font = r.attributes().value(QStringLiteral("w:ascii")).toString();
-            } else if (inRunProps && n == u"sz") {
-                run.size = val().toDouble() / 2.0;
-            } else if (inRunProps && n == u"b") {
-                run.bold = true;
-            } else if (inRunProps && n == u"i") {
-                run.italic = true;
-            } else if (inRunProps && n == u"u") {
-                run.underline = val() != u"none";
-            } else if (inRunProps && n == u"strike") {
-                run.strike = true;
-            } else if (inRunProps && n == u"color") {
-                run.colour = val().toString();
-            } else if (inRun && n == u"t") {
-                run.text += r.readElementText();
-            } else if (inRun && n == u"blip") {
-                run.picture = true;
-            }
-        } else if (r.isEndElement()) {
-            if (n == u"rPr") {
-                inRunProps = false;
-            } else if (n == u"r") {
-                para.runs << run;
-                inRun = false;
-            } else if (n == u"p") {
-                (inCell ? cell.paras : body.paras) << para;
-            } else if (n == u"tc") {
-                row.cells << cell;
-                inCell = false;
-            } else if (n == u"tr") {
-                table.rows << row;
-            } else if (n == u"tbl") {
-                inTable = false;
-                body.tables << table;
-            }
-        }
-    }
-    if (r.hasError())
-        qWarning() << "document.xml:" << r.errorString();
-    return body;
+    return docx::read(bytes);
 }
 
 QStringList bodyTexts(const Body& b)
@@ -323,7 +163,7 @@ void TestDecoratedMenu::twoColumnsWithoutTitles()
     QVERIFY(doc.error().isEmpty());
     const Body b = readDocx(doc);
     QCOMPARE(b.tables.size(), 1);
-    const TableX& t = b.tables[0];
+    const docx::Table& t = b.tables[0];
     QCOMPARE(t.grid.size(), 2);
     QCOMPARE(t.rows.size(), 3);
     QCOMPARE(t.rows[0].cells[0].text(), QStringLiteral("Салаты блюдо 1"));
@@ -415,7 +255,7 @@ void TestDecoratedMenu::columnWidths()
     QCOMPARE(b.tables[0].grid, widths);
     QCOMPARE(b.tables[0].rows.size(), 2);
     QStringList heads;
-    for (const CellX& cell : b.tables[0].rows[0].cells)
+    for (const docx::Cell& cell : b.tables[0].rows[0].cells)
         heads << cell.text();
     QCOMPARE(heads, titles);
     QCOMPARE(b.tables[0].rows[0].height, 20.0);
@@ -613,7 +453,7 @@ void TestDecoratedMenu::compositionJoined()
     QVERIFY(f.build(doc).produced);
     const Body b = readDocx(doc);
     QCOMPARE(b.tables[0].grid.size(), 3); // composition merged into the name
-    const CellX& cell = b.tables[0].rows[1].cells[0];
+    const docx::Cell& cell = b.tables[0].rows[1].cells[0];
     QCOMPARE(cell.lines(), lines);
     const Run& name = cell.paras[0].runs[0];
     QCOMPARE(name.size, 10.0);
@@ -638,13 +478,13 @@ void TestDecoratedMenu::approvalBlock()
     QVERIFY(f.build(doc).produced);
     const Body b = readDocx(doc);
     QCOMPARE(b.tables.size(), 2);
-    const TableX& a = b.tables[0];
+    const docx::Table& a = b.tables[0];
     QCOMPARE(a.grid.size(), 2);
     QCOMPARE(a.grid[0], 300.0);
     QVERIFY(a.borders);
     QStringList col1, col2;
     QList<double> heights;
-    for (const RowX& r : a.rows) {
+    for (const docx::Row& r : a.rows) {
         col1 << r.cells[0].text();
         col2 << r.cells[1].text();
         heights << r.height;
@@ -712,8 +552,8 @@ void TestDecoratedMenu::illustratedPhotos()
     QVERIFY(f.build(doc, DecoratedMenuKind::Illustrated).produced);
     QVERIFY(doc.error().isEmpty());
     const Body b = readDocx(doc);
-    QCOMPARE(b.media, 1);
-    const TableX& t = b.tables[0];
+    QCOMPARE(b.media.size(), 1);
+    const docx::Table& t = b.tables[0];
     QCOMPARE(t.grid.size(), 4);
     QCOMPARE(t.grid.last(), 80.0);
     QCOMPARE(t.rows.size(), 4);

@@ -9,6 +9,7 @@
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
+#include "support/sampledata.h"
 
 #include <QDir>
 #include <QProcess>
@@ -110,14 +111,7 @@ FixedTexts russianTexts()
     return t;
 }
 
-AListBlz line(const QString& name, double price, int kol)
-{
-    AListBlz l;
-    l.Naim_Bl = name;
-    l.Cena = price;
-    l.Kol = kol;
-    return l;
-}
+using sample::line;
 
 // Two lines worth 2000,00 together; prepayment and signatures off unless a test wants them.
 void setUpRequisition(AppData& data)
@@ -217,8 +211,8 @@ void TestDocumentsReq::requisitionLayout()
                                 QStringLiteral("Общая цена")};
     for (int c = 0; c < 5; ++c) {
         QCOMPARE(t.text(0, c), header.at(c));
-        QCOMPARE(t.rows.at(0).at(c).vAlign, QStringLiteral("center"));
-        QVERIFY(t.rows.at(0).at(c).paras.first().firstRun().bold);
+        QCOMPARE(t.rows.at(0).cells.at(c).vAlign, QStringLiteral("center"));
+        QVERIFY(t.rows.at(0).cells.at(c).paras.first().firstRun().bold);
     }
     // Price before quantity; money with a point.
     QCOMPARE(t.text(1, 0), QStringLiteral("1"));
@@ -226,8 +220,8 @@ void TestDocumentsReq::requisitionLayout()
     QCOMPARE(t.text(1, 2), QStringLiteral("250.00"));
     QCOMPARE(t.text(1, 3), QStringLiteral("4"));
     QCOMPARE(t.text(1, 4), QStringLiteral("1000.00"));
-    QCOMPARE(t.rows.at(1).at(1).paras.first().align, QStringLiteral("left"));
-    const docx::Run cellRun = t.rows.at(1).at(4).paras.first().firstRun();
+    QCOMPARE(t.rows.at(1).cells.at(1).paras.first().align, QStringLiteral("left"));
+    const docx::Run cellRun = t.rows.at(1).cells.at(4).paras.first().firstRun();
     QCOMPARE(cellRun.size, 12.0);
     QVERIFY(!cellRun.bold);
     QCOMPARE(t.text(2, 0), QStringLiteral("2"));
@@ -236,7 +230,7 @@ void TestDocumentsReq::requisitionLayout()
                                             QStringLiteral("Итого|14|1900.00"),
                                             QStringLiteral("Предоплата|10 %|190.00"),
                                             QStringLiteral("Остаток||1710.00")}));
-    const docx::Run totalRun = t.rows.at(4).at(4).paras.first().firstRun();
+    const docx::Run totalRun = t.rows.at(4).cells.at(4).paras.first().firstRun();
     QCOMPARE(totalRun.size, 13.0);
     QVERIFY(totalRun.bold);
 
@@ -361,7 +355,7 @@ void TestDocumentsReq::orderDetails()
     for (int r = 0; r < details.rows.size(); ++r)
         got << details.text(r, 0) + QLatin1Char('|') + details.text(r, 1);
     QCOMPARE(got, cells);
-    const docx::Run run = details.rows.at(0).at(0).paras.first().firstRun();
+    const docx::Run run = details.rows.at(0).cells.at(0).paras.first().firstRun();
     QCOMPARE(run.size, 13.0);
     QVERIFY(!run.bold);
     // Title, the details table, the blank line, the lines table.
@@ -387,7 +381,7 @@ void TestDocumentsReq::signaturesAndClosing()
     QCOMPARE(signs.grid.first(), 260.0);
     QCOMPARE(signs.text(0, 0), QStringLiteral("Составил: Иванова А. ______________"));
     QCOMPARE(signs.text(0, 1), QStringLiteral("Заказчик:______________"));
-    QCOMPARE(signs.rows.at(0).at(1).paras.first().align, QStringLiteral("center"));
+    QCOMPARE(signs.rows.at(0).cells.at(1).paras.first().align, QStringLiteral("center"));
     const QStringList paras = body.paragraphTexts();
     const qsizetype closing = paras.indexOf(QStringLiteral("Спасибо!"));
     QVERIFY(closing > 0);
@@ -517,7 +511,7 @@ void TestDocumentsReq::simpleMenuRules()
     const docx::Table& head = body.tables.at(0);
     QCOMPARE(head.text(0, 0), QStringLiteral("ООО «Небо»"));
     QCOMPARE(head.text(0, 1), QStringLiteral("14 декабря 2026 года"));
-    QCOMPARE(head.rows.at(0).at(1).paras.first().align, QStringLiteral("right"));
+    QCOMPARE(head.rows.at(0).cells.at(1).paras.first().align, QStringLiteral("right"));
     QVERIFY(body.paragraphTexts().contains(data.cfg.HeadMenu));
 
     const docx::Table& menu = body.tables.at(1);
@@ -531,9 +525,9 @@ void TestDocumentsReq::simpleMenuRules()
     QCOMPARE(rows, (QStringList{QStringLiteral("ВЫХОД|НАИМЕНОВАНИЕ|ЦЕНА"), QStringLiteral("|Супы|"),
                                 QStringLiteral("250,5 г|Борщ|180.46"), QStringLiteral("|Хлеб|0.00"),
                                 QStringLiteral("|Напитки|")}));
-    QVERIFY(menu.rows.at(1).at(1).paras.first().firstRun().bold);
-    QVERIFY(!menu.rows.at(2).at(1).paras.first().firstRun().bold);
-    QCOMPARE(menu.rows.at(2).at(1).paras.first().align, QStringLiteral("left"));
+    QVERIFY(menu.rows.at(1).cells.at(1).paras.first().firstRun().bold);
+    QVERIFY(!menu.rows.at(2).cells.at(1).paras.first().firstRun().bold);
+    QCOMPARE(menu.rows.at(2).cells.at(1).paras.first().align, QStringLiteral("left"));
 
     // The first and third signature lines; the empty second post writes nothing.
     const QStringList paras = body.paragraphTexts();

@@ -8,6 +8,7 @@
 #include "output/reports/reporttemplates.h"
 #include "output/reports/requisitionreport.h"
 #include "support/fixedtexts.h"
+#include "support/sampledata.h"
 
 #include <QFile>
 #include <QImage>
@@ -30,14 +31,7 @@ QStringList strings(std::initializer_list<const char*> list)
     return out;
 }
 
-AListBlz line(const QString& name, double price, int kol)
-{
-    AListBlz l;
-    l.Naim_Bl = name;
-    l.Cena = price;
-    l.Kol = kol;
-    return l;
-}
+using sample::line;
 
 AListMTy stored(double eventAt, const QString& customer, double stoim, double paid, int guests,
                 QList<AListBlz> lines = {})

@@ -9,6 +9,7 @@
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
 #include "xlsxreadback.h"
+#include "support/sampledata.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,14 +37,7 @@ public:
     void progressValue(int percent) override { gauge.append(percent); }
 };
 
-AListBlz line(const QString& name, double price, int quantity)
-{
-    AListBlz l;
-    l.Naim_Bl = name;
-    l.Cena = price;
-    l.Kol = quantity;
-    return l;
-}
+using sample::line;
 
 QString cellText(const XlsxSheet& s, const QString& ref)
 {

@@ -1,19 +1,15 @@
 // The word-processor engine: documents built through the primitives, read back from the DOCX.
 
 #include "common/textsource.h"
+#include "output/docxtext.h"
 #include "output/word/worddocument.h"
 #include "output/word/wordprimitives.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 using namespace pavrel;
 
@@ -21,220 +17,17 @@ namespace {
 
 const QString kTimes = QStringLiteral("Times New Roman");
 
-// What the DOCX says, read with a plain XML reader: enough to check what was asked for.
-struct Run
-{
-    QString text;
-    QString font;
-    double size = 0;
-    bool bold = false, italic = false, underline = false, strike = false;
-    QString colour;
-    bool picture = false;
-    QString embed;
-};
-struct Paragraph
-{
-    QList<Run> runs;
-    QString align;
-    bool pageBreak = false;
-    QString text() const
-    {
-        QString t;
-        for (const Run& r : runs)
-            t += r.text;
-        return t;
-    }
-};
-struct CellX
-{
-    QList<Paragraph> paras;
-    int span = 1;
-    QString vMerge; // "", "restart", "continue"
-    QString vAlign;
-    double width = 0;
-    QString text() const
-    {
-        QStringList t;
-        for (const Paragraph& p : paras)
-            t << p.text();
-        return t.join(QLatin1Char('\n'));
-    }
-};
-struct RowX
-{
-    QList<CellX> cells;
-    double height = 0;
-};
-struct TableX
-{
-    QList<double> grid;
-    QList<RowX> rows;
-    bool borders = false;
-};
-struct Body
-{
-    QList<Paragraph> paras;   // body paragraphs in order
-    QList<TableX> tables;
-    QStringList order;        // "p" or "t" per block
-    QStringList parts;        // names in the zip
-    QByteArray contentTypes;
-    QByteArray rels;
-    QMap<QString, QByteArray> media;
-    double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
-    int pageBreaks() const
-    {
-        int n = 0;
-        for (const Paragraph& p : paras)
-            n += p.pageBreak ? 1 : 0;
-        return n;
-    }
-};
+using docx::Body;
+using docx::Paragraph;
+using docx::Run;
 
-QByteArray unzipEntry(QuaZip& zip, const QString& name)
-{
-    if (!zip.setCurrentFile(name))
-        return QByteArray();
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-double twipsToPoints(const QStringView v)
-{
-    return v.toDouble() / 20.0;
-}
-
-Body readDocx(const QByteArray& bytes)
-{
-    Body body;
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip))
-        return body;
-    body.parts = zip.getFileNameList();
-    body.contentTypes = unzipEntry(zip, QStringLiteral("[Content_Types].xml"));
-    body.rels = unzipEntry(zip, QStringLiteral("word/_rels/document.xml.rels"));
-    for (const QString& name : body.parts) {
-        if (name.startsWith(QLatin1String("word/media/")))
-            body.media.insert(name, unzipEntry(zip, name));
-    }
-    const QByteArray xml = unzipEntry(zip, QStringLiteral("word/document.xml"));
-    QXmlStreamReader r(xml);
-    Paragraph para;
-    Run run;
-    CellX cell;
-    RowX row;
-    TableX table;
-    int depthTable = 0;
-    bool inRun = false, inRunProps = false, inCell = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        const QStringView n = r.name();
-        auto val = [&] { return r.attributes().value(QStringLiteral("w:val")); };
-        if (r.isStartElement()) {
-            if (n == u"tbl") {
-                ++depthTable;
-                table = TableX();
-            } else if (n == u"gridCol") {
-                table.grid << twipsToPoints(r.attributes().value(QStringLiteral("w:w")));
-            } else if (n == u"tblBorders") {
-                table.borders = false;
-            } else if ((n == u"top" || n == u"insideV") && depthTable && !inCell) {
-                table.borders = table.borders || (val() != u"nil" && val() != u"none" && !val().isEmpty());
-            } else if (n == u"tr") {
-                row = RowX();
-            } else if (n == u"trHeight") {
-                row.height = twipsToPoints(val());
-            } else if (n == u"tc") {
-                cell = CellX();
-                inCell = true;
-            } else if (n == u"tcW") {
-                cell.width = twipsToPoints(r.attributes().value(QStringLiteral("w:w")));
-            } else if (n == u"gridSpan") {
-                cell.span = val().toInt();
-            } else if (n == u"vMerge") {
-                cell.vMerge = val().isEmpty() ? QStringLiteral("continue") : val().toString();
-            } else if (n == u"vAlign") {
-                cell.vAlign = val().toString();
-            } else if (n == u"p") {
-                para = Paragraph();
-            } else if (n == u"pageBreakBefore") {
-                para.pageBreak = true;
-            } else if (n == u"jc") {
-                para.align = val().toString();
-            } else if (n == u"r") {
-                run = Run();
-                inRun = true;
-            } else if (n == u"rPr") {
-                inRunProps = inRun;
-            } else if (inRunProps && n == u"rFonts") {
-                run.font = r.attributes().value(QStringLiteral("w:ascii")).toString();
-            } else if (inRunProps && n == u"sz") {
-                run.size = val().toDouble() / 2.0;
-            } else if (inRunProps && n == u"b") {
-                run.bold = true;
-            } else if (inRunProps && n == u"i") {
-                run.italic = true;
-            } else if (inRunProps && n == u"u") {
-                run.underline = val() != u"none";
-            } else if (inRunProps && n == u"strike") {
-                run.strike = true;
-            } else if (inRunProps && n == u"color") {
-                run.colour = val().toString();
-            } else if (inRun && n == u"t") {
-                run.text += r.readElementText();
-            } else if (inRun && n == u"br") {
-                run.text += QLatin1Char('\n');
-            } else if (inRun && n == u"blip") {
-                run.picture = true;
-                run.embed = r.attributes().value(QStringLiteral("r:embed")).toString();
-            } else if (n == u"pgMar") {
-                body.marginLeft = twipsToPoints(r.attributes().value(QStringLiteral("w:left")));
-                body.marginRight = twipsToPoints(r.attributes().value(QStringLiteral("w:right")));
-                body.marginTop = twipsToPoints(r.attributes().value(QStringLiteral("w:top")));
-                body.marginBottom = twipsToPoints(r.attributes().value(QStringLiteral("w:bottom")));
-            }
-        } else if (r.isEndElement()) {
-            if (n == u"rPr") {
-                inRunProps = false;
-            } else if (n == u"r") {
-                para.runs << run;
-                inRun = false;
-            } else if (n == u"p") {
-                if (inCell) {
-                    cell.paras << para;
-                } else {
-                    body.paras << para;
-                    body.order << QStringLiteral("p");
-                }
-            } else if (n == u"tc") {
-                row.cells << cell;
-                inCell = false;
-            } else if (n == u"tr") {
-                table.rows << row;
-            } else if (n == u"tbl") {
-                --depthTable;
-                body.tables << table;
-                body.order << QStringLiteral("t");
-            }
-        }
-    }
-    if (r.hasError()) {
-        qWarning() << "document.xml:" << r.errorString();
-        return Body();
-    }
-    return body;
-}
-
-Body docx(const WordDocument& doc)
+Body readBack(const WordDocument& doc)
 {
     QString error;
     const QByteArray bytes = doc.docxBytes(&error);
     if (bytes.isEmpty())
         qWarning() << error;
-    return readDocx(bytes);
+    return docx::read(bytes);
 }
 
 // A full line of words in the body font, so that text runs over pages predictably.
@@ -343,7 +136,7 @@ void TestWordEngine::writtenTextKeepsItsFontsAndAlignment()
     WordMoveToEnd(doc);
     QVERIFY(doc.error().isEmpty());
 
-    const Body b = docx(doc);
+    const Body b = readBack(doc);
     QCOMPARE(b.marginLeft, 60.0);
     QCOMPARE(b.marginRight, 24.0);
     QCOMPARE(b.marginTop, 36.0);
@@ -385,7 +178,7 @@ void TestWordEngine::styleBitsSwitchTheirAttributes()
     WordWriteStyled(doc, QStringLiteral("Styled"), kTimes, 12, WordAlignLeft, 0, quint8(bits));
     WordAddTable(doc, 1, 1);
     WordCellWriteStyled(doc, 1, 1, 1, QStringLiteral("Cell"), kTimes, 12, WordAlignCenter, 0, quint8(bits));
-    const Body b = docx(doc);
+    const Body b = readBack(doc);
     QCOMPARE(b.marginLeft, 40.0);
     const Run body = b.paras[0].runs.value(0);
     const Run cell = b.tables.value(0).rows.value(0).cells.value(0).paras.value(0).runs.value(0);
@@ -424,10 +217,10 @@ void TestWordEngine::tablesCarryWidthsHeightsBordersAndMerges()
     QVERIFY2(doc.error().isEmpty(), qPrintable(doc.error()));
     QCOMPARE(doc.tableCount(), 2);
 
-    const Body b = docx(doc);
+    const Body b = readBack(doc);
     QCOMPARE(b.order, (QStringList{QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("p")}));
     QCOMPARE(b.tables.size(), 2);
-    const TableX& a = b.tables[0];
+    const docx::Table& a = b.tables[0];
     QCOMPARE(a.grid, (QList<double>{30, 235, 85, 80, 80}));
     QVERIFY(a.borders);
     QCOMPARE(a.rows.size(), 2);
@@ -442,7 +235,7 @@ void TestWordEngine::tablesCarryWidthsHeightsBordersAndMerges()
     QCOMPARE(a.rows[1].cells[2].width, 245.0);
     QCOMPARE(a.rows[1].cells[2].text(), QStringLiteral("merged"));
     QCOMPARE(a.rows[1].cells[2].paras[0].align, QStringLiteral("right"));
-    const TableX& c = b.tables[1];
+    const docx::Table& c = b.tables[1];
     QVERIFY(!c.borders);
     QCOMPARE(c.rows[0].cells[0].vMerge, QStringLiteral("restart"));
     QCOMPARE(c.rows[1].cells[0].vMerge, QStringLiteral("continue"));
@@ -468,8 +261,8 @@ void TestWordEngine::appendedTextKeepsEarlierTextFormatting()
     // The appended words repeat the name: the name must keep its own font.
     WordCellAppendStyled(doc, 1, 1, 1, QStringLiteral("\r(Salad leaves)"), QStringLiteral("Arial"), 9, WordAlignCenter,
                          0x00FF00, 2);
-    const Body b = docx(doc);
-    const CellX cell = b.tables.value(0).rows.value(0).cells.value(0);
+    const Body b = readBack(doc);
+    const docx::Cell cell = b.tables.value(0).rows.value(0).cells.value(0);
     QCOMPARE(cell.paras.size(), 2);
     QCOMPARE(cell.paras[0].text(), QStringLiteral("Salad"));
     QCOMPARE(cell.paras[0].runs[0].size, 14.0);
@@ -518,7 +311,7 @@ void TestWordEngine::wrongTableNumbersAreRecordedNotFatal()
     WordSetRowHeight(doc, 1, 0, 50);
     QCOMPARE(doc.error(), first); // the first fault is kept
     QCOMPARE(doc.cellText(1, 1, 1), QString());
-    QCOMPARE(docx(doc).tables.size(), 1);
+    QCOMPARE(readBack(doc).tables.size(), 1);
 }
 
 void TestWordEngine::linesPerSheetMatchTheOfficeSuite_data()
@@ -573,7 +366,7 @@ void TestWordEngine::pageQueriesFollowTheLayout()
     }
     QCOMPARE(doc.information(4), pages);
     QCOMPARE(doc.pageCount(), pages);
-    const Body b = docx(doc);
+    const Body b = readBack(doc);
     QCOMPARE(b.pageBreaks(), pages - 1);
     // The page breaks sit on the paragraphs that begin the sheets, and the returns that only
     // filled the foot of a sheet are not written.
@@ -705,12 +498,12 @@ void TestWordEngine::randomEditsKeepTheDocumentWhole()
             QCOMPARE(doc.text().size() - doc.text().count(QStringLiteral("\r\a")), doc.endPosition());
         }
     }
-    const Body b = docx(doc);
+    const Body b = readBack(doc);
     QCOMPARE(b.tables.size(), doc.tableCount());
-    for (const TableX& t : b.tables) {
-        for (const RowX& r : t.rows) {
+    for (const docx::Table& t : b.tables) {
+        for (const docx::Row& r : t.rows) {
             int span = 0;
-            for (const CellX& c : r.cells) {
+            for (const docx::Cell& c : r.cells) {
                 span += c.span;
                 QVERIFY(!c.paras.isEmpty());
             }
@@ -745,7 +538,7 @@ void TestWordEngine::picturesAreEmbedded()
     QVERIFY(QFile::remove(path)); // the document no longer needs the file
     QCOMPARE(doc.pictureCount(), 1);
 
-    const Body b = docx(doc);
+    const Body b = readBack(doc);
     QCOMPARE(b.media.size(), 1);
     QCOMPARE(b.media.value(QStringLiteral("word/media/image1.png")), bytes);
     QVERIFY(b.contentTypes.contains("Extension=\"png\""));
@@ -776,7 +569,7 @@ void TestWordEngine::unreadablePictureIsRefused()
     QCOMPARE(error, QStringLiteral("Could not read the picture: ") + path);
     QVERIFY(!WordCellPicture(doc, 1, 1, 1, dir.filePath(QStringLiteral("missing.png")), &error));
     QCOMPARE(doc.pictureCount(), 0);
-    QVERIFY(docx(doc).media.isEmpty());
+    QVERIFY(readBack(doc).media.isEmpty());
 }
 
 void TestWordEngine::savingWritesWholeFilesOnly()
@@ -789,7 +582,7 @@ void TestWordEngine::savingWritesWholeFilesOnly()
     QVERIFY2(doc.saveNative(good, &error), qPrintable(error));
     QFile f(good);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(readDocx(f.readAll()).paras.value(0).text(), QStringLiteral("Text"));
+    QCOMPARE(docx::read(f.readAll()).paras.value(0).text(), QStringLiteral("Text"));
 
     const QString bad = dir.filePath(QStringLiteral("no/such/folder/menu.docx"));
     QVERIFY(!doc.saveNative(bad, &error));

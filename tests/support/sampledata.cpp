@@ -176,4 +176,14 @@ QString describe(const QList<AListTip>& tips)
     return out;
 }
 
+AListBlz line(const QString& name, double price, qint32 kol)
+{
+    AListBlz l;
+    l.Naim_Bl = name;
+    l.Cena = price;
+    l.Kol = kol;
+    l.Kart = newKart();
+    return l;
+}
+
 } // namespace pavrel::sample

@@ -14,5 +14,7 @@ QList<AListMTy> history(int count, int linesEach, quint32 seed);
 void randomize(AppData& data, quint32 seed);
 // A text listing every stored field of a catalogue, for comparisons.
 QString describe(const QList<AListTip>& tips);
+// A requisition line with a name, price and quantity and an empty composition of its own.
+AListBlz line(const QString& name, double price, qint32 kol);
 
 } // namespace pavrel::sample

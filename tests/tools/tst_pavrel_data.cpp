@@ -1,4 +1,5 @@
 #include "testpaths.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,21 +9,11 @@
 
 namespace {
 
-const QString Tool = QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data");
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray err;
-};
+using Run = pavrel::ToolRun;
 
 Run run(const QStringList &args)
 {
-    QProcess p;
-    p.start(Tool, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {p.exitCode(), p.readAllStandardError()};
+    return pavrel::runTool(args, 30000);
 }
 
 bool writeFile(const QString &path, const QByteArray &data)
@@ -86,14 +77,14 @@ void TestPavrelData::packUnpackRoundTrip()
     QVERIFY(writeFile(path("in.bin"), data));
 
     const Run pack = run(QStringList{QStringLiteral("pack")} + levelArgs + QStringList{path("in.bin"), path("packed")});
-    QCOMPARE(pack.exitCode, 0);
+    QCOMPARE(pack.code, 0);
     const QByteArray packed = readFile(path("packed"));
     QVERIFY(packed.startsWith("LZSS"));
     QVERIFY(packed.size() < data.size());
     QCOMPARE(int(packed.at(8)), windowBits);
 
     const Run unpack = run({QStringLiteral("unpack"), path("packed"), path("out.bin")});
-    QCOMPARE(unpack.exitCode, 0);
+    QCOMPARE(unpack.code, 0);
     QVERIFY(readFile(path("out.bin")) == data);
 }
 
@@ -101,7 +92,7 @@ void TestPavrelData::packRefusesShortInput()
 {
     QVERIFY(writeFile(path("in.bin"), QByteArray("0123456789")));
     const Run r = run({QStringLiteral("pack"), path("in.bin"), path("packed")});
-    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.code, 1);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(!QFile::exists(path("packed")));
 }
@@ -109,19 +100,19 @@ void TestPavrelData::packRefusesShortInput()
 void TestPavrelData::unpackRefusesDamagedStream()
 {
     QVERIFY(writeFile(path("in.bin"), sampleData()));
-    QCOMPARE(run({QStringLiteral("pack"), path("in.bin"), path("packed")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("pack"), path("in.bin"), path("packed")}).code, 0);
     QByteArray packed = readFile(path("packed"));
     QVERIFY(writeFile(path("cut"), packed.left(packed.size() / 2)));
 
     Run r = run({QStringLiteral("unpack"), path("cut"), path("out.bin")});
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.code, 2);
     QVERIFY(r.err.contains("damaged"));
     QVERIFY(!QFile::exists(path("out.bin")));
 
     // An existing output stays as it was.
     QVERIFY(writeFile(path("out.bin"), "keep me"));
     r = run({QStringLiteral("unpack"), path("cut"), path("out.bin")});
-    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.code, 2);
     QCOMPARE(readFile(path("out.bin")), QByteArray("keep me"));
     // and no temporary file is left beside it
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
@@ -154,7 +145,7 @@ void TestPavrelData::usageErrors()
     args.replaceInStrings(QStringLiteral("@MISSING"), path("missing.bin"));
 
     const Run r = run(args);
-    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.code, exitCode);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(!QFile::exists(path("out.bin")));
 }

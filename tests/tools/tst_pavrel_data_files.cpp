@@ -7,6 +7,7 @@
 #include "support/hostile.h"
 #include "support/sampledata.h"
 #include "testpaths.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,21 +28,9 @@ class TestPavrelDataFiles : public QObject
 
     QTemporaryDir m_dir;
 
-    struct Run
-    {
-        int code;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ToolRun;
 
-    Run run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"), args);
-        if (!p.waitForFinished(30000))
-            return {-1, {}, {}};
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    static Run run(const QStringList& args) { return runTool(args, 30000); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     static void write(const QString& file, const QByteArray& block)
     {

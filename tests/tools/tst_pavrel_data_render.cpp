@@ -6,6 +6,8 @@
 #include "output/docxtext.h"
 #include "xlsxreadback.h"
 #include "testpaths.h"
+#include "toolrun.h"
+#include "support/sampledata.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,20 +19,11 @@ using namespace pavrel;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ToolRun;
 
 Run render(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"), QStringList{QStringLiteral("render")} + args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return runTool(QStringList{QStringLiteral("render")} + args);
 }
 
 void writePacked(const QString& file, const QByteArray& block)
@@ -46,15 +39,7 @@ QByteArray readAll(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-AListBlz line(const QString& name, double price, int kol)
-{
-    AListBlz l;
-    l.Naim_Bl = name;
-    l.Cena = price;
-    l.Kol = kol;
-    l.Kart = newKart();
-    return l;
-}
+using sample::line;
 
 } // namespace
 
@@ -102,6 +87,13 @@ private slots:
         makeFolder(QStringLiteral("full"), {line(QStringLiteral("Салат"), 250, 4), line(QStringLiteral("Морс"), 100, 10)},
                    true);
         makeFolder(QStringLiteral("empty"), {}, false);
+        // The catalogue without its requisition file, and with a damaged one.
+        makeFolder(QStringLiteral("no-current"), {}, true);
+        QVERIFY(QFile::remove(QDir(folder(QStringLiteral("no-current"))).filePath(kCurrentFile)));
+        makeFolder(QStringLiteral("bad-current"), {}, true);
+        QFile bad(QDir(folder(QStringLiteral("bad-current"))).filePath(kCurrentFile));
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(QByteArray(300, 'x'));
     }
 
     void requisitionAsDocx()
@@ -219,6 +211,10 @@ private slots:
             << QStringList{QStringLiteral("requisition"), m_dir.filePath(QStringLiteral("nowhere")), out} << 66;
         QTest::newRow("damaged data") << QStringList{QStringLiteral("requisition"), folder(QStringLiteral("bad")), out}
                                       << 2;
+        QTest::newRow("no requisition file")
+            << QStringList{QStringLiteral("requisition"), folder(QStringLiteral("no-current")), out} << 66;
+        QTest::newRow("damaged requisition file")
+            << QStringList{QStringLiteral("requisition"), folder(QStringLiteral("bad-current")), out} << 2;
     }
 
     void refusals()

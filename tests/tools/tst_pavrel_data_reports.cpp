@@ -9,6 +9,7 @@
 #include "output/reports/reporttemplates.h"
 #include "support/sampledata.h"
 #include "testpaths.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,21 +25,9 @@ class TestPavrelDataReports : public QObject
 
     QTemporaryDir m_dir;
 
-    struct Run
-    {
-        int code;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = ToolRun;
 
-    Run run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"), QStringList{QStringLiteral("render")} + args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    static Run run(const QStringList& args) { return runTool(QStringList{QStringLiteral("render")} + args, 60000); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     static void write(const QString& file, const QByteArray& block)
     {
@@ -69,6 +58,14 @@ private slots:
         write(path(kMainDataFile), buildMainBlock(d));
         write(path(kCurrentFile), buildCurrentBlock(d.CurMty));
         write(path(kHistoryFile), buildHistoryBlock(d.MtyList, 7));
+        // The catalogue alone, and with a damaged history beside it.
+        for (const QString& dir : {QStringLiteral("catalogue-only"), QStringLiteral("bad-history")}) {
+            QVERIFY(QDir().mkpath(path(dir)));
+            write(QDir(path(dir)).filePath(kMainDataFile), buildMainBlock(d));
+        }
+        QFile bad(QDir(path(QStringLiteral("bad-history"))).filePath(kHistoryFile));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(300, 'x'));
     }
 
     void reportsArePdf_data()
@@ -124,6 +121,19 @@ private slots:
                                           << 66 << QByteArray("cannot be opened");
         QTest::newRow("unknown") << QStringList{QStringLiteral("sales-report"), dir, QStringLiteral("x.pdf")} << 64
                                  << QByteArray("requisition-report, menu-report");
+        // A missing requisition or history file reads as an empty one; a damaged one stops.
+        const QString bare = path(QStringLiteral("catalogue-only"));
+        const QStringList range{QStringLiteral("--from=2027-03-01"), QStringLiteral("--to=2027-03-31")};
+        QTest::newRow("no requisition file")
+            << QStringList{QStringLiteral("requisition-report"), bare, QStringLiteral("x.pdf")} << 1
+            << QByteArray("no dish lines");
+        QTest::newRow("no history file")
+            << QStringList{QStringLiteral("events-report"), bare, QStringLiteral("x.pdf")} + range << 1
+            << QByteArray("no report");
+        QTest::newRow("damaged history")
+            << QStringList{QStringLiteral("events-report"), path(QStringLiteral("bad-history")), QStringLiteral("x.pdf")}
+                   + range
+            << 2 << QByteArray("is damaged");
     }
 
     void nothingToReport()

@@ -9,6 +9,7 @@
 #include "output/office/office.h"
 #include "output/report/report.h"
 #include "windowfixture.h"
+#include "support/reportbands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,17 +56,6 @@ ReportObject text(const QString& name, const QString& content, QRectF rect)
     o.text = content;
     o.rect = rect;
     return o;
-}
-
-ReportBand band(BandKind kind, const QString& name, double top, double height, std::vector<ReportObject> objects)
-{
-    ReportBand b;
-    b.kind = kind;
-    b.name = name;
-    b.top = top;
-    b.height = height;
-    b.objects = std::move(objects);
-    return b;
 }
 
 // A title, one line per record of "Lines" and a page footer with the page number.

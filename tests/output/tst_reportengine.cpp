@@ -5,6 +5,7 @@
 
 #include "lang/languages.h"
 #include "support/fixedtexts.h"
+#include "support/reportbands.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -35,18 +36,6 @@ ReportObject text(const QString& name, const QString& content, QRectF rect, int 
     o.font.name = QStringLiteral("Liberation Sans");
     o.font.sizePt = 11.25;
     return o;
-}
-
-ReportBand band(BandKind kind, const QString& name, double top, double height,
-                std::vector<ReportObject> objects = {})
-{
-    ReportBand b;
-    b.kind = kind;
-    b.name = name;
-    b.top = top;
-    b.height = height;
-    b.objects = std::move(objects);
-    return b;
 }
 
 // A list report: title, column header repeated on each page, lines of dataset "DS", a footer,

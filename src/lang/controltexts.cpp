@@ -296,6 +296,7 @@ QList<ControlTextRow> buildRows()
     b.caption("Otkr_MTy", 1039, 50);
     b.caption("Otkr_New_MTy", 1040, 50);
     b.caption("Udal_MTy", 1041, 50);
+    b.caption("Prod_MTy", 1424, 50);
     const int historyColumns[] = {1042, 1043, 1044, 655, 654, 694, 1045, 1034, 297};
     for (int i = 0; i < 9; ++i)
         b.column("ListView_MT3", i + 1, historyColumns[i], 50);

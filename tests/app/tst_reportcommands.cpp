@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 using namespace pavrel;
@@ -304,6 +305,20 @@ private slots:
         QCOMPARE(m_ui.opened.size(), 2);
         QVERIFY(!openPreview());
         QVERIFY(m_ui.boxes.isEmpty());
+
+        // The history page: the production sheet of the requisition clicked in the list.
+        w->data().MtyList.first().ID = 5;
+        w->data().MtyList.first().ZAKAZCIK = QStringLiteral("Иванов");
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
+        w->setActivePage(PageHistory);
+        auto* history = ctl<QTableView>(*w, "ListView_MT3");
+        clickCell(history, 0);
+        QTest::keyClick(history, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(stub->jobs.size(), 3);
+        const QStringList one = stub->printedTexts.last();
+        QCOMPARE(one.first(), w->language().UiText(651) + QStringLiteral(" № 5"));
+        QVERIFY(one.at(1).startsWith(QStringLiteral("Иванов, ")));
+        QCOMPARE(one.at(one.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
     }
 };
 

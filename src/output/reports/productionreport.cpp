@@ -77,6 +77,25 @@ ProductionDocument currentProduction(const AppData& data, const PrintFields& fie
     return doc;
 }
 
+ProductionDocument storedProduction(const AListMTy& mty, const QList<AListTip>& catalogue, const TextSource& texts)
+{
+    ProductionDocument doc;
+    doc.plan = buildProductionPlan(mty.Bluda, catalogue, unitNamesOf(texts));
+    if (doc.plan.isEmpty()) {
+        doc.skipped = NoReport::EmptyRequisition;
+        return doc;
+    }
+    doc.title = texts.UiText(LineTitle) + QStringLiteral(" № ") + QString::number(mty.ID);
+    QStringList under;
+    if (!mty.ZAKAZCIK.trimmed().isEmpty())
+        under << mty.ZAKAZCIK.trimmed();
+    if (mty.DAT_MRP >= 100)
+        under << texts.UiText(LineDateTime) + QStringLiteral(": ") + FormatDateDMY(mty.DAT_MRP) + QStringLiteral("  ") +
+                     fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
+    doc.subtitle = under.join(QStringLiteral(", "));
+    return doc;
+}
+
 ProductionDocument periodProduction(const HistoryReportInput& in, const QList<AListTip>& catalogue)
 {
     ProductionDocument doc;

@@ -33,6 +33,9 @@ UnitNames unitNamesOf(const TextSource& texts);
 // The current requisition; nothing when it has no lines. `fields` give the customer and the
 // event's date and time as the print page shows them.
 ProductionDocument currentProduction(const AppData& data, const PrintFields& fields, const TextSource& texts);
+// One stored requisition of the history, with its number, customer and event time; composition
+// and section come from the catalogue.
+ProductionDocument storedProduction(const AListMTy& mty, const QList<AListTip>& catalogue, const TextSource& texts);
 // The requisitions of the history that the history reports select for the period; composition
 // and section come from the catalogue. Nothing when none is selected.
 ProductionDocument periodProduction(const HistoryReportInput& in, const QList<AListTip>& catalogue);

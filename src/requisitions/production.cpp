@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace pavrel {
@@ -30,6 +31,9 @@ ExactAmount fromWide(Wide num, Wide den)
 {
     if (den <= 0 || num < 0)
         return ExactAmount::invalid();
+    // 128-bit division is slow; amounts of real recipes stay well inside 64 bits.
+    if (num <= kMax && den <= kMax)
+        return ExactAmount(qint64(num), qint64(den));
     const Wide g = wideGcd(num, den);
     if (g > 1) {
         num /= g;
@@ -73,7 +77,9 @@ ExactAmount ExactAmount::operator+(const ExactAmount& o) const
 {
     if (!isValid() || !o.isValid())
         return invalid();
-    const Wide l = Wide(m_den) / wideGcd(m_den, o.m_den) * o.m_den;
+    if (m_den == o.m_den)
+        return fromWide(Wide(m_num) + o.m_num, m_den);
+    const Wide l = Wide(m_den) / std::gcd(m_den, o.m_den) * o.m_den;
     return fromWide(Wide(m_num) * (l / m_den) + Wide(o.m_num) * (l / o.m_den), l);
 }
 
@@ -183,9 +189,7 @@ QString spellingKey(QString s)
 
 struct UnitTable
 {
-    QHash<QString, AmountUnit> units;
-    QRegularExpression trailing;
-    QRegularExpression leading;
+    QHash<QString, AmountUnit> units; // lower-case spelling without a point
 };
 
 UnitTable makeTable(const UnitNames& extra)
@@ -196,46 +200,58 @@ UnitTable makeTable(const UnitNames& extra)
     for (AmountUnit u : {AmountUnit::Gram, AmountUnit::Kilogram, AmountUnit::Millilitre, AmountUnit::Litre,
                          AmountUnit::Piece}) {
         const QString key = spellingKey(extra.of(u));
-        // A language's own abbreviation never takes over a spelling that means another unit.
-        if (!key.isEmpty() && !key.contains(QRegularExpression(QStringLiteral(R"([\d\s/.,])"))) &&
+        // Only a plain word counts, and a language's own abbreviation never takes over a spelling
+        // that means another unit.
+        if (!key.isEmpty() && std::all_of(key.cbegin(), key.cend(), [](QChar ch) { return ch.isLetter(); }) &&
             !t.units.contains(key))
             t.units.insert(key, u);
     }
-    QStringList keys = t.units.keys();
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        return a.size() != b.size() ? a.size() > b.size() : a < b;
-    });
-    for (QString& k : keys)
-        k = QRegularExpression::escape(k);
-    const QString unit = QStringLiteral("(?<unit>%1)\\.?").arg(keys.join(QLatin1Char('|')));
-    const QString sep = QStringLiteral("[%1]").arg(QRegularExpression::escape(kSeparators));
-    const auto options = QRegularExpression::CaseInsensitiveOption;
-    t.trailing = QRegularExpression(
-        QStringLiteral(R"(^(?<product>.*?\S)\s*%1?\s*\(?(?<amount>%2)\s*%3\)?$)").arg(sep, kAmount, unit), options);
-    t.leading = QRegularExpression(
-        QStringLiteral(R"(^\(?(?<amount>%1)\s*%2\)?(?:\s*%3\s*|\s+)(?<product>\S.*)$)").arg(kAmount, unit, sep),
-        options);
     return t;
 }
 
 const UnitTable& tableFor(const UnitNames& extra)
 {
-    static thread_local QHash<QString, UnitTable> tables;
-    const QString key = QStringList{extra.gram, extra.kilogram, extra.millilitre, extra.litre, extra.piece}.join(
-        QChar(0x1f));
-    auto it = tables.find(key);
-    if (it == tables.end()) {
-        if (tables.size() > 16)
-            tables.clear();
-        it = tables.insert(key, makeTable(extra));
-    }
-    return *it;
+    // Almost every call asks for the language in use, so the last table is kept.
+    struct Cached
+    {
+        UnitNames names;
+        UnitTable table;
+    };
+    static thread_local std::unique_ptr<Cached> last;
+    const auto same = [&](const UnitNames& a) {
+        return a.gram == extra.gram && a.kilogram == extra.kilogram && a.millilitre == extra.millilitre &&
+               a.litre == extra.litre && a.piece == extra.piece;
+    };
+    if (!last || !same(last->names))
+        last = std::make_unique<Cached>(Cached{extra, makeTable(extra)});
+    return last->table;
+}
+
+bool isDigit(QChar ch)
+{
+    return ch >= u'0' && ch <= u'9';
+}
+bool isDash(QChar ch)
+{
+    return ch == u'-' || ch == u'\u2013' || ch == u'\u2014';
+}
+// Characters an amount is written with: "150", "0,2", "1 1/2", "2 - 3".
+bool isAmountChar(QChar ch)
+{
+    return isDigit(ch) || ch == u'.' || ch == u',' || ch == u'/' || ch == u' ' || isDash(ch);
+}
+bool isAmount(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^(?:%1)$").arg(kAmount));
+    return whole.match(text).hasMatch();
 }
 
 ExactAmount parseDecimal(const QString& text)
 {
     const QString t = text.trimmed();
-    const qsizetype sep = t.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    qsizetype sep = t.indexOf(QLatin1Char('.'));
+    if (sep < 0)
+        sep = t.indexOf(QLatin1Char(','));
     const QString whole = sep < 0 ? t : t.left(sep);
     const QString frac = sep < 0 ? QString() : t.mid(sep + 1);
     if (whole.size() > 12 || frac.size() > 9)
@@ -269,8 +285,8 @@ ExactAmount parseAmount(const QString& text)
             return ExactAmount::invalid();
         return whole + top / bottom;
     }
-    const qsizetype dash = t.indexOf(QRegularExpression(QStringLiteral("[-–—]")));
-    if (dash >= 0) {
+    const qsizetype dash = std::find_if(t.cbegin(), t.cend(), isDash) - t.cbegin();
+    if (dash < t.size()) {
         const ExactAmount low = parseDecimal(t.left(dash));
         const ExactAmount high = parseDecimal(t.mid(dash + 1));
         return low.compare(high) > 0 ? low : high;
@@ -313,22 +329,77 @@ CompositionAmount parseCompositionLine(const QString& text, const UnitNames& ext
         if (ch.isSpace())
             ch = QLatin1Char(' ');
     t = t.trimmed();
-    if (t.isEmpty())
+    // Most lines without an amount have no digit at all.
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
         return out;
     const UnitTable& table = tableFor(extra);
-    QRegularExpressionMatch m = table.trailing.match(t);
-    if (!m.hasMatch())
-        m = table.leading.match(t);
-    if (!m.hasMatch())
-        return out;
-    const QString product = cleanProduct(m.captured(u"product"));
-    const ExactAmount amount = parseAmount(m.captured(u"amount"));
-    if (product.isEmpty() || !amount.isValid() || amount.numerator() == 0)
-        return out;
-    out.recognised = true;
-    out.product = product;
-    out.amount = amount;
-    out.unit = table.units.value(spellingKey(m.captured(u"unit")));
+    const qsizetype n = t.size();
+    const auto finish = [&](qsizetype from, qsizetype to, AmountUnit unit, const QString& product) {
+        const ExactAmount amount = parseAmount(t.mid(from, to - from));
+        if (product.isEmpty() || !amount.isValid() || amount.numerator() == 0)
+            return false;
+        out = CompositionAmount{true, product, amount, unit};
+        return true;
+    };
+
+    // Amount and unit at the end: "Картофель 150 г", "Масло (50 g)", "Лимон 1 1/2 шт.".
+    qsizetype end = n;
+    while (end > 0 && (t[end - 1] == u')' || t[end - 1] == u' '))
+        --end;
+    if (end > 0 && t[end - 1] == u'.')
+        --end;
+    qsizetype word = end;
+    while (word > 0 && t[word - 1].isLetter())
+        --word;
+    if (const auto unit = table.units.constFind(t.mid(word, end - word).toLower());
+        word < end && unit != table.units.constEnd()) {
+        qsizetype amountEnd = word;
+        while (amountEnd > 0 && t[amountEnd - 1] == u' ')
+            --amountEnd;
+        qsizetype first = amountEnd;
+        while (first > 0 && isAmountChar(t[first - 1]))
+            --first;
+        // The longest amount that starts a number: "Витамин B12 5 г" is 5 g of "Витамин B12".
+        for (qsizetype from = first; from < amountEnd; ++from) {
+            if (!isDigit(t[from]) || (from > 0 && (isDigit(t[from - 1]) || t[from - 1].isLetter())))
+                continue;
+            if (from > 1 && (t[from - 1] == u'.' || t[from - 1] == u',') && isDigit(t[from - 2]))
+                continue;
+            if (!isAmount(t.mid(from, amountEnd - from)))
+                continue;
+            if (finish(from, amountEnd, *unit, cleanProduct(t.left(from))))
+                return out;
+            break;
+        }
+    }
+
+    // Amount and unit first: "200 мл сливок", "2 шт. яйца".
+    const qsizetype from = t.startsWith(u'(') ? 1 : 0;
+    qsizetype last = from;
+    while (last < n && isAmountChar(t[last]))
+        ++last;
+    for (qsizetype to = last; to > from; --to) {
+        if (!isDigit(t[to - 1]) || (to < n && isDigit(t[to])) || !isAmount(t.mid(from, to - from)))
+            continue;
+        qsizetype at = to;
+        while (at < n && t[at] == u' ')
+            ++at;
+        const qsizetype wordStart = at;
+        while (at < n && t[at].isLetter())
+            ++at;
+        const auto unit = table.units.constFind(t.mid(wordStart, at - wordStart).toLower());
+        if (at == wordStart || unit == table.units.constEnd())
+            break;
+        if (at < n && t[at] == u'.')
+            ++at;
+        if (at < n && t[at] == u')')
+            ++at;
+        // The unit must end there: "2 шторы" is no amount of pieces.
+        if (at < n && t[at] != u' ' && !kSeparators.contains(t[at]))
+            break;
+        finish(from, to, *unit, cleanProduct(t.mid(at)));
+        break;
+    }
     return out;
 }
 
@@ -336,15 +407,28 @@ ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<ALi
                                    const UnitNames& units)
 {
     ProductionPlan plan;
-    QHash<QString, const AListBl*> byName, byLowerName;
+    // Only the ordered dishes are looked up: the catalogue may hold thousands.
+    QHash<QString, const AListBl*> byName;
+    for (const AListBlz& line : lines)
+        byName.insert(line.Naim_Bl, nullptr);
+    qsizetype unmatched = byName.size();
     for (const AListTip& tip : catalogue)
-        for (const AListBl& bl : tip.Bludi) {
-            if (!byName.contains(bl.Naim_Bl))
-                byName.insert(bl.Naim_Bl, &bl);
-            const QString lower = bl.Naim_Bl.toLower();
-            if (!byLowerName.contains(lower))
-                byLowerName.insert(lower, &bl);
-        }
+        for (const AListBl& bl : tip.Bludi)
+            if (auto it = byName.find(bl.Naim_Bl); it != byName.end() && !*it) {
+                *it = &bl;
+                --unmatched;
+            }
+    // Names typed in other letters once: found without regard to letter case.
+    QHash<QString, const AListBl*> byLowerName;
+    if (unmatched > 0) {
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+            if (!*it)
+                byLowerName.insert(it.key().toLower(), nullptr);
+        for (const AListTip& tip : catalogue)
+            for (const AListBl& bl : tip.Bludi)
+                if (auto it = byLowerName.find(bl.Naim_Bl.toLower()); it != byLowerName.end() && !*it)
+                    *it = &bl;
+    }
     const auto dishOf = [&](const QString& name) -> const AListBl* {
         if (const AListBl* bl = byName.value(name))
             return bl;
@@ -353,6 +437,7 @@ ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<ALi
 
     struct Product
     {
+        QString key; // productKey of the name
         QString name;
         Measure measure;
         ExactAmount base; // g, ml or pieces
@@ -363,6 +448,36 @@ ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<ALi
     ProductionSection sections[3];
     QHash<QString, qsizetype> dishAt[3];
     qsizetype unknownAt = -1;
+
+    // A composition text read once: its product's key and its amount in g, ml or pieces.
+    struct Reading
+    {
+        bool recognised = false;
+        QString key;  // productKey and measure
+        QString name; // productKey
+        QString product;
+        Measure measure = Measure::Pieces;
+        ExactAmount base;
+    };
+    QHash<QString, Reading> readings;
+    const auto readLine = [&units](const QString& text) {
+        const CompositionAmount read = parseCompositionLine(text, units);
+        Reading r;
+        r.recognised = read.recognised;
+        r.product = read.product;
+        r.base = read.amount;
+        switch (read.unit) {
+        case AmountUnit::Kilogram: r.base = r.base * 1000; [[fallthrough]];
+        case AmountUnit::Gram: r.measure = Measure::Mass; break;
+        case AmountUnit::Litre: r.base = r.base * 1000; [[fallthrough]];
+        case AmountUnit::Millilitre: r.measure = Measure::Volume; break;
+        case AmountUnit::Piece:
+        case AmountUnit::None: break;
+        }
+        r.name = productKey(read.product);
+        r.key = r.name + QChar(0x1f) + QString::number(int(r.measure));
+        return r;
+    };
 
     const auto addUnmeasured = [&](const QString& text, const QString& dish) {
         const QString key = productKey(text);
@@ -408,27 +523,20 @@ ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<ALi
         for (const AListKart& k : *kart) {
             if (k.Prod.trimmed().isEmpty())
                 continue;
-            const CompositionAmount read = parseCompositionLine(k.Prod, units);
-            ExactAmount base = read.amount;
-            Measure measure = Measure::Pieces;
-            switch (read.unit) {
-            case AmountUnit::Kilogram: base = base * 1000; [[fallthrough]];
-            case AmountUnit::Gram: measure = Measure::Mass; break;
-            case AmountUnit::Litre: base = base * 1000; [[fallthrough]];
-            case AmountUnit::Millilitre: measure = Measure::Volume; break;
-            case AmountUnit::Piece:
-            case AmountUnit::None: break;
-            }
-            base = base * line.Kol;
+            // A dish ordered in many requisitions brings the same texts again and again.
+            auto cached = readings.constFind(k.Prod);
+            if (cached == readings.constEnd())
+                cached = readings.insert(k.Prod, readLine(k.Prod));
+            const Reading& read = *cached;
+            const ExactAmount base = read.base * line.Kol;
             if (!read.recognised || !base.isValid()) {
                 addUnmeasured(k.Prod, line.Naim_Bl);
                 continue;
             }
-            const QString key = productKey(read.product) + QChar(0x1f) + QString::number(int(measure));
-            const qsizetype p = productAt.value(key, -1);
+            const qsizetype p = productAt.value(read.key, -1);
             if (p < 0) {
-                productAt.insert(key, products.size());
-                products.append(Product{read.product, measure, base});
+                productAt.insert(read.key, products.size());
+                products.append(Product{read.name, read.product, read.measure, base});
                 continue;
             }
             const ExactAmount sum = products[p].base + base;
@@ -446,7 +554,7 @@ ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<ALi
             plan.sections.append(std::move(sec));
 
     std::stable_sort(products.begin(), products.end(), [](const Product& a, const Product& b) {
-        const int c = productKey(a.name).compare(productKey(b.name));
+        const int c = a.key.compare(b.key);
         return c != 0 ? c < 0 : a.measure < b.measure;
     });
     const ExactAmount thousand(1000, 1);

@@ -2,6 +2,7 @@
 
 #include "app/listhelpers.h"
 #include "app/pagehelpers.h"
+#include "app/reportcommands.h"
 #include "app/requisitionmodels.h"
 #include "requisitions/history.h"
 
@@ -79,6 +80,8 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     action("Otkr_New_MTy", ru(u"Открыть Меню-Требование как новое"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
            &HistoryPage::openSelectedAsNew);
     action("Udal_MTy", ru(u"Удалить Меню-Требование"), {QKeySequence(Qt::Key_Delete)}, &HistoryPage::deleteSelected);
+    action("Prod_MTy", ru(u"Производственный лист и список закупки"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+           &HistoryPage::productionOfSelected);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_menu->popup(m_list->viewport()->mapToGlobal(p)); });
@@ -149,6 +152,15 @@ void HistoryPage::deleteSelected()
         return;
     reloadRows();
     selectRow(std::min(m_state.MtyRowIndex, m_model->rowCount() - 1));
+}
+
+void HistoryPage::productionOfSelected()
+{
+    const int row = selectedRow();
+    const QList<AListMTy>& history = m_shell.data.MtyList;
+    if (row < 0 || row >= history.size())
+        return;
+    ProductionReportCommand(m_shell, storedProduction(history.at(row), m_shell.data.TipList, m_shell.lang));
 }
 
 void HistoryPage::sortBy(int column)

@@ -28,6 +28,8 @@ public:
     void openSelected();
     void openSelectedAsNew();
     void deleteSelected();
+    // The production sheet and purchase list of the selected requisition, as a band report.
+    void productionOfSelected();
     void sortBy(int column);
 
 signals:

@@ -147,7 +147,8 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     ml->setContentsMargins(0, 0, 0, 0);
     auto* linkMT = new LinkBar(QStringLiteral("LinkBar_MT"),
                                {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
-                                ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования")},
+                                ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования"),
+                                ru(u"Продукты для Меню-Требования")},
                                middle);
     ml->addWidget(linkMT, 1);
     m_requisitionLinks = linkMT;
@@ -186,19 +187,10 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     rl->addWidget(range);
     auto* linkMT3 = new LinkBar(QStringLiteral("LinkBar_MT3"),
                                 {ru(u"Меню-Требования"), ru(u"Отчёт по мероприятиям"), ru(u"Отчёт по блюдам"),
-                                 ru(u"Отчёт по продуктам")},
+                                 ru(u"Отчёт по продуктам"), ru(u"Отчёт по продуктам")},
                                 right);
     rl->addWidget(linkMT3, 1);
     m_reportLinks = linkMT3;
-    // The product report of the server mode: it only resets the report data and reads the range.
-    connect(linkMT3, &LinkBar::itemClicked, this, [this](int index) {
-        if (index != 3 || m_shell.data.cfg.NetworkMode != 2)
-            return;
-        m_shell.data.MtyReportList.clear();
-        m_shell.data.ProdList.clear();
-        ReadHistoryRange();
-        PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
-    });
     layout->addWidget(right, 1);
     // Documents arrive with their own modules; until then the links cannot be used.
     for (LinkBar* bar : {m_links, linkMT, linkMT3})
@@ -231,7 +223,12 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     connect(linkMT3, &LinkBar::itemClicked, this, [this](int index) {
         if (index == 1 || index == 2)
             historyReport(index == 2);
+        else if (index == 3 || index == 4)
+            periodProduction(index == 4);
     });
+    // The production sheet and purchase list: a band report and a spreadsheet of each.
+    for (auto [bar, index] : {std::pair{linkMT, 4}, std::pair{linkMT, 5}, std::pair{linkMT3, 3}, std::pair{linkMT3, 4}})
+        bar->item(index)->setEnabled(true);
     UpdatePrintPageState();
     updateLinkHints();
 }
@@ -268,6 +265,11 @@ void PrintPage::updateLinkHints()
         int line = 0;
         if (bar == m_links || bar == m_requisitionLinks)
             line = i == 1 ? lines::HintXlsx : i == 2 ? lines::HintDocx : 0;
+        // The production links: the report, then its spreadsheet.
+        if ((bar == m_requisitionLinks && i == 4) || (bar == m_reportLinks && i == 3))
+            line = lines::ProductionHint;
+        else if ((bar == m_requisitionLinks && i == 5) || (bar == m_reportLinks && i == 4))
+            line = lines::HintXlsx;
         return line ? QLatin1Char(' ') + m_shell.lang.UiText(line) + QLatin1Char(' ') : QString();
     };
     // Item 0 of each bar is its heading; the others are documents.
@@ -320,11 +322,33 @@ void PrintPage::requisitionLinkClicked(int item)
         makeRequisitionWord();
     else if (item == 3)
         requisitionReport();
-    else if (item == 4 && m_shell.data.cfg.NetworkMode == 2 && !m_shell.data.CurLines().isEmpty()) {
-        // The product list has no rows in this program; the server mode only resets it.
-        m_shell.data.ProdList.clear();
-        PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
-    }
+    else if (item == 4 || item == 5)
+        currentProduction(item == 5);
+}
+
+void PrintPage::currentProduction(bool asSheet)
+{
+    if (m_shell.data.CurLines().isEmpty())
+        return;
+    // The stored product list (a database's) has no rows in this program.
+    m_shell.data.ProdList.clear();
+    const ProductionDocument doc = CurrentProduction(m_shell, printFields());
+    if (asSheet)
+        ProductionSheetCommand(m_shell, doc);
+    else
+        ProductionReportCommand(m_shell, doc);
+}
+
+void PrintPage::periodProduction(bool asSheet)
+{
+    m_shell.data.MtyReportList.clear();
+    m_shell.data.ProdList.clear();
+    ReadHistoryRange();
+    const ProductionDocument doc = PeriodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+    if (asSheet)
+        ProductionSheetCommand(m_shell, doc);
+    else
+        ProductionReportCommand(m_shell, doc);
 }
 
 void PrintPage::LinkBar_MTItems1Click()
@@ -362,8 +386,6 @@ void PrintPage::refresh()
 {
     FillPrintPage(m_shell.data.CurMty);
     UpdatePrintPageState();
-    m_reportLinks->item(3)->setEnabled(m_shell.data.cfg.NetworkMode == 2);
-    m_requisitionLinks->item(4)->setEnabled(m_shell.data.cfg.NetworkMode == 2);
     updateLinkHints();
 }
 

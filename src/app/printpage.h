@@ -46,6 +46,10 @@ public:
     void requisitionReport();
     void menuReport();
     void historyReport(bool dishes);
+    // The production sheet and purchase list of the current requisition, or of the history over
+    // the report range; as a band report or a spreadsheet.
+    void currentProduction(bool asSheet);
+    void periodProduction(bool asSheet);
     // Hints of the document links: a link that cannot be used yet says that it is coming, the
     // others name the kind of document they make.
     void updateLinkHints();

@@ -1,6 +1,8 @@
 #include "app/reportcommands.h"
 
 #include "common/messages.h"
+#include "output/documents/officesession.h"
+#include "output/documents/productionxls.h"
 #include "output/office/office.h"
 #include "output/reports/historyreports.h"
 #include "output/reports/menureport.h"
@@ -58,6 +60,33 @@ void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputReport(shell, makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.NetworkMode == 2,
                                          builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
+}
+
+ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields)
+{
+    return currentProduction(shell.data, fields, shell.lang);
+}
+
+ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll)
+{
+    return periodProduction(historyInput(shell, from, to, showAll), shell.data.TipList);
+}
+
+void ProductionReportCommand(Shell& shell, const ProductionDocument& doc)
+{
+    if (!doc.produced() || !shell.reports)
+        return;
+    outputReport(shell, makeProductionReport({doc, shell.data.cfg, shell.lang, shell.locale,
+                                              reportFontName(shell.data.cfg)},
+                                             shell.reports->of(BuiltinReport::SpisProd)));
+}
+
+void ProductionSheetCommand(Shell& shell, const ProductionDocument& doc)
+{
+    if (!doc.produced() || !shell.office)
+        return;
+    OfficeSheetSession session(*shell.office, shell.lang);
+    makeProductionSheet(session, doc, shell.lang, shell.locale, shell.data.cfg.ReportFontName);
 }
 
 } // namespace pavrel

@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "output/reports/reportrun.h"
+#include "output/reports/productionreport.h"
 #include "output/reports/requisitionreport.h"
 
 namespace pavrel {
@@ -19,5 +20,14 @@ void MenuReportCommand(Shell& shell);
 // The history reports over HistoryFrom..HistoryTo.
 void EventsReportCommand(Shell& shell, double from, double to, bool showAll);
 void DishesReportCommand(Shell& shell, double from, double to, bool showAll);
+
+// The production sheet and purchase list: of the current requisition with the order fields of
+// the print page, or of the history over HistoryFrom..HistoryTo.
+ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields);
+ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll);
+// As a band report (the product-list template in force) or as a spreadsheet; nothing for a
+// document that was not produced.
+void ProductionReportCommand(Shell& shell, const ProductionDocument& doc);
+void ProductionSheetCommand(Shell& shell, const ProductionDocument& doc);
 
 } // namespace pavrel

@@ -284,6 +284,7 @@ QList<ControlTextRow> buildRows()
     b.caption("Label311", 655, 30);
     b.caption("Label312", 297, 30);
     b.item("LinkBar_MT", 4, 651, 40);
+    b.item("LinkBar_MT", 5, 651, 40);
 
     // Version and remaining settings
     b.suffixed("ButtonLabel_Priv3", 883, 50, QLatin1Char(' ') + QLatin1String(kVersionDate));
@@ -296,11 +297,12 @@ QList<ControlTextRow> buildRows()
     b.caption("Otkr_MTy", 1039, 50);
     b.caption("Otkr_New_MTy", 1040, 50);
     b.caption("Udal_MTy", 1041, 50);
+    b.caption("Prod_MTy", 1424, 50);
     const int historyColumns[] = {1042, 1043, 1044, 655, 654, 694, 1045, 1034, 297};
     for (int i = 0; i < 9; ++i)
         b.column("ListView_MT3", i + 1, historyColumns[i], 50);
-    const int historyReports[] = {1038, 1046, 1047, 1048};
-    for (int i = 0; i < 4; ++i)
+    const int historyReports[] = {1038, 1046, 1047, 1048, 1048};
+    for (int i = 0; i < 5; ++i)
         b.item("LinkBar_MT3", i, historyReports[i], 40);
     b.caption("LabelS", 356, 10);
     b.caption("LabelPO", 357, 10);

@@ -20,4 +20,11 @@ inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Кл
 
 inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs
 
+inline constexpr int ProductionSheet = 1415;     // "Производственный лист"
+inline constexpr int PurchaseList = 1416;        // "Список закупки"
+inline constexpr int UnmeasuredProducts = 1417;  // "Продукты без указанного количества"
+inline constexpr int UnknownComposition = 1418;  // "Состав неизвестен: блюда нет в каталоге"
+inline constexpr int UnitGram = 1419;            // "г"; then "кг", "мл", "л", "шт" on the next four lines
+inline constexpr int ProductionHint = 1424;      // "Производственный лист и список закупки": hint of its links
+
 } // namespace pavrel::lines

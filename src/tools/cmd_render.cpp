@@ -164,7 +164,8 @@ QString documentNames()
     for (const RenderDocument& d : Documents)
         names << QString::fromLatin1(d.name);
     names << QStringLiteral("requisition-report") << QStringLiteral("menu-report") << QStringLiteral("events-report")
-          << QStringLiteral("dishes-report");
+          << QStringLiteral("dishes-report") << QStringLiteral("production-report")
+          << QStringLiteral("products-report");
     return names.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,7 @@
-// render (band reports): the requisition report, the self-designed menu and the two history
-// reports as PDF, made from the data files of a program folder with the same producers as the
-// window.
+// render (band reports): the requisition report, the self-designed menu, the two history
+// reports and the production sheet with its purchase list (of the current requisition or of a
+// period) as PDF, the last also as XLSX, made from the data files of a program folder with the
+// same producers as the window.
 
 #include "commands.h"
 #include "toolports.h"
@@ -15,7 +16,11 @@
 #include "lang/controltexts.h"
 #include "lang/language.h"
 #include "lang/languages.h"
+#include "output/documents/productionxls.h"
+#include "output/office/office.h"
+#include "output/sheet/workbook.h"
 #include "output/reports/historyreports.h"
+#include "output/reports/productionreport.h"
 #include "output/reports/menureport.h"
 #include "output/reports/reporttemplates.h"
 #include "output/reports/requisitionreport.h"
@@ -44,6 +49,8 @@ constexpr std::array ReportKinds = {
     ReportKind{"menu-report", FolderReads::Catalogue, BuiltinReport::MenuF},
     ReportKind{"events-report", FolderReads::History, BuiltinReport::MT3},
     ReportKind{"dishes-report", FolderReads::History, BuiltinReport::MTBl3},
+    ReportKind{"production-report", FolderReads::Requisition, BuiltinReport::SpisProd},
+    ReportKind{"products-report", FolderReads::History, BuiltinReport::SpisProd},
 };
 
 const ReportKind* findKind(const QString& name)
@@ -140,8 +147,13 @@ int runRenderReport(const QStringList& args, Context& ctx)
         return usageError(ctx, QStringLiteral("unknown report \"%1\" (%2)").arg(words.at(0), kindNames()));
     const QString dataDir = words.at(1);
     const QString out = words.at(2);
-    if (QFileInfo(out).suffix().toLower() != QLatin1String("pdf"))
-        return usageError(ctx, QStringLiteral("%1 is made as .pdf, not \"%2\"").arg(words.at(0), out));
+    const bool production = kind->tmpl == BuiltinReport::SpisProd;
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    const bool asSheet = production && suffix == QLatin1String("xlsx");
+    if (suffix != QLatin1String("pdf") && !asSheet)
+        return usageError(ctx, QStringLiteral("%1 is made as %2, not \"%3\"")
+                                   .arg(words.at(0), production ? QStringLiteral(".pdf or .xlsx") : QStringLiteral(".pdf"),
+                                        out));
     const bool history = kind->reads == FolderReads::History;
     if (history && (!from || !to))
         return usageError(ctx, QStringLiteral("%1 needs --from and --to").arg(words.at(0)));
@@ -201,20 +213,47 @@ int runRenderReport(const QStringList& args, Context& ctx)
 
     ReportOutcome outcome;
     QList<AListMTy> reportList;
-    if (kind->tmpl == BuiltinReport::MT) {
+    const auto historyInput = [&] {
+        return HistoryReportInput{data.MtyList,
+                                  toDateTimeReal(QDateTime(*from, QTime(0, 0))),
+                                  toDateTimeReal(QDateTime(*to, QTime(23, 59, 59, 999))),
+                                  all,
+                                  data.cfg,
+                                  language,
+                                  locale,
+                                  font};
+    };
+    if (production) {
+        const ProductionDocument doc =
+            history ? periodProduction(historyInput(), data.TipList)
+                    : currentProduction(data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), language);
+        if (asSheet) {
+            if (!doc.produced()) {
+                ctx.err << ctx.commandName << ": no report: " << noReportReason(doc.skipped) << "; " << out
+                        << " not written" << Qt::endl;
+                return ExitNotProduced;
+            }
+            auto book = std::make_shared<Workbook>();
+            writeProductionSheet(book->ActiveSheet(), doc, language, locale, font);
+            PageSetup& setup = book->ActiveSheet().pageSetup();
+            setup.TopMargin = setup.BottomMargin = Office::ExcelPageMargin(data.cfg.ExcelMarginBase);
+            setup.RightMargin = Office::kExcelRightMargin;
+            QString error;
+            if (!book->saveNative(out, &error)) {
+                ctx.err << ctx.commandName << ": cannot write " << out << ": " << error << Qt::endl;
+                return ExitCantCreate;
+            }
+            ctx.out << out << ": " << book->pageCount() << " page(s)" << Qt::endl;
+            return ExitOk;
+        }
+        outcome = makeProductionReport({doc, data.cfg, language, locale, font}, tmpl);
+    } else if (kind->tmpl == BuiltinReport::MT) {
         outcome = makeRequisitionReport({data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), tmpl,
                                          language, locale, font});
     } else if (kind->tmpl == BuiltinReport::MenuF) {
         outcome = makeMenuReport({data, tmpl, language, locale, font});
     } else {
-        const HistoryReportInput in{data.MtyList,
-                                    toDateTimeReal(QDateTime(*from, QTime(0, 0))),
-                                    toDateTimeReal(QDateTime(*to, QTime(23, 59, 59, 999))),
-                                    all,
-                                    data.cfg,
-                                    language,
-                                    locale,
-                                    font};
+        const HistoryReportInput in = historyInput();
         outcome = kind->tmpl == BuiltinReport::MT3 ? makeEventsReport(in, tmpl, reportList)
                                                    : makeDishesReport(in, data.cfg.NetworkMode == 2, tmpl, reportList);
     }

@@ -25,8 +25,10 @@ constexpr std::array Commands = {
             " [--template FILE]",
             "make a document (requisition, menu-simple, menu-colourful, menu-illustrated) from the data files of"
             " DATADIR; OUT's extension (.docx, .xlsx, .pdf) chooses the format. The band reports"
-            " (requisition-report, menu-report, events-report, dishes-report) are made as .pdf; the history"
-            " reports take the events from --from 00:00 to --to 23:59, with --all the unpaid ones too;"
+            " (requisition-report, menu-report, events-report, dishes-report) are made as .pdf, the production"
+            " sheet with its purchase list (production-report of the open requisition, products-report of a"
+            " period) as .pdf or .xlsx; the history reports take the events from --from 00:00 to --to 23:59,"
+            " with --all the unpaid ones too;"
             " --template uses a template file in place of the built-in one",
             runRender},
     Command{"sample", "DIR [--date YYYY-MM-DD]",

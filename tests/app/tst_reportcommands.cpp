@@ -1,13 +1,17 @@
 // The band-report links of the print page as a user clicks them: the requisition report printed
-// on the chosen printer or shown in the preview, the history reports over the range fields.
+// on the chosen printer or shown in the preview, the history reports over the range fields, the
+// production sheet with its purchase list as a report and as a spreadsheet.
 
 #include "app/outputport.h"
 #include "app/previewwindow.h"
+#include "app/requisitionpage.h"
 #include "app/widgets.h"
+#include "lang/uilines.h"
 #include "output/office/office.h"
 #include "output/report/report.h"
 #include "windowfixture.h"
 #include "support/sampledata.h"
+#include "xlsxreadback.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +20,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTableView>
+#include <QTreeWidget>
 
 using namespace pavrel;
 
@@ -39,6 +45,35 @@ public:
 };
 
 using sample::line;
+
+AListBl dish(const QString& name, quint8 section, QStringList composition)
+{
+    AListBl b;
+    b.Naim_Bl = name;
+    b.Otvets = section;
+    b.Porciy = 200;
+    b.Naim_ED = QStringLiteral("г");
+    b.Cena = 300;
+    KartList kart;
+    for (const QString& text : composition)
+        kart.append(AListKart{0, text, true, false});
+    b.Kart = newKart(std::move(kart));
+    return b;
+}
+
+// The cells of a sheet's column B with the two to their right, row by row.
+QStringList sheetRows(const test::XlsxSheet& sheet)
+{
+    QStringList rows;
+    for (int r = 1; r < 60; ++r) {
+        const QString b = sheet.cells.value(QStringLiteral("B%1").arg(r)).text;
+        if (!b.isEmpty())
+            rows << QStringList{b, sheet.cells.value(QStringLiteral("C%1").arg(r)).text,
+                                sheet.cells.value(QStringLiteral("D%1").arg(r)).text}
+                        .join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -147,6 +182,121 @@ private slots:
         clickLink(*w, "LinkBar_MT3", 1);
         QVERIFY(!openPreview());
         QVERIFY(m_ui.boxes.isEmpty());
+    }
+
+    // Dishes double-clicked into the requisition; the production links of the print page give
+    // the dishes per section and the summed products, printed and as a spreadsheet; the links of
+    // the history reports do the same for the stored requisitions of the range.
+    void productionLinks()
+    {
+        auto w = start();
+        m_ui.clear();
+        auto stub = stubPrinter(*w);
+        AListTip tip;
+        tip.Tip_Isp = true;
+        tip.Naim_Tip = QStringLiteral("Банкет");
+        tip.Bludi = {dish(QStringLiteral("Картофель по-деревенски"), 0,
+                          {QStringLiteral("Картофель 150 г"), QStringLiteral("Масло 0,02 л"),
+                           QStringLiteral("Соль по вкусу")}),
+                     dish(QStringLiteral("Мохито"), 1,
+                          {QStringLiteral("Лайм 1/2 шт"), QStringLiteral("Содовая 0,15 л"),
+                           QStringLiteral("Мята по вкусу")})};
+        w->data().TipList = {tip};
+        QVERIFY(showActive(*w));
+        w->closeAppMenu(); // the welcome page of a first start
+        w->setActivePage(PageCatalogue);
+        w->setActivePage(PageRequisition);
+        auto* page = w->findChild<RequisitionPage*>(QStringLiteral("RibbonPage_MenTr"));
+        clickRow(page->typeList()->list(), 0);
+        for (int i = 0; i < 7; ++i)
+            doubleClickCell(page->dishList(), 0);
+        for (int i = 0; i < 3; ++i)
+            doubleClickCell(page->dishList(), 1);
+        QCOMPARE(w->data().CurLines().size(), 2);
+        QCOMPARE(w->data().CurLines().at(0).Kol, 7);
+
+        w->setActivePage(PagePrint);
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
+        QCOMPARE(ctl<LinkBar>(*w, "LinkBar_MT")->item(4)->toolTip().trimmed(),
+                 w->language().UiText(lines::ProductionHint));
+        clickLink(*w, "LinkBar_MT", 4);
+        QCOMPARE(stub->jobs.size(), 1);
+        const QStringList t = stub->printedTexts.first();
+        QCOMPARE(t.first(), w->language().UiText(651) + QStringLiteral(" № 1"));
+        // Kitchen before bar, each with its dishes; 7 × 150 g = 1,05 kg, 7 × 0,02 l = 140 ml,
+        // 3 × 1/2 = 1,5 pieces, 3 × 0,15 l = 450 ml; "to taste" lines with their dishes.
+        const auto after = [&t](const QString& text) {
+            const qsizetype i = t.indexOf(text);
+            return i >= 0 && i + 1 < t.size() ? t.at(i + 1) : QString();
+        };
+        QVERIFY(t.indexOf(QStringLiteral("Кухня")) < t.indexOf(QStringLiteral("Бармен")));
+        QCOMPARE(after(QStringLiteral("Картофель по-деревенски")), QStringLiteral("200 г"));
+        QCOMPARE(after(QStringLiteral("Картофель")), QStringLiteral("1.05"));
+        QCOMPARE(after(QStringLiteral("1.05")), QStringLiteral("кг"));
+        QCOMPARE(after(QStringLiteral("Масло")), QStringLiteral("140"));
+        QCOMPARE(after(QStringLiteral("Лайм")), QStringLiteral("1.5"));
+        QCOMPARE(after(QStringLiteral("Содовая")), QStringLiteral("450"));
+        QCOMPARE(after(QStringLiteral("Соль по вкусу")), QStringLiteral("Картофель по-деревенски"));
+        QCOMPARE(after(QStringLiteral("Мята по вкусу")), QStringLiteral("Мохито"));
+
+        // The spreadsheet of the same, handed to the desktop.
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_N"), Qt::LeftButton);
+        clickLink(*w, "LinkBar_MT", 5);
+        QCOMPARE(m_ui.opened.size(), 1);
+        QVERIFY(m_ui.opened.first().endsWith(QStringLiteral(".xlsx")));
+        std::optional<test::XlsxSheet> sheet = test::readXlsx(m_ui.opened.first());
+        QVERIFY(sheet);
+        QStringList rows = sheetRows(*sheet);
+        QVERIFY(rows.contains(QStringLiteral("Картофель по-деревенски|200 г|7")));
+        QVERIFY(rows.contains(QStringLiteral("Мохито|200 г|3")));
+        QVERIFY(rows.contains(QStringLiteral("Картофель|1,05|кг")));
+        QVERIFY(rows.contains(QStringLiteral("Лайм|1,5|шт")));
+        QVERIFY(rows.contains(QStringLiteral("Соль по вкусу|Картофель по-деревенски|")));
+
+        // The history over the range: a paid event two days ago, its lines without composition.
+        AListMTy paid;
+        paid.DAT_MRP = toDateTimeReal(m_clock.at.addDays(-2));
+        paid.STOIM = paid.OPLATA = 900;
+        paid.Bluda = {copyLineForTransfer(w->data().CurLines().at(1))};
+        paid.Bluda.first().Kol = 4;
+        w->data().MtyList = {paid};
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
+        clickLink(*w, "LinkBar_MT3", 3);
+        QCOMPARE(stub->jobs.size(), 2);
+        const QStringList h = stub->printedTexts.last();
+        QCOMPARE(h.first(), w->language().UiText(1048));
+        QVERIFY(h.contains(QStringLiteral("Бармен")));
+        QVERIFY(!h.contains(QStringLiteral("Кухня")));
+        QCOMPARE(h.at(h.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_N"), Qt::LeftButton);
+        clickLink(*w, "LinkBar_MT3", 4);
+        QCOMPARE(m_ui.opened.size(), 2);
+        sheet = test::readXlsx(m_ui.opened.last());
+        QVERIFY(sheet);
+        rows = sheetRows(*sheet);
+        QVERIFY(rows.contains(QStringLiteral("Содовая|600|мл")));
+
+        // A range without events: nothing is made, nothing is said.
+        w->data().MtyList.first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
+        clickLink(*w, "LinkBar_MT3", 4);
+        clickLink(*w, "LinkBar_MT3", 3);
+        QCOMPARE(m_ui.opened.size(), 2);
+        QVERIFY(!openPreview());
+        QVERIFY(m_ui.boxes.isEmpty());
+
+        // The history page: the production sheet of the requisition clicked in the list.
+        w->data().MtyList.first().ID = 5;
+        w->data().MtyList.first().ZAKAZCIK = QStringLiteral("Иванов");
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
+        w->setActivePage(PageHistory);
+        auto* history = ctl<QTableView>(*w, "ListView_MT3");
+        clickCell(history, 0);
+        QTest::keyClick(history, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(stub->jobs.size(), 3);
+        const QStringList one = stub->printedTexts.last();
+        QCOMPARE(one.first(), w->language().UiText(651) + QStringLiteral(" № 5"));
+        QVERIFY(one.at(1).startsWith(QStringLiteral("Иванов, ")));
+        QCOMPARE(one.at(one.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
     }
 };
 

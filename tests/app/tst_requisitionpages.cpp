@@ -545,9 +545,9 @@ private slots:
         page->ReadHistoryRange();
         QCOMPARE(w->requisitionState().HistoryTo, toDateTimeReal(QDateTime(QDate(2026, 12, 15), QTime(0, 0))));
         QCOMPARE(w->requisitionState().HistoryFrom, toDateTimeReal(QDateTime(QDate(2026, 12, 11), QTime(10, 30))));
-        // The product report link works only in the server mode, and makes no report.
+        // The product report link starts over with empty report data, in every database mode.
         auto* productLink = page->findChild<LinkBar*>(QStringLiteral("LinkBar_MT3"))->item(3);
-        QVERIFY(!productLink->isEnabled());
+        QVERIFY(productLink->isEnabled());
         w->data().cfg.NetworkMode = 2;
         w->data().MtyReportList = {AListMTy{}};
         page->refresh();

@@ -5,6 +5,7 @@
 #include "data/appdata.h"
 #include "output/reports/historyreports.h"
 #include "output/reports/menureport.h"
+#include "output/reports/productionreport.h"
 #include "output/reports/reporttemplates.h"
 #include "output/reports/requisitionreport.h"
 #include "support/fixedtexts.h"
@@ -85,6 +86,8 @@ private slots:
     void prepayment_data();
     void prepayment();
     void orderDetails();
+
+    void productionReport();
 
     void menuStartsWithFirstMarkedType();
     void menuNeedsTwoTypes();
@@ -595,6 +598,69 @@ void TestReports::eventsWithoutGuests()
     QCOMPARE(out.report->itemsNamed(0, QStringLiteral("Memo_D6")).at(0)->text, QStringLiteral("0"));
     QCOMPARE(out.report->itemsNamed(0, QStringLiteral("Memo_SredStoimChel")).at(0)->text, QStringLiteral("0"));
     QCOMPARE(out.report->itemsNamed(0, QStringLiteral("Memo_SredKolChel")).at(0)->text, QStringLiteral("0.00"));
+}
+
+// The product list's template with the production sheet: only the sections that have dishes,
+// the purchase list with amounts in points, the lines without amount with their dishes, and the
+// signature only when "composed by" is on.
+void TestReports::productionReport()
+{
+    AppData data;
+    data.cfg.NextMtyId = 7;
+    AListBlz tea = line(QStringLiteral("Чай"), 50, 3);
+    tea.Otvets = 2;
+    tea.Kart = newKart({AListKart{0, QStringLiteral("Чай 2,5 г"), true, false},
+                        AListKart{0, QStringLiteral("Сахар по вкусу"), false, false}});
+    data.CurLines() = {tea};
+    FixedTexts lang;
+    lang.lines[41] = QStringLiteral("Кухня");
+    lang.lines[43] = QStringLiteral("Официант");
+    lang.lines[651] = QStringLiteral("Продукты для Меню-Требования");
+    lang.lines[1419] = QStringLiteral("г");
+    PrintFields fields;
+    fields.customer = QStringLiteral("Петров");
+    fields.date = QStringLiteral("10.03.2027");
+    fields.time = QStringLiteral("  :  ");
+    const ProductionDocument doc = currentProduction(data, fields, lang);
+    QVERIFY(doc.produced());
+    const auto run = [&] {
+        return makeProductionReport({doc, data.cfg, lang, locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
+    };
+    ReportOutcome out = run();
+    QVERIFY(out.produced());
+    QCOMPARE(out.title, QStringLiteral("Продукты для Меню-Требования № 7"));
+    QCOMPARE(out.report->warnings, QStringList());
+    const QStringList t = allTexts(*out.report);
+    QCOMPARE(t.mid(0, 2), (QStringList{out.title, QStringLiteral("Петров, L653: 10.03.2027")}));
+    QVERIFY(!t.contains(QStringLiteral("Кухня")));
+    const qsizetype waiter = t.indexOf(QStringLiteral("Официант"));
+    QVERIFY(waiter > 0);
+    QCOMPARE(t.mid(waiter + 5, 4), (QStringList{QStringLiteral("1"), QStringLiteral("Чай"), QStringLiteral("0"),
+                                                QStringLiteral("3")}));
+    const qsizetype bought = t.indexOf(QStringLiteral("L1416"));
+    QVERIFY(bought > waiter);
+    QCOMPARE(t.mid(bought + 5, 4), (QStringList{QStringLiteral("1"), QStringLiteral("Чай"), QStringLiteral("7.5"),
+                                                QStringLiteral("г")}));
+    const qsizetype without = t.indexOf(QStringLiteral("L1417"));
+    QVERIFY(without > bought);
+    QCOMPARE(t.mid(without + 4, 3), (QStringList{QStringLiteral("1"), QStringLiteral("Сахар по вкусу"),
+                                                 QStringLiteral("Чай")}));
+    QVERIFY(!t.contains(QStringLiteral("L671:")));
+
+    data.cfg.ComposedByOn = true;
+    data.cfg.ComposedByName = QStringLiteral("Иванова");
+    out = run();
+    QVERIFY(allTexts(*out.report).contains(QStringLiteral("L671: ____________________ Иванова")));
+
+    // Nothing for an empty requisition or a period without events.
+    data.CurLines().clear();
+    QCOMPARE(currentProduction(data, fields, lang).skipped, NoReport::EmptyRequisition);
+    const QList<AListMTy> history = {stored(day(-30), QStringLiteral("A"), 10, 10, 1, {tea})};
+    const HistoryReportInput in{history, day(-1), day(1), true, data.cfg, lang, locale, kFont};
+    QCOMPARE(periodProduction(in, {}).skipped, NoReport::NothingSelected);
+    QVERIFY(!makeProductionReport({periodProduction(in, {}), data.cfg, lang, locale, kFont},
+                                  builtinTemplate(BuiltinReport::SpisProd))
+                 .produced());
 }
 
 QTEST_MAIN(TestReports)

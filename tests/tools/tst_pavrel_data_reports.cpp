@@ -82,6 +82,12 @@ private slots:
                                                     QStringLiteral("--all")};
         QTest::newRow("own template") << QStringList{QStringLiteral("requisition-report"), dir, QStringLiteral("t.pdf"),
                                                      QStringLiteral("--template"), QStringLiteral("mine.fr3")};
+        QTest::newRow("production") << QStringList{QStringLiteral("production-report"), dir, QStringLiteral("p.pdf")};
+        QTest::newRow("production, spreadsheet")
+            << QStringList{QStringLiteral("production-report"), dir, QStringLiteral("p.xlsx")};
+        QTest::newRow("products of a period, spreadsheet")
+            << QStringList{QStringLiteral("products-report"), dir, QStringLiteral("q.xlsx"),
+                           QStringLiteral("--from=2027-03-01"), QStringLiteral("--to=2027-03-06")};
     }
 
     void reportsArePdf()
@@ -91,11 +97,13 @@ private slots:
         QString error;
         QVERIFY(report::writeTemplateFile(path(QStringLiteral("mine.fr3")), mine, &error));
         for (QString& a : args)
-            if (a.endsWith(QLatin1String(".pdf")) || a.endsWith(QLatin1String(".fr3")))
+            if (a.endsWith(QLatin1String(".pdf")) || a.endsWith(QLatin1String(".xlsx")) ||
+                a.endsWith(QLatin1String(".fr3")))
                 a = path(a);
         const Run r = run(args);
         QVERIFY2(r.code == 0, r.err.constData());
-        QCOMPARE(head(args.at(2)), QByteArray("%PDF-"));
+        const bool sheet = args.at(2).endsWith(QLatin1String(".xlsx"));
+        QVERIFY(head(args.at(2)).startsWith(sheet ? QByteArray("PK\x03\x04") : QByteArray("%PDF-")));
         QVERIFY(r.out.contains("page(s)"));
     }
 
@@ -119,6 +127,13 @@ private slots:
         QTest::newRow("missing template") << QStringList{QStringLiteral("menu-report"), dir, QStringLiteral("x.pdf"),
                                                          QStringLiteral("--template"), QStringLiteral("none.fr3")}
                                           << 66 << QByteArray("cannot be opened");
+        QTest::newRow("products, only unpaid")
+            << QStringList{QStringLiteral("products-report"), dir, QStringLiteral("x.xlsx"),
+                           QStringLiteral("--from=2027-03-02"), QStringLiteral("--to=2027-03-02")}
+            << 1 << QByteArray("no report");
+        QTest::newRow("production not docx")
+            << QStringList{QStringLiteral("production-report"), dir, QStringLiteral("x.docx")} << 64
+            << QByteArray(".pdf or .xlsx");
         QTest::newRow("unknown") << QStringList{QStringLiteral("sales-report"), dir, QStringLiteral("x.pdf")} << 64
                                  << QByteArray("requisition-report, menu-report");
         // A missing requisition or history file reads as an empty one; a damaged one stops.

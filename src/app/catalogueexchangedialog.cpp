@@ -63,8 +63,13 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     m_tree->setAlternatingRowColors(true);
     const QString arrow = QStringLiteral(" \u2192 ");
     for (const ExchangeType& type : plan.types) {
-        auto* top = new QTreeWidgetItem(m_tree, {oneLine(type.name),
-                                                 type.typeIndex < 0 ? lang.UiText(exchangelines::NewType) : QString()});
+        // A type the import leaves as it is stays folded, so the changes are what the eye meets.
+        const bool same = std::all_of(type.dishes.begin(), type.dishes.end(),
+                                      [](const ExchangeDish& d) { return d.kind == ExchangeDish::Same; });
+        const QString note = type.typeIndex < 0 ? lang.UiText(exchangelines::NewType)
+                             : same             ? lang.UiText(exchangelines::Same)
+                                                : QString();
+        auto* top = new QTreeWidgetItem(m_tree, {oneLine(type.name), note});
         QFont bold = top->font(0);
         bold.setBold(true);
         top->setFont(0, bold);
@@ -73,12 +78,15 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
             auto* item = new QTreeWidgetItem(top, {oneLine(dish.values.name), statusText(lang, dish.kind)});
             item->setData(0, Qt::UserRole, dish.row);
             for (const ExchangeChange& change : dish.changes) {
-                new QTreeWidgetItem(item, {titles.value(change.column),
-                                           oneLine(change.before) + arrow + oneLine(change.after)});
+                auto* line = new QTreeWidgetItem(item, {titles.value(change.column),
+                                                        oneLine(change.before) + arrow + oneLine(change.after)});
+                // A long composition does not fit the column: the whole of it on hover.
+                line->setToolTip(1, change.before + QStringLiteral("\n\u2193\n") + change.after);
             }
+            item->setExpanded(true);
         }
+        top->setExpanded(!same);
     }
-    m_tree->expandAll();
     m_tree->header()->setStretchLastSection(true);
     m_tree->header()->resizeSection(0, 300);
 
@@ -94,7 +102,7 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     for (const ExchangeBadRow& bad : plan.badRows)
         m_bad->addItem(oneLine(ExchangeBadRowText(bad, lang)));
     m_bad->setVisible(!plan.badRows.isEmpty());
-    m_bad->setMaximumHeight(110);
+    m_bad->setMaximumHeight(90);
 
     auto* ok = new QPushButton(lang.UiText(261), this); // "Применить"
     ok->setObjectName(QStringLiteral("Button_OK"));
@@ -115,7 +123,7 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     layout->addWidget(units);
     layout->addWidget(m_bad);
     layout->addLayout(buttons);
-    resize(720, 520);
+    resize(760, 600);
 }
 
 // ---- the catalogue page's commands ------------------------------------------------------------
@@ -141,7 +149,7 @@ void CataloguePage::exportCatalogue()
     }
     PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
     if (m_shell.setStatusText) // "Сохранено"
-        m_shell.setStatusText(m_shell.lang.UiText(1340) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+        m_shell.setStatusText(m_shell.lang.UiText(1340) + QStringLiteral(": ") + QFileInfo(path).fileName());
 }
 
 void CataloguePage::importCatalogue()

@@ -689,6 +689,7 @@ private slots:
         m_ui.files.enqueue(csv);
         fromMenu("Eksport_Katalog");
         QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(1425)});
+        QCOMPARE(status(*w)->text(), QStringLiteral("Сохранено: каталог.csv"));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray exported = file.readAll();
@@ -716,7 +717,8 @@ private slots:
             auto* tree = child<QTreeWidget>(dlg, "TreeView_Import");
             for (int t = 0; t < tree->topLevelItemCount(); ++t) {
                 QTreeWidgetItem* top = tree->topLevelItem(t);
-                shown << top->text(0) + QStringLiteral(" | ") + top->text(1);
+                shown << top->text(0) + QStringLiteral(" | ") + top->text(1) +
+                             (top->isExpanded() ? QString() : QStringLiteral(" [folded]"));
                 for (int i = 0; i < top->childCount(); ++i) {
                     QTreeWidgetItem* item = top->child(i);
                     shown << QStringLiteral("  ") + item->text(0) + QStringLiteral(" | ") + item->text(1);
@@ -741,7 +743,7 @@ private slots:
             QStringLiteral("    Цена | 150 \u2192 175"),
             QStringLiteral("  Уха | Без изменений"),
             QStringLiteral("  Щи | Без изменений"),
-            QStringLiteral("Салаты | "),
+            QStringLiteral("Салаты | Без изменений [folded]"),
             QStringLiteral("  Оливье | Без изменений"),
             QStringLiteral("Напитки | Новый тип блюд"),
             QStringLiteral("  Морс | Добавится"),

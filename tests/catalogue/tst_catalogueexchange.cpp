@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <quazip.h>
+#include <quazipfile.h>
+
 using namespace pavrel;
 
 namespace {
@@ -277,6 +280,56 @@ private slots:
         ApplyCatalogueImport(d, titleOnly);
         QVERIFY(!d.IsModified);
         QVERIFY(d.TipList.isEmpty());
+    }
+
+    // An OpenDocument sheet as an office suite saves it: number cells, a line break as two
+    // paragraphs, a row repeated, and a title row in English.
+    void odsSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("catalogue.ods"));
+        const QByteArray rows =
+            "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Type</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"string\"><text:p>Name</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"string\"><text:p>Portion</text:p></table:table-cell>"
+            "</table:table-row>"
+            "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"string\">"
+            "<text:p>Супы</text:p></table:table-cell><table:table-cell office:value-type=\"string\">"
+            "<text:p>Уха</text:p><text:p>по-царски</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"float\" office:value=\"0.30000000000000004\"><text:p>0,3</text:p>"
+            "</table:table-cell><table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"420.5\">"
+            "<text:p>420,50</text:p></table:table-cell><table:table-cell office:value-type=\"string\">"
+            "<text:p>Waiter</text:p></table:table-cell></table:table-row>";
+        QuaZip zip(path);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        const QList<std::pair<QString, QByteArray>> parts = {
+            {QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+            {QStringLiteral("content.xml"),
+             "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+             "<table:table table:name=\"T\">" +
+                 rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}};
+        for (const auto& [name, bytes] : parts) {
+            QuaZipFile file(&zip);
+            QVERIFY(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+            file.write(bytes);
+            file.close();
+        }
+        zip.close();
+
+        const WorkbookReadResult read = ReadExchangeSheet(path);
+        QCOMPARE(read.error, WorkbookError::None);
+        AppData d;
+        const ExchangePlan plan = PlanCatalogueImport(d, read.sheet, m_texts, UserLocale::comma());
+        QCOMPARE(plan.added, 1);
+        QCOMPARE(plan.badRows.size(), 1);
+        QCOMPARE(plan.badRows.at(0).reason, ExchangeBadRow::Repeats);
+        const ExchangeRow& row = plan.types.at(0).dishes.at(0).values;
+        QCOMPARE(row.name, QStringLiteral("Уха\nпо-царски"));
+        QCOMPARE(row.portion, 0.1 + 0.2);
+        QCOMPARE(row.price, 420.5);
+        QCOMPARE(row.section, quint8(2));
     }
 
     // The file dialog, a file that cannot be read, and the database's read-only mode.

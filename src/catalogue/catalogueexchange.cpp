@@ -426,6 +426,7 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
     QHash<int, int> entryOfType;
     QHash<QString, int> entryOfNewType;
     QList<QHash<QString, int>> rowOfName; // per entry: trimmed dish name -> its first row
+    QList<QHash<QString, int>> dishOfName; // per entry: trimmed name of a dish it has -> its index
     QSet<QString> unitsSeen;
     for (const AListEdIzm& unit : data.EdIzmList)
         unitsSeen.insert(CleanText(unit.Naim_ED));
@@ -454,6 +455,13 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
         type.typeIndex = found;
         plan.types.append(type);
         rowOfName.append(QHash<QString, int>());
+        QHash<QString, int> dishes;
+        if (found >= 0) {
+            const QList<AListBl>& have = data.TipList.at(found).Bludi;
+            for (int i = int(have.size()) - 1; i >= 0; --i) // the first of a name wins
+                dishes.insert(have.at(i).Naim_Bl.trimmed(), i);
+        }
+        dishOfName.append(dishes);
         const int entry = int(plan.types.size() - 1);
         if (found >= 0) {
             entryOfType.insert(found, entry);
@@ -529,15 +537,9 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
         dish.row = row;
         dish.values = values;
         const AListBl* old = nullptr;
-        if (type.typeIndex >= 0) {
-            const QList<AListBl>& dishes = data.TipList.at(type.typeIndex).Bludi;
-            for (int i = 0; i < dishes.size(); ++i) {
-                if (dishes.at(i).Naim_Bl.trimmed() == values.name) {
-                    dish.dishIndex = i;
-                    old = &dishes.at(i);
-                    break;
-                }
-            }
+        if (const auto it = dishOfName[t].constFind(values.name); it != dishOfName[t].constEnd()) {
+            dish.dishIndex = *it;
+            old = &data.TipList.at(type.typeIndex).Bludi.at(*it);
         }
         bool newUnit = true;
         if (old) {

@@ -701,6 +701,15 @@ private slots:
         QCOMPARE(sheet.cell(2, 7).text, QStringLiteral("Борщ: состав"));
         QVERIFY(!d.IsModified);
 
+        // A folder that is not there: said so, nothing written.
+        const QString nowhere = QDir(m_work->path()).filePath(QStringLiteral("нет/каталог.xlsx"));
+        m_ui.clear();
+        m_ui.files.enqueue(nowhere);
+        fromMenu("Eksport_Katalog");
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(1400) + QStringLiteral(" ") + QDir::toNativeSeparators(nowhere)});
+        QVERIFY(!QFileInfo::exists(nowhere));
+
         // The copy: a dearer borscht, a new type with a dish in a new unit, a row without a name.
         QString text = QString::fromUtf8(exported);
         text.replace(QStringLiteral("Супы;Борщ;100;;150;"), QStringLiteral("Супы;Борщ;100;;175;"));

@@ -109,7 +109,9 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     ok->setEnabled(plan.hasChanges());
     auto* cancel = new QPushButton(lang.UiText(262), this); // "Отмена"
     cancel->setObjectName(QStringLiteral("Button_Cansel"));
-    cancel->setDefault(true);
+    // Enter applies, as in every dialog here, unless there is nothing to apply.
+    ok->setDefault(plan.hasChanges());
+    cancel->setDefault(!plan.hasChanges());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

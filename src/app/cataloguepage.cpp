@@ -204,6 +204,8 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     import->setObjectName(QStringLiteral("Import_E"));
     connect(import, &QAction::triggered, this, &CataloguePage::importDishes);
     m_typeMenu->addAction(import);
+    m_typeMenu->addAction(makeAction(QStringLiteral("Eksport_Katalog"), 1425, {}, &CataloguePage::exportCatalogue));
+    m_typeMenu->addAction(makeAction(QStringLiteral("Import_Katalog"), 1426, {}, &CataloguePage::importCatalogue));
 
     m_dishMenu = new QMenu(this);
     m_dishMenu->setObjectName(QStringLiteral("PopupMenuCLB2"));
@@ -376,7 +378,7 @@ void CataloguePage::applyNetworkMode()
 {
     const bool local = !IsServerMode(m_shell.data);
     for (const char* name : {"Dobv_Tip", "Korr_Tip", "Udal_Tip", "Import_E", "Dobv_Blud", "Izmen_Blud", "Udal_Blud",
-                             "Dobv_Sost", "Udal_Sost"}) {
+                             "Dobv_Sost", "Udal_Sost", "Import_Katalog"}) {
         if (QAction* a = action(QLatin1String(name)))
             a->setEnabled(local);
     }

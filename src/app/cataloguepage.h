@@ -75,6 +75,9 @@ public slots:
     void stepType(bool down);
     // "Импортировать из Excel": the type's dishes from a workbook.
     void importDishes();
+    // The whole catalogue to a spreadsheet, and back with a preview.
+    void exportCatalogue();
+    void importCatalogue();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

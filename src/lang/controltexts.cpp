@@ -88,6 +88,8 @@ QList<ControlTextRow> buildRows()
     b.caption("Korr_Tip", 248, 35);
     b.caption("Udal_Tip", 249, 35);
     b.caption("Import_E", 250, 35);
+    b.caption("Eksport_Katalog", 1425, 60);
+    b.caption("Import_Katalog", 1426, 60);
     b.caption("Dobv_Blud", 252, 35);
     b.caption("Izmen_Blud", 253, 35);
     b.caption("Udal_Blud", 254, 35);

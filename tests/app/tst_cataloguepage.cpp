@@ -9,6 +9,7 @@
 #include "windowfixture.h"
 #include "app/photoviewer.h"
 #include "app/widgets.h"
+#include "catalogue/catalogueexchange.h"
 #include "catalogue/photos.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
@@ -658,6 +659,134 @@ private slots:
         QCOMPARE(m_ui.shownTexts().size(), 1);
         QVERIFY(m_ui.shownTexts().at(0).startsWith(w->language().UiText(1470)));
         QCOMPARE(p.dishModel()->rowCount(), 3);
+    }
+
+    // The type list's menu writes the whole catalogue to CSV and reads an edited copy back
+    // through the preview: cancelled first, then applied.
+    void exchangeCatalogue()
+    {
+        auto w = startWithTypes();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        w->resize(1000, 740);
+        QVERIFY(showActive(*w));
+        d.IsModified = false;
+        QListWidget* types = p.typeList()->list();
+        clickRow(types, 1);
+        QCOMPARE(p.typeRow(), 1);
+        auto fromMenu = [&](const char* name) {
+            const QPoint at = types->visualItemRect(types->item(1)).center();
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, types->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(types->viewport(), &menuEvent);
+            auto* menu = w->findChild<QMenu*>(QStringLiteral("PopupMenuCLB1"));
+            QTRY_VERIFY(menu->isVisible());
+            QAction* command = p.action(QLatin1String(name));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+        };
+
+        const QString csv = QDir(m_work->path()).filePath(QStringLiteral("каталог.csv"));
+        m_ui.clear();
+        m_ui.files.enqueue(csv);
+        fromMenu("Eksport_Katalog");
+        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(1425)});
+        QCOMPARE(status(*w)->text(), QStringLiteral("Сохранено: каталог.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray exported = file.readAll();
+        file.close();
+        const WorkbookSheet sheet = ParseCsv(exported, ExchangeColumnCount).sheet;
+        QCOMPARE(sheet.rowCount(), 5);
+        QCOMPARE(sheet.cell(2, 1).text, QStringLiteral("Супы"));
+        QCOMPARE(sheet.cell(2, 2).text, QStringLiteral("Борщ"));
+        QCOMPARE(sheet.cell(2, 7).text, QStringLiteral("Борщ: состав"));
+        QVERIFY(!d.IsModified);
+
+        // A folder that is not there: said so, nothing written.
+        const QString nowhere = QDir(m_work->path()).filePath(QStringLiteral("нет/каталог.xlsx"));
+        m_ui.clear();
+        m_ui.files.enqueue(nowhere);
+        fromMenu("Eksport_Katalog");
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(1400) + QStringLiteral(" ") + QDir::toNativeSeparators(nowhere)});
+        QVERIFY(!QFileInfo::exists(nowhere));
+
+        // The copy: a dearer borscht, a new type with a dish in a new unit, a row without a name.
+        QString text = QString::fromUtf8(exported);
+        text.replace(QStringLiteral("Супы;Борщ;100;;150;"), QStringLiteral("Супы;Борщ;100;;175;"));
+        text += QStringLiteral("Напитки;Морс;0,5;л;90;Бармен;;\r\nНапитки;;1;;1;;;\r\n");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+
+        QStringList shown;
+        auto preview = [&shown](QDialog& dlg, const char* button) {
+            dlg.show();
+            if (!QTest::qWaitForWindowExposed(&dlg))
+                return int(QDialog::Rejected);
+            auto* tree = child<QTreeWidget>(dlg, "TreeView_Import");
+            for (int t = 0; t < tree->topLevelItemCount(); ++t) {
+                QTreeWidgetItem* top = tree->topLevelItem(t);
+                shown << top->text(0) + QStringLiteral(" | ") + top->text(1) +
+                             (top->isExpanded() ? QString() : QStringLiteral(" [folded]"));
+                for (int i = 0; i < top->childCount(); ++i) {
+                    QTreeWidgetItem* item = top->child(i);
+                    shown << QStringLiteral("  ") + item->text(0) + QStringLiteral(" | ") + item->text(1);
+                    for (int k = 0; k < item->childCount(); ++k)
+                        shown << QStringLiteral("    ") + item->child(k)->text(0) + QStringLiteral(" | ") +
+                                     item->child(k)->text(1);
+                }
+            }
+            // The user looks at the changed dish, then decides.
+            QTreeWidgetItem* borscht = tree->topLevelItem(0)->child(0);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(borscht).center());
+            shown << QStringLiteral("current: ") + (tree->currentItem() ? tree->currentItem()->text(0) : QString());
+            shown << child<QListWidget>(dlg, "ListBox_BadRows")->item(0)->text();
+            shown << child<QLabel>(dlg, "Label_NewUnits")->text();
+            auto* press = child<QPushButton>(dlg, button);
+            QTest::mouseClick(press, Qt::LeftButton, {}, press->rect().center());
+            return dlg.result();
+        };
+        const QStringList expected{
+            QStringLiteral("Супы | "),
+            QStringLiteral("  Борщ | Изменится"),
+            QStringLiteral("    Цена | 150 \u2192 175"),
+            QStringLiteral("  Уха | Без изменений"),
+            QStringLiteral("  Щи | Без изменений"),
+            QStringLiteral("Салаты | Без изменений [folded]"),
+            QStringLiteral("  Оливье | Без изменений"),
+            QStringLiteral("Напитки | Новый тип блюд"),
+            QStringLiteral("  Морс | Добавится"),
+            QStringLiteral("current: Борщ"),
+            QStringLiteral("Строка 7 пропущена: Наименование: нет значения"),
+            QStringLiteral("Новые единицы измерения: л"),
+        };
+
+        m_dialogs.enqueue([&](QDialog& dlg) { return preview(dlg, "Button_Cansel"); });
+        m_ui.files.enqueue(csv);
+        fromMenu("Import_Katalog");
+        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("CatalogueImport")});
+        QCOMPARE(shown, expected);
+        QCOMPARE(d.TipList.size(), 3);
+        QCOMPARE(d.TipList[1].Bludi[0].Cena, 150.0);
+        QVERIFY(!d.IsModified);
+
+        shown.clear();
+        m_dialogs.enqueue([&](QDialog& dlg) { return preview(dlg, "Button_OK"); });
+        m_ui.files.enqueue(csv);
+        fromMenu("Import_Katalog");
+        QCOMPARE(shown, expected);
+        QVERIFY(d.IsModified);
+        QCOMPARE(d.TipList[1].Bludi[0].Cena, 175.0);
+        QCOMPARE(dishNames(d, 3), QStringList{QStringLiteral("Морс")});
+        QCOMPARE(rowTexts(types).last(), QStringLiteral("Напитки"));
+        QCOMPARE(p.typeRow(), 1);
+        QCOMPARE(cellText(p.dishView(), 0, 3), QStringLiteral("175.00"));
+
+        // The read-only database mode leaves the import out.
+        d.cfg.NetworkMode = 2;
+        p.applyNetworkMode();
+        QVERIFY(!p.action(QStringLiteral("Import_Katalog"))->isEnabled());
+        QVERIFY(p.action(QStringLiteral("Eksport_Katalog"))->isEnabled());
     }
 
     void sectionColours()

@@ -38,7 +38,7 @@ const int kUsedLines[] = {
     670,  671,  672,  673,  694,  782,  783,  846,  865,  883,  888,  889,  1018, 1029, 1030, 1031, 1032,
     1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,
     1050, 1066, 1070, 1121, 1184, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449, 1450, 1451,
-    1452, 1453, 1454, 1380};
+    1452, 1453, 1454, 1380, 1425, 1426, 1427, 1428, 1429, 1430, 1431, 1432, 1433, 1434, 1435, 1436, 1437};
 
 class RecordingSink : public ControlTextSink
 {
@@ -223,6 +223,15 @@ void TestLang::builtInTables()
         if (t.count(QLatin1Char('1')) != 1 || t.count(QLatin1Char('5')) != 1)
             faults << QStringLiteral("counter line %1 reads \"%2\"").arg(line).arg(t);
     }
+    // Texts the program fills in keep their markers in every language.
+    const QStringList russian = builtInTable(0);
+    for (int line : {1433, 1434, 1435, 1436, 1437, 1491, 1492}) {
+        for (int k = 1; k <= 4; ++k) {
+            const QString marker = QLatin1Char('%') + QString::number(k);
+            if (table.at(line).count(marker) != russian.at(line).count(marker))
+                faults << QStringLiteral("line %1 lacks or repeats %2: \"%3\"").arg(line).arg(marker, table.at(line));
+        }
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     if (langIndex == 0) {
@@ -257,6 +266,19 @@ void TestLang::builtInTables()
             {1422, "л"},
             {1423, "шт"},
             {1424, "Производственный лист и список закупки"},
+            {1425, "Экспортировать каталог в Excel или CSV"},
+            {1426, "Импортировать каталог из Excel, OpenDocument или CSV"},
+            {1427, "Импорт каталога"},
+            {1428, "Изменение"},
+            {1429, "Добавится"},
+            {1430, "Изменится"},
+            {1431, "Без изменений"},
+            {1432, "Новые единицы измерения:"},
+            {1433, "Строка %1 пропущена: %2"},
+            {1434, "%1: нет значения"},
+            {1435, "%1: неверное значение «%2»"},
+            {1436, "повторяет строку %1"},
+            {1437, "Добавится: %1, изменится: %2, без изменений: %3, пропущено строк: %4"},
             {1440, "Предварительный просмотр"},
             {1454, "Документ"},
             {1470, "Не удалось прочитать книгу"},

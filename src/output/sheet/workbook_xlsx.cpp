@@ -46,6 +46,18 @@ QString xmlSafe(const QString& text)
     return out;
 }
 
+// Text with its carriage returns as character references: a reader turns a bare CR LF into LF.
+void writeText(QXmlStreamWriter& x, const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            x.writeEntityReference(QStringLiteral("#13"));
+        if (!parts.at(i).isEmpty())
+            x.writeCharacters(parts.at(i));
+    }
+}
+
 QString borderStyle(int weight)
 {
     switch (weight) {
@@ -411,7 +423,7 @@ QByteArray sharedStringsXml(const QStringList& strings)
         x.writeStartElement(QStringLiteral("si"));
         x.writeStartElement(QStringLiteral("t"));
         x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        x.writeCharacters(xmlSafe(s));
+        writeText(x, xmlSafe(s));
         x.writeEndElement();
         x.writeEndElement();
     }

@@ -1,6 +1,8 @@
 #include "output/sheet/worksheet.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 #include <algorithm>
 
 namespace pavrel {
@@ -101,6 +103,17 @@ Range& Range::setValue(const QString& text)
     return forEach([&](Cell& c) {
         c.text = cut;
         c.isNumber = c.format.numberFormat.isEmpty() && isWholeNumber(cut);
+    });
+}
+
+Range& Range::setNumber(double value)
+{
+    if (!std::isfinite(value))
+        return *this;
+    const QString text = value == 0.0 ? QStringLiteral("0") : QString::number(value, 'f', QLocale::FloatingPointShortest);
+    return forEach([&](Cell& c) {
+        c.text = text;
+        c.isNumber = true;
     });
 }
 

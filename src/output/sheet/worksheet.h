@@ -107,6 +107,8 @@ public:
 
     // Cells.Item(row, column) = text: the text of every cell (cut to what a cell holds).
     Range& setValue(const QString& text);
+    // A number cell holding exactly this value (written with the fewest digits that read back as it).
+    Range& setNumber(double value);
     Range& setFontName(const QString& name);
     Range& setFontSize(double size);
     Range& setFontBold(bool bold);

@@ -1,0 +1,720 @@
+#include "catalogue/catalogueexchange.h"
+
+#include "catalogue/photos.h"
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/regularfile.h"
+#include "common/textsource.h"
+#include "common/uiport.h"
+#include "lang/languages.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pavrel {
+
+namespace {
+
+// The captions the catalogue already shows for these values.
+constexpr int kTitleLines[ExchangeColumnCount] = {128, 44, 141, 399, 46, 142, 608, 447};
+constexpr int kFirstSectionLine = 41;
+
+// Notices shared with the type import.
+constexpr int kTextCannotRead = 1470;  // "Не удалось прочитать книгу"
+constexpr int kTextDamaged = 1471;     // "Файл повреждён или не является книгой Excel или OpenDocument."
+constexpr int kTextTooManyRows = 1472; // "В листе слишком много строк или ячеек."
+constexpr int kTextTooLong = 1473;     // "В ячейке слишком длинный текст."
+constexpr int kTextTooLarge = 1474;    // "Книга слишком велика."
+
+const QString kSeparator = QStringLiteral("; ");
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Section names of every built-in language, so a sheet made in another language reads too.
+const QList<QStringList>& allSectionNames()
+{
+    static const QList<QStringList> names = [] {
+        QList<QStringList> out;
+        for (const LanguageInfo* info : comboLanguages()) {
+            const QStringList table = builtInTable(info->index);
+            if (table.size() > kFirstSectionLine + 2)
+                out.append(table.mid(kFirstSectionLine, 3));
+        }
+        return out;
+    }();
+    return names;
+}
+
+std::optional<quint8> parseSection(const QString& text, const TextSource& texts)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return quint8(0);
+    bool ok = false;
+    const int number = t.toInt(&ok, 10);
+    if (ok)
+        return number >= 0 && number <= 2 ? std::optional<quint8>(quint8(number)) : std::nullopt;
+    auto find = [&t](const QStringList& names) -> std::optional<quint8> {
+        for (int i = 0; i < names.size() && i < 3; ++i) {
+            if (names.at(i).trimmed().compare(t, Qt::CaseInsensitive) == 0)
+                return quint8(i);
+        }
+        return std::nullopt;
+    };
+    if (auto found = find(texts.derived().SectionNames))
+        return found;
+    for (const QStringList& names : allSectionNames()) {
+        if (auto found = find(names))
+            return found;
+    }
+    return std::nullopt;
+}
+
+quint8 shownSection(quint8 section)
+{
+    return section > 2 ? 0 : section;
+}
+
+QString photoOf(const AppData& data, const QString& foto)
+{
+    if (foto.isEmpty())
+        return foto;
+    const QFileInfo resolved(ResolvePhoto(data, foto));
+    const QFileInfo bare(ResolvePhoto(data, resolved.fileName()));
+    return resolved.absoluteFilePath() == bare.absoluteFilePath() ? resolved.fileName() : foto;
+}
+
+bool samePhoto(const AppData& data, const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return QFileInfo(ResolvePhoto(data, a)).absoluteFilePath() == QFileInfo(ResolvePhoto(data, b)).absoluteFilePath();
+}
+
+QStringList kartTexts(const KartList& kart)
+{
+    QStringList out;
+    for (const AListKart& line : kart)
+        out.append(line.Prod);
+    return out;
+}
+
+QString cellText(const WorkbookSheet& sheet, int row, int column, const UserLocale& locale)
+{
+    return WorkbookCellText(sheet.cell(row, column + 1), locale);
+}
+
+// A number cell as it is; a text cell read as a number.
+std::optional<double> cellNumber(const WorkbookSheet& sheet, int row, int column)
+{
+    const WorkbookCell& cell = sheet.cell(row, column + 1);
+    if (cell.kind == WorkbookCell::Kind::Number)
+        return std::isfinite(cell.value) ? std::optional<double>(cell.value) : std::nullopt;
+    if (cell.kind == WorkbookCell::Kind::Text)
+        return ParseExchangeNumber(cell.text);
+    return std::nullopt;
+}
+
+QString failureText(const TextSource& texts, WorkbookError error)
+{
+    switch (error) {
+    case WorkbookError::TooManyCells:
+        return texts.UiText(kTextTooManyRows);
+    case WorkbookError::TextTooLong:
+        return texts.UiText(kTextTooLong);
+    case WorkbookError::TooLarge:
+        return texts.UiText(kTextTooLarge);
+    default:
+        return texts.UiText(kTextDamaged);
+    }
+}
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+QStringList ExchangeTitles(const TextSource& texts)
+{
+    QStringList out;
+    for (int line : kTitleLines)
+        out.append(texts.UiText(line).trimmed());
+    return out;
+}
+
+QList<ExchangeRow> CatalogueRows(const AppData& data)
+{
+    QList<ExchangeRow> rows;
+    for (const AListTip& tip : data.TipList) {
+        for (const AListBl& dish : tip.Bludi) {
+            ExchangeRow row;
+            row.type = tip.Naim_Tip;
+            row.name = dish.Naim_Bl;
+            row.portion = dish.Porciy;
+            row.unit = dish.Naim_ED;
+            row.price = dish.Cena;
+            row.section = shownSection(dish.Otvets);
+            if (dish.Kart)
+                row.composition = kartTexts(*dish.Kart);
+            row.photo = photoOf(data, dish.Foto);
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+QString ExchangeNumberText(double value, QChar decimalSeparator)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    text.replace(u'.', decimalSeparator);
+    return text;
+}
+
+std::optional<double> ParseExchangeNumber(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    if (t.contains(u',') && t.contains(u'.'))
+        return std::nullopt;
+    t.replace(u',', u'.');
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString ExchangeSectionText(quint8 section, const TextSource& texts)
+{
+    return texts.derived().SectionNames.value(shownSection(section)).trimmed();
+}
+
+QString JoinComposition(const QStringList& lines)
+{
+    // A line holding the separator itself would come back as two: such a composition is given
+    // one line per line of the cell instead (the lines are typed in a one-line field).
+    const bool semicolon = std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u';'); });
+    return lines.join(semicolon ? QStringLiteral("\n") : kSeparator);
+}
+
+QStringList SplitComposition(const QString& text)
+{
+    QStringList out;
+    if (text.contains(u'\n') || text.contains(u'\r')) {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines.replace(u'\r', u'\n');
+        for (const QString& line : lines.split(u'\n')) {
+            if (!isBlank(line))
+                out.append(line);
+        }
+        return out;
+    }
+    const QStringList parts = text.split(u';');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString part = parts.at(i);
+        if (i > 0 && part.startsWith(u' '))
+            part.remove(0, 1);
+        if (!isBlank(part))
+            out.append(part);
+    }
+    return out;
+}
+
+QByteArray CsvBytes(const QList<QStringList>& rows)
+{
+    QString text;
+    for (const QStringList& row : rows) {
+        QStringList fields;
+        for (const QString& field : row)
+            fields.append(csvField(field));
+        text += fields.join(u';') + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QByteArray CatalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale)
+{
+    QList<QStringList> rows{ExchangeTitles(texts)};
+    for (const ExchangeRow& r : CatalogueRows(data)) {
+        rows.append({r.type, r.name, ExchangeNumberText(r.portion, locale.decimalSeparator), r.unit,
+                     ExchangeNumberText(r.price, locale.decimalSeparator), ExchangeSectionText(r.section, texts),
+                     JoinComposition(r.composition), r.photo});
+    }
+    return CsvBytes(rows);
+}
+
+QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale)
+{
+    const QByteArray bytes = CatalogueCsv(data, texts, locale);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return why;
+    }
+    if (!out.commit())
+        return out.errorString();
+    return {};
+}
+
+WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const WorkbookLimits& limits)
+{
+    WorkbookReadResult result;
+    auto fail = [&result](WorkbookError error, const QString& detail) {
+        result.error = error;
+        result.detail = detail;
+        result.sheet.clear();
+        return result;
+    };
+    if (bytes.size() > limits.maxFileBytes)
+        return fail(WorkbookError::TooLarge, QStringLiteral("file too large"));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return fail(WorkbookError::Damaged, QStringLiteral("not UTF-8"));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    // The separator: ';' unless the first record has none outside quotes but a ','.
+    QChar separator = u';';
+    {
+        bool quoted = false, semicolon = false, comma = false;
+        for (const QChar c : std::as_const(text)) {
+            if (c == u'"')
+                quoted = !quoted;
+            else if (!quoted && (c == u'\n' || c == u'\r'))
+                break;
+            else if (!quoted && c == u';')
+                semicolon = true;
+            else if (!quoted && c == u',')
+                comma = true;
+        }
+        if (!semicolon && comma)
+            separator = u',';
+    }
+
+    int row = 1, column = 1, cells = 0;
+    QString field;
+    bool inQuotes = false, wasQuoted = false;
+    auto store = [&]() -> bool {
+        if (column >= 1 && column <= columns && !field.isEmpty()) {
+            if (field.size() > limits.maxTextLength) {
+                fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+                return false;
+            }
+            if (row > limits.maxRows || ++cells > limits.maxCells) {
+                fail(WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
+                return false;
+            }
+            WorkbookCell cell;
+            cell.kind = WorkbookCell::Kind::Text;
+            cell.text = field;
+            result.sheet.setCell(row, column, std::move(cell));
+        }
+        field.clear();
+        wasQuoted = false;
+        return true;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == u'"') {
+                if (i + 1 < n && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field += c;
+            }
+            if (field.size() > limits.maxTextLength)
+                return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+            continue;
+        }
+        if (c == u'"' && field.isEmpty() && !wasQuoted) {
+            inQuotes = true;
+            wasQuoted = true;
+        } else if (c == separator) {
+            if (!store())
+                return result;
+            ++column;
+        } else if (c == u'\r' || c == u'\n') {
+            if (!store())
+                return result;
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            ++row;
+            column = 1;
+            if (row > limits.maxRows + 1)
+                return fail(WorkbookError::TooManyCells, QStringLiteral("too many rows"));
+        } else {
+            field += c;
+            if (field.size() > limits.maxTextLength)
+                return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        }
+    }
+    if (inQuotes)
+        return fail(WorkbookError::Damaged, QStringLiteral("quote left open"));
+    store();
+    return result;
+}
+
+WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& limits)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("csv") && suffix != QLatin1String("txt"))
+        return ReadWorkbookSheet(path, ExchangeColumnCount, limits);
+    WorkbookReadResult result;
+    if (!isRegularFile(path)) {
+        result.error = WorkbookError::CannotOpen;
+        return result;
+    }
+    if (QFileInfo(path).size() > limits.maxFileBytes) {
+        result.error = WorkbookError::TooLarge;
+        result.detail = QStringLiteral("file too large");
+        return result;
+    }
+    const std::optional<QByteArray> bytes = readRegularFile(path, limits.maxFileBytes);
+    if (!bytes) {
+        result.error = WorkbookError::CannotOpen;
+        return result;
+    }
+    return ParseCsv(*bytes, ExchangeColumnCount, limits);
+}
+
+// ---- the plan ---------------------------------------------------------------------------------
+
+ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
+                                 const UserLocale& locale)
+{
+    ExchangePlan plan;
+    const QChar point = locale.decimalSeparator;
+    int first = 1;
+    if (!cellNumber(sheet, 1, ExPortion))
+        first = 2;
+
+    // The plan's entry of each type: existing types by their index, new ones by their name.
+    QHash<int, int> entryOfType;
+    QHash<QString, int> entryOfNewType;
+    QList<QHash<QString, int>> rowOfName; // per entry: trimmed dish name -> its first row
+    QList<QHash<QString, int>> dishOfName; // per entry: trimmed name of a dish it has -> its index
+    QSet<QString> unitsSeen;
+    for (const AListEdIzm& unit : data.EdIzmList)
+        unitsSeen.insert(CleanText(unit.Naim_ED));
+
+    auto typeFor = [&](const QString& name) -> int {
+        // A type by its name as it stands first, so two types differing only in blanks stay apart.
+        int found = -1;
+        for (int i = 0; i < data.TipList.size() && found < 0; ++i) {
+            if (data.TipList.at(i).Naim_Tip == name)
+                found = i;
+        }
+        for (int i = 0; i < data.TipList.size() && found < 0; ++i) {
+            if (data.TipList.at(i).Naim_Tip.trimmed() == name.trimmed())
+                found = i;
+        }
+        if (found >= 0 && entryOfType.contains(found))
+            return entryOfType.value(found);
+        if (found < 0) {
+            if (entryOfNewType.contains(name))
+                return entryOfNewType.value(name);
+            if (entryOfNewType.contains(name.trimmed()))
+                return entryOfNewType.value(name.trimmed());
+        }
+        ExchangeType type;
+        type.name = found >= 0 ? data.TipList.at(found).Naim_Tip : name;
+        type.typeIndex = found;
+        plan.types.append(type);
+        rowOfName.append(QHash<QString, int>());
+        QHash<QString, int> dishes;
+        if (found >= 0) {
+            const QList<AListBl>& have = data.TipList.at(found).Bludi;
+            for (int i = int(have.size()) - 1; i >= 0; --i) // the first of a name wins
+                dishes.insert(have.at(i).Naim_Bl.trimmed(), i);
+        }
+        dishOfName.append(dishes);
+        const int entry = int(plan.types.size() - 1);
+        if (found >= 0) {
+            entryOfType.insert(found, entry);
+        } else {
+            entryOfNewType.insert(name, entry);
+            if (!entryOfNewType.contains(name.trimmed()))
+                entryOfNewType.insert(name.trimmed(), entry);
+        }
+        return entry;
+    };
+
+    for (int row = first; row <= sheet.rowCount(); ++row) {
+        bool blank = true;
+        for (int c = 0; c < ExchangeColumnCount && blank; ++c)
+            blank = isBlank(cellText(sheet, row, c, locale));
+        if (blank)
+            continue;
+        auto bad = [&](ExchangeBadRow::Reason reason, int column, const QString& value = {}, int firstRow = 0) {
+            plan.badRows.append(ExchangeBadRow{row, reason, column, value, firstRow});
+        };
+
+        ExchangeRow values;
+        values.type = cellText(sheet, row, ExType, locale);
+        values.name = cellText(sheet, row, ExName, locale).trimmed();
+        if (isBlank(values.type)) {
+            bad(ExchangeBadRow::NoValue, ExType);
+            continue;
+        }
+        if (values.name.isEmpty()) {
+            bad(ExchangeBadRow::NoValue, ExName);
+            continue;
+        }
+        const QString portionText = cellText(sheet, row, ExPortion, locale);
+        const std::optional<double> portion = cellNumber(sheet, row, ExPortion);
+        if (isBlank(portionText)) {
+            bad(ExchangeBadRow::NoValue, ExPortion);
+            continue;
+        }
+        if (!portion) {
+            bad(ExchangeBadRow::BadValue, ExPortion, portionText.trimmed());
+            continue;
+        }
+        values.portion = *portion;
+        const QString priceText = cellText(sheet, row, ExPrice, locale);
+        const std::optional<double> price = isBlank(priceText) ? std::optional<double>(0.0)
+                                                                : cellNumber(sheet, row, ExPrice);
+        if (!price || *price < 0) {
+            bad(ExchangeBadRow::BadValue, ExPrice, priceText.trimmed());
+            continue;
+        }
+        values.price = *price + 0.0; // no negative zero
+        const QString sectionText = cellText(sheet, row, ExSection, locale);
+        const std::optional<quint8> section = parseSection(sectionText, texts);
+        if (!section) {
+            bad(ExchangeBadRow::BadValue, ExSection, sectionText.trimmed());
+            continue;
+        }
+        values.section = *section;
+        values.unit = cellText(sheet, row, ExUnit, locale).trimmed();
+        values.composition = SplitComposition(cellText(sheet, row, ExComposition, locale));
+        values.photo = cellText(sheet, row, ExPhoto, locale).trimmed();
+
+        const int t = typeFor(values.type);
+        ExchangeType& type = plan.types[t];
+        if (const auto it = rowOfName[t].constFind(values.name); it != rowOfName[t].constEnd()) {
+            bad(ExchangeBadRow::Repeats, -1, {}, *it);
+            continue;
+        }
+        rowOfName[t].insert(values.name, row);
+        values.type = type.name;
+
+        ExchangeDish dish;
+        dish.row = row;
+        dish.values = values;
+        const AListBl* old = nullptr;
+        if (const auto it = dishOfName[t].constFind(values.name); it != dishOfName[t].constEnd()) {
+            dish.dishIndex = *it;
+            old = &data.TipList.at(type.typeIndex).Bludi.at(*it);
+        }
+        bool newUnit = true;
+        if (old) {
+            auto change = [&dish](int column, const QString& before, const QString& after) {
+                dish.changes.append(ExchangeChange{column, before, after});
+            };
+            if (old->Porciy != values.portion)
+                change(ExPortion, ExchangeNumberText(old->Porciy, point), ExchangeNumberText(values.portion, point));
+            if (old->Naim_ED != values.unit)
+                change(ExUnit, old->Naim_ED, values.unit);
+            else
+                newUnit = false;
+            if (old->Cena != values.price)
+                change(ExPrice, ExchangeNumberText(old->Cena, point), ExchangeNumberText(values.price, point));
+            if (shownSection(old->Otvets) != values.section)
+                change(ExSection, ExchangeSectionText(old->Otvets, texts), ExchangeSectionText(values.section, texts));
+            const QStringList oldKart = old->Kart ? kartTexts(*old->Kart) : QStringList();
+            if (oldKart != values.composition)
+                change(ExComposition, JoinComposition(oldKart), JoinComposition(values.composition));
+            if (!samePhoto(data, old->Foto, values.photo))
+                change(ExPhoto, old->Foto, values.photo);
+            dish.kind = dish.changes.isEmpty() ? ExchangeDish::Same : ExchangeDish::Changed;
+        }
+        if (newUnit) {
+            const QString unit = CleanText(values.unit);
+            if (!unit.isEmpty() && !unitsSeen.contains(unit)) {
+                unitsSeen.insert(unit);
+                plan.newUnits.append(unit);
+            }
+        }
+        switch (dish.kind) {
+        case ExchangeDish::Added: ++plan.added; break;
+        case ExchangeDish::Changed: ++plan.changed; break;
+        case ExchangeDish::Same: ++plan.same; break;
+        }
+        type.dishes.append(dish);
+    }
+    return plan;
+}
+
+void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
+{
+    bool changed = false;
+    for (const ExchangeType& type : plan.types) {
+        int t = type.typeIndex;
+        const bool anything = std::any_of(type.dishes.begin(), type.dishes.end(),
+                                          [](const ExchangeDish& d) { return d.kind != ExchangeDish::Same; });
+        if (t < 0) {
+            if (!anything)
+                continue;
+            AListTip tip;
+            tip.Tip_Isp = true;
+            tip.Naim_Tip = type.name;
+            tip.N_Yarl = 0;
+            tip.Izm = true;
+            data.TipList.append(tip);
+            t = int(data.TipList.size() - 1);
+        }
+        if (t >= data.TipList.size())
+            continue;
+        for (const ExchangeDish& d : type.dishes) {
+            const ExchangeRow& v = d.values;
+            if (d.kind == ExchangeDish::Added) {
+                AListBl dish;
+                dish.ID = 0;
+                dish.Blud_Isp = true;
+                dish.Naim_Bl = v.name;
+                dish.Porciy = v.portion;
+                dish.Cena = v.price;
+                dish.Otvets = v.section;
+                dish.Foto = v.photo;
+                KartList kart;
+                for (const QString& line : v.composition)
+                    kart.append(AListKart{0, line, true, false});
+                dish.Kart = newKart(std::move(kart));
+                dish.Izm = true;
+                MatchUnit(data, dish, v.unit);
+                data.TipList[t].Bludi.append(std::move(dish));
+                changed = true;
+            } else if (d.kind == ExchangeDish::Changed) {
+                QList<AListBl>& dishes = data.TipList[t].Bludi;
+                if (d.dishIndex < 0 || d.dishIndex >= dishes.size())
+                    continue;
+                AListBl& dish = dishes[d.dishIndex];
+                dish.Porciy = v.portion;
+                dish.Cena = v.price;
+                dish.Otvets = v.section;
+                if (!samePhoto(data, dish.Foto, v.photo))
+                    dish.Foto = v.photo;
+                if (dish.Naim_ED != v.unit)
+                    MatchUnit(data, dish, v.unit);
+                if (!dish.Kart)
+                    dish.Kart = newKart();
+                if (kartTexts(*dish.Kart) != v.composition) {
+                    // Lines that stay keep their tick; the list itself stays the one requisition
+                    // lines made from the dish share, as when it is edited by hand.
+                    KartList old = *dish.Kart;
+                    KartList lines;
+                    for (const QString& text : v.composition) {
+                        auto it = std::find_if(old.begin(), old.end(), [&text](const AListKart& k) { return k.Prod == text; });
+                        if (it != old.end()) {
+                            lines.append(*it);
+                            old.erase(it);
+                        } else {
+                            lines.append(AListKart{0, text, true, true});
+                        }
+                    }
+                    *dish.Kart = std::move(lines);
+                }
+                dish.Izm = true;
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        data.SetModified();
+}
+
+QString ExchangeBadRowText(const ExchangeBadRow& bad, const TextSource& texts)
+{
+    const QStringList titles = ExchangeTitles(texts);
+    QString reason;
+    switch (bad.reason) {
+    case ExchangeBadRow::NoValue:
+        reason = texts.UiText(exchangelines::NoValue).arg(titles.value(bad.column));
+        break;
+    case ExchangeBadRow::BadValue:
+        reason = texts.UiText(exchangelines::BadValue).arg(titles.value(bad.column), bad.value);
+        break;
+    case ExchangeBadRow::Repeats:
+        reason = texts.UiText(exchangelines::RepeatsRow).arg(bad.firstRow);
+        break;
+    }
+    return texts.UiText(exchangelines::RowSkipped).arg(QString::number(bad.row), reason);
+}
+
+QString ExchangeSummaryText(const ExchangePlan& plan, const TextSource& texts)
+{
+    return texts.UiText(exchangelines::Summary)
+        .arg(plan.added)
+        .arg(plan.changed)
+        .arg(plan.same)
+        .arg(plan.badRows.size());
+}
+
+QString ExchangeImportFilter()
+{
+    return QStringLiteral("Excel, OpenDocument, CSV|*.xlsx;*.ods;*.csv;*.xls|Excel|*.xlsx;*.xls|"
+                          "OpenDocument|*.ods|CSV|*.csv;*.txt");
+}
+
+QString ExchangeExportFilter()
+{
+    return QStringLiteral("Excel|*.xlsx|CSV|*.csv");
+}
+
+std::optional<ExchangePlan> ChooseCatalogueImport(CatalogueEnv env, const UserLocale& locale,
+                                                  const WorkbookLimits& limits)
+{
+    if (IsServerMode(env.data))
+        return std::nullopt;
+    const std::optional<QString> chosen = env.ui.chooseOpenFile(
+        env.texts.UiText(exchangelines::ImportCommand), ExchangeImportFilter(), env.data.ProgramDir, QString());
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    const WorkbookReadResult read = ReadExchangeSheet(*chosen, limits);
+    if (read.error != WorkbookError::None) {
+        const QString why = read.error == WorkbookError::CannotOpen ? QString() : failureText(env.texts, read.error);
+        ShowNotice(env.ui, env.texts,
+                   env.texts.UiText(kTextCannotRead) + QStringLiteral(" ") + QFileInfo(*chosen).fileName() +
+                       (why.isEmpty() ? QString() : QStringLiteral(". ") + why),
+                   true);
+        return std::nullopt;
+    }
+    return PlanCatalogueImport(env.data, read.sheet, env.texts, locale);
+}
+
+} // namespace pavrel

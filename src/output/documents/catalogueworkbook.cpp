@@ -1,0 +1,52 @@
+#include "output/documents/catalogueworkbook.h"
+
+#include "catalogue/catalogueexchange.h"
+#include "output/sheet/workbook.h"
+
+namespace pavrel {
+
+namespace {
+
+// Column widths in characters: wide enough to read a row without opening its cells.
+constexpr double kWidths[ExchangeColumnCount] = {18, 32, 9, 9, 10, 12, 48, 20};
+
+} // namespace
+
+void writeCatalogueWorkbook(Workbook& book, const AppData& data, const TextSource& texts)
+{
+    Worksheet& sheet = book.ActiveSheet();
+    const QStringList titles = ExchangeTitles(texts);
+    for (int c = 0; c < ExchangeColumnCount; ++c) {
+        sheet.Cells(1, c + 1).setNumberFormat(QStringLiteral("@")).setValue(titles.at(c)).setFontBold(true);
+        sheet.Cells(1, c + 1).setColumnWidth(kWidths[c]);
+    }
+    int row = 2;
+    for (const ExchangeRow& r : CatalogueRows(data)) {
+        // Text columns are text cells: a name like "0012" must not turn into a number.
+        auto text = [&sheet, row](int column, const QString& value) {
+            if (!value.isEmpty())
+                sheet.Cells(row, column + 1).setNumberFormat(QStringLiteral("@")).setValue(value);
+        };
+        text(ExType, r.type);
+        text(ExName, r.name);
+        sheet.Cells(row, ExPortion + 1).setNumber(r.portion);
+        text(ExUnit, r.unit);
+        sheet.Cells(row, ExPrice + 1).setNumber(r.price);
+        text(ExSection, ExchangeSectionText(r.section, texts));
+        text(ExComposition, JoinComposition(r.composition));
+        text(ExPhoto, r.photo);
+        ++row;
+    }
+}
+
+QString saveCatalogueWorkbook(const QString& path, const AppData& data, const TextSource& texts)
+{
+    Workbook book;
+    writeCatalogueWorkbook(book, data, texts);
+    QString error;
+    if (!book.saveNative(path, &error))
+        return error.isEmpty() ? path : error;
+    return {};
+}
+
+} // namespace pavrel

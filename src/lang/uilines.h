@@ -19,5 +19,6 @@ inline constexpr int HintXlsx = 1404;            // "Электронная та
 inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Классический" … "Контраст"
 
 inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs
+inline constexpr int HistoryLoading = 1455;      // "Загрузка меню-требований...": the history page while it is read
 
 } // namespace pavrel::lines

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 
@@ -179,21 +179,28 @@ void BM_LoadCatalogue(benchmark::State& state)
 }
 
 // Loading Posl.kdt (10 000 dishes) against decompressing its stream alone, alternately in the
-// same run; load_vs_codec is the ratio of the two totals.
+// same run; load_vs_codec is the ratio of the two totals. Timed in the thread's CPU time, which a
+// busy machine disturbs far less than the wall clock.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 void BM_LoadCatalogueAgainstCodec(benchmark::State& state)
 {
     Fixture& f = fixture();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration codec{};
-    Clock::duration load{};
+    qint64 codec = 0;
+    qint64 load = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const qint64 t0 = threadCpuNs();
         benchmark::DoNotOptimize(lzssUncompress(f.mainPacked));
-        const auto t1 = Clock::now();
+        const qint64 t1 = threadCpuNs();
         auto loaded = std::make_unique<AppData>();
         loaded->setProgramDir(f.dir.path());
         benchmark::DoNotOptimize(LoadMainData(*loaded, f.ui, f.texts));
-        const auto t2 = Clock::now();
+        const qint64 t2 = threadCpuNs();
         state.PauseTiming();
         loaded.reset();
         state.ResumeTiming();
@@ -201,9 +208,9 @@ void BM_LoadCatalogueAgainstCodec(benchmark::State& state)
         load += t2 - t1;
     }
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["codec_ms"] = std::chrono::duration<double, std::milli>(codec).count() / n;
-    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(load).count() / n;
-    state.counters["load_vs_codec"] = codec.count() > 0 ? double(load.count()) / double(codec.count()) : 0.0;
+    state.counters["codec_cpu_ms"] = double(codec) / 1e6 / n;
+    state.counters["load_cpu_ms"] = double(load) / 1e6 / n;
+    state.counters["load_vs_codec"] = codec > 0 ? double(load) / double(codec) : 0.0;
 }
 
 void BM_SaveHistory(benchmark::State& state)

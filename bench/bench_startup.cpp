@@ -86,8 +86,13 @@ struct DataSet
     }
 };
 
-// Milliseconds from starting the process to its first frame.
-double startUp(const QString& program, const QString& workingDir)
+struct StartUp
+{
+    double wallMs = 0; // from starting the process to its first frame
+    double cpuMs = 0;  // the CPU time the process had used by then (less noisy on a busy machine)
+};
+
+StartUp startUp(const QString& program, const QString& workingDir)
 {
     QProcess p;
     p.setProgram(program);
@@ -105,8 +110,8 @@ double startUp(const QString& program, const QString& workingDir)
     const qsizetype at = out.indexOf("first-frame ");
     if (at < 0)
         qFatal("%s printed no first frame", qPrintable(program));
-    const qint64 frame = out.mid(at + 12).trimmed().toLongLong();
-    return double(frame - start) / 1e6;
+    const QList<QByteArray> fields = out.mid(at + 12).trimmed().split(' ');
+    return {double(fields.value(0).toLongLong() - start) / 1e6, double(fields.value(1).toLongLong()) / 1e6};
 }
 
 double median(std::vector<double> v)
@@ -121,18 +126,26 @@ void BM_StartUpToFirstFrame(benchmark::State& st)
     // Warm the page cache and the font cache once, as a second start of the day would.
     startUp(set.minimal, set.dir.path());
     startUp(set.program, set.dir.path());
-    std::vector<double> minimal;
-    std::vector<double> program;
+    std::vector<double> minimal, program, minimalCpu, programCpu;
     for (auto _ : st) {
-        minimal.push_back(startUp(set.minimal, set.dir.path()));
-        program.push_back(startUp(set.program, set.dir.path()));
-        st.SetIterationTime(program.back() / 1000.0);
+        const StartUp m = startUp(set.minimal, set.dir.path());
+        const StartUp p = startUp(set.program, set.dir.path());
+        minimal.push_back(m.wallMs);
+        program.push_back(p.wallMs);
+        minimalCpu.push_back(m.cpuMs);
+        programCpu.push_back(p.cpuMs);
+        st.SetIterationTime(p.wallMs / 1000.0);
     }
     const double m = median(minimal);
     const double p = median(program);
+    const double mc = median(minimalCpu);
+    const double pc = median(programCpu);
     st.counters["minimal_ms"] = m;
     st.counters["program_ms"] = p;
     st.counters["ratio"] = m > 0 ? p / m : 0.0;
+    st.counters["minimal_cpu_ms"] = mc;
+    st.counters["program_cpu_ms"] = pc;
+    st.counters["cpu_ratio"] = mc > 0 ? pc / mc : 0.0;
     st.counters["main_block_MB"] = double(set.mainBytes) / 1e6;
     st.counters["history_block_MB"] = double(set.historyBytes) / 1e6;
 }

@@ -1,5 +1,6 @@
 // Linked into the start-up probes: when the first window has painted and flushed its first
-// frame, prints "first-frame <CLOCK_MONOTONIC ns>" on stdout and leaves the event loop.
+// frame, prints "first-frame <CLOCK_MONOTONIC ns> <process CPU ns>" on stdout and leaves the
+// event loop.
 
 #include <QApplication>
 #include <QTimer>
@@ -25,8 +26,11 @@ protected:
         // call, so the next turn of the event loop comes after the frame is out.
         QTimer::singleShot(0, [] {
             timespec t{};
+            timespec cpu{};
             clock_gettime(CLOCK_MONOTONIC, &t);
-            std::printf("first-frame %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::printf("first-frame %lld %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec,
+                        static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });

@@ -1,9 +1,14 @@
 // The dish list with 10 000 dishes in one type: showing it (RefreshDishList and a paint) and
-// sorting it, side by side with filling the same rows into a bare QStandardItemModel shown in
-// the same kind of view, the baseline the list is measured against.
+// sorting it, side by side with filling and sorting the same rows in a bare QStandardItemModel
+// shown in the same kind of view, the baselines the list is measured against. Every view is
+// exposed and has the size of the page's list in the default window; paints_per_iter shows
+// that each iteration really painted.
+
+#include "benchpaint.h"
 
 #include "app/cataloguepage.h"
 #include "app/dishlistmodel.h"
+#include "app/widgets.h"
 #include "common/format.h"
 #include "lang/language.h"
 #include "support/fixedclock.h"
@@ -11,6 +16,7 @@
 #include "support/scriptedui.h"
 
 #include <QApplication>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -37,20 +43,35 @@ struct Fixture
         data.cfg.ShowWarnings = false;
         data.cfg.SoundsOn = false;
         page.resize(1200, 700);
-        page.show();
         page.RefreshTypeList(0);
+        bench::showAtViewSize(&page, page.dishView());
+        // The width comes from the splitter between the type list and the dishes.
+        QSplitter* split = page.splitter();
+        QTableView* view = page.dishView();
+        const int extra = split->widget(1)->width() - view->width();
+        const int total = split->sizes().value(0) + split->sizes().value(1);
+        split->setSizes({total - bench::kPageViewSize.width() - extra, bench::kPageViewSize.width() + extra});
+        if (!bench::showAtViewSize(&page, view))
+            qFatal("the dish list could not be shown at the page's size");
     }
-    void paint() { page.dishView()->viewport()->repaint(); }
+    void paint() { bench::paintNow(page.dishView()); }
 };
+
+void reportPaints(benchmark::State& st, const bench::PaintCounter& paints)
+{
+    st.counters["paints_per_iter"] = double(paints.count) / double(std::max<benchmark::IterationCount>(st.iterations(), 1));
+}
 
 void BM_RefreshDishList(benchmark::State& st)
 {
     Fixture f;
+    const bench::PaintCounter paints(f.page.dishView()->viewport());
     for (auto _ : st) {
         f.page.RefreshDishList(true);
         f.paint();
     }
     st.SetItemsProcessed(st.iterations() * kDishes);
+    reportPaints(st, paints);
 }
 BENCHMARK(BM_RefreshDishList)->Unit(benchmark::kMicrosecond);
 
@@ -58,26 +79,35 @@ void BM_SortDishList(benchmark::State& st)
 {
     Fixture f;
     const int column = int(st.range(0));
+    const bench::PaintCounter paints(f.page.dishView()->viewport());
     for (auto _ : st) {
         f.page.sortByColumn(column); // alternates ascending and descending
         f.paint();
     }
     st.SetItemsProcessed(st.iterations() * kDishes);
+    reportPaints(st, paints);
 }
 BENCHMARK(BM_SortDishList)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-// The baseline: the same five texts per row put into a QStandardItemModel.
-void BM_StandardModelFill(benchmark::State& st)
+// The baselines: the same five texts per row in a QStandardItemModel, in a view of the same size.
+struct Baseline
 {
     Fixture f;
     QStandardItemModel model;
     QTableView view;
-    view.setModel(&model);
-    view.resize(1200, 500);
-    view.show();
-    const QList<AListBl>& bludi = f.data.TipList.at(0).Bludi;
-    const QStringList& sections = f.lang.derived().SectionNames;
-    for (auto _ : st) {
+
+    Baseline()
+    {
+        view.setModel(&model);
+        view.resize(bench::kPageViewSize);
+        fill();
+        if (!bench::showAtViewSize(&view, &view))
+            qFatal("the baseline view could not be shown");
+    }
+    void fill()
+    {
+        const QList<AListBl>& bludi = f.data.TipList.at(0).Bludi;
+        const QStringList& sections = f.lang.derived().SectionNames;
         model.clear();
         model.setColumnCount(5);
         for (const AListBl& d : bludi) {
@@ -89,11 +119,38 @@ void BM_StandardModelFill(benchmark::State& st)
                              new QStandardItem(CommaToDot(FormatMoney(d.Cena, 1, f.locale))),
                              new QStandardItem(sections.value(d.Otvets))});
         }
-        view.viewport()->repaint();
+    }
+};
+
+void BM_StandardModelFill(benchmark::State& st)
+{
+    Baseline b;
+    const bench::PaintCounter paints(b.view.viewport());
+    for (auto _ : st) {
+        b.fill();
+        bench::paintNow(&b.view);
     }
     st.SetItemsProcessed(st.iterations() * kDishes);
+    reportPaints(st, paints);
 }
 BENCHMARK(BM_StandardModelFill)->Unit(benchmark::kMicrosecond);
+
+// Sorting by the texts the view shows, alternating the order as a header click does.
+void BM_StandardModelSort(benchmark::State& st)
+{
+    Baseline b;
+    const int column = int(st.range(0));
+    const bench::PaintCounter paints(b.view.viewport());
+    bool descending = false;
+    for (auto _ : st) {
+        b.model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        descending = !descending;
+        bench::paintNow(&b.view);
+    }
+    st.SetItemsProcessed(st.iterations() * kDishes);
+    reportPaints(st, paints);
+}
+BENCHMARK(BM_StandardModelSort)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

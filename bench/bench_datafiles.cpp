@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <atomic>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 
@@ -31,10 +32,12 @@ namespace {
 
 std::atomic<long long> g_live{0};
 std::atomic<long long> g_peak{0};
+// Counting costs two atomic updates per call: only BM_LoadCatalogue, which reports memory, pays.
+std::atomic<bool> g_counting{false};
 
 void counted(void* p, long long sign)
 {
-    if (!p)
+    if (!p || !g_counting.load(std::memory_order_relaxed))
         return;
     const long long now = g_live.fetch_add(sign * (long long)malloc_usable_size(p)) + sign * (long long)malloc_usable_size(p);
     long long peak = g_peak.load();
@@ -149,6 +152,8 @@ void BM_LoadCatalogue(benchmark::State& state)
     Fixture& f = fixture();
     qint64 peakGrowthKb = 0;
     long long keptBytes = 0;
+    g_live.store(0);
+    g_counting.store(true);
     for (auto _ : state) {
         state.PauseTiming();
         const long long before = g_live.load();
@@ -165,11 +170,47 @@ void BM_LoadCatalogue(benchmark::State& state)
         loaded.reset(); // freeing is not part of loading
         state.ResumeTiming();
     }
+    g_counting.store(false);
     // What a loaded catalogue keeps, measured the same way as the peak.
     const double inMemory = double(keptBytes);
     state.counters["catalogue_in_memory_kb"] = inMemory / 1024.0;
     state.counters["peak_growth_kb"] = double(peakGrowthKb);
     state.counters["peak_ratio"] = double(peakGrowthKb) * 1024.0 / inMemory;
+}
+
+// Loading Posl.kdt (10 000 dishes) against decompressing its stream alone, alternately in the
+// same run; load_vs_codec is the ratio of the two totals. Timed in the thread's CPU time, which a
+// busy machine disturbs far less than the wall clock.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+void BM_LoadCatalogueAgainstCodec(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qint64 codec = 0;
+    qint64 load = 0;
+    for (auto _ : state) {
+        const qint64 t0 = threadCpuNs();
+        benchmark::DoNotOptimize(lzssUncompress(f.mainPacked));
+        const qint64 t1 = threadCpuNs();
+        auto loaded = std::make_unique<AppData>();
+        loaded->setProgramDir(f.dir.path());
+        benchmark::DoNotOptimize(LoadMainData(*loaded, f.ui, f.texts));
+        const qint64 t2 = threadCpuNs();
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
+        codec += t1 - t0;
+        load += t2 - t1;
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["codec_cpu_ms"] = double(codec) / 1e6 / n;
+    state.counters["load_cpu_ms"] = double(load) / 1e6 / n;
+    state.counters["load_vs_codec"] = codec > 0 ? double(load) / double(codec) : 0.0;
 }
 
 void BM_SaveHistory(benchmark::State& state)
@@ -210,6 +251,7 @@ BENCHMARK(BM_CodecCompressCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecUncompressCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogueAgainstCodec)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CodecHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond);

@@ -4,10 +4,12 @@
 #include "app/pagehelpers.h"
 #include "app/reportcommands.h"
 #include "app/requisitionmodels.h"
+#include "lang/uilines.h"
 #include "requisitions/history.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -96,6 +98,30 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
         openSelected();
     });
     connect(header, &QHeaderView::sectionClicked, this, &HistoryPage::sortBy);
+}
+
+void HistoryPage::setLoading(bool loading)
+{
+    if (!m_loading) {
+        if (!loading)
+            return;
+        m_loading = new QLabel(this);
+        m_loading->setObjectName(QStringLiteral("HistoryLoading"));
+        m_loading->setAlignment(Qt::AlignCenter);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_loading);
+    }
+    m_loading->setText(m_shell.lang.UiText(lines::HistoryLoading));
+    m_loading->setVisible(loading);
+    m_list->setEnabled(!loading);
+    if (loading)
+        m_list->setCursor(Qt::BusyCursor);
+    else
+        m_list->unsetCursor();
+}
+
+bool HistoryPage::isLoading() const
+{
+    return m_loading && !m_loading->isHidden();
 }
 
 ReqContext HistoryPage::ctx()

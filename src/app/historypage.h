@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QMenu;
 class QTableView;
 
@@ -23,6 +24,10 @@ public:
     // Shows MtyList again and selects the row last clicked.
     void refresh();
     QTableView* list() const { return m_list; }
+    // While the stored requisitions are still being read: a notice above the list, and the list
+    // takes no clicks or keys, so nothing can act on a history that is not all there.
+    void setLoading(bool loading);
+    bool isLoading() const;
     HistoryListModel* model() const { return m_model; }
 
     void openSelected();
@@ -49,6 +54,7 @@ private:
     HistoryListModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
     ColumnFitter* m_fit = nullptr;
+    QLabel* m_loading = nullptr; // made when first needed
 };
 
 } // namespace pavrel

@@ -11,6 +11,7 @@
 #include "app/widgets.h"
 #include "common/messages.h"
 #include "common/version.h"
+#include "data/historyloader.h"
 #include "output/office/office.h"
 #include "output/reports/reporttemplates.h"
 #include "update/updatecheck.h"
@@ -110,6 +111,13 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
     m_savedTimer.setSingleShot(true);
     connect(&m_savedTimer, &QTimer::timeout, this, [this] { statusBar()->clearMessage(); });
     m_update = std::make_unique<UpdateCheck>(m_env.ui, m_lang);
+    m_historyLoader = std::make_unique<HistoryLoader>(m_data, [this] {
+        m_history->setLoading(false);
+        m_history->refresh();
+        if (activePage() == PageHistory && !appMenuShown())
+            onPageChanged(PageHistory);
+    });
+    m_shell.ensureHistory = [this] { m_historyLoader->ensureLoaded(); };
 }
 
 TAForm1::~TAForm1() = default; // the update check stops and waits for its fetch

@@ -34,6 +34,7 @@ class PrintPage;
 class RequisitionPage;
 class SettingsPages;
 class HintSwitch;
+class HistoryLoader;
 class UiPort;
 class UpdateCheck;
 
@@ -113,6 +114,8 @@ public:
     const QSet<QString>& unboundControls() const { return m_unbound; }
 
     bool layoutReady() const { return m_layoutReady; }
+    // The history file is still being read (it is read after the first frame).
+    bool historyPending() const;
     UpdateCheck& updateCheck() { return *m_update; }
     // Tests answer modal dialogs through this instead of exec().
     void setDialogRunner(std::function<int(QDialog&)> run) { m_shell.execDialog = std::move(run); }
@@ -123,6 +126,7 @@ public:
     QtOutputPort& outputPort() { return *m_outputPort; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -157,6 +161,7 @@ private:
     QString m_reportDesignerLanguage;
     QSet<QString> m_unbound;
     bool m_layoutReady = false;
+    bool m_firstFrameSeen = false;
     bool m_closing = false;
 
     QStackedWidget* m_stack = nullptr;
@@ -188,6 +193,7 @@ private:
     std::unique_ptr<QtOutputPort> m_outputPort;
     std::unique_ptr<Office> m_office;
     std::unique_ptr<ReportTemplates> m_reports;
+    std::unique_ptr<HistoryLoader> m_historyLoader; // before m_data goes: waits for its read
 };
 
 } // namespace pavrel

@@ -18,6 +18,7 @@
 #include "common/uiport.h"
 #include "common/regularfile.h"
 #include "data/datafile.h"
+#include "data/historyloader.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
@@ -124,9 +125,10 @@ void TAForm1::FormCreate()
         deriveReportFont();
     });
     guarded([&] { runApplyLanguage(); });
+    // A stored history is read after the first frame; its page shows that it is loading.
     guarded([&] {
-        if (d.cfg.NetworkMode != 2 && d.cfg.SaveMty)
-            LoadHistory(d);
+        if (d.cfg.NetworkMode != 2 && d.cfg.SaveMty && m_historyLoader->defer())
+            m_history->setLoading(true);
     });
     guarded([&] {
         if (d.cfg.SaveMty)
@@ -345,6 +347,8 @@ void TAForm1::showHelp()
 
 void TAForm1::saveAll(SaveKind kind)
 {
+    // The stored requisitions must be in memory before anything writes the history.
+    m_historyLoader->ensureLoaded();
     collectLayout();
     SaveContext ctx;
     ctx.firstStart = kind == SaveKind::FirstStart;
@@ -532,6 +536,21 @@ void TAForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     LayoutStatusBar();
+}
+
+bool TAForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !m_firstFrameSeen) {
+        m_firstFrameSeen = true;
+        // The next turn of the event loop comes after this frame is on the screen.
+        QTimer::singleShot(0, this, [this] { m_historyLoader->start(); });
+    }
+    return QMainWindow::event(event);
+}
+
+bool TAForm1::historyPending() const
+{
+    return m_historyLoader->pending();
 }
 
 void TAForm1::showEvent(QShowEvent* event)

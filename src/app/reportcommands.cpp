@@ -44,6 +44,8 @@ namespace {
 
 HistoryReportInput historyInput(Shell& shell, double from, double to, bool showAll)
 {
+    if (shell.ensureHistory)
+        shell.ensureHistory();
     return {shell.data.MtyList, from, to, showAll, shell.data.cfg, shell.lang, shell.locale,
             reportFontName(shell.data.cfg)};
 }

@@ -34,6 +34,8 @@ struct Shell
     Office* office = nullptr;
     // The report templates in force (built in, or the user's files).
     ReportTemplates* reports = nullptr;
+    // Brings the history into MtyList when it is still being read after start-up.
+    std::function<void()> ensureHistory;
 };
 
 // The column header of a list view (tree or table).

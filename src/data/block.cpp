@@ -94,24 +94,72 @@ double BlockReader::real()
     return v;
 }
 
-QString BlockReader::text()
+bool BlockReader::textAt(quint16& field, const uchar*& units, qsizetype& n)
 {
     if (!need(2))
-        return {};
-    const quint16 field = qFromLittleEndian<quint16>(m_data.constData() + m_pos);
+        return false;
+    field = qFromLittleEndian<quint16>(m_data.constData() + m_pos);
     m_pos += 2;
     if (!need(field))
-        return {};
+        return false;
     const uchar* p = reinterpret_cast<const uchar*>(m_data.constData() + m_pos);
-    qsizetype n = 0;
-    while (2 * n + 1 < field && (p[2 * n] | p[2 * n + 1]) != 0)
+    const qsizetype whole = field / 2;
+    n = 0;
+    // Four units at a time until a word holds a zero unit, then unit by unit to the first zero.
+    while (n + 4 <= whole) {
+        quint64 w;
+        std::memcpy(&w, p + 2 * n, 8);
+        if (((w - 0x0001000100010001ULL) & ~w & 0x8000800080008000ULL) != 0)
+            break;
+        n += 4;
+    }
+    while (n < whole && (p[2 * n] | p[2 * n + 1]) != 0)
         ++n;
+    units = p;
+    return true;
+}
+
+QString BlockReader::text()
+{
+    quint16 field = 0;
+    const uchar* p = nullptr;
+    qsizetype n = 0;
+    if (!textAt(field, p, n))
+        return {};
     // The text's own allocation: its units, the terminator, the header and the heap's share.
     if (n > 0 && !charge(2 * n + 48))
         return {};
     QString out(n, Qt::Uninitialized);
     qFromLittleEndian<quint16>(p, n, out.data());
     m_pos += field;
+    return out;
+}
+
+QString BlockReader::text(QList<QString>& known)
+{
+    quint16 field = 0;
+    const uchar* p = nullptr;
+    qsizetype n = 0;
+    if (!textAt(field, p, n))
+        return {};
+    for (const QString& k : std::as_const(known)) {
+        if (k.size() != n)
+            continue;
+        qsizetype i = 0;
+        while (i < n && qFromLittleEndian<quint16>(p + 2 * i) == k.at(i).unicode())
+            ++i;
+        if (i == n) {
+            m_pos += field;
+            return k;
+        }
+    }
+    if (n > 0 && !charge(2 * n + 48))
+        return {};
+    QString out(n, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(p, n, out.data());
+    m_pos += field;
+    if (n > 0 && known.size() < kKnownTexts)
+        known.append(out);
     return out;
 }
 

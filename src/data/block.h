@@ -3,6 +3,7 @@
 // the version tag, list counts and the end byte.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace pavrel {
@@ -54,6 +55,11 @@ public:
     qint32 int32();
     double real();
     QString text();
+    // text() for the few texts that repeat throughout a block (the units): a stored text equal to
+    // one of `known` shares it instead of taking memory of its own; a new one joins `known`
+    // while it holds fewer than kKnownTexts.
+    QString text(QList<QString>& known);
+    static constexpr qsizetype kKnownTexts = 16;
     // True when the tag reads "2.10f".
     bool versionTag();
     // The item count of a list (the stored value + 1); a negative or impossible count fails the
@@ -67,6 +73,8 @@ public:
 
 private:
     bool need(qsizetype n);
+    // The stored text at the position: its field length and its units up to the first zero unit.
+    bool textAt(quint16& field, const uchar*& units, qsizetype& n);
     bool charge(qint64 bytes);
 
     const QByteArray& m_data;

@@ -431,7 +431,12 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t *compressed, uint32_t compresse
         }
         uint8_t *dst = out + pos;
         const uint8_t *src = dst - distance;
-        if (distance >= length) {
+        if (distance >= 8 && size - pos >= length + 7) {
+            // Eight bytes at a time: each step reads only bytes written before it, as the byte
+            // loop would; the few bytes past the match are written over by the next tokens.
+            for (uint32_t k = 0; k < length; k += 8)
+                std::memcpy(dst + k, src + k, 8);
+        } else if (distance >= length) {
             std::memcpy(dst, src, length);
         } else {
             for (uint32_t k = 0; k < length; ++k)

@@ -130,6 +130,7 @@ void writeCatalogue(BlockWriter& w, QList<AListTip>& tips)
 QList<AListTip> readCatalogue(BlockReader& r)
 {
     QList<AListTip> tips;
+    QList<QString> units; // a catalogue uses a handful of units: each is kept once
     const qsizetype nTips = r.count(kMinType, sizeof(AListTip));
     tips.reserve(nTips);
     for (qsizetype t = 0; t < nTips && !r.failed(); ++t) {
@@ -145,7 +146,7 @@ QList<AListTip> readCatalogue(BlockReader& r)
             bl.Naim_Bl = r.text();
             bl.Foto = r.text();
             bl.Porciy = r.real();
-            bl.Naim_ED = r.text();
+            bl.Naim_ED = r.text(units);
             bl.Cena = r.real();
             bl.Otvets = r.byte();
             KartList& kart = *bl.Kart;

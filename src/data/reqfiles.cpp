@@ -248,23 +248,38 @@ void sortHistoryNewestFirst(AppData& data)
     data.SortDescending = true;
 }
 
-void LoadHistory(AppData& data)
+HistoryRead readHistoryFile(const QString& path)
 {
+    HistoryRead read;
+    // Any exception while reading counts as a damaged file.
     try {
-        HistoryContent content;
-        const ReadResult file = readDataFile(data.dataPath(kHistoryFile));
-        if (file.status == ReadStatus::Ok && parseHistoryBlock(file.block, content) == BlockStatus::Ok) {
-            const bool late = !data.MtyList.isEmpty();
-            data.MtyList.append(std::move(content.MtyList));
-            data.cfg.NextMtyId = late ? std::max(data.cfg.NextMtyId, content.NextMtyId) : content.NextMtyId;
-        } else if (file.status != ReadStatus::Missing) {
-            markDamagedAtStart(data, kHistoryFile);
-        }
+        const ReadResult file = readDataFile(path);
+        read.missing = file.status == ReadStatus::Missing;
+        read.ok = file.status == ReadStatus::Ok && parseHistoryBlock(file.block, read.content) == BlockStatus::Ok;
     } catch (...) {
+        read.ok = false;
+        read.missing = false;
+        read.content = HistoryContent{};
+    }
+    return read;
+}
+
+void applyHistory(AppData& data, HistoryRead read)
+{
+    if (read.ok) {
+        const bool late = !data.MtyList.isEmpty();
+        data.MtyList.append(std::move(read.content.MtyList));
+        data.cfg.NextMtyId = late ? std::max(data.cfg.NextMtyId, read.content.NextMtyId) : read.content.NextMtyId;
+    } else if (!read.missing) {
         markDamagedAtStart(data, kHistoryFile);
     }
     data.HistoryLoaded = true;
     sortHistoryNewestFirst(data);
+}
+
+void LoadHistory(AppData& data)
+{
+    applyHistory(data, readHistoryFile(data.dataPath(kHistoryFile)));
 }
 
 } // namespace pavrel

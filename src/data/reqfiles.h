@@ -38,7 +38,19 @@ void LoadCurrentRequisition(AppData& data);
 
 // Reads the history silently into MtyList (newest first) and NextMtyId. Requisitions already in
 // MtyList stay; when some do (the file is read late), NextMtyId keeps the larger number.
+// The same as applyHistory(data, readHistoryFile(data.dataPath(kHistoryFile))).
 void LoadHistory(AppData& data);
+
+// What reading the history file gave. readHistoryFile touches nothing but the file, so it may
+// run on another thread; applyHistory then takes the result into the data on the data's thread.
+struct HistoryRead
+{
+    bool ok = false;      // content holds the file's requisitions
+    bool missing = false; // there is no history file (nothing to keep)
+    HistoryContent content;
+};
+HistoryRead readHistoryFile(const QString& path);
+void applyHistory(AppData& data, HistoryRead read);
 
 // Sorts by DAT_SOZ, newest first, and records that sort state.
 void sortHistoryNewestFirst(AppData& data);

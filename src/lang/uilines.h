@@ -19,6 +19,7 @@ inline constexpr int HintXlsx = 1404;            // "Электронная та
 inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Классический" … "Контраст"
 
 inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs
+inline constexpr int HistoryLoading = 1455;      // "Загрузка меню-требований...": the history page while it is read
 
 inline constexpr int ProductionSheet = 1415;     // "Производственный лист"
 inline constexpr int PurchaseList = 1416;        // "Список закупки"

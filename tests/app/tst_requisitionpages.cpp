@@ -9,6 +9,8 @@
 #include "app/requisitionmodels.h"
 #include "app/requisitionpage.h"
 #include "app/widgets.h"
+#include "data/datafile.h"
+#include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
@@ -35,6 +37,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QLabel>
+#include <QSemaphore>
+
+#include <chrono>
+#include <thread>
 
 using namespace pavrel;
 
@@ -60,6 +66,14 @@ AListTip soups()
 QString cell(QAbstractItemModel* m, int row, int col)
 {
     return m->index(row, col).data().toString();
+}
+
+// Holds the reading of the history file until released, standing for a large file on a slow disk.
+QSemaphore g_historyGate;
+void holdHistoryRead(const QString& path)
+{
+    if (path.endsWith(kHistoryFile))
+        g_historyGate.tryAcquire(1, 10000);
 }
 
 } // namespace
@@ -95,6 +109,30 @@ class TestRequisitionPages : public QObject, protected WindowFixture
         w->setActivePage(PageCatalogue);
         w->setActivePage(PageRequisition);
         return w;
+    }
+    // A program folder as a user leaves it: the soups in Posl.kdt and stored requisitions 1..count
+    // (the next number count + 1) in mtistr.kdt.
+    void writeDataFiles(int count)
+    {
+        AppData d;
+        d.setProgramDir(m_program->path());
+        d.TipList = {soups()};
+        for (int i = 1; i <= count; ++i) {
+            AListMTy m;
+            m.ID = i;
+            m.ZAKAZCIK = QStringLiteral("Заказчик %1").arg(i);
+            m.DAT_SOZ = 46000 + i;
+            m.DAT_MRP = toDateTimeReal(m_clock.at.addDays(i));
+            AListBlz line;
+            line.Naim_Bl = QStringLiteral("Борщ");
+            line.Kol = i;
+            m.Bluda = {line};
+            d.MtyList.append(m);
+        }
+        FixedTexts texts;
+        QCOMPARE(WriteDataFile(d.dataPath(kMainDataFile), buildMainBlock(d), false, m_ui, texts), WriteResult::Written);
+        QCOMPARE(WriteDataFile(d.dataPath(kHistoryFile), buildHistoryBlock(d.MtyList, count + 1), false, m_ui, texts),
+                 WriteResult::Written);
     }
     static void fillOrder(QDialog& d, const QString& customer, const QString& time, double payment)
     {
@@ -192,13 +230,93 @@ private slots:
         QVERIFY(!customer->isEnabled());
         QCOMPARE(customer->cursorPosition(), 0); // shown from its start
 
-        // A restart shows the history and the current lines again.
+        // A restart shows the history (read once the window is up) and the current lines again.
         w.reset();
         auto again = start();
+        QVERIFY(showActive(*again));
+        QTRY_VERIFY(!again->historyPending());
         QCOMPARE(histPage(*again)->list()->model()->rowCount(), 1);
         QCOMPARE(again->data().CurMty.ID, 1);
         QCOMPARE(reqPage(*again)->lineModel()->rowCount(), 6);
         QVERIFY(!again->data().IsModified);
+    }
+
+    // The stored requisitions are read after the first frame; until then their page says so and
+    // takes no clicks.
+    void historyIsReadAfterTheFirstFrame()
+    {
+        writeDataFiles(3);
+        auto w = start();
+        HistoryPage* page = histPage(*w);
+        QVERIFY(w->historyPending());
+        QVERIFY(w->data().MtyList.isEmpty());
+        QVERIFY(page->isLoading());
+        auto* notice = page->findChild<QLabel*>(QStringLiteral("HistoryLoading"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), w->language().UiText(1455));
+        QVERIFY(!page->list()->isEnabled());
+
+        QVERIFY(showActive(*w));
+        QTRY_VERIFY(!w->historyPending());
+        QVERIFY(!page->isLoading());
+        QVERIFY(page->list()->isEnabled());
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("Ribbon1"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(PageHistory).center());
+        QCOMPARE(w->activePage(), int(PageHistory));
+        QCOMPARE(page->list()->model()->rowCount(), 3);
+        QCOMPARE(cell(page->list()->model(), 0, 3), QStringLiteral("Заказчик 3")); // newest first
+        clickCell(page->list(), 2, 3);
+        QCOMPARE(page->list()->currentIndex().row(), 2);
+        QCOMPARE(w->data().cfg.NextMtyId, 4);
+    }
+
+    // A requisition saved while the history is still being read joins the stored ones: none is
+    // lost, the numbering goes on, and the late read adds nothing twice.
+    void saveWhileTheHistoryIsRead()
+    {
+        writeDataFiles(3);
+        setDataFileReadProbe(holdHistoryRead);
+        auto w = start();
+        QVERIFY(showActive(*w));
+        QTest::qWait(50); // the reading has begun and is held
+        QVERIFY(w->historyPending());
+        QVERIFY(histPage(*w)->isLoading());
+
+        w->setActivePage(PageRequisition);
+        RequisitionPage* page = reqPage(*w);
+        clickRow(page->typeList()->list(), 0);
+        doubleClickCell(page->dishList(), 0);
+        QCOMPARE(w->data().CurLines().size(), 1);
+        m_fill = [](QDialog& d) { fillOrder(d, QStringLiteral("Новый заказчик"), QStringLiteral("12:00"), 0); };
+        // The read goes on a moment after the save has begun; the save waits for it.
+        std::thread release([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            g_historyGate.release();
+        });
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
+        release.join();
+        setDataFileReadProbe(nullptr);
+
+        QCOMPARE(m_dialogs, 1);
+        QVERIFY(!w->historyPending());
+        QCOMPARE(w->data().MtyList.size(), 4);
+        QCOMPARE(w->data().MtyList[0].ZAKAZCIK, QStringLiteral("Новый заказчик"));
+        QCOMPARE(w->data().MtyList[0].ID, 4);
+        QTest::qWait(50); // whatever the reading thread still posts
+        QCOMPARE(w->data().MtyList.size(), 4);
+        QCOMPARE(histPage(*w)->list()->model()->rowCount(), 4);
+        QVERIFY(!histPage(*w)->isLoading());
+
+        AppData stored;
+        stored.setProgramDir(m_program->path());
+        LoadHistory(stored);
+        QCOMPARE(stored.MtyList.size(), 4);
+        QStringList customers;
+        for (const AListMTy& m : stored.MtyList)
+            customers << m.ZAKAZCIK;
+        QCOMPARE(customers, (QStringList{QStringLiteral("Новый заказчик"), QStringLiteral("Заказчик 3"),
+                                         QStringLiteral("Заказчик 2"), QStringLiteral("Заказчик 1")}));
+        QCOMPARE(stored.cfg.NextMtyId, 5);
     }
 
     void refusedDetailsKeepTheDialogOpen()

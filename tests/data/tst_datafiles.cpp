@@ -119,6 +119,54 @@ private slots:
         QVERIFY(r.failed());
     }
 
+    // Texts of every length around the four-unit steps of the reader, ended early by a zero unit
+    // or not; repeated units share one copy and only an equal text is shared.
+    void textsAreReadToTheirFirstZeroUnit()
+    {
+        QByteArray raw;
+        const auto field = [&raw](const QList<quint16>& units, int fieldBytes) {
+            raw.append(char(fieldBytes & 0xFF)).append(char(fieldBytes >> 8));
+            QByteArray body(fieldBytes, '\0');
+            for (int i = 0; i < units.size() && 2 * i + 1 < fieldBytes; ++i) {
+                body[2 * i] = char(units[i] & 0xFF);
+                body[2 * i + 1] = char(units[i] >> 8);
+            }
+            raw.append(body);
+        };
+        QList<QString> expected;
+        for (int n = 0; n <= 9; ++n) {
+            QList<quint16> units;
+            for (int i = 0; i < n; ++i)
+                units.append(quint16(0x0430 + i));
+            field(units, 4 * n); // as the writer stores it
+            expected.append(QString(reinterpret_cast<const QChar*>(units.constData()), n));
+        }
+        field({0x0041, 0x0042, 0x0000, 0x0043, 0x0044, 0x0045}, 12); // a zero unit ends it early
+        expected.append(QStringLiteral("AB"));
+        field({0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047}, 13); // no zero: the whole units
+        expected.append(QStringLiteral("ABCDEF"));
+        BlockReader r(raw);
+        for (const QString& e : expected)
+            QCOMPARE(r.text(), e);
+        QVERIFY(r.atEnd());
+        QVERIFY(!r.failed());
+
+        BlockWriter w;
+        for (const char16_t* unit : {u"кг", u"г", u"кг", u"гр", u"г"})
+            w.text(QString::fromUtf16(unit));
+        BlockReader units(w.data());
+        QList<QString> known;
+        QList<QString> read;
+        for (int i = 0; i < 5; ++i)
+            read.append(units.text(known));
+        QCOMPARE(read, (QList<QString>{QStringLiteral("кг"), QStringLiteral("г"), QStringLiteral("кг"),
+                                       QStringLiteral("гр"), QStringLiteral("г")}));
+        QCOMPARE(read[2].constData(), read[0].constData());
+        QCOMPARE(read[4].constData(), read[1].constData());
+        QVERIFY(read[3].constData() != read[1].constData());
+        QVERIFY(!units.failed());
+    }
+
     void missingOrShortFileStartsFresh_data()
     {
         QTest::addColumn<int>("size");

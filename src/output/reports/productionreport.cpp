@@ -12,13 +12,11 @@ using report::UserDataSet;
 
 namespace {
 
-// Language lines of the report.
+// Language lines of this report (the shared column captions are in reportrun.h).
 enum : int
 {
     LineQuantity = 16,     // "Количество"
-    LineNpp = 18,          // "№ п/п"
     LineSections = 41,     // "Кухня", "Бармен", "Официант"
-    LineNaimBl = 108,      // "Наименование блюда или изделия"
     LinePortion = 141,     // "Порция"
     LineUnit = 399,        // "Ед. измерения"
     LineDishes = 600,      // "Блюда"

@@ -6,6 +6,7 @@
 #include "data/reqfiles.h"
 #include "requisitions/builder.h"
 #include "requisitions/orderdetails.h"
+#include "requisitions/requisitiontexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,7 @@ void LoadMtyLines(ReqContext& ctx, const AListMTy& stored)
     // The stored requisition may be an entry of MtyList; read its lines before replacing ours.
     const QList<AListBlz> storedLines = stored.Bluda;
     d.CurLines().clear();
-    if (d.cfg.NetworkMode == 2)
+    if (d.cfg.isServerMode())
         return;
     for (const AListBlz& s : storedLines) {
         const QString& name = s.Naim_Bl;
@@ -113,7 +114,7 @@ bool DeleteMty(ReqContext& ctx, int row)
         return false;
     if (d.cfg.ShowWarnings) {
         const QDateTime when = fromDateTimeReal(m.DAT_MRP);
-        const QString text = ctx.texts.UiText(1029) + QStringLiteral(":  ") + FormatDateDMY(m.DAT_MRP) +
+        const QString text = ctx.texts.UiText(requisitiontext::DeleteMtyQuestion) + QStringLiteral(":  ") + FormatDateDMY(m.DAT_MRP) +
                              QLatin1Char(' ') + when.time().toString(ctx.locale.timeFormat) +
                              QStringLiteral("  -  ") + m.ZAKAZCIK + QStringLiteral(" ?");
         if (!AskYesNo(ctx.ui, ctx.texts, text, true))
@@ -247,10 +248,10 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
 void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails)
 {
     AppData& d = ctx.data;
-    const bool serverMode = d.cfg.NetworkMode == 2;
+    const bool serverMode = d.cfg.isServerMode();
     bool wanted = true;
     if (!d.CurMty.ZAKAZCIK.isEmpty())
-        wanted = AskYesNo(ctx.ui, ctx.texts, ctx.texts.UiText(1030) + QStringLiteral(" ?"), false);
+        wanted = AskYesNo(ctx.ui, ctx.texts, ctx.texts.UiText(requisitiontext::FillOrderQuestion) + QStringLiteral(" ?"), false);
     bool inserted = false;
     if (wanted && showOrderDetails && showOrderDetails()) {
         d.CurMty.Izm = true;
@@ -301,6 +302,28 @@ void ReadHistoryRange(ReqContext& ctx, HistoryRangeFields& fields)
     };
     ctx.state.HistoryFrom = read(fields.dateFrom, fields.timeFrom).value_or(today - 1);
     ctx.state.HistoryTo = read(fields.dateTo, fields.timeTo).value_or(today + 1);
+}
+
+bool ProductReport(ReqContext& ctx, HistoryRangeFields& fields)
+{
+    AppData& d = ctx.data;
+    if (!d.cfg.isServerMode())
+        return false;
+    d.MtyReportList.clear();
+    d.ProdList.clear();
+    ReadHistoryRange(ctx, fields);
+    PlayBeep(ctx.ui, d.cfg.SoundsOn);
+    return true;
+}
+
+bool RequisitionProducts(ReqContext& ctx)
+{
+    AppData& d = ctx.data;
+    if (!d.cfg.isServerMode() || d.CurLines().isEmpty())
+        return false;
+    d.ProdList.clear();
+    PlayBeep(ctx.ui, d.cfg.SoundsOn);
+    return true;
 }
 
 bool inHistoryRange(const RequisitionState& state, const AListMTy& mty, bool showAll)

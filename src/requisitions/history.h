@@ -52,6 +52,12 @@ struct HistoryRangeFields
 };
 // Sets HistoryFrom and HistoryTo from the range fields.
 void ReadHistoryRange(ReqContext& ctx, HistoryRangeFields& fields);
+// "Отчёт по продуктам" makes no report here: in server mode it empties the report rows and the
+// products, reads the range and beeps; otherwise it does nothing. True when it ran.
+bool ProductReport(ReqContext& ctx, HistoryRangeFields& fields);
+// "Продукты для Меню-Требования" the same way: in server mode, for a requisition with lines, it
+// only empties the products and beeps. True when it ran.
+bool RequisitionProducts(ReqContext& ctx);
 // Whether a requisition belongs in a history report of the range.
 bool inHistoryRange(const RequisitionState& state, const AListMTy& mty, bool showAll);
 

@@ -245,10 +245,68 @@ private slots:
         QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), 1, QStringLiteral("Борщ")}, false));
         QVERIFY(!AddSelectedDish(c, MtSelection{}, false));
         QCOMPARE(d().CurLines().size(), 2);
-        // With a dish hidden from the list, row 0 still finds the dish it shows.
-        QCOMPARE(FindMtSelection(d(), MtSelection{0, QStringLiteral("Супы"), 0, QStringLiteral("Уха")}), 3);
-        QCOMPARE(d().CurBlIndex, 1);
-        QCOMPARE(d().CurKart, d().TipList[0].Bludi[1].Kart);
+    }
+
+    // The builder lists only the ticked types and dishes (all of them with ShowWholeMenu); a row
+    // stands for the record it shows, also behind a hidden one of the same name.
+    void builderRows_data()
+    {
+        QTest::addColumn<bool>("wholeMenu");
+        QTest::addColumn<int>("typeRow");
+        QTest::addColumn<int>("dishRow");
+        QTest::addColumn<QString>("dishText");
+        QTest::addColumn<SelectionFound>("found");
+        QTest::addColumn<int>("tipIndex");
+        QTest::addColumn<int>("blIndex");
+        QTest::addColumn<double>("price"); // of the line the row adds
+        const QString ukha = QStringLiteral("Уха");
+        QTest::newRow("ticked only") << false << 0 << 0 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
+        QTest::newRow("second shown dish") << false << 0 << 1 << QStringLiteral("Борщ") << SelectionFound::Dish << 1
+                                           << 2 << 4.0;
+        QTest::newRow("whole menu") << true << 0 << 0 << ukha << SelectionFound::Dish << 0 << 0 << 1.0;
+        QTest::newRow("whole menu, second type") << true << 1 << 1 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
+        QTest::newRow("no such type row") << false << 1 << 0 << ukha << SelectionFound::Nothing << -1 << -1 << 0.0;
+        QTest::newRow("text not the row's dish") << false << 0 << 0 << QStringLiteral("Борщ") << SelectionFound::Type
+                                                 << 1 << -1 << 0.0;
+        QTest::newRow("no dish row") << false << 0 << -1 << QString() << SelectionFound::Type << 1 << -1 << 0.0;
+    }
+    void builderRows()
+    {
+        QFETCH(bool, wholeMenu);
+        QFETCH(int, typeRow);
+        QFETCH(int, dishRow);
+        QFETCH(QString, dishText);
+        QFETCH(SelectionFound, found);
+        QFETCH(int, tipIndex);
+        QFETCH(int, blIndex);
+        QFETCH(double, price);
+        AListTip hidden;
+        hidden.Tip_Isp = false;
+        hidden.Naim_Tip = QStringLiteral("Супы");
+        hidden.Bludi = {dish(QStringLiteral("Уха"), 1, 1)};
+        AListTip shown = hidden;
+        shown.Tip_Isp = true;
+        shown.Bludi = {dish(QStringLiteral("Уха"), 2, 2), dish(QStringLiteral("Уха"), 3, 3),
+                       dish(QStringLiteral("Борщ"), 4, 4)};
+        shown.Bludi[0].Blud_Isp = false;
+        d().TipList = {hidden, shown};
+        d().cfg.ShowWholeMenu = wholeMenu;
+        QCOMPARE(BuilderShowsType(d().cfg, hidden), wholeMenu);
+        QCOMPARE(BuilderShowsDish(d().cfg, shown.Bludi[0]), wholeMenu);
+        QVERIFY(BuilderShowsDish(d().cfg, shown.Bludi[1]));
+
+        const MtSelection sel{typeRow, QStringLiteral("Супы"), dishRow, dishText};
+        QCOMPARE(FindMtSelection(d(), sel), found);
+        if (found == SelectionFound::Nothing)
+            return;
+        QCOMPARE(d().CurTipIndex, tipIndex);
+        QCOMPARE(d().CurBlIndex, blIndex);
+        auto c = ctx();
+        QCOMPARE(AddSelectedDish(c, sel, false), found == SelectionFound::Dish);
+        if (found == SelectionFound::Dish) {
+            QCOMPARE(d().CurKart, d().TipList[tipIndex].Bludi[blIndex].Kart);
+            QCOMPARE(d().CurLines().last().Cena, price);
+        }
     }
 
     void askedQuantity_data()
@@ -476,6 +534,51 @@ private slots:
             QVERIFY(d().PrimList.isEmpty());
             QVERIFY(!e.timeText.contains(QLatin1Char(' ')));
         }
+    }
+
+    // The order fields of the details dialog and of the print page show a requisition alike.
+    void orderFieldsOfRequisition_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<double>("event");
+        QTest::addColumn<int>("guests");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("shownGuests");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("stored");
+        const QString ivanov = QStringLiteral("Иванов");
+        QTest::newRow("stored") << 7 << ivanov << day(2026, 12, 20, 18, 30) << 25 << QStringLiteral("20.12.2026")
+                                << QStringLiteral("18:30") << 25 << true << true;
+        QTest::newRow("new, no event date") << 0 << QString() << 0.0 << 1 << QStringLiteral("17.12.2026") << QString()
+                                            << 1 << false << false;
+        QTest::newRow("customer, no number") << 0 << ivanov << 99.0 << 0 << QStringLiteral("17.12.2026") << QString()
+                                             << 1 << true << false;
+        QTest::newRow("number, no customer") << 3 << QString() << day(2026, 12, 20) << 5000
+                                             << QStringLiteral("20.12.2026") << QStringLiteral("00:00") << 999 << true
+                                             << false;
+    }
+    void orderFieldsOfRequisition()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, customer);
+        QFETCH(double, event);
+        QFETCH(int, guests);
+        AListMTy m = stored(id, customer, day(2026, 12, 1), event, 500, 100);
+        m.KOL = guests;
+        m.MESTO = QStringLiteral("Зал");
+        m.PRIM = QStringLiteral("без лука");
+        const OrderEntry e = orderEntryOf(m, QDate(2026, 12, 17));
+        QCOMPARE(e.customer, customer);
+        QTEST(e.dateText, "date");
+        QTEST(e.timeText, "time");
+        QTEST(e.guests, "shownGuests");
+        QCOMPARE(e.payment, 100.0);
+        QCOMPARE(e.place, m.MESTO);
+        QCOMPARE(e.note, m.PRIM);
+        QTEST(customerLocked(m), "locked");
+        QTEST(showsStoredDetails(m), "stored");
     }
 
     void rememberText()
@@ -743,6 +846,53 @@ private slots:
         f = {QStringLiteral("xx"), QStringLiteral("10:00"), QStringLiteral("10.12.2026"), QStringLiteral("10:00")};
         ReadHistoryRange(c, f);
         QCOMPARE(m_state.HistoryFrom, day(2026, 12, 13)); // yesterday 00:00
+    }
+
+    // The product links make no document: in server mode they only empty their lists (the report
+    // also reads the range) and beep; locally they do nothing.
+    void productLinks_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<bool>("reportRuns");
+        QTest::addColumn<bool>("requisitionRuns");
+        QTest::newRow("local") << false << true << false << false;
+        QTest::newRow("server") << true << true << true << true;
+        QTest::newRow("server, no lines") << true << false << true << false;
+    }
+    void productLinks()
+    {
+        QFETCH(bool, server);
+        QFETCH(bool, withLines);
+        QFETCH(bool, reportRuns);
+        QFETCH(bool, requisitionRuns);
+        d().cfg.NetworkMode = server ? Settings::ServerMode : Settings::LocalMode;
+        d().cfg.SoundsOn = true;
+        if (withLines)
+            add(0);
+        const auto fill = [&] {
+            d().MtyReportList = {stored(1, QStringLiteral("x"), 1, 2, 3, 0)};
+            d().ProdList = {AListProd{}};
+            m_ui.beeps.clear();
+        };
+        fill();
+        m_state.HistoryFrom = m_state.HistoryTo = -1;
+        HistoryRangeFields f{QStringLiteral("10.12.2026"), QStringLiteral(" 8:00"), QStringLiteral("12.12.2026"),
+                             QStringLiteral("09:15")};
+        auto c = ctx();
+        QCOMPARE(ProductReport(c, f), reportRuns);
+        QCOMPARE(d().MtyReportList.isEmpty(), reportRuns);
+        QCOMPARE(d().ProdList.isEmpty(), reportRuns);
+        QCOMPARE(m_ui.beeps.size(), reportRuns ? 1 : 0);
+        QCOMPARE(m_state.HistoryFrom, reportRuns ? day(2026, 12, 10, 8) : -1.0);
+        QCOMPARE(m_state.HistoryTo, reportRuns ? day(2026, 12, 12, 9, 15) : -1.0);
+        QCOMPARE(f.timeFrom, reportRuns ? QStringLiteral("08:00") : QStringLiteral(" 8:00"));
+
+        fill();
+        QCOMPARE(RequisitionProducts(c), requisitionRuns);
+        QCOMPARE(d().ProdList.isEmpty(), requisitionRuns);
+        QCOMPARE(d().MtyReportList.size(), 1);
+        QCOMPARE(m_ui.beeps.size(), requisitionRuns ? 1 : 0);
     }
 };
 

@@ -211,43 +211,55 @@ void CataloguePage::buildMenus()
     const QKeySequence enter(Qt::Key_Return);
     m_typeMenu = new QMenu(this);
     m_typeMenu->setObjectName(QStringLiteral("PopupMenuCLB1"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Tip"), apptext::AddType, Qt::Key_Insert, &CataloguePage::addType),
-                       makeAction(QStringLiteral("Korr_Tip"), apptext::EditType, enter, &CataloguePage::editType),
-                       makeAction(QStringLiteral("Udal_Tip"), apptext::DeleteType, Qt::Key_Delete, &CataloguePage::deleteType)}) {
+    for (QAction* a :
+         {makeAction(QStringLiteral("Dobv_Tip"), apptext::AddType, Qt::Key_Insert, &CataloguePage::addType),
+          makeAction(QStringLiteral("Korr_Tip"), apptext::EditType, enter, &CataloguePage::editType),
+          makeAction(QStringLiteral("Udal_Tip"), apptext::DeleteType, Qt::Key_Delete,
+                     &CataloguePage::deleteType)}) {
         m_typeMenu->addAction(a);
         types->addAction(a);
     }
     m_typeMenu->addSeparator();
-    m_typeMenu->addAction(makeAction(QStringLiteral("Import_E"), apptext::ImportFromExcel, {}, &CataloguePage::importDishes));
+    m_typeMenu->addAction(
+        makeAction(QStringLiteral("Import_E"), apptext::ImportFromExcel, {}, &CataloguePage::importDishes));
 
     m_dishMenu = new QMenu(this);
     m_dishMenu->setObjectName(QStringLiteral("PopupMenuCLB2"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Blud"), apptext::AddDish, Qt::Key_Insert, &CataloguePage::addDish),
-                       makeAction(QStringLiteral("Izmen_Blud"), apptext::EditDish, enter, &CataloguePage::editDish),
-                       makeAction(QStringLiteral("Udal_Blud"), apptext::DeleteDish, Qt::Key_Delete, &CataloguePage::deleteDish)}) {
+    for (QAction* a :
+         {makeAction(QStringLiteral("Dobv_Blud"), apptext::AddDish, Qt::Key_Insert, &CataloguePage::addDish),
+          makeAction(QStringLiteral("Izmen_Blud"), apptext::EditDish, enter, &CataloguePage::editDish),
+          makeAction(QStringLiteral("Udal_Blud"), apptext::DeleteDish, Qt::Key_Delete,
+                     &CataloguePage::deleteDish)}) {
         m_dishMenu->addAction(a);
         m_dishView->addAction(a);
     }
     m_dishMenu->addSeparator();
-    m_dishMenu->addAction(makeAction(QStringLiteral("Dobv_Blud_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
-    m_dishMenu->addAction(makeAction(QStringLiteral("Udal_Blud_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
+    m_dishMenu->addAction(
+        makeAction(QStringLiteral("Dobv_Blud_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
+    m_dishMenu->addAction(
+        makeAction(QStringLiteral("Udal_Blud_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
 
     QListWidget* kart = m_kart->list();
     m_kartMenu = new QMenu(this);
     m_kartMenu->setObjectName(QStringLiteral("PopupMenuSost"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Sost"), apptext::AddComposition, Qt::Key_Insert, &CataloguePage::addKartLine),
-                       makeAction(QStringLiteral("Izmen_Sost"), apptext::EditComposition, enter, &CataloguePage::editKartLine),
-                       makeAction(QStringLiteral("Udal_Sost"), apptext::DeleteComposition, Qt::Key_Delete, &CataloguePage::deleteKartLine)}) {
+    for (QAction* a : {makeAction(QStringLiteral("Dobv_Sost"), apptext::AddComposition, Qt::Key_Insert,
+                                  &CataloguePage::addKartLine),
+                       makeAction(QStringLiteral("Izmen_Sost"), apptext::EditComposition, enter,
+                                  &CataloguePage::editKartLine),
+                       makeAction(QStringLiteral("Udal_Sost"), apptext::DeleteComposition, Qt::Key_Delete,
+                                  &CataloguePage::deleteKartLine)}) {
         m_kartMenu->addAction(a);
         kart->addAction(a);
     }
 
     m_imageMenu = new QMenu(this);
     m_imageMenu->setObjectName(QStringLiteral("PopupMenu_Image_B"));
-    m_imageMenu->addAction(makeAction(QStringLiteral("Udal_B_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
+    m_imageMenu->addAction(
+        makeAction(QStringLiteral("Udal_B_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
     m_noPhotoMenu = new QMenu(this);
     m_noPhotoMenu->setObjectName(QStringLiteral("PopupMenu_Image_NotFoto_B"));
-    m_noPhotoMenu->addAction(makeAction(QStringLiteral("Dob_B_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
+    m_noPhotoMenu->addAction(
+        makeAction(QStringLiteral("Dob_B_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
 
     // Menus open where the list was clicked (the item views map from their viewports).
     auto popup = [](QWidget* w, QWidget* mapFrom, QMenu* menu) {
@@ -492,7 +504,8 @@ void CataloguePage::showDishPhoto()
 {
     AppData& d = m_shell.data;
     bool shown = false;
-    if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish && !(d.cfg.isServerMode() && d.cfg.PhotosInDb)) {
+    if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish &&
+        !(d.cfg.isServerMode() && d.cfg.PhotosInDb)) {
         const QString path = ReadablePhoto(d, d.CurBl()->Foto);
         shown = !path.isEmpty() && m_image->loadPicture(path);
     }
@@ -634,7 +647,8 @@ void CataloguePage::dropOnDishList(int targetRow)
 void CataloguePage::sortByColumn(int column)
 {
     const int type = typeRow();
-    if (FindCatalogSelection(m_shell.data, type, -1) == SelectionFound::Nothing || m_shell.data.TipList.at(type).Bludi.isEmpty())
+    if (FindCatalogSelection(m_shell.data, type, -1) == SelectionFound::Nothing ||
+        m_shell.data.TipList.at(type).Bludi.isEmpty())
         return;
     m_dishView->setEnabled(false);
     const int row = SortDishes(env(), type, dishRow(), column);

@@ -197,7 +197,8 @@ void TAForm1::readYazikAndApply(bool onlyWhenNoMainFile)
 void TAForm1::runApplyLanguage()
 {
     m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
-    m_status3->setText(m_lang.UiText(apptext::InfoAddress) + QStringLiteral(": ") + QString::fromLatin1(kMakerWebAddress));
+    m_status3->setText(m_lang.UiText(apptext::InfoAddress) + QStringLiteral(": ") +
+                       QString::fromLatin1(kMakerWebAddress));
     m_print->updateLinkHints();
     if (auto* wordRequisition = m_requisition->findChild<QAction*>(QStringLiteral("MT_excel")))
         wordRequisition->setToolTip(m_lang.UiText(lines::HintDocx));

@@ -72,7 +72,8 @@ void TAForm9::buildFields()
     // A customer that can no longer be edited cannot be scrolled either: show it whole when it is
     // of a usual length, and from its start otherwise.
     const QFontMetrics metrics = m_customer->fontMetrics();
-    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36, metrics.horizontalAdvance(shown.customer) + 16,
+    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36,
+                                       metrics.horizontalAdvance(shown.customer) + 16,
                                        metrics.averageCharWidth() * 60));
     m_customer->setCursorPosition(0);
     m_date = new QLineEdit(this);

@@ -56,8 +56,9 @@ void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
 
 void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
-    outputReport(shell, makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
-                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
+    outputReport(shell,
+                 makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
+                                  builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
 }
 
 } // namespace pavrel

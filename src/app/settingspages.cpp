@@ -943,7 +943,8 @@ void SettingsPages::chooseDbFile()
     auto* field = control<QLineEdit>("Edit_FileBD");
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
     const std::optional<QString> chosen =
-        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::OpenDatabaseFile), QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
+        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::OpenDatabaseFile),
+                                  QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
     const QString candidate = chosen ? *chosen : dir;
     if (!readable(candidate))
         return;
@@ -960,7 +961,8 @@ void SettingsPages::chooseTemplate(const QString& editName)
                                                                               : BuiltinReport::MenuF;
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
     const QString filter = m_shell.lang.UiText(lines::ReportTemplates) + QStringLiteral("|*.fr3|All files|*.*");
-    const std::optional<QString> chosen = m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::ChooseReportFile), filter, dir, name);
+    const std::optional<QString> chosen =
+        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::ChooseReportFile), filter, dir, name);
     if (!chosen || !readable(*chosen) || !m_shell.reports)
         return;
     // The report takes the file at once; the setting follows when the settings are applied.

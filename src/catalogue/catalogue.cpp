@@ -133,7 +133,8 @@ int DeleteType(CatalogueEnv env, int typeRow)
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing || typeRow == 0)
         return -1;
     const AListTip& tip = env.data.TipList.at(typeRow);
-    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteTypeQuestion) + QLatin1Char(' ') + tip.Naim_Tip + QStringLiteral(" ?")))
+    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteTypeQuestion) + QLatin1Char(' ') + tip.Naim_Tip +
+                          QStringLiteral(" ?")))
         return -1;
     // The dishes go with the type; a composition still used by a requisition line lives on there.
     env.data.TipList.removeAt(typeRow);
@@ -215,7 +216,8 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
         }
         price = std::fabs(*typed);
     }
-    if (price == 0.0 && env.data.cfg.ShowWarnings && AskYesNo(env.ui, t, t.UiText(cataloguetext::PriceZeroQuestion), true))
+    if (price == 0.0 && env.data.cfg.ShowWarnings &&
+        AskYesNo(env.ui, t, t.UiText(cataloguetext::PriceZeroQuestion), true))
         return {false, priceFocus};
     values.name = name;
     values.portion = *portion;
@@ -235,8 +237,8 @@ QString NumberRefusalText(const TextSource& texts, int line, const QString& type
 {
     QString text = texts.UiText(line);
     if (typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('.')) || typed.contains(locale.decimalSeparator))
-        text += QLatin1Char(' ') + texts.UiText(cataloguetext::DecimalSeparator) + QStringLiteral(" \"") + locale.decimalSeparator +
-                QLatin1Char('"'); // "Десятичный разделитель:"
+        text += QLatin1Char(' ') + texts.UiText(cataloguetext::DecimalSeparator) + QStringLiteral(" \"") +
+                locale.decimalSeparator + QLatin1Char('"');
     return text;
 }
 
@@ -363,7 +365,8 @@ int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
     QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
-    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') + bludi.at(dishRow).Naim_Bl + QStringLiteral(" ?")))
+    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
+                          bludi.at(dishRow).Naim_Bl + QStringLiteral(" ?")))
         return -1;
     // The photo copy stays; the composition lives on in requisition lines that share it.
     bludi.removeAt(dishRow);
@@ -489,8 +492,8 @@ namespace {
 // Selects a composition line of the selected dish; false when there is none at that row.
 bool selectKartLine(AppData& data, int typeRow, int dishRow, int lineRow)
 {
-    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.CurKart && lineRow >= 0 &&
-           lineRow < data.CurKart->size();
+    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.CurKart &&
+           lineRow >= 0 && lineRow < data.CurKart->size();
 }
 
 } // namespace
@@ -502,8 +505,9 @@ bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
     env.data.CurKartLineIndex = lineRow;
     const QString old = env.data.CurKart->at(lineRow).Prod;
     beep(env);
-    const std::optional<QString> text = env.ui.inputText(env.texts.UiText(cataloguetext::CorrectProduct) + QLatin1Char(' ') + old,
-                                                         env.texts.UiText(cataloguetext::Product) + QLatin1Char(':'), old);
+    const std::optional<QString> text =
+        env.ui.inputText(env.texts.UiText(cataloguetext::CorrectProduct) + QLatin1Char(' ') + old,
+                         env.texts.UiText(cataloguetext::Product) + QLatin1Char(':'), old);
     if (!text)
         return false;
     AListKart& line = (*env.data.CurKart)[lineRow];
@@ -521,8 +525,8 @@ bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
         return false;
     env.data.CurKartLineIndex = lineRow;
     const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
-    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteFromDish) + QLatin1Char(' ') + dish.Naim_Bl + QLatin1Char(' ') +
-                          env.data.CurKart->at(lineRow).Prod))
+    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteFromDish) + QLatin1Char(' ') + dish.Naim_Bl +
+                          QLatin1Char(' ') + env.data.CurKart->at(lineRow).Prod))
         return false;
     env.data.CurKart->removeAt(lineRow);
     env.data.CurKartLineIndex = -1;

@@ -171,7 +171,7 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
         return false;
     lastPicture = *chosen;
     const QString base = env.data.cfg.isServerMode() ? QStringLiteral("foto%1").arg(dish.ID)
-                                                : PhotoBaseName(toDateTimeReal(clock.now()), locale);
+                                                     : PhotoBaseName(toDateTimeReal(clock.now()), locale);
     const StoredPhoto stored = StorePhoto(env.data, *chosen, base);
     if (!stored.error.isEmpty()) {
         ShowNotice(env.ui, env.texts, stored.error, true);

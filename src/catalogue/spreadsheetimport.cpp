@@ -74,8 +74,8 @@ int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int di
 {
     if (env.data.cfg.isServerMode())
         return -1;
-    const std::optional<QString> chosen =
-        env.ui.chooseOpenFile(env.texts.UiText(cataloguetext::OpenWorkbook), ImportDialogFilter(), env.data.ProgramDir, QString());
+    const std::optional<QString> chosen = env.ui.chooseOpenFile(
+        env.texts.UiText(cataloguetext::OpenWorkbook), ImportDialogFilter(), env.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return -1;
     // An empty type is the usual target of an import: a type is enough, a dish need not be selected.

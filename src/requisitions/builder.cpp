@@ -77,7 +77,8 @@ bool BuilderShowsDish(const Settings& cfg, const AListBl& dish)
 
 int BuilderTypeIndex(const AppData& data, int row)
 {
-    return indexOfShownRow(data.TipList, row, [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
+    return indexOfShownRow(data.TipList, row,
+                           [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
 }
 
 int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
@@ -119,8 +120,9 @@ bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
     qint32 qty = 1;
     if (askQuantity) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
-        const auto text = ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + dish.Naim_Bl,
-                                           ctx.texts.UiText(requisitiontext::EnterQuantity) + QLatin1Char(':'), QStringLiteral("1"));
+        const auto text = ctx.ui.inputText(
+            ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + dish.Naim_Bl,
+            ctx.texts.UiText(requisitiontext::EnterQuantity) + QLatin1Char(':'), QStringLiteral("1"));
         if (!text)
             return false;
         qty = ParseCount(*text, ctx.locale);
@@ -167,8 +169,9 @@ bool CorrectQuantity(ReqContext& ctx, int viewRow)
     if (viewRow >= 0 && viewRow < n) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
         const AListBlz& line = d.CurLines().at(viewRow);
-        const auto text = ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + line.Naim_Bl,
-                                           ctx.texts.UiText(requisitiontext::EnterQuantity), QString::number(line.Kol));
+        const auto text =
+            ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + line.Naim_Bl,
+                             ctx.texts.UiText(requisitiontext::EnterQuantity), QString::number(line.Kol));
         if (!text)
             return false;
         const qint32 q = ParseCount(*text, ctx.locale);
@@ -189,7 +192,8 @@ bool DeleteSelectedLine(ReqContext& ctx, int viewRow)
         return false;
     if (d.cfg.ShowWarnings &&
         !AskYesNo(ctx.ui, ctx.texts,
-                  ctx.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') + d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
+                  ctx.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
+                      d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
                   true))
         return false;
     d.CurLines().removeAt(viewRow);
@@ -201,8 +205,9 @@ bool EnterDiscount(ReqContext& ctx)
 {
     AppData& d = ctx.data;
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
-    const auto text = ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '), ctx.texts.UiText(requisitiontext::EnterDiscount),
-                                       QString::number(d.CurSkidka));
+    const auto text =
+        ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '),
+                         ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.CurSkidka));
     if (!text)
         return false;
     const qint32 v = ParseCount(*text, ctx.locale);
@@ -321,7 +326,8 @@ QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts
     case LineRowKind::Empty:
         break;
     case LineRowKind::Discount:
-        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') + FloatToLocaleText(row.Porciy, locale) + QLatin1Char('%');
+        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') +
+                   FloatToLocaleText(row.Porciy, locale) + QLatin1Char('%');
         cells[4] = moneyText(row.Cena, roundMode, locale);
         break;
     case LineRowKind::Total:

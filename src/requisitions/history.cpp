@@ -114,9 +114,10 @@ bool DeleteMty(ReqContext& ctx, int row)
         return false;
     if (d.cfg.ShowWarnings) {
         const QDateTime when = fromDateTimeReal(m.DAT_MRP);
-        const QString text = ctx.texts.UiText(requisitiontext::DeleteMtyQuestion) + QStringLiteral(":  ") + FormatDateDMY(m.DAT_MRP) +
-                             QLatin1Char(' ') + when.time().toString(ctx.locale.timeFormat) +
-                             QStringLiteral("  -  ") + m.ZAKAZCIK + QStringLiteral(" ?");
+        const QString text = ctx.texts.UiText(requisitiontext::DeleteMtyQuestion) + QStringLiteral(":  ") +
+                             FormatDateDMY(m.DAT_MRP) + QLatin1Char(' ') +
+                             when.time().toString(ctx.locale.timeFormat) + QStringLiteral("  -  ") +
+                             m.ZAKAZCIK + QStringLiteral(" ?");
         if (!AskYesNo(ctx.ui, ctx.texts, text, true))
             return false;
     }
@@ -251,7 +252,8 @@ void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetai
     const bool serverMode = d.cfg.isServerMode();
     bool wanted = true;
     if (!d.CurMty.ZAKAZCIK.isEmpty())
-        wanted = AskYesNo(ctx.ui, ctx.texts, ctx.texts.UiText(requisitiontext::FillOrderQuestion) + QStringLiteral(" ?"), false);
+        wanted = AskYesNo(ctx.ui, ctx.texts,
+                          ctx.texts.UiText(requisitiontext::FillOrderQuestion) + QStringLiteral(" ?"), false);
     bool inserted = false;
     if (wanted && showOrderDetails && showOrderDetails()) {
         d.CurMty.Izm = true;

@@ -298,8 +298,9 @@ int runRenderReport(const QStringList& args, Context& ctx)
                                     language,
                                     locale,
                                     font};
-        outcome = kind->tmpl == BuiltinReport::MT3 ? makeEventsReport(in, tmpl, reportList)
-                                                   : makeDishesReport(in, data.cfg.isServerMode(), tmpl, reportList);
+        outcome = kind->tmpl == BuiltinReport::MT3
+                      ? makeEventsReport(in, tmpl, reportList)
+                      : makeDishesReport(in, data.cfg.isServerMode(), tmpl, reportList);
     }
     if (!outcome.produced()) {
         ctx.err << ctx.commandName << ": no report: " << noReportReason(outcome.skipped) << "; " << out

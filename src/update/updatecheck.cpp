@@ -42,9 +42,10 @@ QString UpdateNoticeText(const TextSource& texts, const QString& email, const QS
         if (line.size() > 5) block += kBreak + kBlanks15 + line;
     }
     if (block.size() > 5)
-        block = QString(2, kBreak) + kBlanks15 + texts.UiText(updatetext::NewOrChanged) + QLatin1Char(':') + block;
-    return texts.UiText(updatetext::UpdateAvailable) + QString(2, kBreak) + kBlanks15 + texts.UiText(updatetext::ContactDevelopers) + QLatin1String(":  ") +
-           email + block;
+        block = QString(2, kBreak) + kBlanks15 + texts.UiText(updatetext::NewOrChanged) + QLatin1Char(':') +
+                block;
+    return texts.UiText(updatetext::UpdateAvailable) + QString(2, kBreak) + kBlanks15 +
+           texts.UiText(updatetext::ContactDevelopers) + QLatin1String(":  ") + email + block;
 }
 
 QString UpdateCheckConfig::configuredServer()

@@ -261,14 +261,17 @@ private slots:
         QTest::addColumn<double>("price"); // of the line the row adds
         const QString ukha = QStringLiteral("Уха");
         QTest::newRow("ticked only") << false << 0 << 0 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
-        QTest::newRow("second shown dish") << false << 0 << 1 << QStringLiteral("Борщ") << SelectionFound::Dish << 1
-                                           << 2 << 4.0;
+        QTest::newRow("second shown dish")
+            << false << 0 << 1 << QStringLiteral("Борщ") << SelectionFound::Dish << 1 << 2 << 4.0;
         QTest::newRow("whole menu") << true << 0 << 0 << ukha << SelectionFound::Dish << 0 << 0 << 1.0;
-        QTest::newRow("whole menu, second type") << true << 1 << 1 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
-        QTest::newRow("no such type row") << false << 1 << 0 << ukha << SelectionFound::Nothing << -1 << -1 << 0.0;
-        QTest::newRow("text not the row's dish") << false << 0 << 0 << QStringLiteral("Борщ") << SelectionFound::Type
-                                                 << 1 << -1 << 0.0;
-        QTest::newRow("no dish row") << false << 0 << -1 << QString() << SelectionFound::Type << 1 << -1 << 0.0;
+        QTest::newRow("whole menu, second type")
+            << true << 1 << 1 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
+        QTest::newRow("no such type row")
+            << false << 1 << 0 << ukha << SelectionFound::Nothing << -1 << -1 << 0.0;
+        QTest::newRow("text not the row's dish")
+            << false << 0 << 0 << QStringLiteral("Борщ") << SelectionFound::Type << 1 << -1 << 0.0;
+        QTest::newRow("no dish row") << false << 0 << -1 << QString() << SelectionFound::Type << 1 << -1
+                                     << 0.0;
     }
     void builderRows()
     {
@@ -549,15 +552,16 @@ private slots:
         QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("stored");
         const QString ivanov = QStringLiteral("Иванов");
-        QTest::newRow("stored") << 7 << ivanov << day(2026, 12, 20, 18, 30) << 25 << QStringLiteral("20.12.2026")
-                                << QStringLiteral("18:30") << 25 << true << true;
-        QTest::newRow("new, no event date") << 0 << QString() << 0.0 << 1 << QStringLiteral("17.12.2026") << QString()
-                                            << 1 << false << false;
-        QTest::newRow("customer, no number") << 0 << ivanov << 99.0 << 0 << QStringLiteral("17.12.2026") << QString()
-                                             << 1 << true << false;
-        QTest::newRow("number, no customer") << 3 << QString() << day(2026, 12, 20) << 5000
-                                             << QStringLiteral("20.12.2026") << QStringLiteral("00:00") << 999 << true
-                                             << false;
+        QTest::newRow("stored") << 7 << ivanov << day(2026, 12, 20, 18, 30) << 25
+                                << QStringLiteral("20.12.2026") << QStringLiteral("18:30") << 25 << true
+                                << true;
+        QTest::newRow("new, no event date")
+            << 0 << QString() << 0.0 << 1 << QStringLiteral("17.12.2026") << QString() << 1 << false << false;
+        QTest::newRow("customer, no number")
+            << 0 << ivanov << 99.0 << 0 << QStringLiteral("17.12.2026") << QString() << 1 << true << false;
+        QTest::newRow("number, no customer")
+            << 3 << QString() << day(2026, 12, 20) << 5000 << QStringLiteral("20.12.2026")
+            << QStringLiteral("00:00") << 999 << true << false;
     }
     void orderFieldsOfRequisition()
     {
@@ -877,8 +881,8 @@ private slots:
         };
         fill();
         m_state.HistoryFrom = m_state.HistoryTo = -1;
-        HistoryRangeFields f{QStringLiteral("10.12.2026"), QStringLiteral(" 8:00"), QStringLiteral("12.12.2026"),
-                             QStringLiteral("09:15")};
+        HistoryRangeFields f{QStringLiteral("10.12.2026"), QStringLiteral(" 8:00"),
+                             QStringLiteral("12.12.2026"), QStringLiteral("09:15")};
         auto c = ctx();
         QCOMPARE(ProductReport(c, f), reportRuns);
         QCOMPARE(d().MtyReportList.isEmpty(), reportRuns);

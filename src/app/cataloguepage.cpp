@@ -1,5 +1,6 @@
 #include "app/cataloguepage.h"
 
+#include "app/apptexts.h"
 #include "app/cataloguepictures.h"
 #include "app/dishdialog.h"
 #include "app/dishlistmodel.h"
@@ -76,34 +77,41 @@ protected:
 CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("RibbonPage_Bl"));
-    Language& lang = shell.lang;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-
     m_split = new LimitedSplitter(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("SplitterEx_B"));
     m_split->setChildrenCollapsible(false);
+    buildTypeList();
+    QWidget* right = buildDishPanel();
+    m_split->addWidget(m_types);
+    m_split->addWidget(right);
+    m_split->setStretchFactor(1, 1);
+    layout->addWidget(m_split);
+    buildMenus();
+    connectSignals();
+}
 
+void CataloguePage::buildTypeList()
+{
     // The type list with its caption arrows.
     m_types = new CheckListBox(QStringLiteral("CheckListBox_B"), ru(u"Тип блюд"), m_split);
     if (auto* vl = qobject_cast<QVBoxLayout*>(m_types->layout())) {
         vl->removeWidget(m_types->caption());
         auto* head = new QHBoxLayout;
         head->setSpacing(1);
-        auto* up = new QToolButton(m_types);
-        up->setObjectName(QStringLiteral("CheckListBox_B_Up"));
-        up->setArrowType(Qt::UpArrow);
-        up->setAutoRaise(true);
-        auto* down = new QToolButton(m_types);
-        down->setObjectName(QStringLiteral("CheckListBox_B_Down"));
-        down->setArrowType(Qt::DownArrow);
-        down->setAutoRaise(true);
-        head->addWidget(up);
+        m_typeUp = new QToolButton(m_types);
+        m_typeUp->setObjectName(QStringLiteral("CheckListBox_B_Up"));
+        m_typeUp->setArrowType(Qt::UpArrow);
+        m_typeUp->setAutoRaise(true);
+        m_typeDown = new QToolButton(m_types);
+        m_typeDown->setObjectName(QStringLiteral("CheckListBox_B_Down"));
+        m_typeDown->setArrowType(Qt::DownArrow);
+        m_typeDown->setAutoRaise(true);
+        head->addWidget(m_typeUp);
         head->addWidget(m_types->caption(), 1);
-        head->addWidget(down);
+        head->addWidget(m_typeDown);
         vl->insertLayout(0, head);
-        connect(up, &QToolButton::clicked, this, [this] { stepType(false); });
-        connect(down, &QToolButton::clicked, this, [this] { stepType(true); });
     }
     QListWidget* types = m_types->list();
     types->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,18 +120,26 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     types->setDragDropMode(QAbstractItemView::DragDrop);
     types->setDefaultDropAction(Qt::CopyAction);
     types->viewport()->installEventFilter(this);
+}
 
+QWidget* CataloguePage::buildDishPanel()
+{
     auto* right = new QWidget(m_split);
     right->setObjectName(QStringLiteral("Panel_B"));
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(buildDishView(right), 3);
+    rl->addWidget(buildDishDetails(right), 2);
+    return right;
+}
 
-    // The dish list.
-    auto* view = new DishView(right);
+QWidget* CataloguePage::buildDishView(QWidget* parent)
+{
+    auto* view = new DishView(parent);
     m_dishView = view;
     view->setObjectName(QStringLiteral("ListView_B"));
     InstallReportHeader(view, false);
-    m_model = new DishListModel(shell.data, shell.lang, shell.locale, view);
+    m_model = new DishListModel(m_shell.data, m_shell.lang, m_shell.locale, view);
     m_model->setObjectName(QStringLiteral("ListView_B_Model"));
     view->setModel(m_model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -148,6 +164,7 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     for (int i = 0; i < DishListModel::ColumnCount; ++i)
         header->resizeSection(i, kColumns[i].width);
     m_fit = new ColumnFitter(view, kStretchColumn, kFit);
+    // A column dragged beyond its limits snaps back to them.
     connect(header, &QHeaderView::sectionResized, this, [this, header](int i, int, int size) {
         if (m_clamping || i < 0 || i >= DishListModel::ColumnCount || i == kStretchColumn)
             return;
@@ -158,10 +175,12 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
             m_clamping = false;
         }
     });
-    connect(header, &QHeaderView::sectionClicked, this, &CataloguePage::sortByColumn);
-    rl->addWidget(view, 3);
+    return view;
+}
 
-    auto* bottom = new QWidget(right);
+QWidget* CataloguePage::buildDishDetails(QWidget* parent)
+{
+    auto* bottom = new QWidget(parent);
     bottom->setObjectName(QStringLiteral("Panel_B_Bottom"));
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
@@ -182,77 +201,92 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
     m_image->hide();
     bl->addWidget(m_kart, 1);
     bl->addWidget(m_fotoPanel, 1);
-    rl->addWidget(bottom, 2);
+    return bottom;
+}
 
-    m_split->addWidget(m_types);
-    m_split->addWidget(right);
-    m_split->setStretchFactor(1, 1);
-    layout->addWidget(m_split);
-
+void CataloguePage::buildMenus()
+{
     // Pop-up menus; each list also takes its menu's keys.
+    QListWidget* types = m_types->list();
     const QKeySequence enter(Qt::Key_Return);
     m_typeMenu = new QMenu(this);
     m_typeMenu->setObjectName(QStringLiteral("PopupMenuCLB1"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Tip"), 247, Qt::Key_Insert, &CataloguePage::addType),
-                       makeAction(QStringLiteral("Korr_Tip"), 248, enter, &CataloguePage::editType),
-                       makeAction(QStringLiteral("Udal_Tip"), 249, Qt::Key_Delete, &CataloguePage::deleteType)}) {
+    for (QAction* a :
+         {makeAction(QStringLiteral("Dobv_Tip"), apptext::AddType, Qt::Key_Insert, &CataloguePage::addType),
+          makeAction(QStringLiteral("Korr_Tip"), apptext::EditType, enter, &CataloguePage::editType),
+          makeAction(QStringLiteral("Udal_Tip"), apptext::DeleteType, Qt::Key_Delete,
+                     &CataloguePage::deleteType)}) {
         m_typeMenu->addAction(a);
         types->addAction(a);
     }
     m_typeMenu->addSeparator();
-    auto* import = new QAction(lang.UiText(250), this);
-    import->setObjectName(QStringLiteral("Import_E"));
-    connect(import, &QAction::triggered, this, &CataloguePage::importDishes);
-    m_typeMenu->addAction(import);
-    m_typeMenu->addAction(makeAction(QStringLiteral("Eksport_Katalog"), 1425, {}, &CataloguePage::exportCatalogue));
-    m_typeMenu->addAction(makeAction(QStringLiteral("Import_Katalog"), 1426, {}, &CataloguePage::importCatalogue));
+    m_typeMenu->addAction(
+        makeAction(QStringLiteral("Import_E"), apptext::ImportFromExcel, {}, &CataloguePage::importDishes));
+    m_typeMenu->addAction(makeAction(QStringLiteral("Eksport_Katalog"), apptext::ExportCatalogue, {},
+                                     &CataloguePage::exportCatalogue));
+    m_typeMenu->addAction(makeAction(QStringLiteral("Import_Katalog"), apptext::ImportCatalogue, {},
+                                     &CataloguePage::importCatalogue));
 
     m_dishMenu = new QMenu(this);
     m_dishMenu->setObjectName(QStringLiteral("PopupMenuCLB2"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Blud"), 252, Qt::Key_Insert, &CataloguePage::addDish),
-                       makeAction(QStringLiteral("Izmen_Blud"), 253, enter, &CataloguePage::editDish),
-                       makeAction(QStringLiteral("Udal_Blud"), 254, Qt::Key_Delete, &CataloguePage::deleteDish)}) {
+    for (QAction* a :
+         {makeAction(QStringLiteral("Dobv_Blud"), apptext::AddDish, Qt::Key_Insert, &CataloguePage::addDish),
+          makeAction(QStringLiteral("Izmen_Blud"), apptext::EditDish, enter, &CataloguePage::editDish),
+          makeAction(QStringLiteral("Udal_Blud"), apptext::DeleteDish, Qt::Key_Delete,
+                     &CataloguePage::deleteDish)}) {
         m_dishMenu->addAction(a);
-        view->addAction(a);
+        m_dishView->addAction(a);
     }
     m_dishMenu->addSeparator();
-    m_dishMenu->addAction(makeAction(QStringLiteral("Dobv_Blud_Foto"), 642, {}, &CataloguePage::addPhoto));
-    m_dishMenu->addAction(makeAction(QStringLiteral("Udal_Blud_Foto"), 643, {}, &CataloguePage::removePhoto));
+    m_dishMenu->addAction(
+        makeAction(QStringLiteral("Dobv_Blud_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
+    m_dishMenu->addAction(
+        makeAction(QStringLiteral("Udal_Blud_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
 
     QListWidget* kart = m_kart->list();
     m_kartMenu = new QMenu(this);
     m_kartMenu->setObjectName(QStringLiteral("PopupMenuSost"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Sost"), 644, Qt::Key_Insert, &CataloguePage::addKartLine),
-                       makeAction(QStringLiteral("Izmen_Sost"), 645, enter, &CataloguePage::editKartLine),
-                       makeAction(QStringLiteral("Udal_Sost"), 646, Qt::Key_Delete, &CataloguePage::deleteKartLine)}) {
+    for (QAction* a : {makeAction(QStringLiteral("Dobv_Sost"), apptext::AddComposition, Qt::Key_Insert,
+                                  &CataloguePage::addKartLine),
+                       makeAction(QStringLiteral("Izmen_Sost"), apptext::EditComposition, enter,
+                                  &CataloguePage::editKartLine),
+                       makeAction(QStringLiteral("Udal_Sost"), apptext::DeleteComposition, Qt::Key_Delete,
+                                  &CataloguePage::deleteKartLine)}) {
         m_kartMenu->addAction(a);
         kart->addAction(a);
     }
 
     m_imageMenu = new QMenu(this);
     m_imageMenu->setObjectName(QStringLiteral("PopupMenu_Image_B"));
-    m_imageMenu->addAction(makeAction(QStringLiteral("Udal_B_Foto"), 643, {}, &CataloguePage::removePhoto));
+    m_imageMenu->addAction(
+        makeAction(QStringLiteral("Udal_B_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
     m_noPhotoMenu = new QMenu(this);
     m_noPhotoMenu->setObjectName(QStringLiteral("PopupMenu_Image_NotFoto_B"));
-    m_noPhotoMenu->addAction(makeAction(QStringLiteral("Dob_B_Foto"), 642, {}, &CataloguePage::addPhoto));
+    m_noPhotoMenu->addAction(
+        makeAction(QStringLiteral("Dob_B_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
 
-    auto popup = [](QWidget* w, QMenu* menu) {
+    // Menus open where the list was clicked (the item views map from their viewports).
+    auto popup = [](QWidget* w, QWidget* mapFrom, QMenu* menu) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, menu,
-                [w, menu](const QPoint& pos) { menu->popup(w->mapToGlobal(pos)); });
+                [mapFrom, menu](const QPoint& pos) { menu->popup(mapFrom->mapToGlobal(pos)); });
     };
-    popup(types, m_typeMenu);
-    popup(m_image, m_imageMenu);
-    popup(m_noPhoto, m_noPhotoMenu);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_dishMenu->popup(m_dishView->viewport()->mapToGlobal(pos)); });
-    kart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(kart, &QWidget::customContextMenuRequested, this,
-            [this, kart](const QPoint& pos) { m_kartMenu->popup(kart->viewport()->mapToGlobal(pos)); });
+    popup(types, types, m_typeMenu);
+    popup(m_image, m_image, m_imageMenu);
+    popup(m_noPhoto, m_noPhoto, m_noPhotoMenu);
+    popup(m_dishView, m_dishView->viewport(), m_dishMenu);
+    popup(kart, kart->viewport(), m_kartMenu);
+}
+
+void CataloguePage::connectSignals()
+{
+    connect(m_typeUp, &QToolButton::clicked, this, [this] { stepType(false); });
+    connect(m_typeDown, &QToolButton::clicked, this, [this] { stepType(true); });
+    connect(m_dishView->horizontalHeader(), &QHeaderView::sectionClicked, this, &CataloguePage::sortByColumn);
 
     // Events of the lists. A mouse press makes a row current before it selects it, the keys the
     // other way round: the dishes follow whichever comes last, and every press on a type.
+    QListWidget* types = m_types->list();
     connect(types, &QListWidget::currentRowChanged, this, [this] { followTypeList(false); });
     connect(types, &QListWidget::itemSelectionChanged, this, [this] { followTypeList(false); });
     connect(types, &QListWidget::itemPressed, this, [this] { followTypeList(true); });
@@ -265,14 +299,16 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
         if (QGuiApplication::mouseButtons() == Qt::NoButton)
             m_dishView->setFocus();
     });
-    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { selectDish(index.row()); });
-    connect(view, &QAbstractItemView::doubleClicked, this, [this] { editDish(); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_dishView, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { selectDish(index.row()); });
+    connect(m_dishView, &QAbstractItemView::doubleClicked, this, [this] { editDish(); });
+    connect(m_dishView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (!m_filling && current.isValid() && current.row() != previous.row())
                     selectDish(current.row());
             });
     connect(m_model, &DishListModel::checkToggled, this, &CataloguePage::onDishChecked);
+    QListWidget* kart = m_kart->list();
     connect(kart, &QListWidget::itemChanged, this, [this, kart](QListWidgetItem* item) {
         if (!m_filling)
             onKartChecked(kart->row(item), item->checkState() == Qt::Checked);
@@ -376,7 +412,7 @@ void CataloguePage::followTypeList(bool pressed)
 
 void CataloguePage::applyNetworkMode()
 {
-    const bool local = !IsServerMode(m_shell.data);
+    const bool local = !m_shell.data.cfg.isServerMode();
     for (const char* name : {"Dobv_Tip", "Korr_Tip", "Udal_Tip", "Import_E", "Dobv_Blud", "Izmen_Blud", "Udal_Blud",
                              "Dobv_Sost", "Udal_Sost", "Import_Katalog"}) {
         if (QAction* a = action(QLatin1String(name)))
@@ -412,7 +448,7 @@ void CataloguePage::RefreshDishList(bool selectFirst)
 {
     AppData& d = m_shell.data;
     const int row = typeRow();
-    if (FindCatalogSelection(d, row, -1) == 1)
+    if (FindCatalogSelection(d, row, -1) == SelectionFound::Nothing)
         return;
     NormalizeSections(d.TipList[row].Bludi);
     m_filling = true;
@@ -438,7 +474,7 @@ void CataloguePage::selectDish(int index)
     SelectListRow(m_dishView, index);
     m_filling = false;
     AppData& d = m_shell.data;
-    if (FindCatalogSelection(d, typeRow(), dishRow()) == 3) {
+    if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish) {
         m_chosenKart = d.CurBl()->Kart;
         m_chosenName = d.CurBl()->Naim_Bl;
         RefreshComposition();
@@ -452,7 +488,7 @@ void CataloguePage::selectDish(int index)
 void CataloguePage::RefreshComposition()
 {
     AppData& d = m_shell.data;
-    if (FindCatalogSelection(d, typeRow(), dishRow()) != 3)
+    if (FindCatalogSelection(d, typeRow(), dishRow()) != SelectionFound::Dish)
         return;
     QListWidget* list = m_kart->list();
     const int keep = list->currentRow();
@@ -472,7 +508,8 @@ void CataloguePage::showDishPhoto()
 {
     AppData& d = m_shell.data;
     bool shown = false;
-    if (FindCatalogSelection(d, typeRow(), dishRow()) == 3 && !(IsServerMode(d) && d.cfg.PhotosInDb)) {
+    if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish &&
+        !(d.cfg.isServerMode() && d.cfg.PhotosInDb)) {
         const QString path = ReadablePhoto(d, d.CurBl()->Foto);
         shown = !path.isEmpty() && m_image->loadPicture(path);
     }
@@ -614,7 +651,8 @@ void CataloguePage::dropOnDishList(int targetRow)
 void CataloguePage::sortByColumn(int column)
 {
     const int type = typeRow();
-    if (FindCatalogSelection(m_shell.data, type, -1) < 2 || m_shell.data.TipList.at(type).Bludi.isEmpty())
+    if (FindCatalogSelection(m_shell.data, type, -1) == SelectionFound::Nothing ||
+        m_shell.data.TipList.at(type).Bludi.isEmpty())
         return;
     m_dishView->setEnabled(false);
     const int row = SortDishes(env(), type, dishRow(), column);
@@ -672,9 +710,9 @@ void CataloguePage::removePhoto()
 void CataloguePage::showViewer()
 {
     AppData& d = m_shell.data;
-    if (FindCatalogSelection(d, typeRow(), dishRow()) != 3)
+    if (FindCatalogSelection(d, typeRow(), dishRow()) != SelectionFound::Dish)
         return;
-    const bool server = IsServerMode(d);
+    const bool server = d.cfg.isServerMode();
     const QString photo = server && !d.cfg.PhotosInDb ? QString() : ReadablePhoto(d, d.CurBl()->Foto);
     TAForm6 viewer(d.CurBl()->Naim_Bl, photo, window()->size(), server, this);
     if (viewer.hasPicture())

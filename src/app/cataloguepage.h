@@ -83,6 +83,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The build steps of the constructor: the type list, the dish panel (the dish list over the
+    // selected dish's composition and photo), the pop-up menus, then the wiring.
+    void buildTypeList();
+    QWidget* buildDishPanel();
+    QWidget* buildDishView(QWidget* parent);
+    QWidget* buildDishDetails(QWidget* parent);
+    void buildMenus();
+    void connectSignals();
     CatalogueEnv env();
     QAction* makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)());
     void showDishPhoto();
@@ -95,6 +103,8 @@ private:
     Shell& m_shell;
     LimitedSplitter* m_split = nullptr;
     CheckListBox* m_types = nullptr;
+    QToolButton* m_typeUp = nullptr;
+    QToolButton* m_typeDown = nullptr;
     CheckListBox* m_kart = nullptr;
     QTableView* m_dishView = nullptr;
     DishListModel* m_model = nullptr;

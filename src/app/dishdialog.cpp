@@ -1,7 +1,9 @@
 #include "app/dishdialog.h"
 
+#include "app/apptexts.h"
 #include "app/cataloguepictures.h"
 #include "app/photoviewer.h"
+#include "catalogue/cataloguetexts.h"
 #include "catalogue/photos.h"
 #include "common/format.h"
 #include "common/messages.h"
@@ -62,22 +64,32 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
       m_price(new QLineEdit(this)), m_section(new QComboBox(this)), m_image(new PictureLabel(this))
 {
     setObjectName(QStringLiteral("TAForm4"));
-    Language& lang = shell.lang;
-    UiPort& ui = shell.ui;
     m_values.accepted = false;
-    PlayBeep(ui, shell.data.cfg.SoundsOn);
+    PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
     // A separate line's title is the command's own ("Добавить отдельно").
-    setWindowTitle(mode == DishEditorMode::SeparateLine ? lang.UiText(257) : values.name);
+    setWindowTitle(mode == DishEditorMode::SeparateLine ? shell.lang.UiText(apptext::AddSeparately)
+                                                        : values.name);
+    // The captions are checked in this order: fields, photo button, OK and Cancel, labels.
+    setUpFields();
+    buildPhotoArea();
+    buildButtons();
+    buildLayout();
+    applyMode();
+    showPhoto();
+}
 
+void TAForm4::setUpFields()
+{
+    const DishEditorValues& values = m_values;
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setText(values.name);
     m_portion->setObjectName(QStringLiteral("Edit2"));
-    m_portion->setText(FloatToLocaleText(values.portion, shell.locale));
+    m_portion->setText(FloatToLocaleText(values.portion, m_shell.locale));
     m_unit->setObjectName(QStringLiteral("ComboBox5"));
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
     QStringList units;
-    for (const AListEdIzm& unit : std::as_const(shell.data.EdIzmList)) {
+    for (const AListEdIzm& unit : std::as_const(m_shell.data.EdIzmList)) {
         const QString text = unit.Naim_ED.trimmed();
         if (!units.contains(text))
             units.append(text);
@@ -86,18 +98,17 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
     m_unit->addItems(units);
     m_unit->setEditText(values.unit);
     m_price->setObjectName(QStringLiteral("Edit3"));
-    m_price->setText(DishPriceText(values.price, shell.locale));
+    m_price->setText(DishPriceText(values.price, m_shell.locale));
     m_price->setAlignment(Qt::AlignRight);
     m_section->setObjectName(QStringLiteral("ComboBox12"));
     for (int i = 0; i < 3; ++i)
-        m_section->addItem(SectionIcon(i), lang.CheckedText(41 + i, 15, ui));
+        m_section->addItem(SectionIcon(i),
+                           m_shell.lang.CheckedText(apptext::FirstSection + i, 15, m_shell.ui));
     m_section->setCurrentIndex(std::clamp(values.section, 0, 2));
+}
 
-    const bool server = IsServerMode(shell.data);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_portion, m_price, m_section, m_unit})
-        w->setEnabled(!server);
-
-    // The photo area.
+void TAForm4::buildPhotoArea()
+{
     m_image->setObjectName(QStringLiteral("Image"));
     m_image->setMinimumSize(160, 120);
     m_image->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -112,50 +123,75 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
     m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto"));
     m_noPhoto->setAlignment(Qt::AlignCenter);
     m_noPhoto->setPixmap(NoPhotoPixmap(QSize(160, 120)));
-    auto* fotoButton = new QPushButton(lang.CheckedText(447, 12, ui), this);
-    fotoButton->setObjectName(QStringLiteral("Button_Foto"));
-    connect(fotoButton, &QPushButton::clicked, this, &TAForm4::choosePhoto);
+}
 
-    auto* ok = new QPushButton(lang.CheckedText(261, 12, ui), this);
-    ok->setObjectName(QStringLiteral("Button_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(lang.CheckedText(262, 12, ui), this);
-    cancel->setObjectName(QStringLiteral("Button_Cansel"));
-    connect(ok, &QPushButton::clicked, this, &TAForm4::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+void TAForm4::buildButtons()
+{
+    Language& lang = m_shell.lang;
+    UiPort& ui = m_shell.ui;
+    m_fotoButton = new QPushButton(lang.CheckedText(apptext::Photo, 12, ui), this);
+    m_fotoButton->setObjectName(QStringLiteral("Button_Foto"));
+    connect(m_fotoButton, &QPushButton::clicked, this, &TAForm4::choosePhoto);
+    m_ok = new QPushButton(lang.CheckedText(apptext::Apply, 12, ui), this);
+    m_ok->setObjectName(QStringLiteral("Button_OK"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(lang.CheckedText(apptext::Cancel, 12, ui), this);
+    m_cancel->setObjectName(QStringLiteral("Button_Cansel"));
+    connect(m_ok, &QPushButton::clicked, this, &TAForm4::okClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+void TAForm4::buildLayout()
+{
+    Language& lang = m_shell.lang;
+    UiPort& ui = m_shell.ui;
     m_name->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
-    grid->addLayout(captioned(makeLabel(QStringLiteral("Label10"), lang.CheckedText(260, 40, ui), this), m_name), 0,
-                    0, 1, 3);
-    grid->addLayout(captioned(makeLabel(QStringLiteral("Label2"), lang.CheckedText(141, 15, ui), this), m_portion), 1,
-                    0);
-    grid->addLayout(captioned(makeLabel(QStringLiteral("Label5"), lang.CheckedText(399, 18, ui), this), m_unit), 1, 1);
-    grid->addLayout(captioned(makeLabel(QStringLiteral("Label3"), lang.CheckedText(46, 15, ui), this), m_price), 1, 2);
-    grid->addLayout(captioned(makeLabel(QStringLiteral("Label4"), lang.CheckedText(142, 20, ui), this), m_section), 2,
-                    0, 1, 3);
+    grid->addLayout(
+        captioned(makeLabel(QStringLiteral("Label10"), lang.CheckedText(apptext::DishName, 40, ui), this),
+                  m_name),
+        0, 0, 1, 3);
+    grid->addLayout(
+        captioned(makeLabel(QStringLiteral("Label2"), lang.CheckedText(apptext::Portion, 15, ui), this),
+                  m_portion),
+        1, 0);
+    grid->addLayout(
+        captioned(makeLabel(QStringLiteral("Label5"), lang.CheckedText(apptext::Unit, 18, ui), this), m_unit),
+        1, 1);
+    grid->addLayout(
+        captioned(makeLabel(QStringLiteral("Label3"), lang.CheckedText(apptext::Price, 15, ui), this),
+                  m_price),
+        1, 2);
+    grid->addLayout(
+        captioned(makeLabel(QStringLiteral("Label4"), lang.CheckedText(apptext::Section, 20, ui), this),
+                  m_section),
+        2, 0, 1, 3);
     grid->addWidget(m_image, 3, 0, 1, 3);
     grid->addWidget(m_noPhoto, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(fotoButton);
+    buttons->addWidget(m_fotoButton);
     buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setRowStretch(3, 1);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
+}
 
-    if (mode == DishEditorMode::SeparateLine) {
+void TAForm4::applyMode()
+{
+    const bool server = m_shell.data.cfg.isServerMode();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_portion, m_price, m_section, m_unit})
+        w->setEnabled(!server);
+    if (m_mode == DishEditorMode::SeparateLine) {
         // The line keeps neither a unit nor a photo.
         m_unit->setEnabled(false);
-        fotoButton->setEnabled(false);
+        m_fotoButton->setEnabled(false);
         m_noPhoto->setEnabled(false); // no double click to pick one
     }
-
-    showPhoto();
 }
 
 TAForm4::~TAForm4()
@@ -167,7 +203,7 @@ void TAForm4::showPhoto()
 {
     const Settings& cfg = m_shell.data.cfg;
     bool shown = false;
-    if (!(IsServerMode(m_shell.data) && cfg.PhotosInDb)) {
+    if (!(m_shell.data.cfg.isServerMode() && cfg.PhotosInDb)) {
         const QString path = ReadablePhoto(m_shell.data, m_photo);
         shown = !path.isEmpty() && m_image->loadPicture(path);
     }
@@ -194,7 +230,8 @@ void TAForm4::showViewer()
 {
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QSize mainSize = main ? main->size() : QSize(1000, 740);
-    TAForm6 viewer(m_name->text(), ReadablePhoto(m_shell.data, m_photo), mainSize, IsServerMode(m_shell.data), this);
+    TAForm6 viewer(m_name->text(), ReadablePhoto(m_shell.data, m_photo), mainSize,
+                   m_shell.data.cfg.isServerMode(), this);
     if (viewer.hasPicture() && m_shell.execDialog)
         m_shell.execDialog(viewer);
 }
@@ -202,7 +239,7 @@ void TAForm4::showViewer()
 void TAForm4::okClicked()
 {
     if (m_mode == DishEditorMode::SeparateLine && m_name->text().trimmed().isEmpty()) {
-        ShowNotice(m_shell.ui, m_shell.lang, m_shell.lang.UiText(269), true); // "Измените наименование блюда."
+        ShowNotice(m_shell.ui, m_shell.lang, m_shell.lang.UiText(cataloguetext::ChangeDishName), true);
         m_name->setFocus();
         return;
     }

@@ -40,6 +40,13 @@ public slots:
     void showViewer();
 
 private:
+    // The build steps of the constructor, in the order the captions are checked.
+    void setUpFields();
+    void buildPhotoArea();
+    void buildButtons();
+    void buildLayout();
+    // Server mode and a separate line disable what cannot be edited.
+    void applyMode();
     void showPhoto();
 
     Shell& m_shell;
@@ -54,7 +61,10 @@ private:
     QLineEdit* m_price;
     QComboBox* m_section;
     PictureLabel* m_image;
-    QLabel* m_noPhoto;
+    QLabel* m_noPhoto = nullptr;
+    QPushButton* m_fotoButton = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace pavrel

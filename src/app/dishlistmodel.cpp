@@ -1,6 +1,8 @@
 #include "app/dishlistmodel.h"
 
+#include "app/apptexts.h"
 #include "app/listhelpers.h"
+#include "catalogue/catalogue.h"
 #include "common/format.h"
 #include "common/textsource.h"
 
@@ -8,9 +10,12 @@
 
 namespace pavrel {
 
-DishListModel::DishListModel(const AppData& data, const TextSource& texts, const UserLocale& locale, QObject* parent)
-    : QAbstractTableModel(parent), m_data(data), m_texts(texts), m_locale(locale),
-      m_headers{QStringLiteral("№"), texts.UiText(44), texts.UiText(141), texts.UiText(46), texts.UiText(142)}
+DishListModel::DishListModel(const AppData& data, const TextSource& texts, const UserLocale& locale,
+                             QObject* parent)
+    : QAbstractTableModel(parent), m_data(data), m_texts(texts),
+      m_locale(locale), m_headers{QStringLiteral("№"), texts.UiText(apptext::Name),
+                                  texts.UiText(apptext::Portion), texts.UiText(apptext::Price),
+                                  texts.UiText(apptext::Section)}
 {
 }
 
@@ -101,19 +106,10 @@ QVariant DishListModel::data(const QModelIndex& index, int role) const
         default:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
-    case Qt::BackgroundRole: {
-        const Settings& cfg = m_data.cfg;
-        if (!cfg.UseSectionColors || portionText(*d).isEmpty())
-            return {};
-        const QString section = sectionText(*d);
-        const QStringList& names = m_texts.derived().SectionNames;
-        const qint32 colours[] = {cfg.KitchenColor, cfg.BarColor, cfg.WaiterColor};
-        for (int i = 0; i < 3; ++i) {
-            if (section == names.value(i))
-                return QBrush(ColorFromBgr(colours[i]));
-        }
+    case Qt::BackgroundRole:
+        if (const auto colour = DishRowColour(m_data.cfg, *d))
+            return QBrush(ColorFromBgr(*colour));
         return {};
-    }
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 // Start-up, navigation, layout and closing of the main window.
 
 #include "app/appconfig.h"
+#include "app/apptexts.h"
 #include "app/mainwindow.h"
 #include "output/reports/reporttemplates.h"
 #include "app/cataloguepage.h"
@@ -17,6 +18,7 @@
 #include "common/messages.h"
 #include "common/uiport.h"
 #include "common/regularfile.h"
+#include "data/datatexts.h"
 #include "data/datafile.h"
 #include "data/historyloader.h"
 #include "data/maindata.h"
@@ -115,7 +117,7 @@ void TAForm1::FormCreate()
         loaded = MainLoadResult{};
         loaded.outcome = LoadOutcome::Damaged;
         markDamagedAtStart(d, kMainDataFile);
-        ShowNotice(m_env.ui, m_lang, m_lang.UiText(68), true);
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(datatext::CannotOpenDataFile), true);
     }
     // Template files named in the settings; one that cannot be read leaves the built-in one.
     guarded([&] { m_reports->loadAtStart(d.cfg, d.ProgramDir); });
@@ -127,7 +129,7 @@ void TAForm1::FormCreate()
     guarded([&] { runApplyLanguage(); });
     // A stored history is read after the first frame; its page shows that it is loading.
     guarded([&] {
-        if (d.cfg.NetworkMode != 2 && d.cfg.SaveMty && m_historyLoader->defer())
+        if (!d.cfg.isServerMode() && d.cfg.SaveMty && m_historyLoader->defer())
             m_history->setLoading(true);
     });
     guarded([&] {
@@ -179,7 +181,7 @@ void TAForm1::afterCreate()
     guarded([&] { readYazikAndApply(false); });
     // The data live next to the program when that folder can be written; otherwise say so.
     if (!QFileInfo(m_data.ProgramDir).isWritable())
-        ShowNotice(m_env.ui, m_lang, m_lang.UiText(889), true);
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(apptext::NeedAdminRights), true);
 }
 
 void TAForm1::readYazikAndApply(bool onlyWhenNoMainFile)
@@ -197,7 +199,8 @@ void TAForm1::readYazikAndApply(bool onlyWhenNoMainFile)
 void TAForm1::runApplyLanguage()
 {
     m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
-    m_status3->setText(m_lang.UiText(277) + QStringLiteral(": ") + QString::fromLatin1(kMakerWebAddress));
+    m_status3->setText(m_lang.UiText(apptext::InfoAddress) + QStringLiteral(": ") +
+                       QString::fromLatin1(kMakerWebAddress));
     m_print->updateLinkHints();
     if (auto* wordRequisition = m_requisition->findChild<QAction*>(QStringLiteral("MT_excel")))
         wordRequisition->setToolTip(m_lang.UiText(lines::HintDocx));
@@ -360,7 +363,7 @@ void TAForm1::saveAll(SaveKind kind)
     };
     const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
     if (kind == SaveKind::Announced && out.mainWritten) {
-        statusBar()->showMessage(QLatin1Char(' ') + m_lang.UiText(1340)); // "Сохранено"
+        statusBar()->showMessage(QLatin1Char(' ') + m_lang.UiText(apptext::Saved));
         m_savedTimer.start();
     }
     if (out.historyStepRan) {
@@ -387,7 +390,7 @@ void TAForm1::onPageChanged(int page)
         m_history->refresh();
         break;
     case PagePrint:
-        m_status1->setText(m_lang.UiText(662));
+        m_status1->setText(m_lang.UiText(apptext::ChooseMenu));
         m_print->refresh();
         break;
     default:
@@ -563,7 +566,7 @@ void TAForm1::showEvent(QShowEvent* event)
 void TAForm1::closeEvent(QCloseEvent* event)
 {
     if (m_data.IsModified && !m_closing) {
-        switch (AskYesNoCancel(m_env.ui, m_lang, m_lang.UiText(111), true)) {
+        switch (AskYesNoCancel(m_env.ui, m_lang, m_lang.UiText(apptext::SaveBeforeClosing), true)) {
         case Answer::Yes:
             saveAll();
             break;

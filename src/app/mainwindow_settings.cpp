@@ -1,5 +1,6 @@
 // The main window's side of the settings pages: showing, applying, hints.
 
+#include "app/apptexts.h"
 #include "app/cataloguepage.h"
 #include "app/historypage.h"
 #include "app/listhelpers.h"
@@ -19,7 +20,7 @@ void TAForm1::ShowSettings()
 {
     m_settingsPages->ShowSettings();
     // The catalogue is read-only in the server mode.
-    const bool local = m_data.cfg.NetworkMode != 2;
+    const bool local = !m_data.cfg.isServerMode();
     for (const QString& name : catalogueCommands())
         for (QObject* o : findChildren<QObject*>(name)) {
             if (auto* a = qobject_cast<QAction*>(o))
@@ -47,7 +48,7 @@ void TAForm1::ApplySettings()
     if (out.serverAccepted)
         applyTitle();
     else
-        ShowNotice(m_env.ui, m_lang, m_lang.UiText(661), true);
+        ShowNotice(m_env.ui, m_lang, m_lang.UiText(apptext::BadServerAddress), true);
 }
 
 void TAForm1::ApplyHints()

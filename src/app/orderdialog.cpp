@@ -1,5 +1,6 @@
 #include "app/orderdialog.h"
 
+#include "app/apptexts.h"
 #include "app/pagehelpers.h"
 #include "catalogue/catalogue.h"
 #include "common/format.h"
@@ -52,101 +53,120 @@ TAForm9::TAForm9(Shell& shell, RequisitionState& state, QWidget* parent)
     setObjectName(QStringLiteral("TAForm9"));
     setWindowTitle(shell.lang.UiText(lines::OrderDetailsTitle));
     setModal(true);
-    const AppData& d = shell.data;
-    const AListMTy& m = d.CurMty;
+    buildFields();
+    buildLayout();
+    connectSignals();
+    if (setCaptions())
+        PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
+}
 
-    m_customer = new QLineEdit(m.ZAKAZCIK, this);
+void TAForm9::buildFields()
+{
+    const AppData& d = m_shell.data;
+    const AListMTy& m = d.CurMty;
+    const OrderEntry shown = orderEntryOf(m, proposedEventDate(m_shell.clock));
+
+    m_customer = new QLineEdit(shown.customer, this);
     m_customer->setObjectName(QStringLiteral("Edit_ZAKAZCIK"));
-    m_customer->setEnabled(m.ZAKAZCIK.isEmpty() && m.ID == 0);
+    m_customer->setEnabled(!customerLocked(m));
     // A customer that can no longer be edited cannot be scrolled either: show it whole when it is
     // of a usual length, and from its start otherwise.
     const QFontMetrics metrics = m_customer->fontMetrics();
-    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36, metrics.horizontalAdvance(m.ZAKAZCIK) + 16,
+    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36,
+                                       metrics.horizontalAdvance(shown.customer) + 16,
                                        metrics.averageCharWidth() * 60));
     m_customer->setCursorPosition(0);
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit_MT"));
     m_date->setInputMask(QStringLiteral("99.99.9999; "));
+    m_date->setText(shown.dateText);
     m_time = new QLineEdit(this);
     m_time->setObjectName(QStringLiteral("TimeEditTM"));
     m_time->setInputMask(QStringLiteral("09:99; "));
-    if (m.DAT_MRP >= 100) {
-        const QDateTime when = fromDateTimeReal(m.DAT_MRP);
-        m_date->setText(FormatDateDMY(m.DAT_MRP));
-        m_time->setText(when.time().toString(QStringLiteral("hh:mm")));
-    } else {
-        m_date->setText(FormatDateDMY(proposedEventDate(shell.clock)));
-    }
+    if (!shown.timeText.isEmpty())
+        m_time->setText(shown.timeText);
     m_guests = new QSpinBox(this);
     m_guests->setObjectName(QStringLiteral("SpinEditKG"));
     m_guests->setRange(1, 999);
-    m_guests->setValue(qBound(1, m.KOL, 999));
+    m_guests->setValue(shown.guests);
     m_payment = new QDoubleSpinBox(this);
     m_payment->setObjectName(QStringLiteral("SpinEdit_OPLATA"));
     m_payment->setDecimals(2);
     m_payment->setSingleStep(0.01);
     m_payment->setRange(0, 1e12);
-    m_payment->setValue(m.OPLATA);
-    auto* fill = new QToolButton(this);
-    fill->setObjectName(QStringLiteral("Button_STOIM"));
-    fill->setText(QStringLiteral("="));
-    connect(fill, &QToolButton::clicked, this, [this] { m_payment->setValue(m_shell.data.CurMty.STOIM); });
-    m_place = rememberedCombo("ComboBox_MestProv", d.MestoList, m.MESTO, this);
-    m_note = rememberedCombo("ComboBox_PrimMT", d.PrimList, m.PRIM, this);
+    m_payment->setValue(shown.payment);
+    m_fill = new QToolButton(this);
+    m_fill->setObjectName(QStringLiteral("Button_STOIM"));
+    m_fill->setText(QStringLiteral("="));
+    m_place = rememberedCombo("ComboBox_MestProv", d.MestoList, shown.place, this);
+    m_note = rememberedCombo("ComboBox_PrimMT", d.PrimList, shown.note, this);
 
-    auto* ok = new QPushButton(ru(u"Применить"), this);
-    ok->setObjectName(QStringLiteral("Button_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(ru(u"Отмена"), this);
-    cancel->setObjectName(QStringLiteral("Button_Cansel"));
-    connect(ok, &QPushButton::clicked, this, &TAForm9::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_ok = new QPushButton(ru(u"Применить"), this);
+    m_ok->setObjectName(QStringLiteral("Button_OK"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(ru(u"Отмена"), this);
+    m_cancel->setObjectName(QStringLiteral("Button_Cansel"));
+}
 
+void TAForm9::buildLayout()
+{
     auto* form = new QFormLayout;
-    auto* lCustomer = namedLabel("Label_ZAKAZCIK", ru(u"Заказчик"), this);
-    auto* lDate = namedLabel("LabelDT", ru(u"Дата и время"), this);
-    auto* lGuests = namedLabel("LabelKG", ru(u"Кол. человек"), this);
-    auto* lPayment = namedLabel("Label_OPLATA", ru(u"Оплата"), this);
-    auto* lPlace = namedLabel("Label311", ru(u"Место проведения"), this);
-    auto* lNote = namedLabel("Label312", ru(u"Примечание"), this);
+    m_lCustomer = namedLabel("Label_ZAKAZCIK", ru(u"Заказчик"), this);
+    m_lDate = namedLabel("LabelDT", ru(u"Дата и время"), this);
+    m_lGuests = namedLabel("LabelKG", ru(u"Кол. человек"), this);
+    m_lPayment = namedLabel("Label_OPLATA", ru(u"Оплата"), this);
+    m_lPlace = namedLabel("Label311", ru(u"Место проведения"), this);
+    m_lNote = namedLabel("Label312", ru(u"Примечание"), this);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(m_date, 1);
     dateRow->addWidget(m_time);
     auto* payRow = new QHBoxLayout;
     payRow->addWidget(m_payment, 1);
-    payRow->addWidget(fill);
-    form->addRow(lCustomer, m_customer);
-    form->addRow(lDate, dateRow);
-    form->addRow(lGuests, m_guests);
-    form->addRow(lPayment, payRow);
-    form->addRow(lPlace, m_place);
-    form->addRow(lNote, m_note);
+    payRow->addWidget(m_fill);
+    form->addRow(m_lCustomer, m_customer);
+    form->addRow(m_lDate, dateRow);
+    form->addRow(m_lGuests, m_guests);
+    form->addRow(m_lPayment, payRow);
+    form->addRow(m_lPlace, m_place);
+    form->addRow(m_lNote, m_note);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+}
 
+void TAForm9::connectSignals()
+{
+    connect(m_fill, &QToolButton::clicked, this, [this] { m_payment->setValue(m_shell.data.CurMty.STOIM); });
+    connect(m_ok, &QPushButton::clicked, this, &TAForm9::okClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TAForm9::setCaptions()
+{
     // Captions in table order; the first one that is too long stops the rest.
     const struct
     {
         QWidget* target;
         int line;
         int limit;
-    } captions[] = {{lCustomer, 1033, 20}, {lDate, 653, 20},  {lGuests, 654, 20}, {lPayment, 1034, 20},
-                    {lPlace, 655, 30},     {lNote, 297, 30},  {ok, 145, 12},      {cancel, 262, 12}};
+    } captions[] = {{m_lCustomer, apptext::Customer, 20}, {m_lDate, apptext::DateTime, 20},
+                    {m_lGuests, apptext::Guests, 20},     {m_lPayment, apptext::Payment, 20},
+                    {m_lPlace, apptext::Place, 30},       {m_lNote, apptext::Note, 30},
+                    {m_ok, apptext::OrderApply, 12},      {m_cancel, apptext::Cancel, 12}};
     for (const auto& c : captions) {
-        const QString text = shell.lang.CheckedText(c.line, c.limit, shell.ui);
+        const QString text = m_shell.lang.CheckedText(c.line, c.limit, m_shell.ui);
         if (text.size() > c.limit)
-            return;
+            return false;
         if (auto* label = qobject_cast<QLabel*>(c.target))
             label->setText(text);
         else if (auto* button = qobject_cast<QPushButton*>(c.target))
             button->setText(text);
     }
-    PlayBeep(shell.ui, d.cfg.SoundsOn);
+    return true;
 }
 
 void TAForm9::okClicked()

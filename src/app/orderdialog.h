@@ -9,8 +9,11 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace pavrel {
 
@@ -26,6 +29,13 @@ public slots:
     void okClicked();
 
 private:
+    // The build steps of the constructor.
+    void buildFields();
+    void buildLayout();
+    void connectSignals();
+    // False when a caption was too long (the rest keep the form's own).
+    bool setCaptions();
+
     Shell& m_shell;
     RequisitionState& m_state;
     bool m_accepted = false;
@@ -36,6 +46,15 @@ private:
     QDoubleSpinBox* m_payment;
     QComboBox* m_place;
     QComboBox* m_note;
+    QToolButton* m_fill = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QLabel* m_lCustomer = nullptr;
+    QLabel* m_lDate = nullptr;
+    QLabel* m_lGuests = nullptr;
+    QLabel* m_lPayment = nullptr;
+    QLabel* m_lPlace = nullptr;
+    QLabel* m_lNote = nullptr;
 };
 
 // Shows TAForm9 through the shell's dialog runner; true when the details were accepted.

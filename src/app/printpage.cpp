@@ -12,6 +12,7 @@
 #include "output/office/office.h"
 #include "output/word/worddocument.h"
 #include "requisitions/history.h"
+#include "requisitions/orderdetails.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,14 +60,35 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     setObjectName(QStringLiteral("RibbonPage_Pechat"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(buildMenuPanel());
+    layout->addWidget(buildRequisitionPanel(), 1);
+    layout->addWidget(buildReportPanel(), 1);
+    enableDocumentLinks();
+    connectSignals();
+    UpdatePrintPageState();
+    updateLinkHints();
+}
 
+QWidget* PrintPage::buildMenuPanel()
+{
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("Panel_Pechat"));
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(buildOrderFields(left));
+    ll->addWidget(buildOutputSwitches(left));
+    m_links = new LinkBar(QStringLiteral("LinkBar_Pechat"),
+                          {ru(u"Меню"), ru(u"Простое меню"), ru(u"Простое меню"), ru(u"Красочное меню"),
+                           ru(u"Меню с изображениями"), ru(u"Самостоятельное меню")},
+                          left);
+    ll->addWidget(m_links, 1);
+    return left;
+}
 
+QWidget* PrintPage::buildOrderFields(QWidget* parent)
+{
     // Order details for the requisition documents.
-    auto* details = new QWidget(left);
+    auto* details = new QWidget(parent);
     details->setObjectName(QStringLiteral("Panel_DopD"));
     auto* form = new QFormLayout(details);
     form->setContentsMargins(0, 0, 0, 0);
@@ -102,13 +124,12 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     m_useExtra = new QCheckBox(ru(u"Использовать дополнительные данные при печати"), details);
     m_useExtra->setObjectName(QStringLiteral("Check_IspDopD"));
     form->addRow(m_useExtra);
-    connect(m_useExtra, &QCheckBox::clicked, this, [this](bool on) {
-        m_shell.data.cfg.UseExtraPrintData = on;
-        UpdatePrintPageState();
-    });
-    ll->addWidget(details);
+    return details;
+}
 
-    auto* switches = new QWidget(left);
+QWidget* PrintPage::buildOutputSwitches(QWidget* parent)
+{
+    auto* switches = new QWidget(parent);
     auto* sl = new QHBoxLayout(switches);
     sl->setContentsMargins(0, 0, 0, 0);
     m_printN = new QToolButton(switches);
@@ -121,39 +142,34 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     m_printY->setText(ru(u"Принтер"));
     m_printY->setToolTip(ru(u" Вывод информации на принтер "));
     m_printY->setCheckable(true);
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
-    group->addButton(m_printN);
-    group->addButton(m_printY);
+    m_outputGroup = new QButtonGroup(this);
+    m_outputGroup->setExclusive(true);
+    m_outputGroup->addButton(m_printN);
+    m_outputGroup->addButton(m_printY);
     m_printN->setChecked(true);
-    connect(group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) {
-        m_shell.data.cfg.ShowOnScreen = m_printN->isChecked();
-        m_shell.data.SetModified();
-    });
     sl->addWidget(m_printN);
     sl->addWidget(m_printY);
     sl->addStretch(1);
-    ll->addWidget(switches);
-    m_links = new LinkBar(QStringLiteral("LinkBar_Pechat"),
-                          {ru(u"Меню"), ru(u"Простое меню"), ru(u"Простое меню"), ru(u"Красочное меню"),
-                           ru(u"Меню с изображениями"), ru(u"Самостоятельное меню")},
-                          left);
-    ll->addWidget(m_links, 1);
-    layout->addWidget(left);
+    return switches;
+}
 
+QWidget* PrintPage::buildRequisitionPanel()
+{
     auto* middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("Panel_PechatMT"));
     auto* ml = new QVBoxLayout(middle);
     ml->setContentsMargins(0, 0, 0, 0);
-    auto* linkMT = new LinkBar(QStringLiteral("LinkBar_MT"),
-                               {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
-                                ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования"),
-                                ru(u"Продукты для Меню-Требования")},
-                               middle);
-    ml->addWidget(linkMT, 1);
-    m_requisitionLinks = linkMT;
-    layout->addWidget(middle, 1);
+    m_requisitionLinks = new LinkBar(QStringLiteral("LinkBar_MT"),
+                                     {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
+                                      ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования"),
+                                      ru(u"Продукты для Меню-Требования")},
+                                     middle);
+    ml->addWidget(m_requisitionLinks, 1);
+    return middle;
+}
 
+QWidget* PrintPage::buildReportPanel()
+{
     auto* right = new QWidget(this);
     right->setObjectName(QStringLiteral("Panel_PechatMT3"));
     auto* rl = new QVBoxLayout(right);
@@ -162,7 +178,7 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     auto* range = new QWidget(right);
     auto* rg = new QFormLayout(range);
     rg->setContentsMargins(0, 0, 0, 0);
-    const QDateTime now = shell.clock.now();
+    const QDateTime now = m_shell.clock.now();
     const QDateTime before = now.addDays(-3);
     m_dateFrom = maskedField("DateEdit_S", kDateMask, range);
     m_timeFrom = maskedField("TimeEdit_S", kTimeMask, range);
@@ -185,52 +201,72 @@ PrintPage::PrintPage(Shell& shell, RequisitionState& state, QWidget* parent)
     m_showAll->setObjectName(QStringLiteral("CheckBox_PokVseComp"));
     rg->addRow(m_showAll);
     rl->addWidget(range);
-    auto* linkMT3 = new LinkBar(QStringLiteral("LinkBar_MT3"),
+    m_reportLinks = new LinkBar(QStringLiteral("LinkBar_MT3"),
                                 {ru(u"Меню-Требования"), ru(u"Отчёт по мероприятиям"), ru(u"Отчёт по блюдам"),
                                  ru(u"Отчёт по продуктам"), ru(u"Отчёт по продуктам")},
                                 right);
-    rl->addWidget(linkMT3, 1);
-    m_reportLinks = linkMT3;
-    layout->addWidget(right, 1);
-    // Documents arrive with their own modules; until then the links cannot be used.
-    for (LinkBar* bar : {m_links, linkMT, linkMT3})
+    rl->addWidget(m_reportLinks, 1);
+    return right;
+}
+
+void PrintPage::enableDocumentLinks()
+{
+    // Item 0 of each bar is its heading.
+    for (LinkBar* bar : {m_links, m_requisitionLinks, m_reportLinks})
         for (int i = 0; i < bar->count(); ++i)
             bar->item(i)->setEnabled(false);
     // Menus: 1 simple in the spreadsheet, 2 simple in the word processor, 3 colourful, 4 with
-    // pictures. Requisition: 1 in the spreadsheet, 2 in the word processor.
-    for (int i : {1, 2, 3, 4})
+    // pictures, 5 the self-designed band report. Requisition: 1 in the spreadsheet, 2 in the word
+    // processor, 3 as a band report. History: the events and the dishes reports.
+    for (int i : {1, 2, 3, 4, 5})
         m_links->item(i)->setEnabled(true);
-    linkMT->item(1)->setEnabled(true);
-    linkMT->item(2)->setEnabled(true);
-    connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
-        if (index == 1)
-            makeSimpleMenuExcel();
-        else if (index == 2)
-            makeSimpleMenuWord();
-        else if (index == 3)
-            makeDecoratedMenu(DecoratedMenuKind::Colourful);
-        else if (index == 4)
-            makeDecoratedMenu(DecoratedMenuKind::Illustrated);
-    });
-    connect(linkMT, &LinkBar::itemClicked, this, &PrintPage::requisitionLinkClicked);
-    // Band reports: the requisition, the self-designed menu and the history reports.
-    for (auto [bar, index] : {std::pair{linkMT, 3}, std::pair{m_links, 5}, std::pair{linkMT3, 1}, std::pair{linkMT3, 2}})
-        bar->item(index)->setEnabled(true);
-    connect(m_links, &LinkBar::itemClicked, this, [this](int index) {
-        if (index == 5)
-            menuReport();
-    });
-    connect(linkMT3, &LinkBar::itemClicked, this, [this](int index) {
-        if (index == 1 || index == 2)
-            historyReport(index == 2);
-        else if (index == 3 || index == 4)
-            periodProduction(index == 4);
-    });
+    for (int i : {1, 2, 3})
+        m_requisitionLinks->item(i)->setEnabled(true);
+    for (int i : {1, 2})
+        m_reportLinks->item(i)->setEnabled(true);
     // The production sheet and purchase list: a band report and a spreadsheet of each.
-    for (auto [bar, index] : {std::pair{linkMT, 4}, std::pair{linkMT, 5}, std::pair{linkMT3, 3}, std::pair{linkMT3, 4}})
-        bar->item(index)->setEnabled(true);
-    UpdatePrintPageState();
-    updateLinkHints();
+    for (int i : {4, 5})
+        m_requisitionLinks->item(i)->setEnabled(true);
+    for (int i : {3, 4})
+        m_reportLinks->item(i)->setEnabled(true);
+}
+
+void PrintPage::connectSignals()
+{
+    connect(m_useExtra, &QCheckBox::clicked, this, [this](bool on) {
+        m_shell.data.cfg.UseExtraPrintData = on;
+        UpdatePrintPageState();
+    });
+    connect(m_outputGroup, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) {
+        m_shell.data.cfg.ShowOnScreen = m_printN->isChecked();
+        m_shell.data.SetModified();
+    });
+    connect(m_links, &LinkBar::itemClicked, this, &PrintPage::menuLinkClicked);
+    connect(m_requisitionLinks, &LinkBar::itemClicked, this, &PrintPage::requisitionLinkClicked);
+    connect(m_reportLinks, &LinkBar::itemClicked, this, &PrintPage::reportLinkClicked);
+}
+
+void PrintPage::menuLinkClicked(int index)
+{
+    if (index == 1)
+        makeSimpleMenuExcel();
+    else if (index == 2)
+        makeSimpleMenuWord();
+    else if (index == 3)
+        makeDecoratedMenu(DecoratedMenuKind::Colourful);
+    else if (index == 4)
+        makeDecoratedMenu(DecoratedMenuKind::Illustrated);
+    else if (index == 5)
+        menuReport();
+}
+
+void PrintPage::reportLinkClicked(int index)
+{
+    if (index == 1 || index == 2) {
+        historyReport(index == 2);
+    } else if (index == 3 || index == 4) {
+        periodProduction(index == 4);
+    }
 }
 
 void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
@@ -316,14 +352,15 @@ void PrintPage::makeSimpleMenuExcel()
 
 void PrintPage::requisitionLinkClicked(int item)
 {
-    if (item == 1)
+    if (item == 1) {
         LinkBar_MTItems1Click();
-    else if (item == 2)
+    } else if (item == 2) {
         makeRequisitionWord();
-    else if (item == 3)
+    } else if (item == 3) {
         requisitionReport();
-    else if (item == 4 || item == 5)
+    } else if (item == 4 || item == 5) {
         currentProduction(item == 5);
+    }
 }
 
 void PrintPage::currentProduction(bool asSheet)
@@ -391,21 +428,19 @@ void PrintPage::refresh()
 
 void PrintPage::FillPrintPage(const AListMTy& mty)
 {
-    if (mty.ID <= 0 || mty.ZAKAZCIK.isEmpty())
+    if (!showsStoredDetails(mty))
         return;
-    m_customer->setText(mty.ZAKAZCIK);
+    const OrderEntry shown = orderEntryOf(mty, m_shell.clock.now().date());
+    m_customer->setText(shown.customer);
     m_customer->setCursorPosition(0); // locked, so it cannot be scrolled: show the name's start
     m_customer->setEnabled(false);
-    if (mty.DAT_MRP >= 100) {
-        m_date->setText(FormatDateDMY(mty.DAT_MRP));
-        m_time->setText(fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm")));
-    } else {
-        m_date->setText(FormatDateDMY(m_shell.clock.now().date()));
-    }
-    m_guests->setValue(qBound(1, mty.KOL, 999));
-    m_payment->setValue(mty.OPLATA);
-    m_place->setEditText(mty.MESTO);
-    m_note->setEditText(mty.PRIM);
+    m_date->setText(shown.dateText);
+    if (!shown.timeText.isEmpty()) // without an event date the typed time stays
+        m_time->setText(shown.timeText);
+    m_guests->setValue(shown.guests);
+    m_payment->setValue(shown.payment);
+    m_place->setEditText(shown.place);
+    m_note->setEditText(shown.note);
     UpdatePrintPageState();
 }
 
@@ -419,13 +454,23 @@ void PrintPage::UpdatePrintPageState()
         w->setEnabled(editable);
 }
 
+HistoryRangeFields PrintPage::historyRangeFields() const
+{
+    return {m_dateFrom->text(), m_timeFrom->displayText(), m_dateTo->text(), m_timeTo->displayText()};
+}
+
+void PrintPage::showHistoryRange(const HistoryRangeFields& range)
+{
+    m_timeFrom->setText(range.timeFrom);
+    m_timeTo->setText(range.timeTo);
+}
+
 void PrintPage::ReadHistoryRange()
 {
-    HistoryRangeFields f{m_dateFrom->text(), m_timeFrom->displayText(), m_dateTo->text(), m_timeTo->displayText()};
+    HistoryRangeFields f = historyRangeFields();
     ReqContext ctx{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
     pavrel::ReadHistoryRange(ctx, f);
-    m_timeFrom->setText(f.timeFrom);
-    m_timeTo->setText(f.timeTo);
+    showHistoryRange(f);
 }
 
 bool PrintPage::showAllReports() const

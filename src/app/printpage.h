@@ -5,10 +5,12 @@
 #include "output/documents/requisitiondoc.h"
 #include "output/documents/decoratedmenu.h"
 #include "output/reports/requisitionreport.h"
+#include "requisitions/history.h"
 #include "requisitions/reqcontext.h"
 
 #include <QWidget>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -67,6 +69,21 @@ public:
     void makeSimpleMenuExcel();
 
 private:
+    // The build steps of the constructor: the three panels from left to right, then the links'
+    // state and the wiring.
+    QWidget* buildMenuPanel();
+    QWidget* buildOrderFields(QWidget* parent);
+    QWidget* buildOutputSwitches(QWidget* parent);
+    QWidget* buildRequisitionPanel();
+    QWidget* buildReportPanel();
+    void enableDocumentLinks();
+    void connectSignals();
+    // The items of LinkBar_Pechat and LinkBar_MT3.
+    void menuLinkClicked(int index);
+    void reportLinkClicked(int index);
+    HistoryRangeFields historyRangeFields() const;
+    // Shows the range fields as read (times with zeros for blanks).
+    void showHistoryRange(const HistoryRangeFields& range);
     // "Красочное" and "С изображениями".
     void makeDecoratedMenu(DecoratedMenuKind kind);
 
@@ -75,6 +92,7 @@ private:
     LinkBar* m_links = nullptr;
     QToolButton* m_printN = nullptr;
     QToolButton* m_printY = nullptr;
+    QButtonGroup* m_outputGroup = nullptr;
     QCheckBox* m_useExtra = nullptr;
     QList<QLabel*> m_labels;
     QLineEdit* m_customer = nullptr;

@@ -60,8 +60,9 @@ void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
 
 void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
-    outputReport(shell, makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.NetworkMode == 2,
-                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
+    outputReport(shell,
+                 makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
+                                  builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
 }
 
 ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields)

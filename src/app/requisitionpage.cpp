@@ -5,6 +5,7 @@
 #include "app/pagehelpers.h"
 #include "app/dishdialog.h"
 #include "app/photoviewer.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/photos.h"
 #include "app/requisitionmodels.h"
 #include "app/widgets.h"
@@ -76,10 +77,27 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     setObjectName(QStringLiteral("RibbonPage_MenTr"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-
     m_split1 = new LimitedSplitter(Qt::Horizontal, this);
     m_split1->setObjectName(QStringLiteral("SplitterEx_MT1"));
     m_split1->setChildrenCollapsible(false);
+    buildTypeList();
+    m_split2 = new LimitedSplitter(Qt::Horizontal, m_split1);
+    m_split2->setObjectName(QStringLiteral("SplitterEx_MT2"));
+    m_split2->setChildrenCollapsible(false);
+    m_split2->addWidget(buildDishPanel());
+    buildLineList();
+    m_split2->addWidget(m_lines);
+    m_split2->setStretchFactor(1, 1);
+    buildLineMenu();
+    m_split1->addWidget(m_types);
+    m_split1->addWidget(m_split2);
+    m_split1->setStretchFactor(1, 1);
+    layout->addWidget(m_split1);
+    connectSignals();
+}
+
+void RequisitionPage::buildTypeList()
+{
     m_types = new CheckListBox(QStringLiteral("CheckListBox_MT"), ru(u"Тип блюд"), m_split1);
     auto* steps = new QWidget(m_types);
     auto* stepLayout = new QHBoxLayout(steps);
@@ -89,14 +107,14 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
         b->setObjectName(down ? QStringLiteral("CheckListBox_MT_Down") : QStringLiteral("CheckListBox_MT_Up"));
         b->setArrowType(down ? Qt::DownArrow : Qt::UpArrow);
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, down] { typeStep(down); });
+        (down ? m_typeDown : m_typeUp) = b;
         stepLayout->addWidget(b);
     }
     static_cast<QVBoxLayout*>(m_types->layout())->insertWidget(1, steps);
+}
 
-    m_split2 = new LimitedSplitter(Qt::Horizontal, m_split1);
-    m_split2->setObjectName(QStringLiteral("SplitterEx_MT2"));
-    m_split2->setChildrenCollapsible(false);
+QWidget* RequisitionPage::buildDishPanel()
+{
     auto* panel = new QWidget(m_split2);
     panel->setObjectName(QStringLiteral("Panel_MT1"));
     auto* pl = new QVBoxLayout(panel);
@@ -113,7 +131,13 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     limitColumns(m_dishes->header(), {{25, 20, 40}, {250, 150, 500}, {80, 40, 160}, {80, 40, 150}});
     m_dishFit = new ColumnFitter(m_dishes, kNameColumn, kDishFit);
     pl->addWidget(m_dishes, 3);
-    auto* bottom = new QWidget(panel);
+    pl->addWidget(buildDishDetails(panel), 1);
+    return panel;
+}
+
+QWidget* RequisitionPage::buildDishDetails(QWidget* parent)
+{
+    auto* bottom = new QWidget(parent);
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     m_sost = new CheckListBox(QStringLiteral("ListBox_MTSost"), ru(u"Состав"), bottom);
@@ -121,16 +145,17 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_image = new PictureLabel(bottom);
     m_image->setObjectName(QStringLiteral("Image_MT"));
     m_image->hide();
-    connect(m_image, &PictureLabel::doubleClicked, this, &RequisitionPage::showViewer);
     m_noPhoto = new QLabel(bottom);
     m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto_MT"));
     m_noPhoto->setAlignment(Qt::AlignCenter);
     m_noPhoto->setPixmap(noPhotoPicture());
     bl->addWidget(m_image, 1);
     bl->addWidget(m_noPhoto, 1);
-    pl->addWidget(bottom, 1);
-    m_split2->addWidget(panel);
+    return bottom;
+}
 
+void RequisitionPage::buildLineList()
+{
     m_lines = new QTableView(m_split2);
     m_lines->setObjectName(QStringLiteral("ListView_MT2"));
     setUpReportTable(m_lines);
@@ -140,15 +165,16 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     m_lines->setAcceptDrops(true);
     m_lines->viewport()->setAcceptDrops(true);
     m_lines->viewport()->installEventFilter(this);
-    m_lineModel = new LineListModel(shell.data, shell.lang, shell.locale, m_lines);
+    m_lineModel = new LineListModel(m_shell.data, m_shell.lang, m_shell.locale, m_lines);
     m_lines->setModel(m_lineModel);
     m_lines->horizontalHeader()->setSectionsClickable(true);
     m_lines->horizontalHeader()->setStretchLastSection(false);
     limitColumns(m_lines->horizontalHeader(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
     m_lineFit = new ColumnFitter(m_lines, kNameColumn, kLineFit);
-    m_split2->addWidget(m_lines);
-    m_split2->setStretchFactor(1, 1);
+}
 
+void RequisitionPage::buildLineMenu()
+{
     m_menu = new QMenu(m_lines);
     m_menu->setObjectName(QStringLiteral("PopupMenuMT2"));
     connect(menuAction(m_lines, m_menu, "Dobav_Otdel", ru(u"Добавить отдельно"), QKeySequence(Qt::Key_Insert)),
@@ -173,13 +199,15 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
     connect(menuAction(m_lines, m_menu, "Udal_vse_MT2", ru(u"Очистить Меню-Требование"), QKeySequence()),
             &QAction::triggered, this, &RequisitionPage::clearRequisition);
     m_lines->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void RequisitionPage::connectSignals()
+{
+    connect(m_typeUp, &QToolButton::clicked, this, [this] { typeStep(false); });
+    connect(m_typeDown, &QToolButton::clicked, this, [this] { typeStep(true); });
+    connect(m_image, &PictureLabel::doubleClicked, this, &RequisitionPage::showViewer);
     connect(m_lines, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_menu->popup(m_lines->viewport()->mapToGlobal(p)); });
-
-    m_split1->addWidget(m_types);
-    m_split1->addWidget(m_split2);
-    m_split1->setStretchFactor(1, 1);
-    layout->addWidget(m_split1);
 
     // A mouse press makes a type current before it selects it, the keys the other way round:
     // the dishes follow whichever comes last, and every press on a type.
@@ -263,7 +291,7 @@ void RequisitionPage::refreshTypes(int row)
     m_shownType = -1;
     m_sost->list()->clear();
     for (const AListTip& tip : m_shell.data.TipList) {
-        if (!tip.Tip_Isp && !m_shell.data.cfg.ShowWholeMenu)
+        if (!BuilderShowsType(m_shell.data.cfg, tip))
             continue;
         auto* item = new QListWidgetItem(tip.Naim_Tip, types);
         item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
@@ -278,7 +306,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
     AppData& d = m_shell.data;
     MtSelection sel = selection();
     sel.dishRow = -1;
-    if (FindMtSelection(d, sel) < 2)
+    if (FindMtSelection(d, sel) == SelectionFound::Nothing)
         return;
     {
         const QSignalBlocker block(m_dishes);
@@ -286,7 +314,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         const QList<AListBl>& dishes = *d.CurBludi();
         int shown = 0;
         for (const AListBl& bl : dishes) {
-            if (!bl.Blud_Isp && !d.cfg.ShowWholeMenu)
+            if (!BuilderShowsDish(d.cfg, bl))
                 continue;
             auto* item = new QTreeWidgetItem(m_dishes);
             item->setText(0, QString::number(++shown));
@@ -318,7 +346,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
 void RequisitionPage::showDish()
 {
     AppData& d = m_shell.data;
-    if (FindMtSelection(d, selection()) < 3)
+    if (FindMtSelection(d, selection()) != SelectionFound::Dish)
         return;
     AListBl* bl = d.CurBl();
     showComposition(bl->Kart);
@@ -359,7 +387,7 @@ void RequisitionPage::showPhoto(AListBlz* line, const QString& foto, const QStri
 
 void RequisitionPage::showViewer()
 {
-    TAForm6 viewer(m_photoName, m_photoPath, window()->size(), m_shell.data.cfg.NetworkMode == 2, this);
+    TAForm6 viewer(m_photoName, m_photoPath, window()->size(), m_shell.data.cfg.isServerMode(), this);
     if (viewer.hasPicture())
         m_shell.execDialog(viewer);
 }
@@ -447,15 +475,10 @@ void RequisitionPage::clearRequisition()
 void RequisitionPage::typeStep(bool down)
 {
     QListWidget* types = m_types->list();
-    const int count = types->count();
-    if (count == 0)
-        return;
     const int row = types->currentItem() && types->currentItem()->isSelected() ? types->currentRow() : -1;
-    int next;
-    if (down)
-        next = row < 0 || row >= count - 1 ? 0 : row + 1;
-    else
-        next = row <= 0 ? count - 1 : row - 1;
+    const int next = StepTypeRow(row, types->count(), down);
+    if (next < 0)
+        return;
     const QSignalBlocker block(types);
     types->setCurrentRow(next);
     refreshDishes(true);

@@ -10,6 +10,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QTableView;
+class QToolButton;
 class QTreeWidget;
 
 namespace pavrel {
@@ -56,6 +57,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The build steps of the constructor, left to right: the types, the dishes with the selected
+    // one's composition and photo, the lines with their menu; then the wiring.
+    void buildTypeList();
+    QWidget* buildDishPanel();
+    QWidget* buildDishDetails(QWidget* parent);
+    void buildLineList();
+    void buildLineMenu();
+    void connectSignals();
     ReqContext ctx();
     MtSelection selection() const;
     void refreshTypes(int row);
@@ -75,6 +84,8 @@ private:
     LimitedSplitter* m_split1 = nullptr;
     LimitedSplitter* m_split2 = nullptr;
     CheckListBox* m_types = nullptr;
+    QToolButton* m_typeUp = nullptr;
+    QToolButton* m_typeDown = nullptr;
     QTreeWidget* m_dishes = nullptr;
     CheckListBox* m_sost = nullptr;
     PictureLabel* m_image = nullptr;

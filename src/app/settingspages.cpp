@@ -1,5 +1,6 @@
 #include "app/settingspages.h"
 
+#include "app/apptexts.h"
 #include "app/flags.h"
 #include "app/listhelpers.h"
 #include "app/reportdesigner.h"
@@ -124,7 +125,7 @@ void ZavedListModel::reload()
 SkinDialog::SkinDialog(int current, const TextSource& texts, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SkinDialog"));
-    setWindowTitle(texts.UiText(143)); // "Выбор Скина"
+    setWindowTitle(texts.UiText(apptext::ChooseSkin));
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListBox_Skins"));
@@ -142,7 +143,7 @@ SkinDialog::SkinDialog(int current, const TextSource& texts, QWidget* parent) : 
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(texts.UiText(262), this); // "Отмена"
+    auto* cancel = new QPushButton(texts.UiText(apptext::Cancel), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     row->addStretch(1);
@@ -288,7 +289,7 @@ QWidget* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
     auto* b = button(name, ru(u"Вид шрифта"), box);
     connect(b, &QPushButton::clicked, this, [this, slot] { PickSlotFont(slot); });
     auto* colour = new ColourButton(slotColourName(slot), QString(), box);
-    colour->setToolTip(m_shell.lang.UiText(1343)); // "Цвет шрифта"
+    colour->setToolTip(m_shell.lang.UiText(apptext::FontColour));
     connect(colour, &QPushButton::clicked, this, [this, slot] { pickSlotColour(slot); });
     m_slotColours.insert(slot, colour);
     row->addWidget(b, 1);
@@ -780,7 +781,7 @@ void SettingsPages::ShowSettings()
     writeState(settingsToControls(cfg, m_shell.locale));
     runEnabling();
     m_zavedModel->reload();
-    if (cfg.NetworkMode == 2) {
+    if (cfg.isServerMode()) {
         for (int row = 0; row < m_shell.data.ZavedList.size(); ++row)
             if (m_shell.data.ZavedList.at(row).ID == cfg.ZavedId) {
                 control<QTreeView>("ListView_BD")->setCurrentIndex(m_zavedModel->index(row, 0));
@@ -824,7 +825,7 @@ void SettingsPages::pickSlotColour(int slot)
         return;
     FontSlot& f = m_pending[slot - 1];
     QColorDialog dlg(ColorFromBgr(f.Color), m_owner);
-    dlg.setWindowTitle(m_shell.lang.UiText(1343)); // "Цвет шрифта"
+    dlg.setWindowTitle(m_shell.lang.UiText(apptext::FontColour));
     if (m_shell.execDialog(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
         return;
     f.Color = BgrFromColor(dlg.selectedColor());
@@ -868,7 +869,7 @@ void SettingsPages::choosePrinter()
     if (!name.isEmpty())
         printer.setPrinterName(name);
     QPrintDialog dlg(&printer, m_owner);
-    dlg.setWindowTitle(m_shell.lang.UiText(196));
+    dlg.setWindowTitle(m_shell.lang.UiText(apptext::ChoosePrinter));
     if (m_shell.execDialog(dlg) == QDialog::Accepted)
         name = printer.printerName();
 }
@@ -933,7 +934,8 @@ void SettingsPages::chooseDbFile()
     auto* field = control<QLineEdit>("Edit_FileBD");
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
     const std::optional<QString> chosen =
-        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(332), QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
+        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::OpenDatabaseFile),
+                                  QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
     const QString candidate = chosen ? *chosen : dir;
     if (!readable(candidate))
         return;
@@ -950,7 +952,8 @@ void SettingsPages::chooseTemplate(const QString& editName)
                                                                               : BuiltinReport::MenuF;
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
     const QString filter = m_shell.lang.UiText(lines::ReportTemplates) + QStringLiteral("|*.fr3|All files|*.*");
-    const std::optional<QString> chosen = m_shell.ui.chooseOpenFile(m_shell.lang.UiText(673), filter, dir, name);
+    const std::optional<QString> chosen =
+        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::ChooseReportFile), filter, dir, name);
     if (!chosen || !readable(*chosen) || !m_shell.reports)
         return;
     // The report takes the file at once; the setting follows when the settings are applied.

@@ -1,5 +1,6 @@
 #include "app/tipdialog.h"
 
+#include "app/apptexts.h"
 #include "app/cataloguepictures.h"
 #include "common/messages.h"
 
@@ -19,11 +20,11 @@ TAForm5::TAForm5(Shell& shell, TypeDialogValues& values, QWidget* parent)
     PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
     setWindowTitle(values.name);
 
-    auto* label10 = new QLabel(shell.lang.CheckedText(263, 35, shell.ui), this);
+    auto* label10 = new QLabel(shell.lang.CheckedText(apptext::TypeName, 35, shell.ui), this);
     label10->setObjectName(QStringLiteral("Label10"));
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setText(values.name);
-    auto* label2 = new QLabel(shell.lang.CheckedText(264, 30, shell.ui), this);
+    auto* label2 = new QLabel(shell.lang.CheckedText(apptext::TypeSign, 30, shell.ui), this);
     label2->setObjectName(QStringLiteral("Label2"));
     m_sign->setObjectName(QStringLiteral("ComboBoxEx1"));
     m_sign->setIconSize(QSize(16, 16));
@@ -32,15 +33,15 @@ TAForm5::TAForm5(Shell& shell, TypeDialogValues& values, QWidget* parent)
     m_sign->setCurrentIndex(std::clamp(values.sign, 0, kTypeSignPictures - 1));
     m_sign->setMaxVisibleItems(12);
 
-    auto* ok = new QPushButton(shell.lang.CheckedText(261, 12, shell.ui), this);
+    auto* ok = new QPushButton(shell.lang.CheckedText(apptext::Apply, 12, shell.ui), this);
     ok->setObjectName(QStringLiteral("Button_OK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(shell.lang.CheckedText(262, 12, shell.ui), this);
+    auto* cancel = new QPushButton(shell.lang.CheckedText(apptext::Cancel, 12, shell.ui), this);
     cancel->setObjectName(QStringLiteral("Button_Cansel"));
     connect(ok, &QPushButton::clicked, this, &TAForm5::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const bool server = IsServerMode(shell.data);
+    const bool server = shell.data.cfg.isServerMode();
     m_name->setEnabled(!server);
     m_sign->setEnabled(!server);
 

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include "catalogue/cataloguetexts.h"
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/sortkeys.h"
@@ -52,41 +53,36 @@ int compareSingle(double a, double b)
 
 } // namespace
 
-bool IsServerMode(const AppData& data)
-{
-    return data.cfg.NetworkMode == 2;
-}
-
-int FindCatalogSelection(AppData& data, int typeRow, int dishRow)
+SelectionFound FindCatalogSelection(AppData& data, int typeRow, int dishRow)
 {
     data.CurBlIndex = -1;
     data.CurKart.reset();
     data.CurKartLineIndex = -1;
     if (data.TipList.isEmpty() || typeRow < 0 || typeRow >= data.TipList.size()) {
         data.CurTipIndex = -1;
-        return 1;
+        return SelectionFound::Nothing;
     }
     data.CurTipIndex = typeRow;
     const QList<AListBl>& bludi = data.TipList.at(typeRow).Bludi;
     if (dishRow < 0 || dishRow >= bludi.size())
-        return 2;
+        return SelectionFound::Type;
     data.CurBlIndex = dishRow;
     data.CurKart = bludi.at(dishRow).Kart;
-    return 3;
+    return SelectionFound::Dish;
 }
 
 // ---- dish types --------------------------------------------------------------------------
 
 bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType)
 {
-    if (name == env.texts.UiText(86)) {
-        ShowNotice(env.ui, env.texts, env.texts.UiText(267), true);
+    if (name == env.texts.UiText(cataloguetext::NewTypeName)) {
+        ShowNotice(env.ui, env.texts, env.texts.UiText(cataloguetext::ChangeTypeName), true);
         return false;
     }
     if (newType) {
         for (const AListTip& tip : std::as_const(env.data.TipList)) {
             if (tip.Naim_Tip == name) {
-                ShowNotice(env.ui, env.texts, env.texts.UiText(268), true);
+                ShowNotice(env.ui, env.texts, env.texts.UiText(cataloguetext::TypeNameExists), true);
                 return false;
             }
         }
@@ -97,7 +93,7 @@ bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType)
 int AddType(CatalogueEnv env, const TypeEditor& editor)
 {
     TypeDialogValues values;
-    values.name = env.texts.UiText(86);
+    values.name = env.texts.UiText(cataloguetext::NewTypeName);
     values.sign = 0;
     values.newType = true;
     editor(values);
@@ -115,7 +111,7 @@ int AddType(CatalogueEnv env, const TypeEditor& editor)
 
 int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
 {
-    if (FindCatalogSelection(env.data, typeRow, -1) < 2)
+    if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
     TypeDialogValues values;
     values.name = env.data.TipList.at(typeRow).Naim_Tip;
@@ -128,17 +124,18 @@ int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
     tip.Naim_Tip = values.name;
     tip.N_Yarl = quint8(std::clamp(values.sign, 0, kTypeSignCount - 1));
     tip.Izm = true;
-    if (!IsServerMode(env.data))
+    if (!env.data.cfg.isServerMode())
         env.data.SetModified();
     return typeRow;
 }
 
 int DeleteType(CatalogueEnv env, int typeRow)
 {
-    if (FindCatalogSelection(env.data, typeRow, -1) < 2 || typeRow == 0)
+    if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing || typeRow == 0)
         return -1;
     const AListTip& tip = env.data.TipList.at(typeRow);
-    if (!confirm(env, env.texts.UiText(87) + QLatin1Char(' ') + tip.Naim_Tip + QStringLiteral(" ?")))
+    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteTypeQuestion) + QLatin1Char(' ') + tip.Naim_Tip +
+                          QStringLiteral(" ?")))
         return -1;
     // The dishes go with the type; a composition still used by a requisition line lives on there.
     env.data.TipList.removeAt(typeRow);
@@ -159,7 +156,7 @@ int MoveType(AppData& data, int selectedRow, int targetRow)
     targetRow = std::min(targetRow, count - 1);
     data.TipList.move(selectedRow, targetRow);
     data.CurTipIndex = targetRow;
-    if (!IsServerMode(data))
+    if (!data.cfg.isServerMode())
         data.SetModified();
     return targetRow;
 }
@@ -168,7 +165,7 @@ bool TickType(AppData& data, int typeRow, bool ticked)
 {
     if (typeRow == 0 || typeRow == 1)
         return false;
-    if (FindCatalogSelection(data, typeRow, -1) < 2)
+    if (FindCatalogSelection(data, typeRow, -1) == SelectionFound::Nothing)
         return false;
     data.TipList[typeRow].Tip_Isp = ticked;
     data.SetModified();
@@ -190,22 +187,22 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
                                 const DishEditorInput& input, DishEditorValues& values)
 {
     const TextSource& t = env.texts;
-    if (input.name == t.UiText(88)) {
-        ShowNotice(env.ui, t, t.UiText(269), true);
+    if (input.name == t.UiText(cataloguetext::NewDishName)) {
+        ShowNotice(env.ui, t, t.UiText(cataloguetext::ChangeDishName), true);
         return {false, DishField::Name};
     }
     const QString name = input.name.trimmed();
     if (input.newDish && typeRow >= 0 && typeRow < env.data.TipList.size()) {
         for (const AListBl& dish : env.data.TipList.at(typeRow).Bludi) {
             if (dish.Naim_Bl == name) {
-                ShowNotice(env.ui, t, t.UiText(270), true);
+                ShowNotice(env.ui, t, t.UiText(cataloguetext::DishNameExists), true);
                 return {false, DishField::Name};
             }
         }
     }
     const std::optional<double> portion = TryParseLocaleFloat(input.portion.trimmed(), locale);
     if (!portion) {
-        ShowNotice(env.ui, t, NumberRefusalText(t, 271, input.portion, locale), true); // "Порция записана неверно."
+        ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PortionWrong, input.portion, locale), true);
         return {false, DishField::Portion};
     }
     const DishField priceFocus = input.priceEnabled ? DishField::Price : DishField::None;
@@ -215,12 +212,13 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     } else if (!input.price.isEmpty()) {
         const std::optional<double> typed = TryParseLocaleFloat(input.price.trimmed(), locale);
         if (!typed) {
-            ShowNotice(env.ui, t, NumberRefusalText(t, 272, input.price, locale), true); // "Цена записана неверно."
+            ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PriceWrong, input.price, locale), true);
             return {false, priceFocus};
         }
         price = std::fabs(*typed);
     }
-    if (price == 0.0 && env.data.cfg.ShowWarnings && AskYesNo(env.ui, t, t.UiText(273), true))
+    if (price == 0.0 && env.data.cfg.ShowWarnings &&
+        AskYesNo(env.ui, t, t.UiText(cataloguetext::PriceZeroQuestion), true))
         return {false, priceFocus};
     values.name = name;
     values.portion = *portion;
@@ -240,8 +238,8 @@ QString NumberRefusalText(const TextSource& texts, int line, const QString& type
 {
     QString text = texts.UiText(line);
     if (typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('.')) || typed.contains(locale.decimalSeparator))
-        text += QLatin1Char(' ') + texts.UiText(1342) + QStringLiteral(" \"") + locale.decimalSeparator +
-                QLatin1Char('"'); // "Десятичный разделитель:"
+        text += QLatin1Char(' ') + texts.UiText(cataloguetext::DecimalSeparator) + QStringLiteral(" \"") +
+                locale.decimalSeparator + QLatin1Char('"');
     return text;
 }
 
@@ -265,6 +263,20 @@ int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descendin
         break;
     }
     return descending ? -r : r;
+}
+
+std::optional<qint32> DishRowColour(const Settings& cfg, const AListBl& dish)
+{
+    if (!cfg.UseSectionColors)
+        return std::nullopt;
+    switch (dish.Otvets) {
+    case 1:
+        return cfg.BarColor;
+    case 2:
+        return cfg.WaiterColor;
+    default:
+        return cfg.KitchenColor;
+    }
 }
 
 void MatchUnit(AppData& data, AListBl& dish, const QString& unitText)
@@ -295,13 +307,13 @@ bool NormalizeSections(QList<AListBl>& dishes)
 
 int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
 {
-    if (FindCatalogSelection(env.data, typeRow, -1) < 2)
+    if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
     DishEditorValues values;
-    values.name = env.texts.UiText(88);
+    values.name = env.texts.UiText(cataloguetext::NewDishName);
     values.newDish = true;
     editor(values);
-    if (!values.accepted || FindCatalogSelection(env.data, typeRow, -1) < 2)
+    if (!values.accepted || FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
     AListBl dish;
     dish.ID = 0;
@@ -323,7 +335,7 @@ int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
 
 int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+    if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
     const AListBl& old = env.data.TipList.at(typeRow).Bludi.at(dishRow);
     DishEditorValues values;
@@ -335,7 +347,7 @@ int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& edito
     values.photo = old.Foto;
     values.newDish = false;
     editor(values);
-    if (!values.accepted || FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+    if (!values.accepted || FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
     AListBl& dish = env.data.TipList[typeRow].Bludi[dishRow];
     dish.Naim_Bl = values.name;
@@ -351,10 +363,11 @@ int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& edito
 
 int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+    if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
     QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
-    if (!confirm(env, env.texts.UiText(89) + QLatin1Char(' ') + bludi.at(dishRow).Naim_Bl + QStringLiteral(" ?")))
+    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
+                          bludi.at(dishRow).Naim_Bl + QStringLiteral(" ?")))
         return -1;
     // The photo copy stays; the composition lives on in requisition lines that share it.
     bludi.removeAt(dishRow);
@@ -366,13 +379,13 @@ int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
 
 int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
 {
-    if (FindCatalogSelection(data, typeRow, selectedRow) < 3)
+    if (FindCatalogSelection(data, typeRow, selectedRow) != SelectionFound::Dish)
         return -1;
     QList<AListBl>& bludi = data.TipList[typeRow].Bludi;
     if (bludi.size() < 2 || targetRow < 0 || targetRow >= bludi.size())
         return -1;
     bludi.move(selectedRow, targetRow);
-    if (!IsServerMode(data))
+    if (!data.cfg.isServerMode())
         data.SetModified();
     FindCatalogSelection(data, typeRow, targetRow);
     return targetRow;
@@ -380,7 +393,7 @@ int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
 
 bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
 {
-    if (IsServerMode(data) || FindCatalogSelection(data, typeRow, dishRow) < 3)
+    if (data.cfg.isServerMode() || FindCatalogSelection(data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
     AListBl& dish = data.TipList[typeRow].Bludi[dishRow];
     if (dish.Blud_Isp == ticked)
@@ -393,7 +406,7 @@ bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
 
 int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
 {
-    if (FindCatalogSelection(env.data, typeRow, -1) < 2)
+    if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
     QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
     if (bludi.isEmpty())
@@ -442,13 +455,13 @@ SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& 
 
 bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+    if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
     const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
     beep(env);
     const std::optional<QString> text =
-        env.ui.inputText(env.texts.UiText(608) + QLatin1Char(' ') + dish.Naim_Bl,
-                         env.texts.UiText(657) + QLatin1Char(':'), QString());
+        env.ui.inputText(env.texts.UiText(cataloguetext::Composition) + QLatin1Char(' ') + dish.Naim_Bl,
+                         env.texts.UiText(cataloguetext::EnterComposition) + QLatin1Char(':'), QString());
     if (!text)
         return false;
     if (!text->trimmed().isEmpty()) {
@@ -468,8 +481,8 @@ namespace {
 // Selects a composition line of the selected dish; false when there is none at that row.
 bool selectKartLine(AppData& data, int typeRow, int dishRow, int lineRow)
 {
-    return FindCatalogSelection(data, typeRow, dishRow) >= 3 && data.CurKart && lineRow >= 0 &&
-           lineRow < data.CurKart->size();
+    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.CurKart &&
+           lineRow >= 0 && lineRow < data.CurKart->size();
 }
 
 } // namespace
@@ -481,8 +494,9 @@ bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
     env.data.CurKartLineIndex = lineRow;
     const QString old = env.data.CurKart->at(lineRow).Prod;
     beep(env);
-    const std::optional<QString> text = env.ui.inputText(env.texts.UiText(658) + QLatin1Char(' ') + old,
-                                                         env.texts.UiText(659) + QLatin1Char(':'), old);
+    const std::optional<QString> text =
+        env.ui.inputText(env.texts.UiText(cataloguetext::CorrectProduct) + QLatin1Char(' ') + old,
+                         env.texts.UiText(cataloguetext::Product) + QLatin1Char(':'), old);
     if (!text)
         return false;
     AListKart& line = (*env.data.CurKart)[lineRow];
@@ -500,8 +514,8 @@ bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
         return false;
     env.data.CurKartLineIndex = lineRow;
     const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
-    if (!confirm(env, env.texts.UiText(660) + QLatin1Char(' ') + dish.Naim_Bl + QLatin1Char(' ') +
-                          env.data.CurKart->at(lineRow).Prod))
+    if (!confirm(env, env.texts.UiText(cataloguetext::DeleteFromDish) + QLatin1Char(' ') + dish.Naim_Bl +
+                          QLatin1Char(' ') + env.data.CurKart->at(lineRow).Prod))
         return false;
     env.data.CurKart->removeAt(lineRow);
     env.data.CurKartLineIndex = -1;

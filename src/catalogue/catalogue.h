@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace pavrel {
 
@@ -24,11 +25,9 @@ struct CatalogueEnv
     const TextSource& texts;
 };
 
-bool IsServerMode(const AppData& data);
-
-// 1: no current type; 2: a type but no dish; 3: a type and a dish. Sets CurTipIndex, CurBlIndex
-// and CurKart accordingly (they are cleared where the result says "none").
-int FindCatalogSelection(AppData& data, int typeRow, int dishRow);
+// Sets CurTipIndex, CurBlIndex and CurKart to the rows of the catalogue page's lists (they are
+// cleared where the answer names nothing).
+SelectionFound FindCatalogSelection(AppData& data, int typeRow, int dishRow);
 
 // ---- dish types --------------------------------------------------------------------------
 
@@ -104,6 +103,10 @@ QString NumberRefusalText(const TextSource& texts, int line, const QString& type
 
 // The sort order of two dishes (negative, 0, positive) by column 1-4; column 0 and others compare equal.
 int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames);
+
+// The background of a dish row by the dish's section, as 0x00BBGGRR; nullopt while section colours
+// are off. A section outside 0-2 is listed, and coloured, as the kitchen.
+std::optional<qint32> DishRowColour(const Settings& cfg, const AListBl& dish);
 
 // Files the unit text of the dish: the dish takes a known unit's ID_ED, or the text is remembered.
 void MatchUnit(AppData& data, AListBl& dish, const QString& unitText);

@@ -699,7 +699,7 @@ QString ExchangeExportFilter()
 std::optional<ExchangePlan> ChooseCatalogueImport(CatalogueEnv env, const UserLocale& locale,
                                                   const WorkbookLimits& limits)
 {
-    if (IsServerMode(env.data))
+    if (env.data.cfg.isServerMode())
         return std::nullopt;
     const std::optional<QString> chosen = env.ui.chooseOpenFile(
         env.texts.UiText(exchangelines::ImportCommand), ExchangeImportFilter(), env.data.ProgramDir, QString());

@@ -161,7 +161,7 @@ QString PictureDialogFilter()
 bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,
                   QString& lastPicture)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+    if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
     QDir().mkpath(env.data.FotoDir);
     const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
@@ -170,8 +170,8 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
     if (!chosen || chosen->isEmpty())
         return false;
     lastPicture = *chosen;
-    const QString base = IsServerMode(env.data) ? QStringLiteral("foto%1").arg(dish.ID)
-                                                : PhotoBaseName(toDateTimeReal(clock.now()), locale);
+    const QString base = env.data.cfg.isServerMode() ? QStringLiteral("foto%1").arg(dish.ID)
+                                                     : PhotoBaseName(toDateTimeReal(clock.now()), locale);
     const StoredPhoto stored = StorePhoto(env.data, *chosen, base);
     if (!stored.error.isEmpty()) {
         ShowNotice(env.ui, env.texts, stored.error, true);
@@ -189,7 +189,7 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
 
 bool RemoveDishPhoto(CatalogueEnv env, int typeRow, int dishRow)
 {
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 3)
+    if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
     AListBl& dish = env.data.TipList[typeRow].Bludi[dishRow];
     if (!dish.Foto.isEmpty())

@@ -1,5 +1,6 @@
 #include "catalogue/spreadsheetimport.h"
 
+#include "catalogue/cataloguetexts.h"
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/textsource.h"
@@ -71,14 +72,14 @@ AListBl DishFromSheetRow(const WorkbookSheet& sheet, int row, const UserLocale& 
 
 int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int dishRow, const WorkbookLimits& limits)
 {
-    if (IsServerMode(env.data))
+    if (env.data.cfg.isServerMode())
         return -1;
-    const std::optional<QString> chosen =
-        env.ui.chooseOpenFile(env.texts.UiText(283), ImportDialogFilter(), env.data.ProgramDir, QString());
+    const std::optional<QString> chosen = env.ui.chooseOpenFile(
+        env.texts.UiText(cataloguetext::OpenWorkbook), ImportDialogFilter(), env.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return -1;
     // An empty type is the usual target of an import: a type is enough, a dish need not be selected.
-    if (FindCatalogSelection(env.data, typeRow, dishRow) < 2)
+    if (FindCatalogSelection(env.data, typeRow, dishRow) == SelectionFound::Nothing)
         return -1;
 
     const WorkbookReadResult read = ReadWorkbookSheet(*chosen, kImportColumns, limits);

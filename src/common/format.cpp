@@ -1,5 +1,6 @@
 #include "common/format.h"
 
+#include "common/commontexts.h"
 #include "common/textsource.h"
 
 #include <charconv>
@@ -174,7 +175,7 @@ QString FormatLongDate(const QDate& date, const TextSource& texts)
     if (!date.isValid()) return {};
     const QChar blank = QLatin1Char(' ');
     return QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) + blank +
-           yearText(date.year()) + blank + texts.UiText(276);
+           yearText(date.year()) + blank + texts.UiText(commontext::YearWord);
 }
 
 QString FormatLongDate(double dateTimeReal, const TextSource& texts)

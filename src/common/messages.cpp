@@ -1,5 +1,6 @@
 #include "common/messages.h"
 
+#include "common/commontexts.h"
 #include "common/format.h"
 #include "common/textsource.h"
 
@@ -21,7 +22,7 @@ Answer showBox(UiPort& ui, const TextSource& texts, const QString& text, bool wa
                int picture)
 {
     ui.beep(warning ? Cue::Warning : Cue::Information);
-    return ui.messageBox(texts.UiText(15), padded(text), buttons, picture);
+    return ui.messageBox(texts.UiText(commontext::NoticeCaption), padded(text), buttons, picture);
 }
 
 } // namespace
@@ -53,7 +54,7 @@ QString StatusTodayText(const TextSource& texts, const UserLocale& locale, const
     const QDate today = now.date();
     const QString gap(2, QLatin1Char(' '));
     // Qt's dayOfWeek counts Monday as 1, as the weekday names do.
-    return QLatin1Char(' ') + texts.UiText(50) + gap +
+    return QLatin1Char(' ') + texts.UiText(commontext::Today) + gap +
            texts.derived().WeekdayNames.value(today.dayOfWeek() - 1) + gap + FormatLongDate(today, texts) +
            gap + now.time().toString(locale.timeFormat);
 }

@@ -13,6 +13,9 @@
 
 namespace pavrel {
 
+// How far a selection of the lists names a record (FindCatalogSelection, FindMtSelection).
+enum class SelectionFound { Nothing, Type, Dish };
+
 class AppData
 {
 public:

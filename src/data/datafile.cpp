@@ -4,6 +4,7 @@
 #include "common/regularfile.h"
 #include "common/textsource.h"
 #include "data/appdata.h"
+#include "data/datatexts.h"
 #include "data/lzss.h"
 
 #include <QDateTime>
@@ -153,7 +154,7 @@ WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool mes
     const bool ok = block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4));
     if (!ok) {
         if (messages)
-            ShowNotice(ui, texts, texts.UiText(66), true);
+            ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
         return WriteResult::WriteFailed;
     }
     return WriteResult::Written;
@@ -180,7 +181,7 @@ WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByte
             const QString kept = keepDamagedCopy(path);
             if (kept.isEmpty()) {
                 if (messages)
-                    ShowNotice(ui, texts, texts.UiText(66), true);
+                    ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
                 return WriteResult::WriteFailed;
             }
             data.KeptDamagedCopies.append(kept);

@@ -4,6 +4,7 @@
 #include "common/regularfile.h"
 #include "common/textsource.h"
 #include "data/block.h"
+#include "data/datatexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -310,7 +311,7 @@ BlockStatus parseMainBlock(const QByteArray& block, MainContent& out)
             break;
         case SettingKind::Units: {
             // In server mode the catalogue comes from the server, not from the file.
-            if (s.NetworkMode == 2)
+            if (s.isServerMode())
                 return r.failed() ? BlockStatus::Damaged : BlockStatus::Ok;
             const qsizetype n = r.count(kMinUnit, sizeof(AListEdIzm));
             for (qsizetype i = 0; i < n && !r.failed(); ++i) {
@@ -358,7 +359,7 @@ void checkTemplateSettings(Settings& cfg, const QString& programDir)
 AListTip firstStartType(const TextSource& texts)
 {
     AListTip tip;
-    tip.Naim_Tip = texts.UiText(539);
+    tip.Naim_Tip = texts.UiText(datatext::FirstStartType);
     tip.N_Yarl = 26;
     tip.Tip_Isp = false;
     tip.Izm = true;
@@ -368,7 +369,7 @@ AListTip firstStartType(const TextSource& texts)
 MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
 {
     MainLoadResult result;
-    QString m = texts.UiText(68);
+    QString m = texts.UiText(datatext::CannotOpenDataFile);
     if (m.isEmpty())
         m = QStringLiteral("Не могу открыть фаил данных.");
 

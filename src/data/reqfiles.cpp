@@ -219,7 +219,7 @@ void LoadCurrentRequisition(AppData& data)
     } catch (...) {
         markDamagedAtStart(data, kCurrentFile);
     }
-    if (data.cfg.NetworkMode == 2) {
+    if (data.cfg.isServerMode()) {
         QList<AListBlz>& lines = data.CurLines();
         for (qsizetype i = 0; i < lines.size();) {
             const qint32 id = lines[i].ID;

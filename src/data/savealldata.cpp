@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/textsource.h"
 #include "data/datafile.h"
+#include "data/datatexts.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 
@@ -17,7 +18,7 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
     if (data.cfg.SaveMty && mayWrite(kCurrentFile))
         SaveCurrentRequisition(data, ui, texts);
 
-    const bool writeHistory = data.cfg.NetworkMode != 2;
+    const bool writeHistory = !data.cfg.isServerMode();
     const bool historyDue = data.cfg.SaveMty && ctx.requisitionPageActive && !ctx.appMenuShown &&
                             !data.CurLines().isEmpty() && data.CurMty.Izm && ctx.StoreInHistory;
     // A deletion on the history page reaches the file with the next save, whatever page is open.
@@ -42,9 +43,8 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
     data.IsModified = false;
     if (out.historyStepRan)
         data.CurMty.Izm = false;
-    // 1360: "Прежний файл данных не читался при запуске; он сохранён рядом под именем"
     for (const QString& kept : std::as_const(data.KeptDamagedCopies))
-        ShowNotice(ui, texts, texts.UiText(1360) + QStringLiteral(": ") + kept, true);
+        ShowNotice(ui, texts, texts.UiText(datatext::DamagedFileKept) + QStringLiteral(": ") + kept, true);
     data.KeptDamagedCopies.clear();
     PlayBeep(ui, data.cfg.SoundsOn);
     return out;

@@ -4,6 +4,7 @@
 #include "common/regularfile.h"
 #include "common/textsource.h"
 #include "common/uiport.h"
+#include "lang/uilines.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,8 +100,9 @@ std::optional<QString> chooseLanguageFile(UiPort& ui, const TextSource& texts, c
     const bool hasFolder = current.contains(QLatin1Char('/')) || current.contains(QLatin1Char('\\'));
     const QFileInfo currentInfo(QDir::fromNativeSeparators(current));
     const QString startDir = hasFolder ? currentInfo.path() : ProgramDir;
-    const std::optional<QString> chosen = ui.chooseOpenFile(
-        texts.UiText(280), QStringLiteral("Language|*.lng|All files|*.*"), startDir, currentInfo.fileName());
+    const std::optional<QString> chosen =
+        ui.chooseOpenFile(texts.UiText(lines::OpenLanguageFile),
+                          QStringLiteral("Language|*.lng|All files|*.*"), startDir, currentInfo.fileName());
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     if (!openRegularFile(*chosen)) return std::nullopt;
     const QFileInfo picked(*chosen);

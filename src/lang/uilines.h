@@ -1,7 +1,10 @@
 #pragma once
-// Language lines of the program's own texts (from kFirstOwnLine on), with their Russian wording.
+// Language lines of the program's own texts (from kFirstOwnLine on) and of the language module, with
+// their Russian wording.
 
 namespace pavrel::lines {
+
+inline constexpr int OpenLanguageFile = 280;   // "Открыть фаил языка"
 
 inline constexpr int PrintScreen = 1300;         // "Экран": the screen switch of the print page
 inline constexpr int PrintPrinter = 1301;        // "Принтер": the printer switch of the print page

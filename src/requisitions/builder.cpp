@@ -1,11 +1,13 @@
 #include "requisitions/builder.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/cataloguetexts.h"
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/sortkeys.h"
 #include "common/textsource.h"
 #include "common/uiport.h"
+#include "requisitions/requisitiontexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,33 +29,54 @@ void markChanged(ReqContext& ctx)
     ctx.data.CurMty.Izm = true;
 }
 
+// The index of the row-th item that `shown` lets through.
+template <class T, class Shown>
+int indexOfShownRow(const QList<T>& list, int row, Shown shown)
+{
+    for (qsizetype i = 0; i < list.size() && row >= 0; ++i)
+        if (shown(list.at(i)) && row-- == 0)
+            return int(i);
+    return -1;
+}
+
 } // namespace
 
-int FindMtSelection(AppData& data, const MtSelection& sel)
+bool BuilderShowsType(const Settings& cfg, const AListTip& tip)
 {
-    if (data.TipList.isEmpty() || sel.typeRow < 0)
-        return 1;
-    int tip = -1;
-    for (qsizetype i = sel.typeRow; i < data.TipList.size(); ++i)
-        if (data.TipList.at(i).Naim_Tip == sel.typeText) {
-            tip = int(i);
-            break;
-        }
-    if (tip < 0)
-        return 1;
+    return tip.Tip_Isp || cfg.ShowWholeMenu;
+}
+
+bool BuilderShowsDish(const Settings& cfg, const AListBl& dish)
+{
+    return dish.Blud_Isp || cfg.ShowWholeMenu;
+}
+
+int BuilderTypeIndex(const AppData& data, int row)
+{
+    return indexOfShownRow(data.TipList, row,
+                           [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
+}
+
+int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
+{
+    return indexOfShownRow(dishes, row, [&](const AListBl& b) { return BuilderShowsDish(cfg, b); });
+}
+
+SelectionFound FindMtSelection(AppData& data, const MtSelection& sel)
+{
+    const int tip = BuilderTypeIndex(data, sel.typeRow);
+    if (tip < 0 || data.TipList.at(tip).Naim_Tip != sel.typeText)
+        return SelectionFound::Nothing;
     if (data.CurTipIndex != tip)
         data.CurBlIndex = -1;
     data.CurTipIndex = tip;
     const QList<AListBl>& dishes = data.TipList.at(tip).Bludi;
-    if (sel.dishRow < 0 || sel.dishRow >= dishes.size())
-        return 2;
-    for (qsizetype i = sel.dishRow; i < dishes.size(); ++i)
-        if (dishes.at(i).Naim_Bl == sel.dishText) {
-            data.CurBlIndex = int(i);
-            data.CurKart = dishes.at(i).Kart;
-            return 3;
-        }
-    return 2;
+    const int bl = BuilderDishIndex(data.cfg, dishes, sel.dishRow);
+    if (bl < 0 || dishes.at(bl).Naim_Bl != sel.dishText)
+        return SelectionFound::Type;
+    data.CurBlIndex = bl;
+    data.CurKart = dishes.at(bl).Kart;
+    return SelectionFound::Dish;
 }
 
 qint32 ParseCount(const QString& text, const UserLocale& locale)
@@ -67,14 +90,15 @@ qint32 ParseCount(const QString& text, const UserLocale& locale)
 bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
 {
     AppData& d = ctx.data;
-    if (FindMtSelection(d, sel) < 3)
+    if (FindMtSelection(d, sel) != SelectionFound::Dish)
         return false;
     const AListBl dish = *d.CurBl();
     qint32 qty = 1;
     if (askQuantity) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
-        const auto text = ctx.ui.inputText(ctx.texts.UiText(16) + QLatin1Char(' ') + dish.Naim_Bl,
-                                           ctx.texts.UiText(17) + QLatin1Char(':'), QStringLiteral("1"));
+        const auto text = ctx.ui.inputText(
+            ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + dish.Naim_Bl,
+            ctx.texts.UiText(requisitiontext::EnterQuantity) + QLatin1Char(':'), QStringLiteral("1"));
         if (!text)
             return false;
         qty = ParseCount(*text, ctx.locale);
@@ -121,8 +145,9 @@ bool CorrectQuantity(ReqContext& ctx, int viewRow)
     if (viewRow >= 0 && viewRow < n) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
         const AListBlz& line = d.CurLines().at(viewRow);
-        const auto text = ctx.ui.inputText(ctx.texts.UiText(16) + QLatin1Char(' ') + line.Naim_Bl,
-                                           ctx.texts.UiText(17), QString::number(line.Kol));
+        const auto text =
+            ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + line.Naim_Bl,
+                             ctx.texts.UiText(requisitiontext::EnterQuantity), QString::number(line.Kol));
         if (!text)
             return false;
         const qint32 q = ParseCount(*text, ctx.locale);
@@ -143,7 +168,8 @@ bool DeleteSelectedLine(ReqContext& ctx, int viewRow)
         return false;
     if (d.cfg.ShowWarnings &&
         !AskYesNo(ctx.ui, ctx.texts,
-                  ctx.texts.UiText(89) + QLatin1Char(' ') + d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
+                  ctx.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
+                      d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
                   true))
         return false;
     d.CurLines().removeAt(viewRow);
@@ -155,15 +181,16 @@ bool EnterDiscount(ReqContext& ctx)
 {
     AppData& d = ctx.data;
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
-    const auto text = ctx.ui.inputText(ctx.texts.UiText(61) + QLatin1Char(' '), ctx.texts.UiText(91),
-                                       QString::number(d.CurSkidka));
+    const auto text =
+        ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '),
+                         ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.CurSkidka));
     if (!text)
         return false;
     const qint32 v = ParseCount(*text, ctx.locale);
     if (v >= 0 && v <= 100)
         d.CurSkidka = quint8(v);
     else // "Скидка должна быть целым числом от 0 до 100."
-        ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(1341), true);
+        ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(requisitiontext::DiscountRange), true);
     // A refused entry keeps the discount; the stored one always equals the one in use.
     d.CurMty.SKIDKA = d.CurSkidka;
     markChanged(ctx);
@@ -275,11 +302,12 @@ QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts
     case LineRowKind::Empty:
         break;
     case LineRowKind::Discount:
-        cells[3] = texts.UiText(61) + QLatin1Char(' ') + FloatToLocaleText(row.Porciy, locale) + QLatin1Char('%');
+        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') +
+                   FloatToLocaleText(row.Porciy, locale) + QLatin1Char('%');
         cells[4] = moneyText(row.Cena, roundMode, locale);
         break;
     case LineRowKind::Total:
-        cells[3] = texts.UiText(62);
+        cells[3] = texts.UiText(requisitiontext::Total);
         cells[4] = moneyText(row.Cena, roundMode, locale);
         break;
     }

@@ -16,8 +16,17 @@ struct MtSelection
     QString dishText;
 };
 
-// 1: no type, 2: a type but no dish, 3: a dish. Sets CurTipIndex, CurBlIndex and CurKart.
-int FindMtSelection(AppData& data, const MtSelection& sel);
+// The builder lists the ticked types and dishes only, or all of them with ShowWholeMenu.
+bool BuilderShowsType(const Settings& cfg, const AListTip& tip);
+bool BuilderShowsDish(const Settings& cfg, const AListBl& dish);
+// The list index behind a row of the builder's type list or dish list (-1: no such row).
+int BuilderTypeIndex(const AppData& data, int row);
+int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row);
+
+// Finds the records behind the selected rows by the rule above; a row whose text is not the name
+// of its record (a list not refreshed since a change) names nothing. Sets CurTipIndex, CurBlIndex
+// and CurKart.
+SelectionFound FindMtSelection(AppData& data, const MtSelection& sel);
 
 // The integer part of the amount typed, or -1 for text that is no number or a value beyond
 // the 32-bit range.

@@ -7,6 +7,7 @@
 #include "data/reqfiles.h"
 #include "requisitions/builder.h"
 #include "requisitions/orderdetails.h"
+#include "requisitions/requisitiontexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ void LoadMtyLines(ReqContext& ctx, const AListMTy& stored)
     // The stored requisition may be an entry of MtyList; read its lines before replacing ours.
     const QList<AListBlz> storedLines = stored.Bluda;
     d.CurLines().clear();
-    if (d.cfg.NetworkMode == 2)
+    if (d.cfg.isServerMode())
         return;
     for (const AListBlz& s : storedLines) {
         const QString& name = s.Naim_Bl;
@@ -109,9 +110,10 @@ bool DeleteMty(ReqContext& ctx, int row)
         return false;
     if (d.cfg.ShowWarnings) {
         const QDateTime when = fromDateTimeReal(m.DAT_MRP);
-        const QString text = ctx.texts.UiText(1029) + QStringLiteral(":  ") + FormatDateDMY(m.DAT_MRP) +
-                             QLatin1Char(' ') + when.time().toString(ctx.locale.timeFormat) +
-                             QStringLiteral("  -  ") + m.ZAKAZCIK + QStringLiteral(" ?");
+        const QString text = ctx.texts.UiText(requisitiontext::DeleteMtyQuestion) + QStringLiteral(":  ") +
+                             FormatDateDMY(m.DAT_MRP) + QLatin1Char(' ') +
+                             when.time().toString(ctx.locale.timeFormat) + QStringLiteral("  -  ") +
+                             m.ZAKAZCIK + QStringLiteral(" ?");
         if (!AskYesNo(ctx.ui, ctx.texts, text, true))
             return false;
     }
@@ -227,10 +229,11 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
 void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails)
 {
     AppData& d = ctx.data;
-    const bool serverMode = d.cfg.NetworkMode == 2;
+    const bool serverMode = d.cfg.isServerMode();
     bool wanted = true;
     if (!d.CurMty.ZAKAZCIK.isEmpty())
-        wanted = AskYesNo(ctx.ui, ctx.texts, ctx.texts.UiText(1030) + QStringLiteral(" ?"), false);
+        wanted = AskYesNo(ctx.ui, ctx.texts,
+                          ctx.texts.UiText(requisitiontext::FillOrderQuestion) + QStringLiteral(" ?"), false);
     bool inserted = false;
     if (wanted && showOrderDetails && showOrderDetails()) {
         d.CurMty.Izm = true;

@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/textsource.h"
+#include "requisitions/requisitiontexts.h"
 
 #include <cmath>
 
@@ -76,17 +77,17 @@ OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
     };
     m.ZAKAZCIK = CleanText(entry.customer);
     if (m.ZAKAZCIK.size() <= 2)
-        return fail(451, OrderField::Customer);
+        return fail(requisitiontext::CustomerTooShort, OrderField::Customer);
 
     const auto date = parseOrderDate(entry.dateText);
     const auto time = parseOrderTime(entry.timeText);
     if (date && time)
         m.DAT_MRP = toDateTimeReal(QDateTime(*date, QTime(0, 0))) + *time;
     if (!date || !time || m.DAT_MRP < kLowestEventDate)
-        return fail(1050, OrderField::Date);
+        return fail(requisitiontext::BadDateTime, OrderField::Date);
 
     if (paymentExceeds(entry.payment, m.STOIM))
-        return fail(1031, OrderField::Payment);
+        return fail(requisitiontext::PaymentAboveCost, OrderField::Payment);
 
     entry.timeText.replace(QLatin1Char(' '), QLatin1Char('0'));
     m.KOL = qBound(1, entry.guests, 999);
@@ -115,6 +116,33 @@ bool RememberText(AppData& data, QList<AListss>& list, const QString& text)
 QDate proposedEventDate(const Clock& clock)
 {
     return clock.now().date().addDays(3);
+}
+
+OrderEntry orderEntryOf(const AListMTy& mty, const QDate& dateWhenUnset)
+{
+    OrderEntry e;
+    e.customer = mty.ZAKAZCIK;
+    if (mty.DAT_MRP >= 100) {
+        e.dateText = FormatDateDMY(mty.DAT_MRP);
+        e.timeText = fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
+    } else {
+        e.dateText = FormatDateDMY(dateWhenUnset);
+    }
+    e.guests = qBound(1, mty.KOL, 999);
+    e.payment = mty.OPLATA;
+    e.place = mty.MESTO;
+    e.note = mty.PRIM;
+    return e;
+}
+
+bool customerLocked(const AListMTy& mty)
+{
+    return !mty.ZAKAZCIK.isEmpty() || mty.ID != 0;
+}
+
+bool showsStoredDetails(const AListMTy& mty)
+{
+    return mty.ID > 0 && !mty.ZAKAZCIK.isEmpty();
 }
 
 } // namespace pavrel

@@ -43,4 +43,12 @@ bool RememberText(AppData& data, QList<AListss>& list, const QString& text);
 // The proposed event date of a requisition without one: three days ahead.
 QDate proposedEventDate(const Clock& clock);
 
+// A requisition's details as the order fields show them (the details dialog and the print page).
+// Without an event date the date is `dateWhenUnset` and the time empty; guests are kept to 1-999.
+OrderEntry orderEntryOf(const AListMTy& mty, const QDate& dateWhenUnset);
+// Once a requisition has a customer or a number, its customer can no longer be changed.
+bool customerLocked(const AListMTy& mty);
+// Only a stored requisition (a number and a customer) brings its details to the print page.
+bool showsStoredDetails(const AListMTy& mty);
+
 } // namespace pavrel

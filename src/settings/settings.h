@@ -61,7 +61,7 @@ struct Settings
     quint8 RibbonPageIndex;
     qint32 SkinIndex;
     bool UseExtraPrintData;
-    quint8 NetworkMode; // 0 local, 2 server
+    quint8 NetworkMode; // LocalMode or ServerMode; another stored value counts as local
     QString ServerHost;
     qint32 ServerPort;
     QString DbFile;
@@ -85,6 +85,12 @@ struct Settings
     double MenuDateTo = 0.0;
 
     Settings(); // every stored value at its default
+
+    // The values of NetworkMode.
+    static constexpr quint8 LocalMode = 0;
+    static constexpr quint8 ServerMode = 2;
+    // The catalogue comes from a database server: read-only here, and the history is not written.
+    bool isServerMode() const { return NetworkMode == ServerMode; }
 };
 
 enum class SettingKind {

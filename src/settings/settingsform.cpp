@@ -199,8 +199,8 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
     for (const FontSlotControl& f : fontSlotControls())
         st.insert(QString(f.align), int(cfg.FontSlots[f.slot - 1].SlotAlign));
 
-    st.insert(S("RadioBox_Local"), cfg.NetworkMode != 2);
-    st.insert(S("RadioBox_Seti"), cfg.NetworkMode == 2);
+    st.insert(S("RadioBox_Local"), !cfg.isServerMode());
+    st.insert(S("RadioBox_Seti"), cfg.isServerMode());
     st.insert(S("Edit_IPServer"), cfg.ServerHost);
     st.insert(S("SpinEdit_Portt"), int(cfg.ServerPort));
     st.insert(S("Edit_FileBD"), cfg.DbFile);
@@ -265,7 +265,7 @@ ApplyOutcome controlsToSettings(const ControlState& st, const FontSlotArray& pen
 
     // Database: the mode, then the address check that guards port, file and title.
     if (st.contains(S("RadioBox_Local")))
-        cfg.NetworkMode = checked(st, "RadioBox_Local") ? 0 : 2;
+        cfg.NetworkMode = checked(st, "RadioBox_Local") ? Settings::LocalMode : Settings::ServerMode;
     if (st.contains(S("Edit_IPServer"))) {
         cfg.ServerHost = st.value(S("Edit_IPServer")).toString().trimmed();
         if (cfg.ServerHost.size() >= kMinServerAddress) {

@@ -22,6 +22,7 @@
 #include "output/documents/simplemenu.h"
 #include "output/office/office.h"
 #include "output/office/render.h"
+#include "output/outputtexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,7 +127,7 @@ DocumentOutcome makeDecorated(WordSession& session, RenderInput& in, DecoratedMe
         return outcome;
     }
     outcome.delayMs = 5000;
-    outcome.title = in.texts.UiText(228); // "Меню"
+    outcome.title = in.texts.UiText(outputtext::Menu);
     session.finishWordDocument(doc, outcome.delayMs, outcome.title);
     return outcome;
 }

@@ -255,7 +255,7 @@ int runRenderReport(const QStringList& args, Context& ctx)
     } else {
         const HistoryReportInput in = historyInput();
         outcome = kind->tmpl == BuiltinReport::MT3 ? makeEventsReport(in, tmpl, reportList)
-                                                   : makeDishesReport(in, data.cfg.NetworkMode == 2, tmpl, reportList);
+                                                   : makeDishesReport(in, data.cfg.isServerMode(), tmpl, reportList);
     }
     if (!outcome.produced()) {
         ctx.err << ctx.commandName << ": no report: " << noReportReason(outcome.skipped) << "; " << out

@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/textsource.h"
 #include "update/updateconfig.h"
+#include "update/updatetexts.h"
 
 namespace pavrel {
 
@@ -41,9 +42,10 @@ QString UpdateNoticeText(const TextSource& texts, const QString& email, const QS
         if (line.size() > 5) block += kBreak + kBlanks15 + line;
     }
     if (block.size() > 5)
-        block = QString(2, kBreak) + kBlanks15 + texts.UiText(1121) + QLatin1Char(':') + block;
-    return texts.UiText(534) + QString(2, kBreak) + kBlanks15 + texts.UiText(535) + QLatin1String(":  ") +
-           email + block;
+        block = QString(2, kBreak) + kBlanks15 + texts.UiText(updatetext::NewOrChanged) + QLatin1Char(':') +
+                block;
+    return texts.UiText(updatetext::UpdateAvailable) + QString(2, kBreak) + kBlanks15 +
+           texts.UiText(updatetext::ContactDevelopers) + QLatin1String(":  ") + email + block;
 }
 
 QString UpdateCheckConfig::configuredServer()

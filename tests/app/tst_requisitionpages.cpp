@@ -440,6 +440,28 @@ private slots:
         QCOMPARE(dishes->topLevelItem(0)->text(1), QStringLiteral("Оливье"));
     }
 
+    // A dish the builder hides is never the one added, also under the name of a shown one.
+    void hiddenTwinIsNotAdded()
+    {
+        auto w = start();
+        AListTip tip = soups();
+        AListBl twin = tip.Bludi[1];
+        twin.Cena = 99;
+        twin.Blud_Isp = false;
+        tip.Bludi.insert(1, twin); // Борщ, Уха (hidden, 99), Уха (200)
+        w->data().TipList = {tip};
+        w->setActivePage(PageRequisition);
+        QVERIFY(showActive(*w));
+        RequisitionPage* page = reqPage(*w);
+        clickRow(page->typeList()->list(), 0);
+        QTreeWidget* dishes = page->dishList();
+        QCOMPARE(dishes->topLevelItemCount(), 2);
+        QCOMPARE(dishes->topLevelItem(1)->text(3), QStringLiteral("200.00"));
+        doubleClickCell(dishes, 1);
+        QCOMPARE(w->data().CurLines().size(), 1);
+        QCOMPARE(w->data().CurLines()[0].Cena, 200.0);
+    }
+
     // At the default window the amounts of the lines and every column of the history can be
     // read; the names and the customer take the free width; an edit keeps the sideways scroll.
     void columnsAtTheDefaultWindow()

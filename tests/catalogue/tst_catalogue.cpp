@@ -97,22 +97,49 @@ private slots:
     {
         QTest::addColumn<int>("typeRow");
         QTest::addColumn<int>("dishRow");
-        QTest::addColumn<int>("result");
-        QTest::newRow("no type") << -1 << 0 << 1;
-        QTest::newRow("type beyond end") << 3 << 0 << 1;
-        QTest::newRow("type, no dish") << 2 << -1 << 2;
-        QTest::newRow("dish beyond end") << 2 << 2 << 2;
-        QTest::newRow("dish") << 2 << 1 << 3;
+        QTest::addColumn<SelectionFound>("result");
+        QTest::newRow("no type") << -1 << 0 << SelectionFound::Nothing;
+        QTest::newRow("type beyond end") << 3 << 0 << SelectionFound::Nothing;
+        QTest::newRow("type, no dish") << 2 << -1 << SelectionFound::Type;
+        QTest::newRow("dish beyond end") << 2 << 2 << SelectionFound::Type;
+        QTest::newRow("dish") << 2 << 1 << SelectionFound::Dish;
     }
     void findCatalogSelection()
     {
         QFETCH(int, typeRow);
         QFETCH(int, dishRow);
-        QFETCH(int, result);
+        QFETCH(SelectionFound, result);
         QCOMPARE(FindCatalogSelection(m_data, typeRow, dishRow), result);
-        QCOMPARE(m_data.CurBl() != nullptr, result == 3);
-        if (result == 3)
+        QCOMPARE(m_data.CurBl() != nullptr, result == SelectionFound::Dish);
+        if (result == SelectionFound::Dish)
             QCOMPARE(m_data.CurKart, m_data.TipList[2].Bludi[1].Kart);
+    }
+
+    // Row colours follow the dish's section value, whatever its name in the language in use.
+    void dishRowColour_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("colour"); // -1: the list's own
+        QTest::newRow("kitchen") << true << 0 << 0x0000AA;
+        QTest::newRow("bartender") << true << 1 << 0x00BB00;
+        QTest::newRow("waiter") << true << 2 << 0xCC0000;
+        QTest::newRow("unknown section: kitchen") << true << 7 << 0x0000AA;
+        QTest::newRow("colours off") << false << 1 << -1;
+    }
+    void dishRowColour()
+    {
+        QFETCH(bool, on);
+        QFETCH(int, section);
+        QFETCH(int, colour);
+        Settings cfg;
+        cfg.UseSectionColors = on;
+        cfg.KitchenColor = 0x0000AA;
+        cfg.BarColor = 0x00BB00;
+        cfg.WaiterColor = 0xCC0000;
+        AListBl bl = dish(QStringLiteral("Мохито"));
+        bl.Otvets = quint8(section);
+        QCOMPARE(DishRowColour(cfg, bl), colour < 0 ? std::nullopt : std::optional<qint32>(colour));
     }
 
     // The dialog's OK: the default name and, for new types only, an exact duplicate are refused.
@@ -365,7 +392,7 @@ private slots:
         QCOMPARE(m_data.CurLines()[0].Kart->size(), 1);
         QCOMPARE(DeleteDish(env(), 2, 0), 0);
         QVERIFY(m_data.TipList[2].Bludi.isEmpty());
-        QCOMPARE(FindCatalogSelection(m_data, 2, 0), 2);
+        QCOMPARE(FindCatalogSelection(m_data, 2, 0), SelectionFound::Type);
     }
 
     void deleteDishAsks()

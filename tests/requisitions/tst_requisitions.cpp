@@ -245,10 +245,71 @@ private slots:
         QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), 1, QStringLiteral("Борщ")}, false));
         QVERIFY(!AddSelectedDish(c, MtSelection{}, false));
         QCOMPARE(d().CurLines().size(), 2);
-        // With a dish hidden from the list, row 0 still finds the dish it shows.
-        QCOMPARE(FindMtSelection(d(), MtSelection{0, QStringLiteral("Супы"), 0, QStringLiteral("Уха")}), 3);
-        QCOMPARE(d().CurBlIndex, 1);
-        QCOMPARE(d().CurKart, d().TipList[0].Bludi[1].Kart);
+    }
+
+    // The builder lists only the ticked types and dishes (all of them with ShowWholeMenu); a row
+    // stands for the record it shows, also behind a hidden one of the same name.
+    void builderRows_data()
+    {
+        QTest::addColumn<bool>("wholeMenu");
+        QTest::addColumn<int>("typeRow");
+        QTest::addColumn<int>("dishRow");
+        QTest::addColumn<QString>("dishText");
+        QTest::addColumn<SelectionFound>("found");
+        QTest::addColumn<int>("tipIndex");
+        QTest::addColumn<int>("blIndex");
+        QTest::addColumn<double>("price"); // of the line the row adds
+        const QString ukha = QStringLiteral("Уха");
+        QTest::newRow("ticked only") << false << 0 << 0 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
+        QTest::newRow("second shown dish")
+            << false << 0 << 1 << QStringLiteral("Борщ") << SelectionFound::Dish << 1 << 2 << 4.0;
+        QTest::newRow("whole menu") << true << 0 << 0 << ukha << SelectionFound::Dish << 0 << 0 << 1.0;
+        QTest::newRow("whole menu, second type")
+            << true << 1 << 1 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
+        QTest::newRow("no such type row")
+            << false << 1 << 0 << ukha << SelectionFound::Nothing << -1 << -1 << 0.0;
+        QTest::newRow("text not the row's dish")
+            << false << 0 << 0 << QStringLiteral("Борщ") << SelectionFound::Type << 1 << -1 << 0.0;
+        QTest::newRow("no dish row") << false << 0 << -1 << QString() << SelectionFound::Type << 1 << -1
+                                     << 0.0;
+    }
+    void builderRows()
+    {
+        QFETCH(bool, wholeMenu);
+        QFETCH(int, typeRow);
+        QFETCH(int, dishRow);
+        QFETCH(QString, dishText);
+        QFETCH(SelectionFound, found);
+        QFETCH(int, tipIndex);
+        QFETCH(int, blIndex);
+        QFETCH(double, price);
+        AListTip hidden;
+        hidden.Tip_Isp = false;
+        hidden.Naim_Tip = QStringLiteral("Супы");
+        hidden.Bludi = {dish(QStringLiteral("Уха"), 1, 1)};
+        AListTip shown = hidden;
+        shown.Tip_Isp = true;
+        shown.Bludi = {dish(QStringLiteral("Уха"), 2, 2), dish(QStringLiteral("Уха"), 3, 3),
+                       dish(QStringLiteral("Борщ"), 4, 4)};
+        shown.Bludi[0].Blud_Isp = false;
+        d().TipList = {hidden, shown};
+        d().cfg.ShowWholeMenu = wholeMenu;
+        QCOMPARE(BuilderShowsType(d().cfg, hidden), wholeMenu);
+        QCOMPARE(BuilderShowsDish(d().cfg, shown.Bludi[0]), wholeMenu);
+        QVERIFY(BuilderShowsDish(d().cfg, shown.Bludi[1]));
+
+        const MtSelection sel{typeRow, QStringLiteral("Супы"), dishRow, dishText};
+        QCOMPARE(FindMtSelection(d(), sel), found);
+        if (found == SelectionFound::Nothing)
+            return;
+        QCOMPARE(d().CurTipIndex, tipIndex);
+        QCOMPARE(d().CurBlIndex, blIndex);
+        auto c = ctx();
+        QCOMPARE(AddSelectedDish(c, sel, false), found == SelectionFound::Dish);
+        if (found == SelectionFound::Dish) {
+            QCOMPARE(d().CurKart, d().TipList[tipIndex].Bludi[blIndex].Kart);
+            QCOMPARE(d().CurLines().last().Cena, price);
+        }
     }
 
     void askedQuantity_data()
@@ -476,6 +537,52 @@ private slots:
             QVERIFY(d().PrimList.isEmpty());
             QVERIFY(!e.timeText.contains(QLatin1Char(' ')));
         }
+    }
+
+    // The order fields of the details dialog and of the print page show a requisition alike.
+    void orderFieldsOfRequisition_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<double>("event");
+        QTest::addColumn<int>("guests");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("shownGuests");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("stored");
+        const QString ivanov = QStringLiteral("Иванов");
+        QTest::newRow("stored") << 7 << ivanov << day(2026, 12, 20, 18, 30) << 25
+                                << QStringLiteral("20.12.2026") << QStringLiteral("18:30") << 25 << true
+                                << true;
+        QTest::newRow("new, no event date")
+            << 0 << QString() << 0.0 << 1 << QStringLiteral("17.12.2026") << QString() << 1 << false << false;
+        QTest::newRow("customer, no number")
+            << 0 << ivanov << 99.0 << 0 << QStringLiteral("17.12.2026") << QString() << 1 << true << false;
+        QTest::newRow("number, no customer")
+            << 3 << QString() << day(2026, 12, 20) << 5000 << QStringLiteral("20.12.2026")
+            << QStringLiteral("00:00") << 999 << true << false;
+    }
+    void orderFieldsOfRequisition()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, customer);
+        QFETCH(double, event);
+        QFETCH(int, guests);
+        AListMTy m = stored(id, customer, day(2026, 12, 1), event, 500, 100);
+        m.KOL = guests;
+        m.MESTO = QStringLiteral("Зал");
+        m.PRIM = QStringLiteral("без лука");
+        const OrderEntry e = orderEntryOf(m, QDate(2026, 12, 17));
+        QCOMPARE(e.customer, customer);
+        QTEST(e.dateText, "date");
+        QTEST(e.timeText, "time");
+        QTEST(e.guests, "shownGuests");
+        QCOMPARE(e.payment, 100.0);
+        QCOMPARE(e.place, m.MESTO);
+        QCOMPARE(e.note, m.PRIM);
+        QTEST(customerLocked(m), "locked");
+        QTEST(showsStoredDetails(m), "stored");
     }
 
     void rememberText()
@@ -744,6 +851,7 @@ private slots:
         ReadHistoryRange(c, f);
         QCOMPARE(m_state.HistoryFrom, day(2026, 12, 13)); // yesterday 00:00
     }
+
 };
 
 QTEST_GUILESS_MAIN(TestRequisitions)

@@ -57,6 +57,29 @@ class TestSettingsForm : public QObject
     Q_OBJECT
 
 private slots:
+    // Only the server value of a stored byte is the server mode; anything else works locally.
+    void serverMode_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("server");
+        QTest::newRow("local") << 0 << false;
+        QTest::newRow("1") << 1 << false;
+        QTest::newRow("server") << 2 << true;
+        QTest::newRow("255") << 255 << false;
+    }
+    void serverMode()
+    {
+        QFETCH(int, stored);
+        Settings s;
+        QVERIFY(!s.isServerMode());
+        s.NetworkMode = quint8(stored);
+        QTEST(s.isServerMode(), "server");
+        // The database page shows the mode by the same rule.
+        const ControlState st = settingsToControls(s, UserLocale::comma());
+        QTEST(st.value(QStringLiteral("RadioBox_Seti")).toBool(), "server");
+        QCOMPARE(st.value(QStringLiteral("RadioBox_Local")).toBool(), !s.isServerMode());
+    }
+
     void everyBoundValueRoundTrips()
     {
         Settings shown;

@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/textsource.h"
 #include "output/office/office.h"
+#include "output/outputtexts.h"
 #include "output/word/wordprimitives.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ int simpleMenuWordCount(const AppData& data)
 
 QString simpleMenuTitle(const TextSource& texts)
 {
-    return texts.UiText(229);
+    return texts.UiText(outputtext::SimpleMenu);
 }
 
 void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentProgress& progress)

@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "common/regularfile.h"
 #include "common/textsource.h"
+#include "output/outputtexts.h"
 
 #include <QImageReader>
 
@@ -14,7 +15,6 @@ using report::UserDataSet;
 
 namespace {
 
-constexpr int LineMenu = 228; // "Меню"
 const QString kPicture = QStringLiteral("Picture1");
 
 // A photo file as the report prints it; null when there is none or it cannot be read.
@@ -96,7 +96,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         return tips.at(tip).Naim_Tip;
     };
 
-    const bool keepPictures = cfg.PhotosInDb && cfg.NetworkMode == 2;
+    const bool keepPictures = cfg.PhotosInDb && cfg.isServerMode();
     dishSet.onFirst = [&] { dish = nextMarkedDish(0); };
     dishSet.onNext = [&] {
         const QList<AListBl>* list = dishes();
@@ -151,7 +151,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
 
     report.addDataSet(&tipSet);
     report.addDataSet(&dishSet);
-    return prepareReport(report, in.texts.UiText(LineMenu));
+    return prepareReport(report, in.texts.UiText(outputtext::Menu));
 }
 
 } // namespace pavrel

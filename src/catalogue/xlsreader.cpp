@@ -470,25 +470,24 @@ public:
             name = "Big5";
         else if (page >= 437 && page <= 869)
             name = "IBM" + QByteArray::number(page);
-        m_name = name;
+        // Without a converter for the page (a Qt built without ICU), Latin-1 keeps the text readable.
+        m_decoder = name.isEmpty() ? QStringDecoder() : QStringDecoder(name.constData());
     }
 
-    QString decode(const char* p, qsizetype n) const
+    QString decode(const char* p, qsizetype n)
     {
-        if (!m_name.isEmpty()) {
-            QStringDecoder decoder(m_name.constData());
-            if (decoder.isValid())
-                return decoder.decode(QByteArrayView(p, n));
-        }
-        return QString::fromLatin1(p, n);
+        if (!m_decoder.isValid())
+            return QString::fromLatin1(p, n);
+        m_decoder.resetState(); // each string stands alone
+        return m_decoder.decode(QByteArrayView(p, n));
     }
 
 private:
-    QByteArray m_name = "windows-1252";
+    QStringDecoder m_decoder{"windows-1252"};
 };
 
 // A BIFF5 string: its length (one or two bytes), then that many bytes.
-bool readByteString(const char*& p, const char* end, int lengthBytes, const CodePage& codePage, QString& out)
+bool readByteString(const char*& p, const char* end, int lengthBytes, CodePage& codePage, QString& out)
 {
     if (end - p < lengthBytes)
         return false;

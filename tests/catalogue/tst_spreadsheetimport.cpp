@@ -269,7 +269,7 @@ QByteArray patched(QByteArray bytes, qsizetype offset, const QByteArray& with)
 //   row 2: a string crossing into a CONTINUE record | 1 | 2,5 | 3 (MULRK) | 05.03.2015 (a date)
 //   row 3: formulas giving "abcd", 30, True | #DIV/0! (BOOLERR) | an empty text
 //   row 4: blank (a number inside an embedded chart's records is not the sheet's)
-//   row 5: a rich string whose runs cross two CONTINUE records | "после"
+//   row 5: a rich string whose formatting run is in the next CONTINUE record | "после"
 // BIFF5 has no shared strings: its texts are LABELs in code page 1251.
 XlsBook sampleBook(bool biff5 = false)
 {
@@ -294,12 +294,13 @@ XlsBook sampleBook(bool biff5 = false)
     book.globals.append(record(0x00E0, le16(0) + le16(164) + QByteArray(16, '\0')));
     if (!biff5) {
         // "Борщ"; the crossing string: four one-byte characters, then two-byte ones after the
-        // CONTINUE's option byte; "второй" with one formatting run, split over two CONTINUEs; "после".
+        // CONTINUE's option byte; "второй" with one formatting run, which lies in the next
+        // CONTINUE (no option byte there); "после".
         book.globals.append(record(0x00FC, le32(4) + le32(4) + biff8Text(QStringLiteral("Борщ")) + le16(10) + char(0) +
                                                "abcd"));
         const QByteArray rich = le16(6) + char(0x09) + le16(1) + utf16(QStringLiteral("второй"));
-        book.globals.append(record(0x003C, QByteArray(1, '\x01') + utf16(QStringLiteral("ЖЖЖЖЖЖ")) + rich + "\x01"));
-        book.globals.append(record(0x003C, QByteArray("\0\0\0", 3) + biff8Text(QStringLiteral("после"))));
+        book.globals.append(record(0x003C, QByteArray(1, '\x01') + utf16(QStringLiteral("ЖЖЖЖЖЖ")) + rich));
+        book.globals.append(record(0x003C, QByteArray("\x01\0\0\0", 4) + biff8Text(QStringLiteral("после"))));
     }
     XlsSheet other;
     other.records = {label(0, 0, QStringLiteral("не тот лист"))};

@@ -19,6 +19,7 @@ constexpr int kTextTooManyRows = 1472;   // "В листе слишком мно
 constexpr int kTextTooLong = 1473;       // "В ячейке слишком длинный текст."
 constexpr int kTextTooLarge = 1474;      // "Книга слишком велика."
 constexpr int kTextBlankFirstName = 1475; // "Ячейка A1 листа пуста: блюда типа не изменены."
+constexpr int kTextEncrypted = 1476;      // "Книга защищена паролем."
 
 double numberOr1(const QString& text, const UserLocale& locale)
 {
@@ -44,6 +45,8 @@ QString failureText(const TextSource& texts, WorkbookError error)
         return texts.UiText(kTextTooLong);
     case WorkbookError::TooLarge:
         return texts.UiText(kTextTooLarge);
+    case WorkbookError::Encrypted:
+        return texts.UiText(kTextEncrypted);
     default:
         return texts.UiText(kTextDamaged);
     }

@@ -1,5 +1,6 @@
 #include "catalogue/workbookreader.h"
 
+#include "catalogue/workbookinternal.h"
 #include "common/environment.h"
 #include "common/format.h"
 
@@ -12,7 +13,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -22,70 +22,70 @@
 
 namespace pavrel {
 
+namespace workbook {
+
+bool isDateFormat(int id, const QString& code)
+{
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    if (code.isEmpty())
+        return false;
+    bool quoted = false;
+    bool bracket = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+            continue;
+        }
+        if (bracket) {
+            if (c == QLatin1Char(']'))
+                bracket = false;
+            continue;
+        }
+        switch (c.toLower().unicode()) {
+        case '"':
+            quoted = true;
+            break;
+        case '[':
+            bracket = true;
+            break;
+        case '\\':
+        case '_':
+        case '*':
+            ++i; // the next character is shown as it stands
+            break;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 's':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace workbook
+
 namespace {
 
-// The largest sheet a spreadsheet program makes; a reference beyond it is a damaged file.
-constexpr qint64 kMaxRowNumber = 1048576;
-constexpr qint64 kMaxColumnNumber = 16384;
-constexpr double kDate1904Offset = 1462.0;
+using workbook::fail;
+using workbook::Failure;
+using workbook::isDateFormat;
+using workbook::kDate1904Offset;
+using workbook::kMaxColumnNumber;
+using workbook::kMaxRowNumber;
+using workbook::SheetBuilder;
 
 const WorkbookCell kEmptyCell;
-
-struct Failure
-{
-    WorkbookError error = WorkbookError::None;
-    QString detail;
-    explicit operator bool() const { return error != WorkbookError::None; }
-};
-
-Failure fail(WorkbookError error, const QString& detail)
-{
-    return {error, detail};
-}
 
 double serialOf(const QDate& date, const QTime& time = QTime(0, 0))
 {
     return double(QDate(1899, 12, 30).daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
 }
-
-// Stores the kept cells and enforces the row, cell and text limits.
-class SheetBuilder
-{
-public:
-    SheetBuilder(WorkbookSheet& sheet, int columns, const WorkbookLimits& limits)
-        : m_sheet(sheet), m_columns(columns), m_limits(limits)
-    {
-    }
-
-    bool keeps(qint64 column) const { return column >= 1 && column <= m_columns; }
-    const WorkbookLimits& limits() const { return m_limits; }
-
-    Failure put(qint64 row, qint64 column, const WorkbookCell& cell)
-    {
-        if (row < 1 || row > kMaxRowNumber || column < 1 || column > kMaxColumnNumber)
-            return fail(WorkbookError::Damaged, QStringLiteral("cell outside the sheet"));
-        if (!keeps(column) || cell.kind == WorkbookCell::Kind::Empty)
-            return {};
-        if (cell.text.size() > m_limits.maxTextLength)
-            return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
-        if (row > m_limits.maxRows || ++m_cells > m_limits.maxCells)
-            return fail(WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
-        m_sheet.setCell(int(row), int(column), cell);
-        return {};
-    }
-
-    void reset()
-    {
-        m_sheet.clear();
-        m_cells = 0;
-    }
-
-private:
-    WorkbookSheet& m_sheet;
-    int m_columns;
-    const WorkbookLimits& m_limits;
-    qint64 m_cells = 0;
-};
 
 // ---- zipped workbooks -------------------------------------------------------------------------
 
@@ -335,51 +335,6 @@ Failure readSharedStrings(ZipParts& zip, const QString& part, const WorkbookLimi
     if (failure)
         return failure;
     return xml.failure(part);
-}
-
-// Built-in date and time formats, and custom formats with date or time parts.
-bool isDateFormat(int id, const QString& code)
-{
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
-        return true;
-    if (code.isEmpty())
-        return false;
-    bool quoted = false;
-    bool bracket = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-            continue;
-        }
-        if (bracket) {
-            if (c == QLatin1Char(']'))
-                bracket = false;
-            continue;
-        }
-        switch (c.toLower().unicode()) {
-        case '"':
-            quoted = true;
-            break;
-        case '[':
-            bracket = true;
-            break;
-        case '\\':
-        case '_':
-        case '*':
-            ++i; // the next character is shown as it stands
-            break;
-        case 'd':
-        case 'm':
-        case 'y':
-        case 'h':
-        case 's':
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
 }
 
 Failure readDateStyles(ZipParts& zip, const QString& part, QList<bool>& dateStyles)
@@ -915,116 +870,6 @@ Failure readOds(ZipParts& zip, SheetBuilder& builder)
     return {};
 }
 
-// ---- .xls -------------------------------------------------------------------------------------
-
-struct FreeXlHandle
-{
-    const void* handle = nullptr;
-    ~FreeXlHandle()
-    {
-        if (handle)
-            freexl_close(handle);
-    }
-};
-
-Failure readXls(const QString& path, SheetBuilder& builder)
-{
-    const QByteArray name = QFile::encodeName(path);
-    {
-        // The cell table of a sheet is allocated from its declared size: check the sizes first.
-        FreeXlHandle info;
-        const int rc = freexl_open_info(name.constData(), &info.handle);
-        if (rc != FREEXL_OK)
-            return fail(rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? WorkbookError::NotAWorkbook : WorkbookError::Damaged,
-                        QStringLiteral("FreeXL error %1").arg(rc));
-        unsigned int sheets = 0;
-        if (freexl_get_info(info.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-            return fail(WorkbookError::Damaged, QStringLiteral("no worksheet"));
-        unsigned int password = 0;
-        if (freexl_get_info(info.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
-            password == FREEXL_BIFF_OBFUSCATED)
-            return fail(WorkbookError::Damaged, QStringLiteral("password protected"));
-        qint64 declared = 0;
-        for (unsigned int i = 0; i < sheets && i < 65536; ++i) {
-            unsigned int rows = 0;
-            unsigned short columns = 0;
-            if (freexl_select_active_worksheet(info.handle, static_cast<unsigned short>(i)) != FREEXL_OK ||
-                freexl_worksheet_dimensions(info.handle, &rows, &columns) != FREEXL_OK)
-                return fail(WorkbookError::Damaged, QStringLiteral("no sheet size"));
-            declared += qint64(rows) * columns;
-            if (declared > 4 * qint64(builder.limits().maxCells))
-                return fail(WorkbookError::TooManyCells, QStringLiteral("sheets declare too many cells"));
-        }
-    }
-    FreeXlHandle xls;
-    const int rc = freexl_open(name.constData(), &xls.handle);
-    if (rc != FREEXL_OK)
-        return fail(rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND ? WorkbookError::NotAWorkbook : WorkbookError::Damaged,
-                    QStringLiteral("FreeXL error %1").arg(rc));
-    if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
-        return fail(WorkbookError::Damaged, QStringLiteral("no worksheet"));
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
-        return fail(WorkbookError::Damaged, QStringLiteral("no sheet size"));
-    for (unsigned int r = 0; r < rows && r < kMaxRowNumber; ++r) {
-        for (unsigned short c = 0; c < columns && builder.keeps(c + 1); ++c) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls.handle, r, c, &value) != FREEXL_OK)
-                continue;
-            WorkbookCell cell;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell.kind = WorkbookCell::Kind::Number;
-                cell.value = value.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell.kind = WorkbookCell::Kind::Number;
-                cell.value = value.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                if (value.value.text_value) {
-                    // At most four bytes a character: a longer text cannot fit the limit.
-                    const qsizetype bytes = qsizetype(qstrnlen(value.value.text_value, 4u * uint(builder.limits().maxTextLength) + 1));
-                    if (bytes > 4 * qsizetype(builder.limits().maxTextLength))
-                        return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
-                    cell.kind = WorkbookCell::Kind::Text;
-                    cell.text = QString::fromUtf8(value.value.text_value, bytes);
-                }
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                if (value.value.text_value) {
-                    const QString text = QString::fromUtf8(value.value.text_value).left(32);
-                    std::optional<double> serial;
-                    if (value.type == FREEXL_CELL_TIME) {
-                        const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
-                        if (t.isValid())
-                            serial = t.msecsSinceStartOfDay() / 86400000.0;
-                    } else {
-                        serial = parseIsoDateTime(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')));
-                    }
-                    if (serial) {
-                        cell.kind = WorkbookCell::Kind::DateTime;
-                        cell.value = *serial;
-                    } else {
-                        cell.kind = WorkbookCell::Kind::Text;
-                        cell.text = text;
-                    }
-                }
-                break;
-            default:
-                break;
-            }
-            if (Failure f = builder.put(qint64(r) + 1, qint64(c) + 1, cell))
-                return f;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 // ---- the sheet ---------------------------------------------------------------------------------
@@ -1071,10 +916,10 @@ WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const Wor
     if (file.size() > limits.maxFileBytes)
         return done(fail(WorkbookError::TooLarge, QStringLiteral("file too large")));
     const QByteArray magic = file.read(8);
-    file.close();
 
     SheetBuilder builder(result.sheet, columns, limits);
     if (magic.startsWith("PK\x03\x04")) {
+        file.close();
         ZipParts zip(path, limits);
         if (Failure f = zip.open())
             return done(f);
@@ -1084,8 +929,16 @@ WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const Wor
             return done(readOds(zip, builder));
         return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("zip without a workbook")));
     }
-    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-        return done(readXls(path, builder));
+    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        // The whole file, at most the file limit: the container is read from memory.
+        if (!file.seek(0))
+            return done(fail(WorkbookError::CannotOpen, file.errorString()));
+        const QByteArray bytes = file.read(limits.maxFileBytes + 1);
+        if (bytes.size() > limits.maxFileBytes)
+            return done(fail(WorkbookError::TooLarge, QStringLiteral("file too large")));
+        file.close();
+        return done(workbook::readXls(bytes, builder));
+    }
     return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("unknown file kind")));
 }
 

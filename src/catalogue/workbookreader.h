@@ -39,6 +39,7 @@ enum class WorkbookError {
     TooManyCells, // more rows or cells than the limits
     TextTooLong,  // a cell's text beyond the limit
     TooLarge,     // the file or an unpacked part beyond the limits
+    Encrypted,    // protected by a password: its content cannot be read
 };
 
 // The cells read from a sheet, rows and columns counted from 1 as in a spreadsheet.

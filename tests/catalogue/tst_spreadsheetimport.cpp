@@ -10,13 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <quazip.h>
 #include <quazipfile.h>
 
 #include <sys/stat.h>
+
+#include <functional>
 
 using namespace pavrel;
 
@@ -107,6 +111,248 @@ AListKart kartLine(const QString& product)
     AListKart k;
     k.Prod = product;
     return k;
+}
+
+// ---- .xls files written record by record ----
+
+QByteArray le16(quint32 v)
+{
+    QByteArray out(2, '\0');
+    qToLittleEndian(quint16(v), out.data());
+    return out;
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray out(4, '\0');
+    qToLittleEndian(v, out.data());
+    return out;
+}
+
+QByteArray leDouble(double v)
+{
+    QByteArray out(8, '\0');
+    qToLittleEndian(v, out.data());
+    return out;
+}
+
+QByteArray utf16(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out += le16(c.unicode());
+    return out;
+}
+
+QByteArray record(quint16 type, const QByteArray& data)
+{
+    return le16(type) + le16(quint32(data.size())) + data;
+}
+
+// A BIFF8 string: one byte a character when every character fits, two otherwise.
+QByteArray biff8Text(const QString& text)
+{
+    bool wide = false;
+    for (const QChar c : text)
+        wide = wide || c.unicode() > 0xFF;
+    QByteArray out = le16(quint32(text.size())) + char(wide ? 1 : 0);
+    for (const QChar c : text)
+        out += wide ? le16(c.unicode()) : QByteArray(1, char(c.unicode()));
+    return out;
+}
+
+QByteArray cellHead(int row, int column, int xf = 0)
+{
+    return le16(quint32(row)) + le16(quint32(column)) + le16(quint32(xf));
+}
+
+// A FORMULA record's cached result: a number, or a marked kind (0 text, 1 boolean, 2 error, 3 empty).
+QByteArray formula(int row, int column, const QByteArray& result)
+{
+    return record(0x0006, cellHead(row, column) + result + le16(0) + le32(0) + le16(3) + QByteArray("\x1E\x1E\x00", 3));
+}
+
+QByteArray markedResult(int kind, int value = 0)
+{
+    return QByteArray(1, char(kind)) + '\0' + char(value) + QByteArray(3, '\0') + le16(0xFFFF);
+}
+
+struct XlsSheet
+{
+    quint8 type = 0; // 0 worksheet, 2 chart
+    QList<QByteArray> records;
+};
+
+struct XlsBook
+{
+    quint16 version = 0x0600;
+    QList<QByteArray> globals;
+    QList<XlsSheet> sheets;
+
+    // The workbook stream: globals with one BOUNDSHEET per sheet, then each sheet.
+    QByteArray stream() const
+    {
+        const QByteArray bof = le16(version) + le16(5) + QByteArray(version == 0x0600 ? 12 : 4, '\0');
+        QByteArray head = record(0x0809, bof) + globals.join();
+        const qsizetype globalsSize = head.size() + sheets.size() * (4 + 8) + 4;
+        QByteArray body;
+        for (const XlsSheet& sheet : sheets) {
+            head += record(0x0085, le32(quint32(globalsSize + body.size())) + char(0) + char(sheet.type) + char(0) + char(0));
+            body += record(0x0809, le16(version) + le16(sheet.type == 2 ? 0x20 : 0x10) +
+                                       QByteArray(version == 0x0600 ? 12 : 4, '\0')) +
+                    sheet.records.join() + record(0x000A, {});
+        }
+        head += record(0x000A, {});
+        return head + body;
+    }
+};
+
+// A one-stream compound file (512-byte sectors: the table, the directory, the mini table, data).
+// A stream under 4096 bytes lies in the mini stream, as writers store it.
+QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"))
+{
+    const bool mini = stream.size() < 4096;
+    QByteArray data = stream;
+    if (mini)
+        data.append(QByteArray((64 - data.size() % 64) % 64, '\0'));
+    const int dataSectors = int((data.size() + 511) / 512);
+    Q_ASSERT(3 + dataSectors <= 128);
+    QByteArray fat;
+    fat += le32(0xFFFFFFFD) + le32(0xFFFFFFFE) + le32(mini ? 0xFFFFFFFE : 0xFFFFFFFF);
+    for (int i = 0; i < dataSectors; ++i)
+        fat += le32(i + 1 < dataSectors ? quint32(3 + i + 1) : 0xFFFFFFFE);
+    fat.append(QByteArray(512 - fat.size(), '\xFF'));
+    QByteArray miniFat;
+    for (int i = 0; mini && i < data.size() / 64; ++i)
+        miniFat += le32(i + 1 < data.size() / 64 ? quint32(i + 1) : 0xFFFFFFFE);
+    miniFat.append(QByteArray(512 - miniFat.size(), '\xFF'));
+
+    auto entry = [](const QString& entryName, int type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e(128, '\0');
+        for (int i = 0; i < entryName.size(); ++i)
+            qToLittleEndian(entryName.at(i).unicode(), e.data() + 2 * i);
+        qToLittleEndian(quint16(entryName.size() * 2 + 2), e.data() + 0x40);
+        e[0x42] = char(type);
+        e[0x43] = 1;
+        qToLittleEndian(quint32(0xFFFFFFFF), e.data() + 0x44);
+        qToLittleEndian(quint32(0xFFFFFFFF), e.data() + 0x48);
+        qToLittleEndian(child, e.data() + 0x4C);
+        qToLittleEndian(start, e.data() + 0x74);
+        qToLittleEndian(size, e.data() + 0x78);
+        return e;
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE, mini ? quint32(data.size()) : 0) +
+                           entry(name, 2, 0xFFFFFFFF, mini ? 0 : 3, quint32(stream.size()));
+    directory.append(QByteArray(512 - directory.size(), '\0'));
+
+    QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header += QByteArray(16, '\0') + le16(0x3E) + le16(3) + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0');
+    header += le32(0) + le32(1) + le32(1) + le32(0) + le32(4096) + le32(mini ? 2 : 0xFFFFFFFE) + le32(mini ? 1 : 0) +
+              le32(0xFFFFFFFE) + le32(0) + le32(0);
+    header.append(QByteArray(512 - header.size(), '\xFF'));
+    data.append(QByteArray(dataSectors * 512 - data.size(), '\0'));
+    return header + fat + directory + miniFat + data;
+}
+
+// File offsets in what compoundFile() writes.
+constexpr int kFatOffset = 512;
+constexpr int kStreamEntryOffset = 2 * 512 + 128; // the second entry of the directory, sector 1
+
+QByteArray patched(QByteArray bytes, qsizetype offset, const QByteArray& with)
+{
+    bytes.replace(offset, with.size(), with);
+    return bytes;
+}
+
+// The sample workbook: a sheet "не тот лист" first, then the sheet it opens on, which holds
+//   row 1: Борщ | 250,5 | -5 (RK) | 12,34 (RK, hundredths) | лишнее (LABEL)
+//   row 2: a string crossing into a CONTINUE record | 1 | 2,5 | 3 (MULRK) | 05.03.2015 (a date)
+//   row 3: formulas giving "abcd", 30, True | #DIV/0! (BOOLERR) | an empty text
+//   row 4: blank (a number inside an embedded chart's records is not the sheet's)
+//   row 5: a rich string whose formatting run is in the next CONTINUE record | "после"
+// BIFF5 has no shared strings: its texts are LABELs in code page 1251.
+XlsBook sampleBook(bool biff5 = false)
+{
+    XlsBook book;
+    book.version = biff5 ? 0x0500 : 0x0600;
+    const QString crossing = QStringLiteral("abcdЖЖЖЖЖЖ");
+    auto label = [&](int row, int column, const QString& text) {
+        if (!biff5)
+            return record(0x0204, cellHead(row, column) + biff8Text(text));
+        QStringEncoder cp1251("windows-1251");
+        const QByteArray bytes = cp1251.encode(text);
+        return record(0x0204, cellHead(row, column) + le16(quint32(bytes.size())) + bytes);
+    };
+    auto text = [&](int row, int column, int index, const QString& value) {
+        return biff5 ? label(row, column, value) : record(0x00FD, cellHead(row, column) + le32(quint32(index)));
+    };
+    book.globals.append(record(0x0042, le16(biff5 ? 1251 : 1200)));
+    book.globals.append(record(0x003D, QByteArray(10, '\0') + le16(1) + QByteArray(6, '\0')));
+    const QByteArray dateCode = biff5 ? QByteArray("\x0A") + "DD.MM.YYYY" : biff8Text(QStringLiteral("DD.MM.YYYY"));
+    book.globals.append(record(0x041E, le16(164) + dateCode));
+    book.globals.append(record(0x00E0, le16(0) + le16(0) + QByteArray(16, '\0')));
+    book.globals.append(record(0x00E0, le16(0) + le16(164) + QByteArray(16, '\0')));
+    if (!biff5) {
+        // "Борщ"; the crossing string: four one-byte characters, then two-byte ones after the
+        // CONTINUE's option byte; "второй" with one formatting run, which lies in the next
+        // CONTINUE (no option byte there); "после".
+        book.globals.append(record(0x00FC, le32(4) + le32(4) + biff8Text(QStringLiteral("Борщ")) + le16(10) + char(0) +
+                                               "abcd"));
+        const QByteArray rich = le16(6) + char(0x09) + le16(1) + utf16(QStringLiteral("второй"));
+        book.globals.append(record(0x003C, QByteArray(1, '\x01') + utf16(QStringLiteral("ЖЖЖЖЖЖ")) + rich));
+        book.globals.append(record(0x003C, QByteArray("\x01\0\0\0", 4) + biff8Text(QStringLiteral("после"))));
+    }
+    XlsSheet other;
+    other.records = {label(0, 0, QStringLiteral("не тот лист"))};
+    XlsSheet sheet;
+    sheet.records = {record(0x0200, le32(0) + le32(5) + le16(0) + le16(5) + le16(0)),
+                     text(0, 0, 0, QStringLiteral("Борщ")),
+                     record(0x0203, cellHead(0, 1) + leDouble(250.5)),
+                     record(0x027E, cellHead(0, 2) + le32(quint32(-5 * 4) | 2)),
+                     record(0x027E, cellHead(0, 3) + le32(1234 * 4 | 3)),
+                     label(0, 4, QStringLiteral("лишнее")),
+                     text(1, 0, 1, crossing),
+                     record(0x00BD, le16(1) + le16(1) + le16(0) + le32(1 * 4 | 2) + le16(0) +
+                                        le32(quint32(qFromLittleEndian<quint64>(leDouble(2.5).constData()) >> 32)) +
+                                        le16(0) + le32(3 * 4 | 2) + le16(3)),
+                     record(0x0203, cellHead(1, 4, 1) + leDouble(42068)),
+                     formula(2, 0, markedResult(0)),
+                     record(0x0207, biff5 ? le16(4) + "abcd" : biff8Text(QStringLiteral("abcd"))),
+                     formula(2, 1, leDouble(30)),
+                     formula(2, 2, markedResult(1, 1)),
+                     record(0x0205, cellHead(2, 3) + char(0x07) + char(1)),
+                     formula(2, 4, markedResult(3)),
+                     record(0x0809, le16(book.version) + le16(0x20) + QByteArray(biff5 ? 4 : 12, '\0')),
+                     record(0x0203, cellHead(3, 0) + leDouble(99)),
+                     record(0x000A, {}),
+                     text(4, 0, 2, QStringLiteral("второй")),
+                     text(4, 1, 3, QStringLiteral("после"))};
+    if (biff5)
+        sheet.records[0] = record(0x0200, le16(0) + le16(5) + le16(0) + le16(5) + le16(0));
+    book.sheets = {other, sheet};
+    return book;
+}
+
+QByteArray sampleXls(const std::function<void(XlsBook&)>& change = {})
+{
+    XlsBook book = sampleBook();
+    if (change)
+        change(book);
+    QByteArray stream = book.stream();
+    stream.append(QByteArray(4096 - std::min<qsizetype>(4096, stream.size()), '\0')); // past the mini stream
+    return compoundFile(stream);
+}
+
+// The first record of the type among `records`, changed at `offset` of its data.
+void patchRecord(QList<QByteArray>& records, quint16 type, int offset, const QByteArray& with)
+{
+    for (QByteArray& r : records) {
+        if (qFromLittleEndian<quint16>(r.constData()) == type) {
+            r.replace(4 + offset, with.size(), with);
+            return;
+        }
+    }
+    Q_ASSERT(false);
 }
 
 struct ExpectedDish
@@ -201,8 +447,7 @@ private slots:
         QCOMPARE(text(2, 5), QStringLiteral("05.03.2015"));
         QCOMPARE(text(3, 1), QStringLiteral("Чай 'с лимоном'"));
         QCOMPARE(text(3, 2), QStringLiteral("200,5"));
-        // FreeXL does not read the results of formulas.
-        QCOMPARE(text(3, 3), file.endsWith(QLatin1String(".xls")) ? QString() : QStringLiteral("30"));
+        QCOMPARE(text(3, 3), QStringLiteral("30")); // a formula's result
         QCOMPARE(text(3, 4), QStringLiteral(" 1 "));
         QCOMPARE(r.sheet.cell(4, 1).kind, WorkbookCell::Kind::Empty);
         QCOMPARE(text(4, 2), QStringLiteral("5"));
@@ -214,6 +459,46 @@ private slots:
         QCOMPARE(four.error, WorkbookError::None);
         QCOMPARE(four.sheet.cell(1, 5).kind, WorkbookCell::Kind::Empty);
         QCOMPARE(WorkbookCellText(four.sheet.cell(1, 4), comma), QStringLiteral("7"));
+    }
+
+    void readsXlsRecords_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("BIFF8") << sampleXls();
+        QTest::newRow("BIFF8 in the mini stream") << compoundFile(sampleBook().stream());
+        QTest::newRow("BIFF5 in code page 1251") << compoundFile(sampleBook(true).stream(), QStringLiteral("Book"));
+    }
+    // Every kind of cell record, strings split over CONTINUE records, the sheet the file opens on.
+    void readsXlsRecords()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = temp("records.xls");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const WorkbookReadResult r = ReadWorkbookSheet(path, 5);
+        QVERIFY2(r.error == WorkbookError::None, qPrintable(r.detail));
+        const UserLocale comma = UserLocale::comma();
+        auto text = [&](int row, int column) { return WorkbookCellText(r.sheet.cell(row, column), comma); };
+        const QStringList expected[] = {
+            {QStringLiteral("Борщ"), QStringLiteral("250,5"), QStringLiteral("-5"), QStringLiteral("12,34"),
+             QStringLiteral("лишнее")},
+            {QStringLiteral("abcdЖЖЖЖЖЖ"), QStringLiteral("1"), QStringLiteral("2,5"), QStringLiteral("3"),
+             QStringLiteral("05.03.2015")},
+            {QStringLiteral("abcd"), QStringLiteral("30"), QStringLiteral("True"), QStringLiteral("#DIV/0!"), QString()},
+            {QString(), QString(), QString(), QString(), QString()},
+            {QStringLiteral("второй"), QStringLiteral("после"), QString(), QString(), QString()},
+        };
+        QCOMPARE(r.sheet.rowCount(), 5);
+        for (int row = 1; row <= 5; ++row) {
+            for (int column = 1; column <= 5; ++column)
+                QCOMPARE(text(row, column), expected[row - 1].at(column - 1));
+        }
+        QCOMPARE(r.sheet.cell(1, 3).kind, WorkbookCell::Kind::Number);
+        QCOMPARE(r.sheet.cell(2, 5).kind, WorkbookCell::Kind::DateTime);
+        QCOMPARE(r.sheet.cell(3, 5).kind, WorkbookCell::Kind::Text); // a formula giving empty text
+        QCOMPARE(r.sheet.cell(4, 1).kind, WorkbookCell::Kind::Empty);
     }
 
     void activeSheet_data()
@@ -278,10 +563,7 @@ private slots:
             QVERIFY(m_ui.filter.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(';')).contains(QLatin1String(suffix)));
         QVERIFY(m_ui.boxes.isEmpty());
 
-        const bool xls = file.endsWith(QLatin1String(".xls"));
-        const ExpectedDish expected[] = {{"Борщ", 250, -5, 0},
-                                         {"Плов", 1, 12.5, 2},
-                                         {"Чай 'с лимоном'", 200.5, xls ? 1.0 : 30.0, 1}};
+        const ExpectedDish expected[] = {{"Борщ", 250, -5, 0}, {"Плов", 1, 12.5, 2}, {"Чай 'с лимоном'", 200.5, 30, 1}};
         const QList<AListBl>& bludi = m_data.TipList.at(1).Bludi;
         QCOMPARE(bludi.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -364,6 +646,62 @@ private slots:
         QTest::newRow("truncated xlsx") << "cut.xlsx" << Parts{} << xlsxBytes.left(xlsxBytes.size() / 2)
                                         << WorkbookError::Damaged;
         QTest::newRow("truncated xls") << "cut.xls" << Parts{} << xlsBytes.left(3000) << WorkbookError::Damaged;
+        const QByteArray sample = sampleXls();
+        const QByteArray finding = [] {
+            QFile f(QStringLiteral(PAVREL_FUZZ_CORPUS_DIR "/fuzz_xls/freexl-sst-stack-overread.xls"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!finding.isEmpty());
+        auto xlsRow = [](const char* name, const QByteArray& bytes, WorkbookError error) {
+            QTest::newRow(name) << "damaged.xls" << Parts{} << bytes << error;
+        };
+        xlsRow("xls: header cut short", sample.left(400), WorkbookError::Damaged);
+        xlsRow("xls: stream cut short", sample.left(sample.size() - 1024), WorkbookError::Damaged);
+        xlsRow("xls: chain leaves the table", patched(sample, kFatOffset + 4 * 4, le32(0x00FFFFFF)), WorkbookError::Damaged);
+        xlsRow("xls: cyclic chain", patched(sample, kFatOffset + 4 * 5, le32(3)), WorkbookError::Damaged);
+        xlsRow("xls: cyclic directory chain", patched(sample, kFatOffset + 4 * 1, le32(1)), WorkbookError::Damaged);
+        xlsRow("xls: table sector outside the file", patched(sample, 0x4C, le32(5000)), WorkbookError::Damaged);
+        xlsRow("xls: more table sectors than the file", patched(sample, 0x2C, le32(0xFFFFFFFF)), WorkbookError::Damaged);
+        xlsRow("xls: stream larger than the file", patched(sample, kStreamEntryOffset + 0x78, le32(0x7FFFFFF0)),
+               WorkbookError::Damaged);
+        xlsRow("xls: no workbook stream", patched(sample, kStreamEntryOffset, utf16(QStringLiteral("Workbool"))),
+               WorkbookError::NotAWorkbook);
+        xlsRow("xls: encrypted", sampleXls([](XlsBook& b) { b.globals.prepend(record(0x002F, le16(1) + QByteArray(52, '\x5A'))); }),
+               WorkbookError::Encrypted);
+        QTest::newRow("encrypted xlsx") << "locked.xlsx" << Parts{}
+                                        << compoundFile(QByteArray(5000, '\x5A'), QStringLiteral("EncryptedPackage"))
+                                        << WorkbookError::Encrypted;
+        xlsRow("xls: unknown version", sampleXls([](XlsBook& b) { b.version = 0x0400; }), WorkbookError::Damaged);
+        xlsRow("xls: no worksheet", sampleXls([](XlsBook& b) { b.sheets[0].type = b.sheets[1].type = 2; }),
+               WorkbookError::Damaged);
+        xlsRow("xls: more shared strings than the data",
+               sampleXls([](XlsBook& b) { patchRecord(b.globals, 0x00FC, 4, le32(1000)); }), WorkbookError::Damaged);
+        xlsRow("xls: more shared strings than the limit",
+               sampleXls([](XlsBook& b) { patchRecord(b.globals, 0x00FC, 4, le32(0xFFFFFFF0)); }),
+               WorkbookError::TooManyCells);
+        xlsRow("xls: string cut short in a CONTINUE", sampleXls([](XlsBook& b) { b.globals.removeLast(); }),
+               WorkbookError::Damaged);
+        xlsRow("xls: shared string index out of range",
+               sampleXls([](XlsBook& b) { patchRecord(b.sheets[1].records, 0x00FD, 6, le32(9)); }), WorkbookError::Damaged);
+        xlsRow("xls: huge dimensions",
+               sampleXls([](XlsBook& b) { patchRecord(b.sheets[1].records, 0x0200, 4, le32(0xFFFFFFFF)); }),
+               WorkbookError::Damaged);
+        xlsRow("xls: sheet outside the stream", sampleXls([](XlsBook& b) {
+                   b.globals.append(record(0x0085, le32(0x7FFFFFF0) + QByteArray(4, '\0')));
+                   b.sheets.clear();
+               }),
+               WorkbookError::Damaged);
+        xlsRow("xls: record past the end of the stream",
+               sampleXls([](XlsBook& b) { b.sheets[1].records.append(le16(0x0203) + le16(0xFFFF)); }), WorkbookError::Damaged);
+        // A 40 000-character string, compressed, over five CONTINUE records.
+        xlsRow("xls: text longer than a cell holds", sampleXls([](XlsBook& b) {
+                   b.globals.erase(b.globals.end() - 3, b.globals.end());
+                   b.globals.append(record(0x00FC, le32(1) + le32(1) + le16(40000) + char(0) + QByteArray(8000, 'x')));
+                   for (int i = 0; i < 4; ++i)
+                       b.globals.append(record(0x003C, char(0) + QByteArray(8000, 'x')));
+               }),
+               WorkbookError::TextTooLong);
+        xlsRow("xls: damaged shared strings found by fuzzing", finding, WorkbookError::Damaged);
         QTest::newRow("zip of something else") << "photos.xlsx" << Parts{{QStringLiteral("a.txt"), "x"}} << QByteArray()
                                                << WorkbookError::NotAWorkbook;
         QTest::newRow("sheet part missing")
@@ -425,6 +763,12 @@ private slots:
         QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 0), -1);
         QCOMPARE(m_ui.boxes.size(), 1);
         QVERIFY2(m_ui.boxes.at(0).text.contains(QStringLiteral("L1470 ") + file), qPrintable(m_ui.boxes.at(0).text));
+        const int reason = error == WorkbookError::TooManyCells  ? 1472
+                           : error == WorkbookError::TextTooLong ? 1473
+                           : error == WorkbookError::TooLarge    ? 1474
+                           : error == WorkbookError::Encrypted   ? 1476
+                                                                 : 1471;
+        QVERIFY2(m_ui.boxes.at(0).text.trimmed().endsWith(QStringLiteral("L%1").arg(reason)), qPrintable(m_ui.boxes.at(0).text));
         QCOMPARE(dishNames(1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
         QVERIFY(!m_data.IsModified);
     }

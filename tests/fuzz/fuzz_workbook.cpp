@@ -1,6 +1,6 @@
-// The import's workbook readers. FreeXL and QuaZip read files, so each input becomes a file in
-// a private temporary folder (memory-backed where the system has one) that is read as the
-// import reads it, with the import's limits made small enough for a fuzzing run.
+// The import's workbook readers. They read files (QuaZip opens them itself), so each input
+// becomes a file in a private temporary folder (memory-backed where the system has one) that is
+// read as the import reads it, with the import's limits made small enough for a fuzzing run.
 //
 // fuzz_xls:  the input is the whole file.
 // fuzz_xlsx: the input is up to six XML parts separated by kSeparator, in the order of

@@ -284,6 +284,7 @@ void TestLang::builtInTables()
             {1455, "Загрузка меню-требований..."},
             {1470, "Не удалось прочитать книгу"},
             {1475, "Ячейка A1 листа пуста: блюда типа не изменены."},
+            {1476, "Книга защищена паролем."},
         };
         for (const auto& [line, text] : ownLines)
             QCOMPARE(table.at(line), QString::fromUtf8(text));

@@ -1,0 +1,910 @@
+// The .xls reader: the Compound File container of Office 97-2003 files and the BIFF8 (or the older
+// BIFF5) records of its workbook stream. Every offset, length, count and sector chain is checked
+// against the bytes there are and every loop ends with the data, so a damaged or hostile file
+// is refused with an error and never read past its end.
+
+#include "catalogue/workbookinternal.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace pavrel::workbook {
+
+namespace {
+
+quint16 u16(const char* p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+
+quint32 u32(const char* p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+Failure damaged(const QString& detail)
+{
+    return fail(WorkbookError::Damaged, detail);
+}
+
+// ---- the Compound File ---------------------------------------------------------------------------
+
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+constexpr quint32 kNoStream = 0xFFFFFFFF;
+constexpr int kHeaderSize = 512;
+constexpr int kDirEntrySize = 128;
+constexpr int kMiniSectorSize = 64;
+
+struct DirEntry
+{
+    QString name;
+    quint8 type = 0; // 1 storage, 2 stream, 5 root
+    quint32 left = kNoStream;
+    quint32 right = kNoStream;
+    quint32 child = kNoStream;
+    quint32 start = kEndOfChain;
+    qint64 size = 0;
+};
+
+class CompoundFile
+{
+public:
+    explicit CompoundFile(const QByteArray& file) : m_file(file) {}
+
+    Failure open()
+    {
+        if (m_file.size() < kHeaderSize)
+            return damaged(QStringLiteral("compound file header cut short"));
+        const char* h = m_file.constData();
+        if (u16(h + 0x1C) != 0xFFFE)
+            return damaged(QStringLiteral("bad byte order mark"));
+        m_version = u16(h + 0x1A);
+        const quint16 sectorShift = u16(h + 0x1E);
+        if ((sectorShift != 9 && sectorShift != 12) || u16(h + 0x20) != 6)
+            return damaged(QStringLiteral("bad sector size"));
+        m_sectorSize = 1 << sectorShift;
+        m_sectors = m_file.size() > m_sectorSize ? (m_file.size() - m_sectorSize + m_sectorSize - 1) / m_sectorSize : 0;
+        m_miniCutoff = u32(h + 0x38);
+        m_miniFatStart = u32(h + 0x3C);
+
+        // The sectors of the allocation table: 109 in the header, the rest in a chain of DIFAT sectors.
+        const quint32 fatSectors = u32(h + 0x2C);
+        if (fatSectors == 0 || fatSectors > m_sectors)
+            return damaged(QStringLiteral("bad allocation table size"));
+        std::vector<quint32> fatList;
+        fatList.reserve(fatSectors);
+        for (int i = 0; i < 109 && fatList.size() < fatSectors; ++i)
+            fatList.push_back(u32(h + 0x4C + 4 * i));
+        quint32 difat = u32(h + 0x44);
+        const int perDifat = m_sectorSize / 4 - 1;
+        // Each DIFAT sector adds perDifat entries, so the loop ends once the list is full.
+        while (fatList.size() < fatSectors) {
+            const char* s = sector(difat);
+            if (!s)
+                return damaged(QStringLiteral("bad DIFAT chain"));
+            for (int i = 0; i < perDifat && fatList.size() < fatSectors; ++i)
+                fatList.push_back(u32(s + 4 * i));
+            difat = u32(s + 4 * perDifat);
+        }
+        m_fat.reserve(size_t(fatSectors) * size_t(m_sectorSize / 4));
+        for (const quint32 number : fatList) {
+            const char* s = sector(number);
+            if (!s)
+                return damaged(QStringLiteral("allocation table sector outside the file"));
+            for (int i = 0; i < m_sectorSize / 4; ++i)
+                m_fat.push_back(u32(s + 4 * i));
+        }
+
+        // The directory has no recorded size: its chain ends where the table says.
+        QByteArray directory;
+        if (Failure f = readChain(m_fat, u32(h + 0x30), -1, m_sectorSize, nullptr, directory))
+            return f;
+        const qsizetype count = directory.size() / kDirEntrySize;
+        if (count < 1)
+            return damaged(QStringLiteral("empty directory"));
+        m_entries.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            const char* e = directory.constData() + i * kDirEntrySize;
+            DirEntry entry;
+            const quint16 nameBytes = u16(e + 0x40);
+            if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0) {
+                for (int k = 0; k < nameBytes / 2 - 1; ++k)
+                    entry.name.append(QChar(u16(e + 2 * k)));
+            }
+            entry.type = quint8(e[0x42]);
+            entry.left = u32(e + 0x44);
+            entry.right = u32(e + 0x48);
+            entry.child = u32(e + 0x4C);
+            entry.start = u32(e + 0x74);
+            // Version 3 files may leave garbage in the high half of the size.
+            entry.size = m_version == 3 ? qint64(u32(e + 0x78)) : qint64(qFromLittleEndian<quint64>(e + 0x78) & 0x7FFFFFFFFFFFFFFF);
+            m_entries.append(entry);
+        }
+        if (m_entries.at(0).type != 5)
+            return damaged(QStringLiteral("no root entry"));
+        return {};
+    }
+
+    // The first of the named streams found among the top-level entries.
+    Failure readStream(const QStringList& names, QByteArray& out, bool& found)
+    {
+        const qsizetype index = findTopLevel(names);
+        found = index >= 0;
+        if (!found)
+            return {};
+        const DirEntry& entry = m_entries.at(index);
+        if (entry.size < m_miniCutoff) {
+            if (Failure f = loadMiniStream())
+                return f;
+            return readChain(m_miniFat, entry.start, entry.size, kMiniSectorSize, &m_miniStream, out);
+        }
+        return readChain(m_fat, entry.start, entry.size, m_sectorSize, nullptr, out);
+    }
+
+private:
+    // A whole sector of the file, or null when it lies outside.
+    const char* sector(quint32 number) const
+    {
+        if (number >= m_sectors)
+            return nullptr;
+        const qint64 offset = (qint64(number) + 1) * m_sectorSize;
+        if (offset + m_sectorSize > m_file.size())
+            return nullptr;
+        return m_file.constData() + offset;
+    }
+
+    // Follows a chain through the table, each sector at most once. A size of -1 reads the
+    // chain to its end; otherwise exactly size bytes. `from` is the mini stream for mini
+    // sectors, null for the file's own.
+    Failure readChain(const std::vector<quint32>& fat, quint32 start, qint64 size, int unit, const QByteArray* from,
+                      QByteArray& out) const
+    {
+        out.clear();
+        const qint64 available = from ? from->size() : m_sectors * m_sectorSize;
+        if (size > available)
+            return damaged(QStringLiteral("stream larger than its container"));
+        if (size == 0)
+            return {};
+        std::vector<bool> seen(fat.size());
+        if (size > 0)
+            out.reserve(size);
+        quint32 next = start;
+        while (size < 0 ? next != kEndOfChain : out.size() < size) {
+            if (next >= fat.size() || seen[next])
+                return damaged(next < fat.size() ? QStringLiteral("cyclic sector chain")
+                                                 : QStringLiteral("sector chain leaves the table"));
+            seen[next] = true;
+            const qint64 want = size < 0 ? unit : std::min<qint64>(unit, size - out.size());
+            if (from) {
+                const qint64 offset = qint64(next) * unit;
+                if (offset + want > from->size())
+                    return damaged(QStringLiteral("mini sector outside the mini stream"));
+                out.append(from->constData() + offset, want);
+            } else {
+                const qint64 offset = (qint64(next) + 1) * unit;
+                if (next >= m_sectors || offset + want > m_file.size())
+                    return damaged(QStringLiteral("sector outside the file"));
+                out.append(m_file.constData() + offset, want);
+            }
+            next = fat[next];
+        }
+        return {};
+    }
+
+    Failure loadMiniStream()
+    {
+        if (m_miniLoaded)
+            return {};
+        m_miniLoaded = true;
+        QByteArray table;
+        if (m_miniFatStart != kEndOfChain && m_miniFatStart != kNoStream) {
+            if (Failure f = readChain(m_fat, m_miniFatStart, -1, m_sectorSize, nullptr, table))
+                return f;
+        }
+        m_miniFat.resize(size_t(table.size() / 4));
+        for (size_t i = 0; i < m_miniFat.size(); ++i)
+            m_miniFat[i] = u32(table.constData() + 4 * i);
+        const DirEntry& root = m_entries.at(0);
+        return readChain(m_fat, root.start, root.size, m_sectorSize, nullptr, m_miniStream);
+    }
+
+    // Walks the root's tree of children (each entry at most once) for the first name in order.
+    qsizetype findTopLevel(const QStringList& names) const
+    {
+        std::vector<bool> seen(size_t(m_entries.size()));
+        QList<quint32> pending{m_entries.at(0).child};
+        qsizetype best = -1;
+        qsizetype bestRank = names.size();
+        while (!pending.isEmpty()) {
+            const quint32 i = pending.takeLast();
+            if (i >= quint32(m_entries.size()) || seen[i])
+                continue;
+            seen[i] = true;
+            const DirEntry& e = m_entries.at(i);
+            pending.append(e.left);
+            pending.append(e.right);
+            if (e.type != 2)
+                continue;
+            for (qsizetype rank = 0; rank < bestRank; ++rank) {
+                if (e.name.compare(names.at(rank), Qt::CaseInsensitive) == 0) {
+                    best = i;
+                    bestRank = rank;
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+    const QByteArray& m_file;
+    quint16 m_version = 0;
+    int m_sectorSize = 512;
+    qint64 m_sectors = 0;
+    quint32 m_miniCutoff = 4096;
+    quint32 m_miniFatStart = kEndOfChain;
+    std::vector<quint32> m_fat;
+    QList<DirEntry> m_entries;
+    bool m_miniLoaded = false;
+    std::vector<quint32> m_miniFat;
+    QByteArray m_miniStream;
+};
+
+// ---- BIFF records --------------------------------------------------------------------------------
+
+enum RecordType : quint16 {
+    kFormula = 0x0006,
+    kEof = 0x000A,
+    kDateMode = 0x0022,
+    kFilePass = 0x002F,
+    kContinue = 0x003C,
+    kWindow1 = 0x003D,
+    kCodePage = 0x0042,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kRString = 0x00D6,
+    kXf = 0x00E0,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
+    kDimensions = 0x0200,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kFormat = 0x041E,
+    kBof = 0x0809,
+};
+
+struct Record
+{
+    quint16 type = 0;
+    qsizetype offset = 0; // of the data in the stream
+    qsizetype size = 0;
+};
+
+// Walks the records from a position; a record reaching past the stream is an error.
+class Records
+{
+public:
+    Records(const QByteArray& stream, qsizetype from) : m_stream(stream), m_pos(from) {}
+
+    // False at the end of the stream; `cut` tells whether a record was cut short there.
+    bool next(Record& r, bool& cut)
+    {
+        cut = false;
+        if (m_pos + 4 > m_stream.size()) {
+            cut = m_pos < m_stream.size() && m_pos >= 0;
+            return false;
+        }
+        const char* p = m_stream.constData() + m_pos;
+        r.type = u16(p);
+        r.size = u16(p + 2);
+        r.offset = m_pos + 4;
+        if (r.offset + r.size > m_stream.size()) {
+            cut = true;
+            return false;
+        }
+        m_pos = r.offset + r.size;
+        return true;
+    }
+
+    // The type of the record that follows, 0 at the end.
+    quint16 peek() const { return m_pos + 4 <= m_stream.size() ? u16(m_stream.constData() + m_pos) : 0; }
+
+private:
+    const QByteArray& m_stream;
+    qsizetype m_pos;
+};
+
+// A string or table spread over a record and the CONTINUE records after it. Character data that
+// crosses into a CONTINUE record restarts there with one byte telling the width of what follows;
+// every other field simply carries on.
+class Pieces
+{
+public:
+    explicit Pieces(const QByteArray& stream) : m_data(stream.constData()) {}
+
+    void add(const Record& r) { m_pieces.append({r.offset, r.offset + r.size}); }
+
+    bool byte(quint8& v)
+    {
+        if (!nextByte())
+            return false;
+        v = quint8(m_data[m_pos++]);
+        return true;
+    }
+
+    bool u16le(quint16& v)
+    {
+        quint8 a = 0, b = 0;
+        if (!byte(a) || !byte(b))
+            return false;
+        v = quint16(a | b << 8);
+        return true;
+    }
+
+    bool u32le(quint32& v)
+    {
+        quint16 a = 0, b = 0;
+        if (!u16le(a) || !u16le(b))
+            return false;
+        v = quint32(a) | quint32(b) << 16;
+        return true;
+    }
+
+    bool skip(qint64 n)
+    {
+        while (n > 0) {
+            if (!nextByte())
+                return false;
+            const qint64 step = std::min<qint64>(n, m_end - m_pos);
+            m_pos += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    // count characters, one or two bytes each.
+    bool chars(int count, bool wide, QString& out)
+    {
+        out.reserve(count);
+        while (count > 0) {
+            if (m_pos == m_end) {
+                quint8 flags = 0;
+                if (!byte(flags))
+                    return false;
+                wide = flags & 1;
+            }
+            const qint64 fit = wide ? (m_end - m_pos) / 2 : m_end - m_pos;
+            if (fit == 0)
+                return false; // half a character before the next record
+            const int n = int(std::min<qint64>(count, fit));
+            const char* p = m_data + m_pos;
+            if (wide) {
+                for (int i = 0; i < n; ++i)
+                    out.append(QChar(u16(p + 2 * i)));
+            } else {
+                out.append(QString::fromLatin1(p, n));
+            }
+            m_pos += wide ? 2 * n : n;
+            count -= n;
+        }
+        return true;
+    }
+
+private:
+    // Moves into the next piece when this one is used up; false at the end of the last.
+    bool nextByte()
+    {
+        while (m_pos == m_end) {
+            if (m_index + 1 >= m_pieces.size())
+                return false;
+            ++m_index;
+            m_pos = m_pieces.at(m_index).first;
+            m_end = m_pieces.at(m_index).second;
+        }
+        return true;
+    }
+
+    const char* m_data;
+    QList<std::pair<qsizetype, qsizetype>> m_pieces;
+    qsizetype m_index = -1;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+};
+
+// A BIFF8 string: its length (one or two bytes), option flags, run and extension counts, the
+// characters, then the runs and the extension, which are skipped.
+bool readUnicodeString(Pieces& in, int lengthBytes, QString& out)
+{
+    quint16 count = 0;
+    if (lengthBytes == 1) {
+        quint8 c = 0;
+        if (!in.byte(c))
+            return false;
+        count = c;
+    } else if (!in.u16le(count)) {
+        return false;
+    }
+    quint8 flags = 0;
+    if (!in.byte(flags))
+        return false;
+    quint16 runs = 0;
+    quint32 extension = 0;
+    if ((flags & 0x08) && !in.u16le(runs))
+        return false;
+    if ((flags & 0x04) && !in.u32le(extension))
+        return false;
+    return in.chars(count, flags & 0x01, out) && in.skip(qint64(runs) * 4) && in.skip(extension);
+}
+
+// Eight-bit text of a BIFF5 file, in the code page the file names.
+class CodePage
+{
+public:
+    void set(quint16 page)
+    {
+        QByteArray name;
+        if (page >= 1250 && page <= 1258)
+            name = "windows-" + QByteArray::number(page);
+        else if (page == 874)
+            name = "windows-874";
+        else if (page == 10000 || page == 32768)
+            name = "macintosh";
+        else if (page == 32769)
+            name = "windows-1252";
+        else if (page == 932)
+            name = "Shift_JIS";
+        else if (page == 936)
+            name = "GBK";
+        else if (page == 949)
+            name = "EUC-KR";
+        else if (page == 950)
+            name = "Big5";
+        else if (page >= 437 && page <= 869)
+            name = "IBM" + QByteArray::number(page);
+        // Without a converter for the page (a Qt built without ICU), Latin-1 keeps the text readable.
+        m_decoder = name.isEmpty() ? QStringDecoder() : QStringDecoder(name.constData());
+    }
+
+    QString decode(const char* p, qsizetype n)
+    {
+        if (!m_decoder.isValid())
+            return QString::fromLatin1(p, n);
+        m_decoder.resetState(); // each string stands alone
+        return m_decoder.decode(QByteArrayView(p, n));
+    }
+
+private:
+    QStringDecoder m_decoder{"windows-1252"};
+};
+
+// A BIFF5 string: its length (one or two bytes), then that many bytes.
+bool readByteString(const char*& p, const char* end, int lengthBytes, CodePage& codePage, QString& out)
+{
+    if (end - p < lengthBytes)
+        return false;
+    const int count = lengthBytes == 1 ? quint8(*p) : u16(p);
+    p += lengthBytes;
+    if (end - p < count)
+        return false;
+    out = codePage.decode(p, count);
+    p += count;
+    return true;
+}
+
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    default:
+        return QStringLiteral("#N/A");
+    }
+}
+
+double rkValue(quint32 rk)
+{
+    double value = 0.0;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 0x01) ? value / 100.0 : value;
+}
+
+struct Sheet
+{
+    quint32 offset = 0;
+    quint8 type = 0; // 0 worksheet, 1 macro sheet, 2 chart, 6 module
+};
+
+class BiffReader
+{
+public:
+    BiffReader(const QByteArray& stream, SheetBuilder& builder) : m_stream(stream), m_builder(builder) {}
+
+    Failure read()
+    {
+        if (Failure f = readGlobals())
+            return f;
+        int chosen = m_activeTab >= 0 && m_activeTab < m_sheets.size() && m_sheets.at(m_activeTab).type == 0
+                         ? m_activeTab
+                         : -1;
+        for (int i = 0; chosen < 0 && i < m_sheets.size(); ++i) {
+            if (m_sheets.at(i).type == 0)
+                chosen = i;
+        }
+        if (chosen < 0)
+            return damaged(QStringLiteral("no worksheet"));
+        return readSheet(m_sheets.at(chosen).offset);
+    }
+
+private:
+    const char* data(const Record& r) const { return m_stream.constData() + r.offset; }
+
+    // The version and kind of substream a BOF record opens.
+    static bool bof(const char* p, qsizetype size, quint16& version, quint16& kind)
+    {
+        if (size < 4)
+            return false;
+        version = u16(p);
+        kind = u16(p + 2);
+        return true;
+    }
+
+    Failure readGlobals()
+    {
+        Records records(m_stream, 0);
+        Record r;
+        bool cut = false;
+        quint16 kind = 0;
+        if (!records.next(r, cut) || r.type != kBof || !bof(data(r), r.size, m_version, kind))
+            return damaged(QStringLiteral("workbook stream without a BOF record"));
+        if (m_version != 0x0600 && m_version != 0x0500)
+            return damaged(QStringLiteral("unsupported BIFF version %1").arg(m_version, 4, 16, QLatin1Char('0')));
+        if (kind != 0x0005)
+            return damaged(QStringLiteral("workbook stream does not start with its globals"));
+        const bool biff8 = m_version == 0x0600;
+        while (records.next(r, cut)) {
+            const char* p = data(r);
+            switch (r.type) {
+            case kEof:
+                return {};
+            case kFilePass:
+                return fail(WorkbookError::Encrypted, QStringLiteral("encrypted"));
+            case kCodePage:
+                if (r.size >= 2)
+                    m_codePage.set(u16(p));
+                break;
+            case kDateMode:
+                m_date1904 = r.size >= 2 && u16(p) == 1;
+                break;
+            case kWindow1:
+                if (r.size >= 12 && m_activeTab < 0)
+                    m_activeTab = u16(p + 10);
+                break;
+            case kBoundSheet:
+                if (r.size < 6)
+                    return damaged(QStringLiteral("bad sheet record"));
+                m_sheets.append({u32(p), quint8(p[5])});
+                break;
+            case kXf:
+                if (r.size < 4)
+                    return damaged(QStringLiteral("bad cell format record"));
+                m_xfFormats.append(u16(p + 2));
+                break;
+            case kFormat: {
+                if (r.size < 2)
+                    return damaged(QStringLiteral("bad number format record"));
+                QString code;
+                if (biff8) {
+                    Pieces in(m_stream);
+                    in.add({r.type, r.offset + 2, r.size - 2});
+                    if (!readUnicodeString(in, 2, code))
+                        return damaged(QStringLiteral("bad number format record"));
+                } else {
+                    const char* q = p + 2;
+                    if (!readByteString(q, p + r.size, 1, m_codePage, code))
+                        return damaged(QStringLiteral("bad number format record"));
+                }
+                m_formatCodes.insert(u16(p), code);
+                break;
+            }
+            case kSst: {
+                if (!biff8)
+                    break;
+                Pieces in(m_stream);
+                in.add(r);
+                while (records.peek() == kContinue && records.next(r, cut))
+                    in.add(r);
+                if (Failure f = readSharedStrings(in))
+                    return f;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return damaged(cut ? QStringLiteral("record cut short") : QStringLiteral("workbook globals without an end"));
+    }
+
+    Failure readSharedStrings(Pieces& in)
+    {
+        quint32 total = 0;
+        quint32 unique = 0;
+        if (!in.u32le(total) || !in.u32le(unique))
+            return damaged(QStringLiteral("bad shared string table"));
+        if (qint64(unique) > m_builder.limits().maxSharedStrings)
+            return fail(WorkbookError::TooManyCells, QStringLiteral("too many shared strings"));
+        // Each string takes at least three bytes: never reserve more than the data can hold.
+        m_strings.reserve(qsizetype(std::min<qint64>(unique, m_stream.size() / 3)));
+        for (quint32 i = 0; i < unique; ++i) {
+            QString text;
+            if (!readUnicodeString(in, 2, text))
+                return damaged(QStringLiteral("shared string table cut short at %1 of %2").arg(i).arg(unique));
+            m_strings.append(text);
+        }
+        return {};
+    }
+
+    bool isDate(quint16 xf) const
+    {
+        if (xf >= m_xfFormats.size())
+            return false;
+        const quint16 format = m_xfFormats.at(xf);
+        return isDateFormat(format, m_formatCodes.value(format));
+    }
+
+    Failure putNumber(qint64 row, qint64 column, quint16 xf, double value)
+    {
+        if (!std::isfinite(value))
+            return damaged(QStringLiteral("bad number"));
+        WorkbookCell cell;
+        cell.kind = WorkbookCell::Kind::Number;
+        cell.value = value;
+        if (isDate(xf)) {
+            cell.kind = WorkbookCell::Kind::DateTime;
+            if (m_date1904)
+                cell.value += kDate1904Offset;
+        }
+        return m_builder.put(row + 1, column + 1, cell);
+    }
+
+    Failure putText(qint64 row, qint64 column, const QString& text)
+    {
+        WorkbookCell cell;
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = text;
+        return m_builder.put(row + 1, column + 1, cell);
+    }
+
+    // The text of a LABEL or STRING record's data from p on.
+    Failure readText(const Record& r, qsizetype from, QString& out, Records* records)
+    {
+        if (m_version == 0x0600) {
+            Pieces in(m_stream);
+            in.add({r.type, r.offset + from, r.size - from});
+            bool cut = false;
+            Record more;
+            while (records && records->peek() == kContinue && records->next(more, cut))
+                in.add(more);
+            if (!readUnicodeString(in, 2, out))
+                return damaged(QStringLiteral("bad text record"));
+            return {};
+        }
+        const char* p = data(r) + from;
+        if (!readByteString(p, data(r) + r.size, 2, m_codePage, out))
+            return damaged(QStringLiteral("bad text record"));
+        return {};
+    }
+
+    Failure readSheet(quint32 offset)
+    {
+        if (offset >= quint32(m_stream.size()))
+            return damaged(QStringLiteral("sheet outside the workbook stream"));
+        Records records(m_stream, qsizetype(offset));
+        Record r;
+        bool cut = false;
+        quint16 version = 0;
+        quint16 kind = 0;
+        if (!records.next(r, cut) || r.type != kBof || !bof(data(r), r.size, version, kind))
+            return damaged(QStringLiteral("sheet without a BOF record"));
+        int depth = 1;
+        // The cell whose formula gives text: that text comes in the STRING record after it.
+        qint32 pendingRow = -1;
+        quint16 pendingColumn = 0;
+        while (records.next(r, cut)) {
+            const char* p = data(r);
+            if (r.type == kBof) {
+                ++depth; // a chart or other object of the sheet, with its own records
+                continue;
+            }
+            if (r.type == kEof) {
+                if (--depth == 0)
+                    return {};
+                continue;
+            }
+            if (depth != 1)
+                continue;
+            if (r.type == kString) {
+                if (pendingRow < 0)
+                    continue;
+                QString value;
+                if (Failure f = readText(r, 0, value, &records))
+                    return f;
+                if (Failure f = putText(pendingRow, pendingColumn, value))
+                    return f;
+                pendingRow = -1;
+                continue;
+            }
+            if (r.type == kDimensions) {
+                if (Failure f = checkDimensions(p, r.size))
+                    return f;
+                continue;
+            }
+            if (r.type != kFormula && r.type != kNumber && r.type != kRk && r.type != kMulRk && r.type != kLabelSst &&
+                r.type != kLabel && r.type != kRString && r.type != kBoolErr)
+                continue;
+            if (r.size < 6)
+                return damaged(QStringLiteral("cell record cut short"));
+            pendingRow = -1;
+            const quint16 row = u16(p);
+            const quint16 column = u16(p + 2);
+            const quint16 xf = u16(p + 4);
+            if (r.type == kMulRk) {
+                // Column of the first, then format and value six bytes each, then the last column.
+                if (r.size < 12 || (r.size - 6) % 6 != 0)
+                    return damaged(QStringLiteral("bad MULRK record"));
+                const qsizetype count = (r.size - 6) / 6;
+                for (qsizetype i = 0; i < count && m_builder.keeps(column + i + 1); ++i) {
+                    const char* e = p + 4 + 6 * i;
+                    if (Failure f = putNumber(row, column + i, u16(e), rkValue(u32(e + 2))))
+                        return f;
+                }
+                continue;
+            }
+            if (!m_builder.keeps(qint64(column) + 1))
+                continue;
+            Failure f;
+            switch (r.type) {
+            case kNumber: {
+                if (r.size < 14)
+                    return damaged(QStringLiteral("bad NUMBER record"));
+                f = putNumber(row, column, xf, qFromLittleEndian<double>(p + 6));
+                break;
+            }
+            case kRk:
+                if (r.size < 10)
+                    return damaged(QStringLiteral("bad RK record"));
+                f = putNumber(row, column, xf, rkValue(u32(p + 6)));
+                break;
+            case kLabelSst: {
+                if (r.size < 10)
+                    return damaged(QStringLiteral("bad LABELSST record"));
+                const quint32 index = u32(p + 6);
+                if (index >= quint32(m_strings.size()))
+                    return damaged(QStringLiteral("bad shared string index"));
+                f = putText(row, column, m_strings.at(index));
+                break;
+            }
+            case kLabel:
+            case kRString: {
+                QString value;
+                f = readText(r, 6, value, nullptr);
+                if (!f)
+                    f = putText(row, column, value);
+                break;
+            }
+            case kBoolErr:
+                if (r.size < 8)
+                    return damaged(QStringLiteral("bad BOOLERR record"));
+                f = putText(row, column, p[7] ? errorText(quint8(p[6]))
+                                              : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
+                break;
+            case kFormula: {
+                if (r.size < 20)
+                    return damaged(QStringLiteral("bad FORMULA record"));
+                const char* value = p + 6;
+                if (u16(value + 6) != 0xFFFF) {
+                    f = putNumber(row, column, xf, qFromLittleEndian<double>(value));
+                    break;
+                }
+                switch (quint8(value[0])) {
+                case 0: // text, in the STRING record that follows
+                    pendingRow = row;
+                    pendingColumn = column;
+                    break;
+                case 1:
+                    f = putText(row, column, value[2] ? QStringLiteral("True") : QStringLiteral("False"));
+                    break;
+                case 2:
+                    f = putText(row, column, errorText(quint8(value[2])));
+                    break;
+                default: // an empty text
+                    f = putText(row, column, QString());
+                    break;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+            if (f)
+                return f;
+        }
+        return damaged(cut ? QStringLiteral("record cut short") : QStringLiteral("sheet without an end"));
+    }
+
+    // The sheet's declared size is not needed to read it, but one beyond any .xls sheet is damage.
+    Failure checkDimensions(const char* p, qsizetype size) const
+    {
+        qint64 lastRow = 0;
+        qint64 lastColumn = 0;
+        if (m_version == 0x0600 && size >= 12) {
+            lastRow = u32(p + 4);
+            lastColumn = u16(p + 10);
+        } else if (m_version == 0x0500 && size >= 8) {
+            lastRow = u16(p + 2);
+            lastColumn = u16(p + 6);
+        } else {
+            return damaged(QStringLiteral("bad DIMENSIONS record"));
+        }
+        if (lastRow > 65536 || lastColumn > 256)
+            return damaged(QStringLiteral("sheet dimensions beyond an .xls sheet"));
+        return {};
+    }
+
+    const QByteArray& m_stream;
+    SheetBuilder& m_builder;
+    quint16 m_version = 0;
+    CodePage m_codePage;
+    bool m_date1904 = false;
+    int m_activeTab = -1;
+    QList<Sheet> m_sheets;
+    QList<quint16> m_xfFormats;
+    QHash<quint16, QString> m_formatCodes;
+    QList<QString> m_strings;
+};
+
+} // namespace
+
+Failure readXls(const QByteArray& file, SheetBuilder& builder)
+{
+    CompoundFile container(file);
+    if (Failure f = container.open())
+        return f;
+    QByteArray stream;
+    bool found = false;
+    if (Failure f = container.readStream({QStringLiteral("Workbook"), QStringLiteral("Book")}, stream, found))
+        return f;
+    if (!found) {
+        // An .xlsx protected by a password is a compound file holding the encrypted package.
+        QByteArray package;
+        if (Failure f = container.readStream({QStringLiteral("EncryptedPackage")}, package, found); !f && found)
+            return fail(WorkbookError::Encrypted, QStringLiteral("encrypted package"));
+        return fail(WorkbookError::NotAWorkbook, QStringLiteral("no workbook stream"));
+    }
+    return BiffReader(stream, builder).read();
+}
+
+} // namespace pavrel::workbook

@@ -235,6 +235,7 @@ QWidget* TAForm1::buildAppMenu()
         m_appMenuItems->item(row)->setData(Qt::UserRole, row == MenuExit ? int(MenuRestore)
                                                          : row == MenuExit + 1 ? int(MenuExit) : row);
     m_appMenuItems->setFixedWidth(200);
+    m_appMenuItems->setWordWrap(true); // a long caption takes two lines rather than being cut
     ll->addWidget(m_appMenuItems, 1);
     layout->addWidget(left);
 

@@ -57,21 +57,25 @@ int TAForm1::appMenuItemAt(int row) const
 
 void TAForm1::openBackups()
 {
+    bool restored = false;
     BackupDialog dialog(
         m_shell,
-        [this](const BackupInfo& chosen) {
+        [this, &restored](const BackupInfo& chosen) {
             const RestoreResult result = restoreBackup(m_data.ProgramDir, chosen.path, m_env.clock.now());
             if (result.status != RestoreStatus::Restored) {
                 ShowNotice(m_env.ui, m_lang, m_lang.UiText(lines::RestoreFailed), true);
                 return false;
             }
             reloadData();
-            closeAppMenu();
-            ShowNotice(m_env.ui, m_lang, m_lang.UiText(lines::RestoreDone), false);
+            restored = true;
             return true;
         },
         this);
     m_shell.execDialog(dialog);
+    if (!restored)
+        return;
+    closeAppMenu();
+    ShowNotice(m_env.ui, m_lang, m_lang.UiText(lines::RestoreDone), false);
 }
 
 void TAForm1::reloadData()

@@ -106,6 +106,7 @@ private slots:
         m_clock.at = m_clock.at.addSecs(90);
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
         QCOMPARE(listBackups(m_program->path()).size(), 2);
+        w->setActivePage(PageHistory);
         w->setActivePage(PageCatalogue);
         QCOMPARE(typeList(*w)->count(), 1);
 
@@ -148,8 +149,8 @@ private slots:
         QCOMPARE(w->data().cfg.EstName, QStringLiteral("Кафе \"Старое\""));
         QVERIFY(!w->data().IsModified);
         QVERIFY(!w->appMenuShown());
-        w->setActivePage(PageCatalogue);
-        QCOMPARE(typeList(*w)->count(), 3);
+        QCOMPARE(w->activePage(), int(PageCatalogue));
+        QCOMPARE(typeList(*w)->count(), 3); // shown at once
         QVERIFY(w->windowTitle().contains(QStringLiteral("Старое")));
         // The files replaced are kept too: the newest backup holds the one type left.
         const QList<BackupInfo> after = listBackups(m_program->path());
@@ -166,6 +167,7 @@ private slots:
         w->data().SetModified();
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
 
+        int keptBefore = -1;
         m_inDialog = [&](QDialog& dialog) {
             auto& d = dynamic_cast<BackupDialog&>(dialog);
             dialog.show();
@@ -176,7 +178,7 @@ private slots:
             m_ui.answers.enqueue(Answer::No);
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button_Restore")), Qt::LeftButton);
             auto* kept = dialog.findChild<QSpinBox*>(QStringLiteral("SpinEdit_BackupsKept"));
-            QCOMPARE(kept->value(), 20);
+            keptBefore = kept->value();
             QTest::mouseClick(kept, Qt::LeftButton);
             QTest::keyClick(kept, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(kept, QStringLiteral("5"));
@@ -186,6 +188,7 @@ private slots:
         m_ui.clear();
         openRestoreFromMenu(*w);
         QCOMPARE(m_ui.shownTexts().size(), 1); // the question only
+        QCOMPARE(keptBefore, 20);
         QCOMPARE(w->data().TipList.size(), 2);
         QCOMPARE(listBackups(m_program->path()).size(), 1);
         QCOMPARE(readLocalSettings(m_program->path()).BackupsKept, 5);

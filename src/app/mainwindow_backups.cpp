@@ -96,7 +96,10 @@ void TAForm1::reloadData()
     });
     if (!mainLoadReturned)
         markDamagedAtStart(d, kMainDataFile);
-    guarded([&] { m_reports->loadAtStart(d.cfg, d.ProgramDir); });
+    guarded([&] {
+        *m_reports = ReportTemplates(); // a template file no longer named gives way to the built-in one
+        m_reports->loadAtStart(d.cfg, d.ProgramDir);
+    });
     guarded([&] {
         ApplyHints();
         ShowSettings();

@@ -9,6 +9,12 @@ inline constexpr int InfoAddress = 277;        // "Адрес для справ�
 inline constexpr int ChooseMenu = 662;         // "Выбор меню": status of the print page
 inline constexpr int NeedAdminRights = 889;    // "Для нормальной работы программы, ей нужны права Администратора компьютера"
 inline constexpr int Saved = 1340;             // "Сохранено"
+inline constexpr int CannotWriteFile = 1400;   // "Не удалось записать файл"
+
+// Backups: the summary of a copy
+inline constexpr int DishTypes = 128;          // "Тип блюд"
+inline constexpr int Dishes = 600;             // "Блюда"
+inline constexpr int Requisitions = 1038;      // "Меню-Требования"
 
 // Settings pages
 inline constexpr int ChooseSkin = 143;         // "Выбор Скина"

@@ -1,5 +1,6 @@
 #include "app/catalogueexchangedialog.h"
 
+#include "app/apptexts.h"
 #include "app/cataloguepage.h"
 #include "catalogue/catalogueexchange.h"
 #include "common/messages.h"
@@ -104,10 +105,10 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     m_bad->setVisible(!plan.badRows.isEmpty());
     m_bad->setMaximumHeight(90);
 
-    auto* ok = new QPushButton(lang.UiText(261), this); // "Применить"
+    auto* ok = new QPushButton(lang.UiText(apptext::Apply), this);
     ok->setObjectName(QStringLiteral("Button_OK"));
     ok->setEnabled(plan.hasChanges());
-    auto* cancel = new QPushButton(lang.UiText(262), this); // "Отмена"
+    auto* cancel = new QPushButton(lang.UiText(apptext::Cancel), this);
     cancel->setObjectName(QStringLiteral("Button_Cansel"));
     // Enter applies, as in every dialog here, unless there is nothing to apply.
     ok->setDefault(plan.hasChanges());
@@ -146,12 +147,12 @@ void CataloguePage::exportCatalogue()
                               : saveCatalogueWorkbook(path, m_shell.data, m_shell.lang);
     if (!error.isEmpty()) {
         ShowNotice(m_shell.ui, m_shell.lang,
-                   m_shell.lang.UiText(1400) + QStringLiteral(" ") + QDir::toNativeSeparators(path), true);
+                   m_shell.lang.UiText(apptext::CannotWriteFile) + QStringLiteral(" ") + QDir::toNativeSeparators(path), true);
         return;
     }
     PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);
     if (m_shell.setStatusText) // "Сохранено"
-        m_shell.setStatusText(m_shell.lang.UiText(1340) + QStringLiteral(": ") + QFileInfo(path).fileName());
+        m_shell.setStatusText(m_shell.lang.UiText(apptext::Saved) + QStringLiteral(": ") + QFileInfo(path).fileName());
 }
 
 void CataloguePage::importCatalogue()

@@ -238,8 +238,13 @@ QWidget* TAForm1::buildAppMenu()
     m_appMenuItems->setObjectName(QStringLiteral("AppMenu1"));
     m_appMenuItems->addItems({ru(u"Шапка меню"), ru(u"Меню"), ru(u"Завершение меню"), ru(u"Меню-Требование"),
                               ru(u"Настройки"), ru(u"Применить"), ru(u"Сохранить"), ru(u"О программе"),
-                              ru(u"Выход")});
+                              ru(u"Восстановить из резервной копии"), ru(u"Выход")});
+    // Each row knows its item: the restore sits above "Выход" but keeps the next item number.
+    for (int row = 0; row < m_appMenuItems->count(); ++row)
+        m_appMenuItems->item(row)->setData(Qt::UserRole, row == MenuExit ? int(MenuRestore)
+                                                         : row == MenuExit + 1 ? int(MenuExit) : row);
     m_appMenuItems->setFixedWidth(200);
+    m_appMenuItems->setWordWrap(true); // a long caption takes two lines rather than being cut
     ll->addWidget(m_appMenuItems, 1);
     layout->addWidget(left);
 
@@ -259,17 +264,20 @@ QWidget* TAForm1::buildAppMenu()
     layout->addWidget(scroll, 1);
 
     connect(m_appMenuItems, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_appMenuItems->row(item);
-        switch (row) {
+        const int menuItem = appMenuItemAt(m_appMenuItems->row(item));
+        switch (menuItem) {
         case MenuApply:
         case MenuSave:
-            runAppMenuCommand(row);
+            runAppMenuCommand(menuItem);
+            break;
+        case MenuRestore:
+            openBackups();
             break;
         case MenuExit:
             close();
             break;
         default:
-            openAppMenu(row);
+            openAppMenu(menuItem);
         }
     });
     return panel;

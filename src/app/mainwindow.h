@@ -59,6 +59,7 @@ enum AppMenuItem {
     MenuSave = 6,
     MenuWelcome = 7,
     MenuExit = 8,
+    MenuRestore = 9, // shown above "Выход"
 };
 
 class TAForm1 : public QMainWindow, private ControlTextSink
@@ -148,6 +149,13 @@ private:
     void loadWelcomePicture();
     void deriveReportFont();
     void runAppMenuCommand(int item);
+    // The row of the application menu that shows an item, and the item a row shows.
+    int appMenuRow(int item) const;
+    int appMenuItemAt(int row) const;
+    // "Восстановить из резервной копии": the backups, and the restore of the one chosen.
+    void openBackups();
+    // Everything read again from the data files, as at start, without a restart.
+    void reloadData();
     void readYazikAndApply(bool onlyWhenNoMainFile);
     int typeListWidth() const;
     QAbstractItemView* view(const QString& name) const;

@@ -294,7 +294,7 @@ void TAForm1::openAppMenu(int item)
         ShowSettings(); // unapplied edits of an earlier visit are dropped
     if (const auto it = m_appMenuPageOf.constFind(item); it != m_appMenuPageOf.constEnd())
         m_appMenuPages->setCurrentIndex(*it);
-    m_appMenuItems->setCurrentRow(item);
+    m_appMenuItems->setCurrentRow(appMenuRow(item));
     m_stack->setCurrentIndex(1);
 }
 
@@ -357,6 +357,7 @@ void TAForm1::saveAll(SaveKind kind)
     ctx.firstStart = kind == SaveKind::FirstStart;
     ctx.requisitionPageActive = activePage() == PageRequisition;
     ctx.appMenuShown = appMenuShown();
+    ctx.clock = &m_env.clock;
     ctx.StoreInHistory = [this](AppData& data) {
         ReqContext rc{data, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
         StoreInHistory(rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); });
@@ -594,7 +595,7 @@ void TAForm1::setText(const ControlRef& ref, const QString& text)
         return;
     }
     if (ref.control == QLatin1String("AppMenu1") && ref.what == ControlProperty::Item) {
-        if (QListWidgetItem* item = m_appMenuItems->item(ref.index))
+        if (QListWidgetItem* item = m_appMenuItems->item(appMenuRow(ref.index)))
             item->setText(text);
         return;
     }

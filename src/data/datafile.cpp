@@ -4,6 +4,7 @@
 #include "common/regularfile.h"
 #include "common/textsource.h"
 #include "data/appdata.h"
+#include "data/backups.h"
 #include "data/datatexts.h"
 #include "data/lzss.h"
 
@@ -68,7 +69,7 @@ void setSaveDeviceWrapper(SaveDeviceWrapper wrapper)
     g_saveWrapper = std::move(wrapper);
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes)
+std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& bytes)
 {
     // A link is followed, so a data file kept elsewhere through a link stays there.
     const QFileInfo given(path);
@@ -88,7 +89,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
         if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly, fresh)) {
             if (QFileInfo::exists(tempPath))
                 continue;
-            return false;
+            return std::nullopt;
         }
         std::unique_ptr<QIODevice> wrapped = g_saveWrapper ? g_saveWrapper(temp) : nullptr;
         bool ok = writeFully(wrapped ? *wrapped : static_cast<QIODevice&>(temp), bytes);
@@ -101,16 +102,37 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
             ok = temp.setPermissions(keep);
         temp.close();
         ok = ok && temp.error() == QFileDevice::NoError;
-        if (ok) {
-            std::error_code ec;
-            std::filesystem::rename(fsPath(tempPath), fsPath(target), ec);
-            ok = !ec;
-        }
-        if (!ok)
+        if (!ok) {
             QFile::remove(tempPath);
-        return ok;
+            return std::nullopt;
+        }
+        return PendingFile{tempPath, target};
     }
-    return false;
+    return std::nullopt;
+}
+
+bool commitPending(const PendingFile& pending)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(pending.temp), fsPath(pending.target), ec);
+    if (ec)
+        QFile::remove(pending.temp);
+    return !ec;
+}
+
+void discardPending(const PendingFile& pending)
+{
+    QFile::remove(pending.temp);
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, const BeforeReplace& beforeReplace)
+{
+    const std::optional<PendingFile> pending = writeBeside(path, bytes);
+    if (!pending)
+        return false;
+    if (beforeReplace)
+        beforeReplace(pending->target, bytes);
+    return commitPending(*pending);
 }
 
 void removeSaveLeftovers(const QString& folder)
@@ -148,10 +170,11 @@ QString keepDamagedCopy(const QString& path)
 }
 
 WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool messages, UiPort& ui,
-                          const TextSource& texts)
+                          const TextSource& texts, const BeforeReplace& beforeReplace)
 {
     // A block no reader would accept is not written: the previous file stays readable.
-    const bool ok = block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4));
+    const bool ok =
+        block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4), beforeReplace);
     if (!ok) {
         if (messages)
             ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
@@ -188,7 +211,12 @@ WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByte
         }
         data.DamagedAtStart.removeAll(fileName);
     }
-    return WriteDataFile(path, block, messages, ui, texts);
+    BeforeReplace keepBackup;
+    if (data.CurBackup)
+        keepBackup = [&data, &fileName](const QString&, const QByteArray& bytes) {
+            data.CurBackup->beforeReplace(fileName, bytes);
+        };
+    return WriteDataFile(path, block, messages, ui, texts, keepBackup);
 }
 
 ReadResult readDataFile(const QString& path)

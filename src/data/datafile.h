@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 class QIODevice;
@@ -16,6 +17,10 @@ class AppData;
 class UiPort;
 class TextSource;
 
+// Called once the new bytes of a file lie whole beside it, just before they replace it (the
+// save's backup hooks in here): the target's path and the new bytes.
+using BeforeReplace = std::function<void(const QString& target, const QByteArray& bytes)>;
+
 // WriteDataFile never answers TooLittleData: a block that does not compress is stored as literals.
 enum class WriteResult { Written, TooLittleData, WriteFailed };
 
@@ -24,11 +29,12 @@ enum class WriteResult { Written, TooLittleData, WriteFailed };
 // failed write leaves the previous file whole. A block larger than a reader accepts is not
 // written. With messages on, a failed write shows language line 66.
 WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool messages, UiPort& ui,
-                          const TextSource& texts);
+                          const TextSource& texts, const BeforeReplace& beforeReplace = {});
 
 // WriteDataFile for one of the program's data files (a name next to the program). When that
 // file was found damaged or unreadable at start, the old file is first kept beside it (see
 // keepDamagedCopy); if it cannot be kept, nothing is written and the write counts as failed.
+// During a save with a backup under way (AppData::CurBackup), the file it replaces is kept first.
 WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages,
                              UiPort& ui, const TextSource& texts);
 
@@ -40,7 +46,20 @@ QString keepDamagedCopy(const QString& path);
 // Replaces the file with bytes through "<name>.saving-XXXXXX" in the same folder and a rename.
 // A link is followed; the file keeps its permissions. When any byte cannot be written, the
 // temporary file is removed and the previous file stays as it was.
-bool replaceFile(const QString& path, const QByteArray& bytes);
+bool replaceFile(const QString& path, const QByteArray& bytes, const BeforeReplace& beforeReplace = {});
+
+// The two halves of replaceFile, for replacing several files together: writeBeside leaves the
+// bytes whole in "<name>.saving-XXXXXX" beside the file (nothing on failure); commitPending
+// renames that over the file (the temporary file is removed when it cannot); discardPending
+// drops it.
+struct PendingFile
+{
+    QString temp;
+    QString target; // the file replaced, links followed
+};
+std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& bytes);
+bool commitPending(const PendingFile& pending);
+void discardPending(const PendingFile& pending);
 
 // Writes all the bytes, however the device splits the writes; false as soon as it refuses one.
 bool writeFully(QIODevice& device, const QByteArray& bytes);

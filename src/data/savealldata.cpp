@@ -2,16 +2,32 @@
 
 #include "common/messages.h"
 #include "common/textsource.h"
+#include "data/backups.h"
 #include "data/datafile.h"
 #include "data/datatexts.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
+#include "lang/uilines.h"
+#include "settings/localsettings.h"
+
+#include <optional>
 
 namespace pavrel {
 
 SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, const SaveContext& ctx)
 {
     SaveOutcome out;
+    // The files this save replaces are kept first, in one folder for the whole save.
+    std::optional<SaveBackup> backup;
+    if (const int keep = readLocalSettings(data.ProgramDir).BackupsKept; keep > 0 && !ctx.firstStart) {
+        backup.emplace(data.ProgramDir, keep, ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime());
+        data.CurBackup = &*backup;
+    }
+    struct Detach
+    {
+        AppData& data;
+        ~Detach() { data.CurBackup = nullptr; }
+    } detach{data};
     // A file that could not be read at start stays as it is until the user saves.
     const auto mayWrite = [&](const QString& name) { return !ctx.firstStart || !data.DamagedAtStart.contains(name); };
 
@@ -40,6 +56,9 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
         out.mainWritten = writeProgramFile(data, kMainDataFile, block, true, ui, texts) == WriteResult::Written;
     }
 
+    data.CurBackup = nullptr;
+    if (backup && backup->failed())
+        ShowNotice(ui, texts, texts.UiText(lines::BackupNotKept), true);
     data.IsModified = false;
     if (out.historyStepRan)
         data.CurMty.Izm = false;

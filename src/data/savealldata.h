@@ -1,6 +1,7 @@
 #pragma once
 // Writing everything to disk: the current requisition, the history when due, the main data.
 
+#include "common/environment.h"
 #include "data/appdata.h"
 
 #include <functional>
@@ -19,6 +20,8 @@ struct SaveContext
     std::function<void(AppData&)> StoreInHistory;
     // The save at the end of a first start: it writes no file found damaged at start.
     bool firstStart = false;
+    // Names the backup folder of this save; the system time when not given.
+    const Clock* clock = nullptr;
 };
 
 struct SaveOutcome

@@ -318,6 +318,7 @@ QList<ControlTextRow> buildRows()
     b.item("ComboBox8", 0, lines::AlignTop, 25);
     b.item("ComboBox8", 1, 179, 15);
     b.item("ComboBox8", 2, lines::AlignBottom, 25);
+    b.menu(9, lines::RestoreBackup, 40);
 
     return b.rows;
 }

@@ -19,6 +19,16 @@ inline constexpr int HelpShownInstead = 1309;    // "Открыта кратка
 inline constexpr int Close = 1310;               // "Закрыть"
 inline constexpr int HintDocx = 1403;            // "Документ текстового редактора (DOCX)": hint of a document link
 inline constexpr int HintXlsx = 1404;            // "Электронная таблица (XLSX)"
+inline constexpr int RestoreBackup = 1405;      // "Восстановить из резервной копии": menu item, dialog title
+inline constexpr int BackupFiles = 1406;        // "Файлы": column of a backup's files and sizes
+inline constexpr int Kilobytes = 1407;          // "КБ"
+inline constexpr int BackupDamaged = 1408;      // "Копия повреждена"
+inline constexpr int RestoreButton = 1409;      // "Восстановить"
+inline constexpr int RestoreQuestion = 1410;    // "Восстановить данные из этой копии? …"
+inline constexpr int RestoreDone = 1411;        // "Данные восстановлены из резервной копии"
+inline constexpr int RestoreFailed = 1412;      // "Не удалось восстановить данные; текущие файлы не изменены."
+inline constexpr int BackupsKept = 1413;        // "Хранить резервных копий (0 — не хранить):"
+inline constexpr int BackupNotKept = 1414;      // "Не удалось сохранить резервную копию"
 inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Классический" … "Контраст"
 
 inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs

@@ -10,6 +10,7 @@
 #include "app/skins.h"
 #include "common/messages.h"
 #include "data/backups.h"
+#include "data/historyloader.h"
 #include "data/datafile.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
@@ -61,6 +62,8 @@ void TAForm1::openBackups()
     BackupDialog dialog(
         m_shell,
         [this, &restored](const BackupInfo& chosen) {
+            // A history still being read would land in the restored data afterwards.
+            m_historyLoader->ensureLoaded();
             const RestoreResult result = restoreBackup(m_data.ProgramDir, chosen.path, m_env.clock.now());
             if (result.status != RestoreStatus::Restored) {
                 ShowNotice(m_env.ui, m_lang, m_lang.UiText(lines::RestoreFailed), true);
@@ -107,7 +110,7 @@ void TAForm1::reloadData()
     });
     guarded([&] { runApplyLanguage(); });
     guarded([&] {
-        if (d.cfg.NetworkMode != 2 && d.cfg.SaveMty)
+        if (!d.cfg.isServerMode() && d.cfg.SaveMty)
             LoadHistory(d);
     });
     guarded([&] {

@@ -97,6 +97,7 @@ private slots:
         }
 
         auto w = startShown();
+        QTRY_VERIFY(!w->historyPending()); // the history is read after the first frame
         QCOMPARE(w->data().TipList.size(), 3);
         QCOMPARE(w->data().MtyList.size(), 3);
         w->data().TipList.removeFirst();

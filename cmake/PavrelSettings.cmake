@@ -1,7 +1,8 @@
 # Shared compile settings: every target links pavrel_settings.
 add_library(pavrel_settings INTERFACE)
 target_compile_features(pavrel_settings INTERFACE cxx_std_20)
-target_compile_options(pavrel_settings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_options(pavrel_settings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align)
 target_compile_definitions(pavrel_settings INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_FROM_BYTEARRAY

@@ -121,7 +121,13 @@ function(pavrel_add_test name)
     target_link_libraries(${name} PRIVATE pavrel_settings Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-        LABELS "${ARG_LABELS}")
+    set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+    if(PAVREL_SANITIZE)
+        # Any finding fails the test; leaks that belong to Qt and the system libraries are
+        # suppressed in tests/lsan.supp, never ours.
+        list(APPEND env "ASAN_OPTIONS=detect_leaks=1"
+            "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
 endfunction()

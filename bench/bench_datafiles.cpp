@@ -39,7 +39,8 @@ void counted(void* p, long long sign)
 {
     if (!p || !g_counting.load(std::memory_order_relaxed))
         return;
-    const long long now = g_live.fetch_add(sign * (long long)malloc_usable_size(p)) + sign * (long long)malloc_usable_size(p);
+    const long long size = sign * static_cast<long long>(malloc_usable_size(p));
+    const long long now = g_live.fetch_add(size) + size;
     long long peak = g_peak.load();
     while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
     }

@@ -2,7 +2,8 @@
 # pavrel_compile_options. The stored settings of the program are the module pavrel_settings_values.
 add_library(pavrel_compile_options INTERFACE)
 target_compile_features(pavrel_compile_options INTERFACE cxx_std_20)
-target_compile_options(pavrel_compile_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_options(pavrel_compile_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align)
 target_compile_definitions(pavrel_compile_options INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_FROM_BYTEARRAY
@@ -65,8 +66,44 @@ function(_pavrel_collect_links target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/PavrelWidgetIncludes.cmake)
+
+# The folder that holds QtCore/, QtGui/, QtWidgets/ (found through Qt Core, which every build has).
+function(pavrel_qt_headers out)
+    get_target_property(dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(dir IN LISTS dirs)
+        if(dir MATCHES "^(.*)/QtCore$" AND IS_DIRECTORY "${dir}")
+            set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "Layer check: Qt's include folder not found in ${dirs}")
+endfunction()
+
+# The sources a library lists (the files it includes are followed by the check).
+function(_pavrel_library_files lib out)
+    get_target_property(sources ${lib} SOURCES)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    set(files "")
+    foreach(src IN LISTS sources)
+        if(NOT src MATCHES "^\\$<")
+            cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE path)
+            list(APPEND files "${path}")
+        endif()
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 function(pavrel_check_layers)
     get_property(libs GLOBAL PROPERTY PAVREL_CORE_LIBS)
+    set(files "")
+    foreach(lib IN LISTS libs)
+        _pavrel_library_files(${lib} more)
+        list(APPEND files ${more})
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    pavrel_qt_headers(qt_headers)
+    pavrel_check_widget_includes("${qt_headers}" "${PROJECT_SOURCE_DIR}/src" ${files})
     foreach(lib IN LISTS libs)
         set(reached "")
         _pavrel_collect_links(${lib} reached)
@@ -85,7 +122,13 @@ function(pavrel_add_test name)
     target_link_libraries(${name} PRIVATE pavrel_compile_options Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-        LABELS "${ARG_LABELS}")
+    set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+    if(PAVREL_SANITIZE)
+        # Any finding fails the test; leaks that belong to Qt and the system libraries are
+        # suppressed in tests/lsan.supp, never ours.
+        list(APPEND env "ASAN_OPTIONS=detect_leaks=1"
+            "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
 endfunction()

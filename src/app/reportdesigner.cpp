@@ -676,7 +676,12 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     m_canvas->setFocus();
 }
 
-ReportDesigner::~ReportDesigner() = default;
+ReportDesigner::~ReportDesigner()
+{
+    // The undo stack is a child: QWidget's destructor deletes it after this window is gone, and
+    // clearing it then signals into refreshActions() on a half-destroyed object.
+    disconnect(m_undo, nullptr, this, nullptr);
+}
 
 ReportTemplate ReportDesigner::emptyTemplate(const QString& name)
 {

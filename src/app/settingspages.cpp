@@ -596,9 +596,9 @@ QWidget* SettingsPages::buildOsn()
     auto* fonts = reg(new QComboBox(page), L1("FontComboBox_ShriftOtch"));
     fonts->addItems(QFontDatabase::families());
     // The longest installed family name must not widen the page.
-    for (QComboBox* box : {lang, fonts}) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(12);
+    for (QComboBox* combo : {lang, fonts}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
     }
     g->addWidget(fonts, r++, 1);
     connect(button("Button_Printer", ru(u"Выбор принтера"), page), &QPushButton::clicked, this,

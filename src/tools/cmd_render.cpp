@@ -195,9 +195,9 @@ class KeepingSession final : public WordSession
 {
 public:
     bool startWord() override { return true; }
-    void finishWordDocument(std::shared_ptr<WordDocument> document, int, const QString&) override
+    void finishWordDocument(std::shared_ptr<WordDocument> finished, int, const QString&) override
     {
-        this->document = std::move(document);
+        document = std::move(finished);
     }
     std::shared_ptr<WordDocument> document;
 };

@@ -65,8 +65,8 @@ inline void checkHeap(const PeakHeap& scope, int64_t unpacked, int64_t factor, i
     if (unpacked > 0)
         heap::worstRatio = std::max(heap::worstRatio, std::max<int64_t>(0, used - allowance) * 100 / unpacked);
     if (used > factor * unpacked + allowance) {
-        std::fprintf(stderr, "fuzz check failed: %lld bytes held for %lld unpacked\n", (long long)used,
-                     (long long)unpacked);
+        std::fprintf(stderr, "fuzz check failed: %lld bytes held for %lld unpacked\n", static_cast<long long>(used),
+                     static_cast<long long>(unpacked));
         std::abort();
     }
 }

@@ -2,31 +2,31 @@
 
 namespace pavrel::report {
 
-const ReportBand* ReportTemplate::findBand(const QString& name) const
+const ReportBand* ReportTemplate::findBand(const QString& bandName) const
 {
     for (const ReportPage& page : pages)
         for (const ReportBand& band : page.bands)
-            if (band.name == name) return &band;
+            if (band.name == bandName) return &band;
     return nullptr;
 }
 
-ReportBand* ReportTemplate::findBand(const QString& name)
+ReportBand* ReportTemplate::findBand(const QString& bandName)
 {
-    return const_cast<ReportBand*>(std::as_const(*this).findBand(name));
+    return const_cast<ReportBand*>(std::as_const(*this).findBand(bandName));
 }
 
-const ReportObject* ReportTemplate::findObject(const QString& name) const
+const ReportObject* ReportTemplate::findObject(const QString& objectName) const
 {
     for (const ReportPage& page : pages)
         for (const ReportBand& band : page.bands)
             for (const ReportObject& object : band.objects)
-                if (object.name == name) return &object;
+                if (object.name == objectName) return &object;
     return nullptr;
 }
 
-ReportObject* ReportTemplate::findObject(const QString& name)
+ReportObject* ReportTemplate::findObject(const QString& objectName)
 {
-    return const_cast<ReportObject*>(std::as_const(*this).findObject(name));
+    return const_cast<ReportObject*>(std::as_const(*this).findObject(objectName));
 }
 
 } // namespace pavrel::report

@@ -172,10 +172,10 @@ struct ReportTemplate
     bool operator==(const ReportTemplate&) const = default;
 
     // First band or object with that name (names are compared exactly); nullptr when none.
-    ReportBand* findBand(const QString& name);
-    const ReportBand* findBand(const QString& name) const;
-    ReportObject* findObject(const QString& name);
-    const ReportObject* findObject(const QString& name) const;
+    ReportBand* findBand(const QString& bandName);
+    const ReportBand* findBand(const QString& bandName) const;
+    ReportObject* findObject(const QString& objectName);
+    const ReportObject* findObject(const QString& objectName) const;
 };
 
 } // namespace pavrel::report

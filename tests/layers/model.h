@@ -1,0 +1,3 @@
+#pragma once
+// Included by both fixtures; widget-free.
+#include <QString>

@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/searchtext.h"
 #include "common/sortkeys.h"
 #include "common/textsource.h"
 #include "data/reqfiles.h"
@@ -224,6 +225,25 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
     case 9: return mty.PRIM;
     default: return QString();
     }
+}
+
+QList<int> FindRequisitions(const AppData& data, QStringView text, const UserLocale& locale)
+{
+    QList<int> rows;
+    const QString folded = SearchFold(text);
+    if (folded.isEmpty())
+        return rows;
+    // Date cells hold digits and separators only; a text without a digit skips formatting them.
+    const bool dates = std::any_of(folded.cbegin(), folded.cend(), [](QChar c) { return c.isDigit(); });
+    const QList<AListMTy>& history = data.MtyList;
+    for (int r = 0; r < history.size(); ++r) {
+        const AListMTy& m = history.at(r);
+        if (SearchContains(m.ZAKAZCIK, folded) || SearchContains(m.MESTO, folded) || SearchContains(m.PRIM, folded)
+            || (dates && (SearchContains(historyCell(m, r, 1, data, locale), folded)
+                          || SearchContains(historyCell(m, r, 2, data, locale), folded))))
+            rows.append(r);
+    }
+    return rows;
 }
 
 void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails)

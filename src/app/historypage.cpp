@@ -175,7 +175,7 @@ void HistoryPage::refresh()
 
 void HistoryPage::findRequisitions(const QString& text)
 {
-    m_hits = FindRequisitions(m_shell.data, text, m_shell.locale);
+    m_hits = FindRequisitions(m_shell.data.MtyList, text);
     m_find->showHits(int(m_hits.size()), [this](int hit, int column) {
         const AppData& d = m_shell.data;
         const int row = m_hits.at(hit);

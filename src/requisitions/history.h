@@ -43,7 +43,7 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
 inline constexpr int kHistoryColumns = 10;
 // The rows of MtyList whose customer, place, note or date cells (as the list shows them) hold
 // `text`, letter case and ё/е ignored. An empty or blank text finds nothing.
-QList<int> FindRequisitions(const AppData& data, QStringView text, const UserLocale& locale);
+QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text);
 
 // The history step of saving. showOrderDetails runs the details dialog and returns whether
 // it was accepted.

@@ -68,6 +68,8 @@ private slots:
     void dishesOnlyShown();
     void history_data();
     void history();
+    void dateAsShown_data();
+    void dateAsShown();
 };
 
 void TestFind::foldedMatch_data()
@@ -155,7 +157,34 @@ void TestFind::history()
         m.STOIM = 1500;
         m.OPLATA = 1500;
     }
-    QCOMPARE(FindRequisitions(data, typed, UserLocale::comma()), rows);
+    QCOMPARE(FindRequisitions(data.MtyList, typed), rows);
+}
+
+void TestFind::dateAsShown_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("noon") << 46000.5;
+    QTest::newRow("one minute") << 46000.0 + 1.0 / 1440.0;
+    QTest::newRow("a hair before midnight rounds to the next day") << 46000.999999999;
+    QTest::newRow("a stored requisition's time") << toDateTimeReal(QDateTime(QDate(2027, 1, 13), QTime(18, 45)));
+    QTest::newRow("before 1899-12-30") << -1.25;
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("far out of range") << 1.0e7;
+    QTest::newRow("year below 1000") << -400000.5;
+}
+
+void TestFind::dateAsShown()
+{
+    // Whatever the date cell shows, typing it finds the requisition.
+    QFETCH(double, value);
+    AppData data;
+    AListMTy m;
+    m.ZAKAZCIK = QStringLiteral("x");
+    m.DAT_MRP = value;
+    data.MtyList = {m};
+    const QString shown = historyCell(m, 0, 2, data, UserLocale::comma());
+    QCOMPARE(FindRequisitions(data.MtyList, shown), QList<int>{0});
+    QCOMPARE(FindRequisitions(data.MtyList, shown.left(10)), QList<int>{0});
 }
 
 QTEST_GUILESS_MAIN(TestFind)

@@ -4,6 +4,7 @@
 #include "app/cataloguepictures.h"
 #include "app/dishdialog.h"
 #include "app/dishlistmodel.h"
+#include "app/findbox.h"
 #include "app/listhelpers.h"
 #include "app/pagehelpers.h"
 #include "app/photoviewer.h"
@@ -11,6 +12,7 @@
 #include "app/widgets.h"
 #include "catalogue/photos.h"
 #include "catalogue/spreadsheetimport.h"
+#include "lang/uilines.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
@@ -128,7 +131,10 @@ QWidget* CataloguePage::buildDishPanel()
     right->setObjectName(QStringLiteral("Panel_B"));
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(buildDishView(right), 3);
+    QWidget* view = buildDishView(right);
+    m_find = new FindBox(QStringLiteral("Find_B"), view, {ru(u"Наименование"), ru(u"Тип блюд")}, right);
+    m_find->search = [this](const QString& text) { findDishes(text); };
+    rl->addWidget(m_find, 3);
     rl->addWidget(buildDishDetails(right), 2);
     return right;
 }
@@ -315,6 +321,47 @@ void CataloguePage::connectSignals()
     });
     connect(kart, &QListWidget::itemDoubleClicked, this, [this] { editKartLine(); });
     connect(m_image, &PictureLabel::doubleClicked, this, &CataloguePage::showViewer);
+    connect(m_find, &FindBox::chosen, this, &CataloguePage::goToHit);
+}
+
+void CataloguePage::findDishes(const QString& text)
+{
+    m_hits = FindDishes(m_shell.data.TipList, text);
+    m_find->showHits(int(m_hits.size()), [this](int row, int column) {
+        const QList<AListTip>& tips = m_shell.data.TipList;
+        const DishHit& hit = m_hits.at(row);
+        if (hit.type >= tips.size() || hit.dish >= tips.at(hit.type).Bludi.size())
+            return QString();
+        const AListTip& tip = tips.at(hit.type);
+        if (column == 1)
+            return tip.Naim_Tip;
+        const AListBl& dish = tip.Bludi.at(hit.dish);
+        if (hit.kartLine < 0 || !dish.Kart || hit.kartLine >= dish.Kart->size())
+            return dish.Naim_Bl;
+        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition) + QLatin1Char(' ')
+               + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
+    });
+    const TextSource& lang = m_shell.lang;
+    m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)
+                                           : lang.UiText(lines::FoundCount).arg(m_hits.size()));
+}
+
+void CataloguePage::goToHit(int hit)
+{
+    if (hit < 0 || hit >= m_hits.size())
+        return;
+    const DishHit found = m_hits.at(hit);
+    const QList<AListTip>& tips = m_shell.data.TipList;
+    if (found.type >= tips.size() || found.dish >= tips.at(found.type).Bludi.size())
+        return;
+    m_find->clear();
+    m_types->list()->setCurrentRow(found.type);
+    if (m_model->typeIndex() != found.type)
+        RefreshDishList(false);
+    selectDish(found.dish);
+    if (found.kartLine >= 0)
+        m_kart->list()->setCurrentRow(found.kartLine);
+    m_dishView->setFocus();
 }
 
 QAction* CataloguePage::makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)())
@@ -379,6 +426,12 @@ int CataloguePage::kartRow() const
 
 void CataloguePage::refresh()
 {
+    m_find->setPlaceholder(m_shell.lang.UiText(lines::FindDish));
+    m_find->setHeaders({m_model->headerData(DishListModel::ColName, Qt::Horizontal).toString(),
+                        m_types->caption()->text()});
+    // Hits name rows of the lists as they were; after a change they are looked up again.
+    if (m_find->active())
+        findDishes(m_find->field()->text());
     // The builder sorts the same dishes: the chosen dish is kept by itself, not by its row.
     const int row = typeRow();
     const bool hadDish = dishRow() >= 0;

@@ -3,6 +3,7 @@
 
 #include "app/shell.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/dishsearch.h"
 
 #include <QWidget>
 
@@ -18,6 +19,7 @@ namespace pavrel {
 class CheckListBox;
 class ColumnFitter;
 class DishListModel;
+class FindBox;
 class LimitedSplitter;
 class PictureLabel;
 
@@ -35,6 +37,7 @@ public:
     void refresh();
 
     QTableView* dishView() const { return m_dishView; }
+    FindBox* dishFind() const { return m_find; }
     DishListModel* dishModel() const { return m_model; }
     QListWidget* kartListWidget() const;
     PictureLabel* image() const { return m_image; }
@@ -99,6 +102,9 @@ private:
     void onTypeChecked(int row, bool checked);
     void onKartChecked(int row, bool checked);
     void onDishChecked(int row, bool checked);
+    // Find as you type: the hits of the text, and a chosen hit selected in its type.
+    void findDishes(const QString& text);
+    void goToHit(int hit);
 
     Shell& m_shell;
     LimitedSplitter* m_split = nullptr;
@@ -109,6 +115,8 @@ private:
     QTableView* m_dishView = nullptr;
     DishListModel* m_model = nullptr;
     ColumnFitter* m_fit = nullptr;
+    FindBox* m_find = nullptr;
+    QList<DishHit> m_hits;
     QWidget* m_fotoPanel = nullptr;
     PictureLabel* m_image = nullptr;
     QLabel* m_noPhoto = nullptr;

@@ -1,5 +1,6 @@
 #include "app/historypage.h"
 
+#include "app/findbox.h"
 #include "app/listhelpers.h"
 #include "app/pagehelpers.h"
 #include "app/reportcommands.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,7 +66,13 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
         if (bounded != size)
             header->resizeSection(i, bounded);
     });
-    layout->addWidget(m_list);
+    m_find = new FindBox(QStringLiteral("Find_MT3"), m_list,
+                         {ru(u"Наименование / ФИО заказчика"), ru(u"Время мероприятия"), ru(u"Место проведения"),
+                          ru(u"Примечание")},
+                         this);
+    m_find->search = [this](const QString& text) { findRequisitions(text); };
+    connect(m_find, &FindBox::chosen, this, &HistoryPage::goToHit);
+    layout->addWidget(m_find);
 
     m_menu = new QMenu(m_list);
     m_menu->setObjectName(QStringLiteral("PopupMenuMT3"));
@@ -113,6 +121,7 @@ void HistoryPage::setLoading(bool loading)
     m_loading->setText(m_shell.lang.UiText(lines::HistoryLoading));
     m_loading->setVisible(loading);
     m_list->setEnabled(!loading);
+    m_find->setEnabled(!loading);
     if (loading)
         m_list->setCursor(Qt::BusyCursor);
     else
@@ -153,8 +162,42 @@ void HistoryPage::reloadRows()
 
 void HistoryPage::refresh()
 {
+    m_find->setPlaceholder(m_shell.lang.UiText(lines::FindRequisition));
+    QStringList titles;
+    for (int column : {3, 2, 4, 9})
+        titles.append(m_model->headerData(column, Qt::Horizontal).toString());
+    m_find->setHeaders(titles);
+    if (m_find->active())
+        findRequisitions(m_find->field()->text());
     reloadRows();
     selectRow(m_state.MtyRowIndex);
+}
+
+void HistoryPage::findRequisitions(const QString& text)
+{
+    m_hits = FindRequisitions(m_shell.data.MtyList, text);
+    m_find->showHits(int(m_hits.size()), [this](int hit, int column) {
+        const AppData& d = m_shell.data;
+        const int row = m_hits.at(hit);
+        if (row >= d.MtyList.size())
+            return QString();
+        static constexpr int kCells[] = {3, 2, 4, 9}; // customer, event, place, note
+        return historyCell(d.MtyList.at(row), row, kCells[column], d, m_shell.locale);
+    });
+    const TextSource& lang = m_shell.lang;
+    m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)
+                                           : lang.UiText(lines::FoundCount).arg(m_hits.size()));
+}
+
+void HistoryPage::goToHit(int hit)
+{
+    if (hit < 0 || hit >= m_hits.size() || m_hits.at(hit) >= m_model->rowCount())
+        return;
+    const int row = m_hits.at(hit);
+    m_find->clear();
+    m_state.MtyRowIndex = row;
+    selectRow(row);
+    m_list->setFocus();
 }
 
 void HistoryPage::openSelected()

@@ -13,6 +13,7 @@ class QTableView;
 namespace pavrel {
 
 class ColumnFitter;
+class FindBox;
 class HistoryListModel;
 
 // "Меню-Требования": the history.
@@ -24,6 +25,7 @@ public:
     // Shows MtyList again and selects the row last clicked.
     void refresh();
     QTableView* list() const { return m_list; }
+    FindBox* find() const { return m_find; }
     // While the stored requisitions are still being read: a notice above the list, and the list
     // takes no clicks or keys, so nothing can act on a history that is not all there.
     void setLoading(bool loading);
@@ -47,6 +49,9 @@ private:
     // Shows MtyList again, with its sort arrow and columns fitted to it.
     void reloadRows();
     void selectRow(int row);
+    // Find as you type; a chosen hit is selected in the whole list.
+    void findRequisitions(const QString& text);
+    void goToHit(int hit);
 
     Shell& m_shell;
     RequisitionState& m_state;
@@ -54,6 +59,8 @@ private:
     HistoryListModel* m_model = nullptr;
     QMenu* m_menu = nullptr;
     ColumnFitter* m_fit = nullptr;
+    FindBox* m_find = nullptr;
+    QList<int> m_hits; // rows of MtyList
     QLabel* m_loading = nullptr; // made when first needed
 };
 

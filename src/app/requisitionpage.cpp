@@ -1,5 +1,6 @@
 #include "app/requisitionpage.h"
 
+#include "app/findbox.h"
 #include "app/listhelpers.h"
 #include "app/orderdialog.h"
 #include "app/pagehelpers.h"
@@ -10,6 +11,7 @@
 #include "app/requisitionmodels.h"
 #include "app/widgets.h"
 #include "common/format.h"
+#include "lang/uilines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
@@ -130,7 +133,9 @@ QWidget* RequisitionPage::buildDishPanel()
     m_dishes->header()->setSectionsClickable(true);
     limitColumns(m_dishes->header(), {{25, 20, 40}, {250, 150, 500}, {80, 40, 160}, {80, 40, 150}});
     m_dishFit = new ColumnFitter(m_dishes, kNameColumn, kDishFit);
-    pl->addWidget(m_dishes, 3);
+    m_find = new FindBox(QStringLiteral("Find_MT"), m_dishes, {ru(u"Наименование"), ru(u"Тип блюд")}, panel);
+    m_find->search = [this](const QString& text) { findDishes(text); };
+    pl->addWidget(m_find, 3);
     pl->addWidget(buildDishDetails(panel), 1);
     return panel;
 }
@@ -228,6 +233,7 @@ void RequisitionPage::connectSignals()
     connect(m_dishes, &QTreeWidget::currentItemChanged, this, [this] { showDish(); });
     connect(m_dishes, &QTreeWidget::itemDoubleClicked, this, [this] { addSelectedDish(false); });
     connect(m_dishes->header(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortDishes);
+    connect(m_find, &FindBox::chosen, this, &RequisitionPage::addHit);
     connect(m_lines, &QTableView::clicked, this, [this](const QModelIndex& i) { selectLine(i.row(), true); });
     connect(m_lines, &QTableView::doubleClicked, this, [this] { correctQuantity(); });
     connect(m_lines->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -263,6 +269,10 @@ bool RequisitionPage::ctrlHeld() const
 
 void RequisitionPage::refresh()
 {
+    m_find->setPlaceholder(m_shell.lang.UiText(lines::FindDish));
+    m_find->setHeaders({m_dishes->headerItem()->text(1), m_types->caption()->text()});
+    if (m_find->active())
+        findDishes(m_find->field()->text());
     refreshTypes(m_state.MtTipIndex);
     refreshDishes(false);
     linesChanged();
@@ -423,6 +433,63 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
     auto c = ctx();
     if (AddSelectedDish(c, selection(), forcePrompt || ctrlHeld()))
         linesChanged();
+}
+
+void RequisitionPage::findDishes(const QString& text)
+{
+    const Settings& cfg = m_shell.data.cfg;
+    m_hits = FindDishes(m_shell.data.TipList, text, [&cfg](const AListTip& tip, const AListBl& dish) {
+        return BuilderShowsType(cfg, tip) && BuilderShowsDish(cfg, dish);
+    });
+    m_find->showHits(int(m_hits.size()), [this](int row, int column) {
+        const QList<AListTip>& tips = m_shell.data.TipList;
+        const DishHit& hit = m_hits.at(row);
+        if (hit.type >= tips.size() || hit.dish >= tips.at(hit.type).Bludi.size())
+            return QString();
+        const AListTip& tip = tips.at(hit.type);
+        if (column == 1)
+            return tip.Naim_Tip;
+        const AListBl& dish = tip.Bludi.at(hit.dish);
+        if (hit.kartLine < 0 || !dish.Kart || hit.kartLine >= dish.Kart->size())
+            return dish.Naim_Bl;
+        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition)
+               + QLatin1Char(' ') + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
+    });
+    const TextSource& lang = m_shell.lang;
+    m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)
+                                           : lang.UiText(lines::FoundCount).arg(m_hits.size()));
+}
+
+void RequisitionPage::addHit(int hit)
+{
+    if (hit < 0 || hit >= m_hits.size())
+        return;
+    const DishHit found = m_hits.at(hit);
+    const AppData& d = m_shell.data;
+    if (found.type >= d.TipList.size() || found.dish >= d.TipList.at(found.type).Bludi.size())
+        return;
+    // The builder lists only the types and dishes it offers: count the rows before the hit.
+    int typeRow = 0;
+    for (int i = 0; i < found.type; ++i)
+        typeRow += BuilderShowsType(d.cfg, d.TipList.at(i)) ? 1 : 0;
+    int dishRow = 0;
+    const QList<AListBl>& dishes = d.TipList.at(found.type).Bludi;
+    for (int i = 0; i < found.dish; ++i)
+        dishRow += BuilderShowsDish(d.cfg, dishes.at(i)) ? 1 : 0;
+    QListWidget* types = m_types->list();
+    if (typeRow >= types->count())
+        return;
+    types->setCurrentRow(typeRow);
+    m_state.MtTipIndex = typeRow;
+    if (m_shownType != typeRow)
+        refreshDishes(false);
+    QTreeWidgetItem* item = m_dishes->topLevelItem(dishRow);
+    if (!item || item->text(1) != dishes.at(found.dish).Naim_Bl)
+        return;
+    m_dishes->setCurrentItem(item);
+    showDish();
+    // The hits stay: several finds are added one after the other; Esc brings the list back.
+    addSelectedDish(false);
 }
 
 void RequisitionPage::addSeparately()

@@ -2,6 +2,7 @@
 // The requisition builder page of the ribbon.
 
 #include "app/shell.h"
+#include "catalogue/dishsearch.h"
 #include "requisitions/builder.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ namespace pavrel {
 
 class CheckListBox;
 class ColumnFitter;
+class FindBox;
 class LimitedSplitter;
 class LineListModel;
 class PictureLabel;
@@ -31,6 +33,7 @@ public:
     LimitedSplitter* panelSplitter() const { return m_split2; }
     CheckListBox* typeList() const { return m_types; }
     QTreeWidget* dishList() const { return m_dishes; }
+    FindBox* dishFind() const { return m_find; }
     QTableView* lineList() const { return m_lines; }
     LineListModel* lineModel() const { return m_lineModel; }
     // Type list, dish list and line rows from the data; the line list keeps its contents.
@@ -78,6 +81,10 @@ private:
     void sortDishes(int column);
     void sortLines(int column);
     bool ctrlHeld() const;
+    // Find as you type over the dishes the builder offers; a chosen hit is selected in its type
+    // and added.
+    void findDishes(const QString& text);
+    void addHit(int hit);
 
     Shell& m_shell;
     RequisitionState& m_state;
@@ -96,6 +103,8 @@ private:
     LineListModel* m_lineModel = nullptr;
     QMenu* m_menu = nullptr;
     ColumnFitter* m_dishFit = nullptr;
+    FindBox* m_find = nullptr;
+    QList<DishHit> m_hits;
     ColumnFitter* m_lineFit = nullptr;
     int m_shownType = -1; // the type row whose dishes the dish list shows
 };

@@ -33,6 +33,11 @@ inline constexpr int FirstSkinName = 1311;       // 24 names of the looks, "Кл
 
 inline constexpr int ReportTemplates = 1380;     // "Шаблоны отчётов": file type of the template dialogs
 inline constexpr int HistoryLoading = 1455;      // "Загрузка меню-требований...": the history page while it is read
+inline constexpr int FindDish = 1460;            // "Поиск блюда": the search field over a dish list
+inline constexpr int FindRequisition = 1461;     // "Поиск по заказчику, месту, примечанию, дате": over the history
+inline constexpr int FoundInComposition = 1462;  // "в составе:": a dish found by a composition line
+inline constexpr int FoundNothing = 1463;        // "Ничего не найдено"
+inline constexpr int FoundCount = 1464;          // "Найдено: %1"
 
 inline constexpr int ProductionSheet = 1415;     // "Производственный лист"
 inline constexpr int PurchaseList = 1416;        // "Список закупки"

@@ -2,6 +2,7 @@
 
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/searchtext.h"
 #include "common/sortkeys.h"
 #include "common/textsource.h"
 #include "data/reqfiles.h"
@@ -224,6 +225,52 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
     case 9: return mty.PRIM;
     default: return QString();
     }
+}
+
+namespace {
+
+// A date cell's text as historyCell gives it, without building a QDateTime: its time-zone work
+// took most of a keystroke over thousands of rows. Splits the value as fromDateTimeReal does.
+QString dateCellText(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
+        value = 0;
+    constexpr double kMsPerDay = 86400000.0;
+    const double whole = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+    qint64 days = qint64(whole);
+    if (ms >= qint64(kMsPerDay)) {
+        ms -= qint64(kMsPerDay);
+        days += value < 0 ? -1 : 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(days);
+    const int minutes = int(ms / 60000);
+    const int year = date.year();
+    if (year < 1000 || year > 9999)
+        return fromDateTimeReal(value).toString(kHistoryDateFormat);
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return two(date.day()) + QLatin1Char('.') + two(date.month()) + QLatin1Char('.') + QString::number(year)
+           + QStringLiteral(" - ") + two(minutes / 60) + QLatin1Char(':') + two(minutes % 60);
+}
+
+} // namespace
+
+QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text)
+{
+    QList<int> rows;
+    const QString folded = SearchFold(text);
+    if (folded.isEmpty())
+        return rows;
+    // Date cells hold digits and separators only; a text without a digit skips formatting them.
+    const bool dates = std::any_of(folded.cbegin(), folded.cend(), [](QChar c) { return c.isDigit(); });
+    for (int r = 0; r < history.size(); ++r) {
+        const AListMTy& m = history.at(r);
+        if (SearchContains(m.ZAKAZCIK, folded) || SearchContains(m.MESTO, folded) || SearchContains(m.PRIM, folded)
+            || (dates && (SearchContains(dateCellText(m.DAT_SOZ), folded)
+                          || SearchContains(dateCellText(m.DAT_MRP), folded))))
+            rows.append(r);
+    }
+    return rows;
 }
 
 void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails)

@@ -41,6 +41,9 @@ std::optional<qint32> historyRowColor(const AppData& data, const AListMTy& mty, 
 // The ten cells of a history row.
 QString historyCell(const AListMTy& mty, int row, int column, const AppData& data, const UserLocale& locale);
 inline constexpr int kHistoryColumns = 10;
+// The rows of MtyList whose customer, place, note or date cells (as the list shows them) hold
+// `text`, letter case and ё/е ignored. An empty or blank text finds nothing.
+QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text);
 
 // The history step of saving. showOrderDetails runs the details dialog and returns whether
 // it was accepted.

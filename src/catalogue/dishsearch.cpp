@@ -1,0 +1,36 @@
+#include "catalogue/dishsearch.h"
+
+#include "common/searchtext.h"
+
+namespace pavrel {
+
+QList<DishHit> FindDishes(const QList<AListTip>& tips, QStringView text, const DishShown& shown)
+{
+    QList<DishHit> hits;
+    const QString folded = SearchFold(text);
+    if (folded.isEmpty())
+        return hits;
+    for (int t = 0; t < tips.size(); ++t) {
+        const AListTip& tip = tips.at(t);
+        for (int d = 0; d < tip.Bludi.size(); ++d) {
+            const AListBl& dish = tip.Bludi.at(d);
+            if (shown && !shown(tip, dish))
+                continue;
+            if (SearchContains(dish.Naim_Bl, folded)) {
+                hits.append({t, d, -1});
+                continue;
+            }
+            if (!dish.Kart)
+                continue;
+            for (int k = 0; k < dish.Kart->size(); ++k) {
+                if (SearchContains(dish.Kart->at(k).Prod, folded)) {
+                    hits.append({t, d, k});
+                    break;
+                }
+            }
+        }
+    }
+    return hits;
+}
+
+} // namespace pavrel

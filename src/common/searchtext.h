@@ -1,0 +1,17 @@
+#pragma once
+// Find-as-you-type matching: a typed text against the texts of a list, letter case and ё/е
+// ignored. Users type "еж" for "Ёжик" and "салат" for "САЛАТ"; both must match.
+
+#include <QString>
+#include <QStringView>
+
+namespace pavrel {
+
+// The text as it is compared: case folded, ё as е, outer blanks dropped.
+QString SearchFold(QStringView text);
+
+// True when `folded` (a SearchFold result, not empty) occurs in `text`. Folds `text` on the fly,
+// so a list is searched without a folded copy of every row.
+bool SearchContains(QStringView text, QStringView folded);
+
+} // namespace pavrel

@@ -11,8 +11,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <ctime>
 #include <malloc.h>
 #include <memory>

@@ -54,8 +54,8 @@ void fillCatalogue(AppData& data)
     data.FotoDir = photoDir().path();
     data.TipList.clear();
     const QStringList products{QStringLiteral("картофель"), QStringLiteral("морковь"), QStringLiteral("лук"),
-                               QStringLiteral("говядина"), QStringLiteral("сметана"), QStringLiteral("укроп"),
-                               QStringLiteral("сыр"), QStringLiteral("томаты")};
+                               QStringLiteral("говядина"),  QStringLiteral("сметана"), QStringLiteral("укроп"),
+                               QStringLiteral("сыр"),       QStringLiteral("томаты")};
     for (int t = 0; t < kTypes; ++t) {
         AListTip tip;
         tip.Naim_Tip = QStringLiteral("Раздел меню %1").arg(t + 1);
@@ -168,9 +168,9 @@ void BM_LibreOfficeDocxToPdf(benchmark::State& state)
     QTemporaryDir profile;
     auto convert = [&] {
         QProcess p;
-        p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                          QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(),
-                          kDocx});
+        p.start(soffice,
+                {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
+                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(), kDocx});
         p.waitForFinished(600000);
     };
     convert(); // the first run sets up the profile

@@ -65,7 +65,8 @@ struct Pages
 
 void reportPaints(benchmark::State& st, const bench::PaintCounter& paints)
 {
-    st.counters["paints_per_iter"] = double(paints.count) / double(std::max<benchmark::IterationCount>(st.iterations(), 1));
+    st.counters["paints_per_iter"] =
+        double(paints.count) / double(std::max<benchmark::IterationCount>(st.iterations(), 1));
 }
 
 // Types into the field of `box` in turn and paints its hits.

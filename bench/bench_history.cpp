@@ -48,7 +48,8 @@ struct Fixture
 
 void reportPaints(benchmark::State& st, const bench::PaintCounter& paints)
 {
-    st.counters["paints_per_iter"] = double(paints.count) / double(std::max<benchmark::IterationCount>(st.iterations(), 1));
+    st.counters["paints_per_iter"] =
+        double(paints.count) / double(std::max<benchmark::IterationCount>(st.iterations(), 1));
 }
 
 void BM_HistoryOpen(benchmark::State& st)

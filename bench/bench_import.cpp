@@ -37,9 +37,9 @@ QString xlsx(const QDir& dir, int rows)
     for (int r = 1; r <= rows; ++r) {
         strings += "<si><t>Блюдо номер " + QByteArray::number(r) + "</t></si>";
         const QByteArray n = QByteArray::number(r);
-        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + QByteArray::number(r - 1) + "</v></c><c r=\"B" +
-                 n + "\"><v>250</v></c><c r=\"C" + n + "\"><v>" + QByteArray::number(r % 997) + ".5</v></c><c r=\"D" + n +
-                 "\"><v>" + QByteArray::number(r % 3) + "</v></c></row>";
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + QByteArray::number(r - 1) +
+                 "</v></c><c r=\"B" + n + "\"><v>250</v></c><c r=\"C" + n + "\"><v>" + QByteArray::number(r % 997) +
+                 ".5</v></c><c r=\"D" + n + "\"><v>" + QByteArray::number(r % 3) + "</v></c></row>";
     }
     const QString path = dir.filePath(QStringLiteral("rows%1.xlsx").arg(rows));
     writeZip(path,
@@ -58,13 +58,15 @@ QString ods(const QDir& dir, int rows)
 {
     QByteArray table;
     for (int r = 1; r <= rows; ++r) {
-        table += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Блюдо номер " +
-                 QByteArray::number(r) +
-                 "</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"250\">"
-                 "<text:p>250</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"" +
-                 QByteArray::number(r % 997) + ".5\"><text:p>x</text:p></table:table-cell><table:table-cell "
-                 "office:value-type=\"float\" office:value=\"" + QByteArray::number(r % 3) +
-                 "\"><text:p>x</text:p></table:table-cell></table:table-row>";
+        table +=
+            "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Блюдо номер " +
+            QByteArray::number(r) +
+            "</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"250\">"
+            "<text:p>250</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"" +
+            QByteArray::number(r % 997) +
+            ".5\"><text:p>x</text:p></table:table-cell><table:table-cell "
+            "office:value-type=\"float\" office:value=\"" +
+            QByteArray::number(r % 3) + "\"><text:p>x</text:p></table:table-cell></table:table-row>";
     }
     const QString path = dir.filePath(QStringLiteral("rows%1.ods").arg(rows));
     writeZip(path, {{QStringLiteral("content.xml"),

@@ -29,8 +29,8 @@ QByteArray catalogueBlock(qsizetype size)
         seed = seed * 1103515245u + 12345u;
         return seed >> 16;
     };
-    auto putInt = [](QByteArray &b, qint32 v) { b.append(reinterpret_cast<const char *>(&v), sizeof v); };
-    auto putDouble = [](QByteArray &b, double v) { b.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    auto putInt = [](QByteArray& b, qint32 v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    auto putDouble = [](QByteArray& b, double v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
 
     QByteArray block;
     block.reserve(size + 256);
@@ -42,7 +42,7 @@ QByteArray catalogueBlock(qsizetype size)
         putInt(block, id++);
         putInt(block, qint32(next() % 12));
         putInt(block, qint32(name.size()));
-        block.append(reinterpret_cast<const char *>(name.utf16()), name.size() * 2);
+        block.append(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
         putDouble(block, double(next() % 50000) / 100.0);
         putDouble(block, double(50 + next() % 20 * 25));
         putInt(block, qint32(next() % 2));
@@ -51,15 +51,15 @@ QByteArray catalogueBlock(qsizetype size)
     return block;
 }
 
-const QByteArray &input()
+const QByteArray& input()
 {
     static const QByteArray block = catalogueBlock(1 << 20);
     return block;
 }
 
-void BM_LzssCompressLevel4(benchmark::State &state)
+void BM_LzssCompressLevel4(benchmark::State& state)
 {
-    const QByteArray &in = input();
+    const QByteArray& in = input();
     qsizetype size = 0;
     for (auto _ : state) {
         const std::optional<QByteArray> out = lzssCompress(in, 4);
@@ -74,7 +74,7 @@ void BM_LzssCompressLevel4(benchmark::State &state)
     state.counters["compressed_bytes"] = double(size);
 }
 
-void BM_LzssUncompress(benchmark::State &state)
+void BM_LzssUncompress(benchmark::State& state)
 {
     const QByteArray packed = *lzssCompress(input(), 4);
     for (auto _ : state) {
@@ -89,16 +89,15 @@ void BM_LzssUncompress(benchmark::State &state)
     state.counters["compressed_bytes"] = double(packed.size());
 }
 
-void BM_ZlibCompressLevel6(benchmark::State &state)
+void BM_ZlibCompressLevel6(benchmark::State& state)
 {
-    const QByteArray &in = input();
+    const QByteArray& in = input();
     QByteArray out(qsizetype(compressBound(uLong(in.size()))), Qt::Uninitialized);
     uLongf size = 0;
     for (auto _ : state) {
         size = uLongf(out.size());
-        if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(in.constData()),
-                      uLong(in.size()), 6)
-            != Z_OK) {
+        if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.constData()),
+                      uLong(in.size()), 6) != Z_OK) {
             state.SkipWithError("compress2 failed");
             return;
         }
@@ -108,21 +107,20 @@ void BM_ZlibCompressLevel6(benchmark::State &state)
     state.counters["compressed_bytes"] = double(size);
 }
 
-void BM_ZlibUncompress(benchmark::State &state)
+void BM_ZlibUncompress(benchmark::State& state)
 {
-    const QByteArray &in = input();
+    const QByteArray& in = input();
     QByteArray packed(qsizetype(compressBound(uLong(in.size()))), Qt::Uninitialized);
     uLongf packedSize = uLongf(packed.size());
-    compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize, reinterpret_cast<const Bytef *>(in.constData()),
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(in.constData()),
               uLong(in.size()), 6);
     for (auto _ : state) {
         // A fresh buffer each time, as lzssUncompress allocates its result.
         QByteArray out(in.size(), Qt::Uninitialized);
         uLongf size = uLongf(out.size());
-        if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(packed.constData()),
-                       packedSize)
-                != Z_OK
-            || size != uLongf(in.size())) {
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.constData()),
+                       packedSize) != Z_OK ||
+            size != uLongf(in.size())) {
             state.SkipWithError("uncompress failed");
             return;
         }

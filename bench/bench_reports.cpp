@@ -20,9 +20,9 @@ namespace {
 QList<AListMTy> history(int count)
 {
     QRandomGenerator rng(11);
-    const QStringList words = {QStringLiteral("Салат"), QStringLiteral("Борщ"), QStringLiteral("Стейк"),
-                               QStringLiteral("Морс"), QStringLiteral("Пельмени"), QStringLiteral("Чай"),
-                               QStringLiteral("соус"), QStringLiteral("по-домашнему"), QStringLiteral("с лимоном"),
+    const QStringList words = {QStringLiteral("Салат"),     QStringLiteral("Борщ"),         QStringLiteral("Стейк"),
+                               QStringLiteral("Морс"),      QStringLiteral("Пельмени"),     QStringLiteral("Чай"),
+                               QStringLiteral("соус"),      QStringLiteral("по-домашнему"), QStringLiteral("с лимоном"),
                                QStringLiteral("клюквенный")};
     QList<AListMTy> list;
     for (int i = 0; i < count; ++i) {
@@ -33,7 +33,8 @@ QList<AListMTy> history(int count)
         for (int k = 0; k < 10; ++k) {
             const int dish = int(rng.bounded(300));
             AListBlz line;
-            line.Naim_Bl = words.at(dish % 10) + QLatin1Char(' ') + words.at(dish / 10 % 10) + QStringLiteral(" №%1").arg(dish);
+            line.Naim_Bl =
+                words.at(dish % 10) + QLatin1Char(' ') + words.at(dish / 10 % 10) + QStringLiteral(" №%1").arg(dish);
             // Every dish had three prices over the years.
             line.Cena = 50.0 + dish + 10.0 * (i * 3 / count);
             line.Kol = 1 + int(rng.bounded(20));

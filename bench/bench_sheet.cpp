@@ -18,7 +18,10 @@ std::unique_ptr<Workbook> requisition(int lines)
     auto book = std::make_unique<Workbook>();
     Worksheet& s = book->ActiveSheet();
     s.range(QStringLiteral("B1:F1")).merge();
-    s.Cells(1, 2).setValue(QStringLiteral("Меню-Требование № 12 - 14 декабря 2026 года")).setFontSize(14).setFontBold(true)
+    s.Cells(1, 2)
+        .setValue(QStringLiteral("Меню-Требование № 12 - 14 декабря 2026 года"))
+        .setFontSize(14)
+        .setFontBold(true)
         .setHorizontalAlignment(xl::Center);
     const double widths[] = {5, 4, 37, 13, 13, 13};
     for (int c = 1; c <= 6; ++c)
@@ -26,8 +29,13 @@ std::unique_ptr<Workbook> requisition(int lines)
     for (int i = 1; i <= lines; ++i) {
         const int r = 3 + i;
         auto cell = [&](int c, const QString& text, int align) {
-            s.Cells(r, c).setValue(text).setFontName(QStringLiteral("Liberation Sans")).setFontSize(10)
-                .setHorizontalAlignment(align).setWrapText(true).setVerticalAlignment(xl::Center);
+            s.Cells(r, c)
+                .setValue(text)
+                .setFontName(QStringLiteral("Liberation Sans"))
+                .setFontSize(10)
+                .setHorizontalAlignment(align)
+                .setWrapText(true)
+                .setVerticalAlignment(xl::Center);
         };
         cell(2, QString::number(i), xl::Center);
         cell(3, QStringLiteral("Салат из свежих овощей с зеленью № %1").arg(i), xl::Left);

@@ -76,11 +76,12 @@ struct DataSet
         FixedTexts texts;
         const QByteArray mainBlock = buildMainBlock(data);
         const QByteArray historyBlock = buildHistoryBlock(data.MtyList, kRequisitions + 1);
-        if (WriteDataFile(data.dataPath(kMainDataFile), mainBlock, false, ui, texts) != WriteResult::Written
-            || WriteDataFile(data.dataPath(kHistoryFile), historyBlock, false, ui, texts) != WriteResult::Written)
+        if (WriteDataFile(data.dataPath(kMainDataFile), mainBlock, false, ui, texts) != WriteResult::Written ||
+            WriteDataFile(data.dataPath(kHistoryFile), historyBlock, false, ui, texts) != WriteResult::Written)
             qFatal("cannot write the data set");
         QDir(dir.path()).mkdir(QStringLiteral("run"));
-        QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         mainBytes = mainBlock.size();
         historyBytes = historyBlock.size();
     }

@@ -25,9 +25,12 @@ const QString kTimes = QStringLiteral("Times New Roman");
 QString dishName(int i)
 {
     static const QStringList names = {
-        QStringLiteral("Салат Цезарь с курицей"),      QStringLiteral("Борщ украинский со сметаной"),
-        QStringLiteral("Котлета по-киевски с картофельным пюре"), QStringLiteral("Компот из сухофруктов"),
-        QStringLiteral("Солянка мясная сборная"),      QStringLiteral("Рыба запечённая под сыром"),
+        QStringLiteral("Салат Цезарь с курицей"),
+        QStringLiteral("Борщ украинский со сметаной"),
+        QStringLiteral("Котлета по-киевски с картофельным пюре"),
+        QStringLiteral("Компот из сухофруктов"),
+        QStringLiteral("Солянка мясная сборная"),
+        QStringLiteral("Рыба запечённая под сыром"),
     };
     return names.at(i % names.size()) + QStringLiteral(" №%1").arg(i + 1);
 }
@@ -78,11 +81,10 @@ void buildTextDocument(QTextDocument& doc)
         cursor.insertText(QStringLiteral("Раздел %1").arg(t + 1), title);
         cursor.insertBlock();
         QTextTableFormat format;
-        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 30),
-                                          QTextLength(QTextLength::FixedLength, 235),
-                                          QTextLength(QTextLength::FixedLength, 85),
-                                          QTextLength(QTextLength::FixedLength, 80),
-                                          QTextLength(QTextLength::FixedLength, 80)});
+        format.setColumnWidthConstraints(
+            {QTextLength(QTextLength::FixedLength, 30), QTextLength(QTextLength::FixedLength, 235),
+             QTextLength(QTextLength::FixedLength, 85), QTextLength(QTextLength::FixedLength, 80),
+             QTextLength(QTextLength::FixedLength, 80)});
         QTextTable* table = cursor.insertTable(kRowsPerTable, 5, format);
         for (int r = 0; r < kRowsPerTable; ++r, ++dish) {
             const QString cells[] = {QString::number(dish + 1),

@@ -4,66 +4,67 @@
 namespace pavrel::apptext {
 
 // Main window
-inline constexpr int SaveBeforeClosing = 111;  // "Сохранить изменения до закрытия программы?"
-inline constexpr int InfoAddress = 277;        // "Адрес для справок"
-inline constexpr int ChooseMenu = 662;         // "Выбор меню": status of the print page
-inline constexpr int NeedAdminRights = 889;    // "Для нормальной работы программы, ей нужны права Администратора компьютера"
-inline constexpr int Saved = 1340;             // "Сохранено"
-inline constexpr int CannotWriteFile = 1400;   // "Не удалось записать файл"
+inline constexpr int SaveBeforeClosing = 111; // "Сохранить изменения до закрытия программы?"
+inline constexpr int InfoAddress = 277; // "Адрес для справок"
+inline constexpr int ChooseMenu = 662;  // "Выбор меню": status of the print page
+inline constexpr int NeedAdminRights =
+    889; // "Для нормальной работы программы, ей нужны права Администратора компьютера"
+inline constexpr int Saved = 1340;           // "Сохранено"
+inline constexpr int CannotWriteFile = 1400; // "Не удалось записать файл"
 
 // Backups: the summary of a copy
-inline constexpr int DishTypes = 128;          // "Тип блюд"
-inline constexpr int Dishes = 600;             // "Блюда"
-inline constexpr int Requisitions = 1038;      // "Меню-Требования"
+inline constexpr int DishTypes = 128;     // "Тип блюд"
+inline constexpr int Dishes = 600;        // "Блюда"
+inline constexpr int Requisitions = 1038; // "Меню-Требования"
 
 // Settings pages
-inline constexpr int ChooseSkin = 143;         // "Выбор Скина"
-inline constexpr int ChoosePrinter = 196;      // "Выбор принтера"
-inline constexpr int OpenDatabaseFile = 332;   // "Открыть фаил Базы Данных"
-inline constexpr int BadServerAddress = 661;   // "Неверно указан IP-адрес"
-inline constexpr int ChooseReportFile = 673;   // "Выбор файла отчёта"
-inline constexpr int FontColour = 1343;        // "Цвет шрифта"
+inline constexpr int ChooseSkin = 143;       // "Выбор Скина"
+inline constexpr int ChoosePrinter = 196;    // "Выбор принтера"
+inline constexpr int OpenDatabaseFile = 332; // "Открыть фаил Базы Данных"
+inline constexpr int BadServerAddress = 661; // "Неверно указан IP-адрес"
+inline constexpr int ChooseReportFile = 673; // "Выбор файла отчёта"
+inline constexpr int FontColour = 1343;      // "Цвет шрифта"
 
 // Dialog buttons
-inline constexpr int OrderApply = 145;         // "Применить": the order details
-inline constexpr int Apply = 261;              // "Применить": the type and dish dialogs
-inline constexpr int Cancel = 262;             // "Отмена"
+inline constexpr int OrderApply = 145; // "Применить": the order details
+inline constexpr int Apply = 261;      // "Применить": the type and dish dialogs
+inline constexpr int Cancel = 262;     // "Отмена"
 
 // Catalogue page: the dish list and the pop-up menus
-inline constexpr int FirstSection = 41;        // "Кухня", then "Бармен" and "Официант": the sections 0-2
-inline constexpr int Name = 44;                // "Наименование"
-inline constexpr int Price = 46;               // "Цена"
-inline constexpr int Portion = 141;            // "Порция"
-inline constexpr int Section = 142;            // "Ответственный"
-inline constexpr int AddType = 247;            // "Добавить тип блюда"
-inline constexpr int EditType = 248;           // "Корректировать тип блюда"
-inline constexpr int DeleteType = 249;         // "Удалить тип блюда"
-inline constexpr int ImportFromExcel = 250;    // "Импортировать из Excel"
-inline constexpr int AddDish = 252;            // "Добавить блюдо"
-inline constexpr int EditDish = 253;           // "Корректировать блюдо"
-inline constexpr int DeleteDish = 254;         // "Удалить блюдо"
-inline constexpr int AddPhoto = 642;           // "Добавить изображение к блюду"
-inline constexpr int DeletePhoto = 643;        // "Удалить изображение блюда"
-inline constexpr int AddComposition = 644;     // "Добавить состав"
-inline constexpr int EditComposition = 645;    // "Корректировать состав"
-inline constexpr int DeleteComposition = 646;  // "Удалить состав"
-inline constexpr int ExportCatalogue = 1425;   // "Экспортировать каталог в Excel или CSV"
-inline constexpr int ImportCatalogue = 1426;   // "Импортировать каталог из Excel, OpenDocument или CSV"
+inline constexpr int FirstSection = 41; // "Кухня", then "Бармен" and "Официант": the sections 0-2
+inline constexpr int Name = 44;         // "Наименование"
+inline constexpr int Price = 46;        // "Цена"
+inline constexpr int Portion = 141;     // "Порция"
+inline constexpr int Section = 142;     // "Ответственный"
+inline constexpr int AddType = 247;     // "Добавить тип блюда"
+inline constexpr int EditType = 248;    // "Корректировать тип блюда"
+inline constexpr int DeleteType = 249;  // "Удалить тип блюда"
+inline constexpr int ImportFromExcel = 250;   // "Импортировать из Excel"
+inline constexpr int AddDish = 252;           // "Добавить блюдо"
+inline constexpr int EditDish = 253;          // "Корректировать блюдо"
+inline constexpr int DeleteDish = 254;        // "Удалить блюдо"
+inline constexpr int AddPhoto = 642;          // "Добавить изображение к блюду"
+inline constexpr int DeletePhoto = 643;       // "Удалить изображение блюда"
+inline constexpr int AddComposition = 644;    // "Добавить состав"
+inline constexpr int EditComposition = 645;   // "Корректировать состав"
+inline constexpr int DeleteComposition = 646; // "Удалить состав"
+inline constexpr int ExportCatalogue = 1425;  // "Экспортировать каталог в Excel или CSV"
+inline constexpr int ImportCatalogue = 1426; // "Импортировать каталог из Excel, OpenDocument или CSV"
 
 // Type dialog and dish editor
-inline constexpr int AddSeparately = 257;      // "Добавить отдельно": title of the editor for a separate line
-inline constexpr int DishName = 260;           // "Наименование блюда"
-inline constexpr int TypeName = 263;           // "Наименование типа блюд"
-inline constexpr int TypeSign = 264;           // "Знак для данного типа"
-inline constexpr int Unit = 399;               // "Ед. измерения"
-inline constexpr int Photo = 447;              // "Фото"
+inline constexpr int AddSeparately = 257; // "Добавить отдельно": title of the editor for a separate line
+inline constexpr int DishName = 260;      // "Наименование блюда"
+inline constexpr int TypeName = 263;      // "Наименование типа блюд"
+inline constexpr int TypeSign = 264;      // "Знак для данного типа"
+inline constexpr int Unit = 399;          // "Ед. измерения"
+inline constexpr int Photo = 447;         // "Фото"
 
 // Order details
-inline constexpr int Note = 297;               // "Примечание"
-inline constexpr int DateTime = 653;           // "Дата и время"
-inline constexpr int Guests = 654;             // "Кол. человек"
-inline constexpr int Place = 655;              // "Место проведения"
-inline constexpr int Customer = 1033;          // "Заказчик"
-inline constexpr int Payment = 1034;           // "Оплата"
+inline constexpr int Note = 297;      // "Примечание"
+inline constexpr int DateTime = 653;  // "Дата и время"
+inline constexpr int Guests = 654;    // "Кол. человек"
+inline constexpr int Place = 655;     // "Место проведения"
+inline constexpr int Customer = 1033; // "Заказчик"
+inline constexpr int Payment = 1034;  // "Оплата"
 
 } // namespace pavrel::apptext

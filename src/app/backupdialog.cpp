@@ -35,8 +35,9 @@ BackupDialog::BackupDialog(Shell& shell, std::function<bool(const BackupInfo&)> 
     m_list->setObjectName(QStringLiteral("ListView_Backups"));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(ColumnCount);
-    m_list->setHeaderLabels({lang.UiText(apptext::DateTime), lang.UiText(lines::BackupFiles), lang.UiText(apptext::DishTypes),
-                             lang.UiText(apptext::Dishes), lang.UiText(apptext::Requisitions)});
+    m_list->setHeaderLabels({lang.UiText(apptext::DateTime), lang.UiText(lines::BackupFiles),
+                             lang.UiText(apptext::DishTypes), lang.UiText(apptext::Dishes),
+                             lang.UiText(apptext::Requisitions)});
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->setSectionResizeMode(ColumnFiles, QHeaderView::Stretch);
     m_list->header()->setStretchLastSection(false);
@@ -111,7 +112,8 @@ QString BackupDialog::summary(int row) const
 {
     const Language& lang = m_shell.lang;
     const BackupInfo& info = m_backups.at(row);
-    return m_list->topLevelItem(row)->text(ColumnWhen) + QLatin1Char('\n') + lang.UiText(lines::BackupFiles) + QStringLiteral(": ") +
+    return m_list->topLevelItem(row)->text(ColumnWhen) + QLatin1Char('\n') + lang.UiText(lines::BackupFiles) +
+           QStringLiteral(": ") +
            backupFilesText(info, m_shell.locale.decimalSeparator, lang.UiText(lines::Kilobytes)) + QLatin1Char('\n') +
            lang.UiText(apptext::DishTypes) + QStringLiteral(": ") + QString::number(info.types) + QStringLiteral("; ") +
            lang.UiText(apptext::Dishes) + QStringLiteral(": ") + QString::number(info.dishes) + QStringLiteral("; ") +
@@ -141,7 +143,8 @@ void BackupDialog::keptChanged(int value)
     LocalSettings settings = readLocalSettings(m_shell.data.ProgramDir);
     settings.BackupsKept = value;
     if (!writeLocalSettings(m_shell.data.ProgramDir, settings))
-        ShowNotice(m_shell.ui, m_shell.lang, m_shell.lang.UiText(apptext::CannotWriteFile) + QLatin1Char(' ') + kLocalSettingsFile, true);
+        ShowNotice(m_shell.ui, m_shell.lang,
+                   m_shell.lang.UiText(apptext::CannotWriteFile) + QLatin1Char(' ') + kLocalSettingsFile, true);
 }
 
 } // namespace pavrel

@@ -25,9 +25,12 @@ namespace {
 QString statusText(const TextSource& texts, ExchangeDish::Kind kind)
 {
     switch (kind) {
-    case ExchangeDish::Added: return texts.UiText(exchangelines::Added);
-    case ExchangeDish::Changed: return texts.UiText(exchangelines::Changed);
-    case ExchangeDish::Same: break;
+    case ExchangeDish::Added:
+        return texts.UiText(exchangelines::Added);
+    case ExchangeDish::Changed:
+        return texts.UiText(exchangelines::Changed);
+    case ExchangeDish::Same:
+        break;
     }
     return texts.UiText(exchangelines::Same);
 }
@@ -43,8 +46,7 @@ QString oneLine(QString text)
 
 } // namespace
 
-CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& plan, QWidget* parent)
-    : QDialog(parent)
+CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& plan, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CatalogueImport"));
     const Language& lang = shell.lang;
@@ -79,8 +81,8 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
             auto* item = new QTreeWidgetItem(top, {oneLine(dish.values.name), statusText(lang, dish.kind)});
             item->setData(0, Qt::UserRole, dish.row);
             for (const ExchangeChange& change : dish.changes) {
-                auto* line = new QTreeWidgetItem(item, {titles.value(change.column),
-                                                        oneLine(change.before) + arrow + oneLine(change.after)});
+                auto* line = new QTreeWidgetItem(
+                    item, {titles.value(change.column), oneLine(change.before) + arrow + oneLine(change.after)});
                 // A long composition does not fit the column: the whole of it on hover.
                 line->setToolTip(1, change.before + QStringLiteral("\n\u2193\n") + change.after);
             }
@@ -91,9 +93,8 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     m_tree->header()->setStretchLastSection(true);
     m_tree->header()->resizeSection(0, 300);
 
-    auto* units = new QLabel(lang.UiText(exchangelines::NewUnits) + QStringLiteral(" ") +
-                                 plan.newUnits.join(QStringLiteral(", ")),
-                             this);
+    auto* units = new QLabel(
+        lang.UiText(exchangelines::NewUnits) + QStringLiteral(" ") + plan.newUnits.join(QStringLiteral(", ")), this);
     units->setObjectName(QStringLiteral("Label_NewUnits"));
     units->setWordWrap(true);
     units->setVisible(!plan.newUnits.isEmpty());
@@ -133,9 +134,8 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
 
 void CataloguePage::exportCatalogue()
 {
-    const std::optional<QString> chosen =
-        m_shell.ui.chooseSaveFile(m_shell.lang.UiText(exchangelines::ExportCommand), ExchangeExportFilter(),
-                                  m_shell.data.ProgramDir, QString());
+    const std::optional<QString> chosen = m_shell.ui.chooseSaveFile(
+        m_shell.lang.UiText(exchangelines::ExportCommand), ExchangeExportFilter(), m_shell.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;
@@ -147,7 +147,8 @@ void CataloguePage::exportCatalogue()
                               : saveCatalogueWorkbook(path, m_shell.data, m_shell.lang);
     if (!error.isEmpty()) {
         ShowNotice(m_shell.ui, m_shell.lang,
-                   m_shell.lang.UiText(apptext::CannotWriteFile) + QStringLiteral(" ") + QDir::toNativeSeparators(path), true);
+                   m_shell.lang.UiText(apptext::CannotWriteFile) + QStringLiteral(" ") + QDir::toNativeSeparators(path),
+                   true);
         return;
     }
     PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);

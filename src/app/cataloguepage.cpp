@@ -220,26 +220,24 @@ void CataloguePage::buildMenus()
     for (QAction* a :
          {makeAction(QStringLiteral("Dobv_Tip"), apptext::AddType, Qt::Key_Insert, &CataloguePage::addType),
           makeAction(QStringLiteral("Korr_Tip"), apptext::EditType, enter, &CataloguePage::editType),
-          makeAction(QStringLiteral("Udal_Tip"), apptext::DeleteType, Qt::Key_Delete,
-                     &CataloguePage::deleteType)}) {
+          makeAction(QStringLiteral("Udal_Tip"), apptext::DeleteType, Qt::Key_Delete, &CataloguePage::deleteType)}) {
         m_typeMenu->addAction(a);
         types->addAction(a);
     }
     m_typeMenu->addSeparator();
     m_typeMenu->addAction(
         makeAction(QStringLiteral("Import_E"), apptext::ImportFromExcel, {}, &CataloguePage::importDishes));
-    m_typeMenu->addAction(makeAction(QStringLiteral("Eksport_Katalog"), apptext::ExportCatalogue, {},
-                                     &CataloguePage::exportCatalogue));
-    m_typeMenu->addAction(makeAction(QStringLiteral("Import_Katalog"), apptext::ImportCatalogue, {},
-                                     &CataloguePage::importCatalogue));
+    m_typeMenu->addAction(
+        makeAction(QStringLiteral("Eksport_Katalog"), apptext::ExportCatalogue, {}, &CataloguePage::exportCatalogue));
+    m_typeMenu->addAction(
+        makeAction(QStringLiteral("Import_Katalog"), apptext::ImportCatalogue, {}, &CataloguePage::importCatalogue));
 
     m_dishMenu = new QMenu(this);
     m_dishMenu->setObjectName(QStringLiteral("PopupMenuCLB2"));
     for (QAction* a :
          {makeAction(QStringLiteral("Dobv_Blud"), apptext::AddDish, Qt::Key_Insert, &CataloguePage::addDish),
           makeAction(QStringLiteral("Izmen_Blud"), apptext::EditDish, enter, &CataloguePage::editDish),
-          makeAction(QStringLiteral("Udal_Blud"), apptext::DeleteDish, Qt::Key_Delete,
-                     &CataloguePage::deleteDish)}) {
+          makeAction(QStringLiteral("Udal_Blud"), apptext::DeleteDish, Qt::Key_Delete, &CataloguePage::deleteDish)}) {
         m_dishMenu->addAction(a);
         m_dishView->addAction(a);
     }
@@ -252,12 +250,11 @@ void CataloguePage::buildMenus()
     QListWidget* kart = m_kart->list();
     m_kartMenu = new QMenu(this);
     m_kartMenu->setObjectName(QStringLiteral("PopupMenuSost"));
-    for (QAction* a : {makeAction(QStringLiteral("Dobv_Sost"), apptext::AddComposition, Qt::Key_Insert,
-                                  &CataloguePage::addKartLine),
-                       makeAction(QStringLiteral("Izmen_Sost"), apptext::EditComposition, enter,
-                                  &CataloguePage::editKartLine),
-                       makeAction(QStringLiteral("Udal_Sost"), apptext::DeleteComposition, Qt::Key_Delete,
-                                  &CataloguePage::deleteKartLine)}) {
+    for (QAction* a :
+         {makeAction(QStringLiteral("Dobv_Sost"), apptext::AddComposition, Qt::Key_Insert, &CataloguePage::addKartLine),
+          makeAction(QStringLiteral("Izmen_Sost"), apptext::EditComposition, enter, &CataloguePage::editKartLine),
+          makeAction(QStringLiteral("Udal_Sost"), apptext::DeleteComposition, Qt::Key_Delete,
+                     &CataloguePage::deleteKartLine)}) {
         m_kartMenu->addAction(a);
         kart->addAction(a);
     }
@@ -268,8 +265,7 @@ void CataloguePage::buildMenus()
         makeAction(QStringLiteral("Udal_B_Foto"), apptext::DeletePhoto, {}, &CataloguePage::removePhoto));
     m_noPhotoMenu = new QMenu(this);
     m_noPhotoMenu->setObjectName(QStringLiteral("PopupMenu_Image_NotFoto_B"));
-    m_noPhotoMenu->addAction(
-        makeAction(QStringLiteral("Dob_B_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
+    m_noPhotoMenu->addAction(makeAction(QStringLiteral("Dob_B_Foto"), apptext::AddPhoto, {}, &CataloguePage::addPhoto));
 
     // Menus open where the list was clicked (the item views map from their viewports).
     auto popup = [](QWidget* w, QWidget* mapFrom, QMenu* menu) {
@@ -338,8 +334,8 @@ void CataloguePage::findDishes(const QString& text)
         const AListBl& dish = tip.Bludi.at(hit.dish);
         if (hit.kartLine < 0 || !dish.Kart || hit.kartLine >= dish.Kart->size())
             return dish.Naim_Bl;
-        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition) + QLatin1Char(' ')
-               + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
+        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition) +
+               QLatin1Char(' ') + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
     });
     const TextSource& lang = m_shell.lang;
     m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)
@@ -427,8 +423,8 @@ int CataloguePage::kartRow() const
 void CataloguePage::refresh()
 {
     m_find->setPlaceholder(m_shell.lang.UiText(lines::FindDish));
-    m_find->setHeaders({m_model->headerData(DishListModel::ColName, Qt::Horizontal).toString(),
-                        m_types->caption()->text()});
+    m_find->setHeaders(
+        {m_model->headerData(DishListModel::ColName, Qt::Horizontal).toString(), m_types->caption()->text()});
     // Hits name rows of the lists as they were; after a change they are looked up again.
     if (m_find->active())
         findDishes(m_find->field()->text());

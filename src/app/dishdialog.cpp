@@ -67,8 +67,7 @@ TAForm4::TAForm4(Shell& shell, DishEditorValues& values, int typeRow, QString& l
     m_values.accepted = false;
     PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
     // A separate line's title is the command's own ("Добавить отдельно").
-    setWindowTitle(mode == DishEditorMode::SeparateLine ? shell.lang.UiText(apptext::AddSeparately)
-                                                        : values.name);
+    setWindowTitle(mode == DishEditorMode::SeparateLine ? shell.lang.UiText(apptext::AddSeparately) : values.name);
     // The captions are checked in this order: fields, photo button, OK and Cancel, labels.
     setUpFields();
     buildPhotoArea();
@@ -102,8 +101,7 @@ void TAForm4::setUpFields()
     m_price->setAlignment(Qt::AlignRight);
     m_section->setObjectName(QStringLiteral("ComboBox12"));
     for (int i = 0; i < 3; ++i)
-        m_section->addItem(SectionIcon(i),
-                           m_shell.lang.CheckedText(apptext::FirstSection + i, 15, m_shell.ui));
+        m_section->addItem(SectionIcon(i), m_shell.lang.CheckedText(apptext::FirstSection + i, 15, m_shell.ui));
     m_section->setCurrentIndex(std::clamp(values.section, 0, 2));
 }
 
@@ -150,24 +148,18 @@ void TAForm4::buildLayout()
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     grid->addLayout(
-        captioned(makeLabel(QStringLiteral("Label10"), lang.CheckedText(apptext::DishName, 40, ui), this),
-                  m_name),
-        0, 0, 1, 3);
+        captioned(makeLabel(QStringLiteral("Label10"), lang.CheckedText(apptext::DishName, 40, ui), this), m_name), 0,
+        0, 1, 3);
     grid->addLayout(
-        captioned(makeLabel(QStringLiteral("Label2"), lang.CheckedText(apptext::Portion, 15, ui), this),
-                  m_portion),
-        1, 0);
+        captioned(makeLabel(QStringLiteral("Label2"), lang.CheckedText(apptext::Portion, 15, ui), this), m_portion), 1,
+        0);
     grid->addLayout(
-        captioned(makeLabel(QStringLiteral("Label5"), lang.CheckedText(apptext::Unit, 18, ui), this), m_unit),
-        1, 1);
+        captioned(makeLabel(QStringLiteral("Label5"), lang.CheckedText(apptext::Unit, 18, ui), this), m_unit), 1, 1);
     grid->addLayout(
-        captioned(makeLabel(QStringLiteral("Label3"), lang.CheckedText(apptext::Price, 15, ui), this),
-                  m_price),
-        1, 2);
+        captioned(makeLabel(QStringLiteral("Label3"), lang.CheckedText(apptext::Price, 15, ui), this), m_price), 1, 2);
     grid->addLayout(
-        captioned(makeLabel(QStringLiteral("Label4"), lang.CheckedText(apptext::Section, 20, ui), this),
-                  m_section),
-        2, 0, 1, 3);
+        captioned(makeLabel(QStringLiteral("Label4"), lang.CheckedText(apptext::Section, 20, ui), this), m_section), 2,
+        0, 1, 3);
     grid->addWidget(m_image, 3, 0, 1, 3);
     grid->addWidget(m_noPhoto, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
@@ -230,8 +222,8 @@ void TAForm4::showViewer()
 {
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QSize mainSize = main ? main->size() : QSize(1000, 740);
-    TAForm6 viewer(m_name->text(), ReadablePhoto(m_shell.data, m_photo), mainSize,
-                   m_shell.data.cfg.isServerMode(), this);
+    TAForm6 viewer(m_name->text(), ReadablePhoto(m_shell.data, m_photo), mainSize, m_shell.data.cfg.isServerMode(),
+                   this);
     if (viewer.hasPicture() && m_shell.execDialog)
         m_shell.execDialog(viewer);
 }

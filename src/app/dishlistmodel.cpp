@@ -10,12 +10,10 @@
 
 namespace pavrel {
 
-DishListModel::DishListModel(const AppData& data, const TextSource& texts, const UserLocale& locale,
-                             QObject* parent)
+DishListModel::DishListModel(const AppData& data, const TextSource& texts, const UserLocale& locale, QObject* parent)
     : QAbstractTableModel(parent), m_data(data), m_texts(texts),
-      m_locale(locale), m_headers{QStringLiteral("№"), texts.UiText(apptext::Name),
-                                  texts.UiText(apptext::Portion), texts.UiText(apptext::Price),
-                                  texts.UiText(apptext::Section)}
+      m_locale(locale), m_headers{QStringLiteral("№"), texts.UiText(apptext::Name), texts.UiText(apptext::Portion),
+                                  texts.UiText(apptext::Price), texts.UiText(apptext::Section)}
 {
 }
 

@@ -55,8 +55,7 @@ bool FindHitModel::setHeaderData(int section, Qt::Orientation orientation, const
     return true;
 }
 
-FindBox::FindBox(const QString& name, QWidget* list, const QStringList& hitHeaders, QWidget* parent)
-    : QWidget(parent)
+FindBox::FindBox(const QString& name, QWidget* list, const QStringList& hitHeaders, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     auto* layout = new QVBoxLayout(this);

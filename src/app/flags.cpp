@@ -153,17 +153,39 @@ QPixmap languageFlag(int langIndex)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     switch (langIndex) {
-    case 0: drawRussia(p); break;
-    case 1: drawEngland(p); break;
-    case 2: drawUzbekistan(p); break;
-    case 3: drawBelarus(p); break;
-    case 4: drawUkraine(p); break;
-    case 5: drawMongolia(p); break;
-    case 6: drawPoland(p); break;
-    case 8: drawBulgaria(p); break;
-    case 9: drawKazakhstan(p); break;
-    case 10: drawAzerbaijan(p); break;
-    default: p.fillRect(0, 0, W, H, QColor(200, 200, 200)); break;
+    case 0:
+        drawRussia(p);
+        break;
+    case 1:
+        drawEngland(p);
+        break;
+    case 2:
+        drawUzbekistan(p);
+        break;
+    case 3:
+        drawBelarus(p);
+        break;
+    case 4:
+        drawUkraine(p);
+        break;
+    case 5:
+        drawMongolia(p);
+        break;
+    case 6:
+        drawPoland(p);
+        break;
+    case 8:
+        drawBulgaria(p);
+        break;
+    case 9:
+        drawKazakhstan(p);
+        break;
+    case 10:
+        drawAzerbaijan(p);
+        break;
+    default:
+        p.fillRect(0, 0, W, H, QColor(200, 200, 200));
+        break;
     }
     // Thin frame so white stripes stay visible on a white list.
     p.setRenderHint(QPainter::Antialiasing, false);

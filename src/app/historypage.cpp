@@ -25,7 +25,7 @@ namespace {
 // or place gives way (cut short; the user may widen it) before the customer gets too narrow.
 constexpr int kCustomerColumn = 3;
 constexpr int kCustomerRoom = 150;
-const QList<ColumnLimit> kFit = {{20, 50}, {50, 250}, {50, 250}, {}, {60, 250},
+const QList<ColumnLimit> kFit = {{20, 50},  {50, 250}, {50, 250}, {},        {60, 250},
                                  {30, 200}, {50, 250}, {50, 250}, {50, 250}, {60, 250}};
 
 } // namespace
@@ -46,15 +46,15 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
     static const std::array<std::array<int, 3>, 10> widths = {{{25, 20, 50},
-                                                              {110, 50, 250},
-                                                              {120, 50, 250},
-                                                              {180, 100, 600},
-                                                              {120, 50, 400},
-                                                              {0, 30, 200},
-                                                              {70, 50, 250},
-                                                              {70, 50, 250},
-                                                              {70, 50, 250},
-                                                              {150, 50, 700}}};
+                                                               {110, 50, 250},
+                                                               {120, 50, 250},
+                                                               {180, 100, 600},
+                                                               {120, 50, 400},
+                                                               {0, 30, 200},
+                                                               {70, 50, 250},
+                                                               {70, 50, 250},
+                                                               {70, 50, 250},
+                                                               {150, 50, 700}}};
     for (int i = 0; i < 10; ++i)
         if (widths[i][0] > 0)
             header->resizeSection(i, widths[i][0]);
@@ -66,17 +66,18 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
         if (bounded != size)
             header->resizeSection(i, bounded);
     });
-    m_find = new FindBox(QStringLiteral("Find_MT3"), m_list,
-                         {ru(u"Наименование / ФИО заказчика"), ru(u"Время мероприятия"), ru(u"Место проведения"),
-                          ru(u"Примечание")},
-                         this);
+    m_find = new FindBox(
+        QStringLiteral("Find_MT3"), m_list,
+        {ru(u"Наименование / ФИО заказчика"), ru(u"Время мероприятия"), ru(u"Место проведения"), ru(u"Примечание")},
+        this);
     m_find->search = [this](const QString& text) { findRequisitions(text); };
     connect(m_find, &FindBox::chosen, this, &HistoryPage::goToHit);
     layout->addWidget(m_find);
 
     m_menu = new QMenu(m_list);
     m_menu->setObjectName(QStringLiteral("PopupMenuMT3"));
-    const auto action = [this](const char* name, const QString& text, QList<QKeySequence> keys, void (HistoryPage::*slot)()) {
+    const auto action = [this](const char* name, const QString& text, QList<QKeySequence> keys,
+                               void (HistoryPage::*slot)()) {
         auto* a = new QAction(text, m_list);
         a->setObjectName(QLatin1String(name));
         a->setShortcuts(keys);
@@ -155,8 +156,7 @@ void HistoryPage::reloadRows()
 {
     m_model->reload();
     const AppData& d = m_shell.data;
-    ShowSortArrow(m_list->horizontalHeader(), d.MtySortColumn, HistoryOrder(d, d.MtySortColumn),
-                  d.SortDescending);
+    ShowSortArrow(m_list->horizontalHeader(), d.MtySortColumn, HistoryOrder(d, d.MtySortColumn), d.SortDescending);
     m_fit->fit();
 }
 

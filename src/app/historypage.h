@@ -60,7 +60,7 @@ private:
     QMenu* m_menu = nullptr;
     ColumnFitter* m_fit = nullptr;
     FindBox* m_find = nullptr;
-    QList<int> m_hits; // rows of MtyList
+    QList<int> m_hits;           // rows of MtyList
     QLabel* m_loading = nullptr; // made when first needed
 };
 

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
-#include <QStyledItemDelegate>
 
 namespace pavrel {
 
@@ -88,8 +88,7 @@ QSize ReportHeader::sectionSizeFromContents(int logicalIndex) const
     const int whole = fm.horizontalAdvance(title);
     int best = whole;
     for (qsizetype at = title.indexOf(QLatin1Char(' ')); at > 0; at = title.indexOf(QLatin1Char(' '), at + 1))
-        best = std::min(best, std::max(fm.horizontalAdvance(title.left(at)),
-                                       fm.horizontalAdvance(title.mid(at + 1))));
+        best = std::min(best, std::max(fm.horizontalAdvance(title.left(at)), fm.horizontalAdvance(title.mid(at + 1))));
     size.rwidth() -= whole - best;
     // Every title gets two lines' room, so the row of titles keeps one height.
     size.rheight() += fm.lineSpacing();

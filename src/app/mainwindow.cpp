@@ -29,8 +29,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -47,7 +47,6 @@ QString ru(const char16_t* s)
 {
     return QString::fromUtf16(s);
 }
-
 
 // A picture for the welcome page until the user chooses one.
 QPixmap builtInWelcomePicture()
@@ -76,10 +75,14 @@ QPixmap builtInWelcomePicture()
 } // namespace
 
 TAForm1::TAForm1(AppEnv env, QWidget* parent)
-    : QMainWindow(parent), m_env(std::move(env)),
-      m_shell{m_data, m_lang, m_env.ui, m_env.clock, m_env.locale,
-              [this](const QString& text) { m_status1->setText(text); }, [this] { LayoutStatusBar(); },
-              [](QDialog& dialog) { return dialog.exec(); }}
+    : QMainWindow(parent), m_env(std::move(env)), m_shell{m_data,
+                                                          m_lang,
+                                                          m_env.ui,
+                                                          m_env.clock,
+                                                          m_env.locale,
+                                                          [this](const QString& text) { m_status1->setText(text); },
+                                                          [this] { LayoutStatusBar(); },
+                                                          [](QDialog& dialog) { return dialog.exec(); }}
 {
     setObjectName(QStringLiteral("TAForm1"));
     setWindowTitle(QString::fromLatin1(appconfig::kTitle));
@@ -167,7 +170,8 @@ void TAForm1::buildUi()
     quick->setObjectName(QStringLiteral("QuickButtons"));
     auto* ql = new QHBoxLayout(quick);
     ql->setContentsMargins(0, 0, 4, 0);
-    const QStringList quickTexts = {ru(u"Сохранить"), ru(u"О программе"), ru(u"Инструкция"), ru(u"Сайт"), ru(u"Письмо")};
+    const QStringList quickTexts = {ru(u"Сохранить"), ru(u"О программе"), ru(u"Инструкция"), ru(u"Сайт"),
+                                    ru(u"Письмо")};
     const QStringList quickHints = {ru(u" Сохранить "), ru(u" О программе "), ru(u" Открыть инструкцию "),
                                     ru(u" Переход на сайт разработчиков "), ru(u" Написать письмо разработчикам ")};
     const QStyle::StandardPixmap quickIcons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_MessageBoxInformation,
@@ -216,10 +220,6 @@ void TAForm1::buildUi()
     setStatusBar(bar);
 }
 
-
-
-
-
 QWidget* TAForm1::buildAppMenu()
 {
     auto* panel = new QWidget(m_stack);
@@ -241,8 +241,9 @@ QWidget* TAForm1::buildAppMenu()
                               ru(u"Восстановить из резервной копии"), ru(u"Выход")});
     // Each row knows its item: the restore sits above "Выход" but keeps the next item number.
     for (int row = 0; row < m_appMenuItems->count(); ++row)
-        m_appMenuItems->item(row)->setData(Qt::UserRole, row == MenuExit ? int(MenuRestore)
-                                                         : row == MenuExit + 1 ? int(MenuExit) : row);
+        m_appMenuItems->item(row)->setData(Qt::UserRole, row == MenuExit       ? int(MenuRestore)
+                                                         : row == MenuExit + 1 ? int(MenuExit)
+                                                                               : row);
     m_appMenuItems->setFixedWidth(200);
     m_appMenuItems->setWordWrap(true); // a long caption takes two lines rather than being cut
     ll->addWidget(m_appMenuItems, 1);

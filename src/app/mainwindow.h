@@ -196,7 +196,7 @@ private:
 
     QTimer m_timer1;
     QTimer m_timer2;
-    QTimer m_savedTimer; // how long "Сохранено" stays in the status bar
+    QTimer m_savedTimer;                   // how long "Сохранено" stays in the status bar
     std::unique_ptr<UpdateCheck> m_update; // owns TimerObnovlen
     std::unique_ptr<QtOutputPort> m_outputPort;
     std::unique_ptr<Office> m_office;

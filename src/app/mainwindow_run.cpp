@@ -2,36 +2,35 @@
 
 #include "app/appconfig.h"
 #include "app/apptexts.h"
-#include "app/mainwindow.h"
-#include "output/reports/reporttemplates.h"
 #include "app/cataloguepage.h"
-#include "app/listhelpers.h"
-#include "app/historypage.h"
-#include "app/printpage.h"
 #include "app/helpwindow.h"
-#include "app/requisitionpage.h"
+#include "app/historypage.h"
+#include "app/listhelpers.h"
+#include "app/mainwindow.h"
 #include "app/orderdialog.h"
-#include "requisitions/builder.h"
-#include "requisitions/history.h"
+#include "app/printpage.h"
+#include "app/requisitionpage.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
-#include "common/uiport.h"
 #include "common/regularfile.h"
-#include "data/datatexts.h"
+#include "common/uiport.h"
 #include "data/datafile.h"
+#include "data/datatexts.h"
 #include "data/historyloader.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
 #include "lang/langfile.h"
 #include "lang/uilines.h"
+#include "output/reports/reporttemplates.h"
+#include "requisitions/builder.h"
+#include "requisitions/history.h"
 #include "update/updatecheck.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <cmath>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -39,8 +38,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -48,6 +47,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 #include <exception>
 
 namespace pavrel {
@@ -234,8 +234,8 @@ void TAForm1::loadWelcomePicture()
         file.clear();
         return;
     }
-    m_welcomeImage->setPixmap(QPixmap::fromImage(
-        image.height() > 400 ? image.scaledToHeight(400, Qt::SmoothTransformation) : image));
+    m_welcomeImage->setPixmap(
+        QPixmap::fromImage(image.height() > 400 ? image.scaledToHeight(400, Qt::SmoothTransformation) : image));
 }
 
 void TAForm1::restoreLayout()
@@ -245,8 +245,7 @@ void TAForm1::restoreLayout()
     if (s.WindowWidth > 100 && s.WindowHeight > 100)
         resize(s.WindowWidth, s.WindowHeight);
     setTypeListWidths(s.Width_CheckListBox_B);
-    m_requisition->typeSplitter()->setSizes(
-        {s.Width_CheckListBox_MT, qMax(100, width() - s.Width_CheckListBox_MT)});
+    m_requisition->typeSplitter()->setSizes({s.Width_CheckListBox_MT, qMax(100, width() - s.Width_CheckListBox_MT)});
     m_requisition->panelSplitter()->setSizes(
         {s.Width_Panel_MT1, qMax(100, width() - s.Width_CheckListBox_MT - s.Width_Panel_MT1)});
     setColumnWidths(view(QStringLiteral("ListView_B")), s.ColWidths_B);
@@ -478,8 +477,8 @@ void TAForm1::fitStatusPanels(int w1, int w3)
         bar->activate();
     const int chrome = statusBar()->width() - (m_status1->width() + m_status2->width() + m_status3->width() +
                                                (m_gauge->isVisible() ? m_gauge->width() : 0));
-    int excess = w1 + need2 + w3 + (m_gauge->isVisible() ? m_gauge->width() : 0) + qMax(0, chrome) -
-                 statusBar()->width();
+    int excess =
+        w1 + need2 + w3 + (m_gauge->isVisible() ? m_gauge->width() : 0) + qMax(0, chrome) - statusBar()->width();
     if (excess > 0) {
         const int give = qMin(excess, qMax(0, w3 - need3));
         w3 -= give;
@@ -525,8 +524,7 @@ void TAForm1::RefreshStatusLine()
     // A longer weekday or month after midnight may need the panels re-fitted.
     if (m_status2->isVisible() && m_status2->fontMetrics().horizontalAdvance(m_status2->text()) > m_status2->width())
         LayoutStatusBar();
-    for (LimitedSplitter* s :
-         {m_catalogue->splitter(), m_requisition->typeSplitter(), m_requisition->panelSplitter()})
+    for (LimitedSplitter* s : {m_catalogue->splitter(), m_requisition->typeSplitter(), m_requisition->panelSplitter()})
         s->setHandlesEnabled(true);
 }
 

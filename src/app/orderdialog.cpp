@@ -72,8 +72,7 @@ void TAForm9::buildFields()
     // A customer that can no longer be edited cannot be scrolled either: show it whole when it is
     // of a usual length, and from its start otherwise.
     const QFontMetrics metrics = m_customer->fontMetrics();
-    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36,
-                                       metrics.horizontalAdvance(shown.customer) + 16,
+    m_customer->setMinimumWidth(qBound(metrics.averageCharWidth() * 36, metrics.horizontalAdvance(shown.customer) + 16,
                                        metrics.averageCharWidth() * 60));
     m_customer->setCursorPosition(0);
     m_date = new QLineEdit(this);
@@ -172,7 +171,7 @@ bool TAForm9::setCaptions()
 void TAForm9::okClicked()
 {
     ReqContext ctx{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
-    OrderEntry entry{m_customer->text(), m_date->text(), m_time->displayText(), m_guests->value(),
+    OrderEntry entry{m_customer->text(), m_date->text(),         m_time->displayText(), m_guests->value(),
                      m_payment->value(), m_place->currentText(), m_note->currentText()};
     switch (AcceptOrderDetails(ctx, entry)) {
     case OrderField::Customer:

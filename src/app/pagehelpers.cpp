@@ -2,7 +2,6 @@
 
 namespace pavrel {
 
-
 QTreeWidget* makeListView(const QString& name, const QStringList& columns, QWidget* parent)
 {
     auto* view = new QTreeWidget(parent);
@@ -26,6 +25,5 @@ void fillTypeList(QListWidget* list, const QList<AListTip>& tips)
     if (list->count() > 0)
         list->setCurrentRow(keep >= 0 && keep < list->count() ? keep : 0);
 }
-
 
 } // namespace pavrel

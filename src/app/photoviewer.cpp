@@ -69,8 +69,7 @@ void PictureLabel::rescale()
         setPixmap(m_source.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-TAForm6::TAForm6(const QString& name, const QString& photoPath, QSize mainWindowSize, bool serverMode,
-                 QWidget* parent)
+TAForm6::TAForm6(const QString& name, const QString& photoPath, QSize mainWindowSize, bool serverMode, QWidget* parent)
     : QDialog(parent), m_image(new PictureLabel(this))
 {
     setObjectName(QStringLiteral("TAForm6"));

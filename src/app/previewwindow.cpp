@@ -71,15 +71,15 @@ private:
     PreviewWindow& m_owner;
 };
 
-PreviewWindow::PreviewWindow(std::shared_ptr<const OfficeDocument> document, const QString& title,
-                             QtOutputPort& port, QWidget* parent)
+PreviewWindow::PreviewWindow(std::shared_ptr<const OfficeDocument> document, const QString& title, QtOutputPort& port,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window), m_document(std::move(document)), m_title(title), m_port(port)
 {
     setObjectName(QStringLiteral("PreviewWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     const Language& lang = m_port.shell().lang;
-    setWindowTitle(title.isEmpty() ? lang.UiText(previewtext::Title) : lang.UiText(previewtext::Title) +
-                                                                             QStringLiteral(" - ") + title);
+    setWindowTitle(title.isEmpty() ? lang.UiText(previewtext::Title)
+                                   : lang.UiText(previewtext::Title) + QStringLiteral(" - ") + title);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -237,10 +237,10 @@ bool PreviewWindow::saveAs(const QString& suffix, const QString& filterName)
 {
     Shell& shell = m_port.shell();
     const QString startDir = m_port.office() ? m_port.office()->documentsDir() : QString();
-    const QString proposed = (m_title.isEmpty() ? shell.lang.UiText(officetext::Document) : m_title) +
-                             QLatin1Char('.') + suffix;
-    const auto chosen = shell.ui.chooseSaveFile(shell.lang.UiText(previewtext::Save), filterName + QStringLiteral("|*.") + suffix,
-                                                startDir, proposed);
+    const QString proposed =
+        (m_title.isEmpty() ? shell.lang.UiText(officetext::Document) : m_title) + QLatin1Char('.') + suffix;
+    const auto chosen = shell.ui.chooseSaveFile(shell.lang.UiText(previewtext::Save),
+                                                filterName + QStringLiteral("|*.") + suffix, startDir, proposed);
     if (!chosen || chosen->isEmpty())
         return false;
     QString path = *chosen;

@@ -39,7 +39,7 @@ public:
 
     int currentPage() const { return m_page; } // 0-based
     int pageCount() const { return m_document->pageCount(); }
-    double zoom() const { return m_zoom; }     // 1 = the page at its size on paper
+    double zoom() const { return m_zoom; } // 1 = the page at its size on paper
     void showPage(int page);
     void setZoom(double zoom);
     void fitWidth();

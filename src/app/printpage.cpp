@@ -6,8 +6,8 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "lang/uilines.h"
-#include "output/documents/requisitionxls.h"
 #include "output/documents/officesession.h"
+#include "output/documents/requisitionxls.h"
 #include "output/documents/simplemenu.h"
 #include "output/office/office.h"
 #include "output/word/worddocument.h"
@@ -159,11 +159,11 @@ QWidget* PrintPage::buildRequisitionPanel()
     middle->setObjectName(QStringLiteral("Panel_PechatMT"));
     auto* ml = new QVBoxLayout(middle);
     ml->setContentsMargins(0, 0, 0, 0);
-    m_requisitionLinks = new LinkBar(QStringLiteral("LinkBar_MT"),
-                                     {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
-                                      ru(u"Меню-Требование"), ru(u"Продукты для Меню-Требования"),
-                                      ru(u"Продукты для Меню-Требования")},
-                                     middle);
+    m_requisitionLinks =
+        new LinkBar(QStringLiteral("LinkBar_MT"),
+                    {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
+                     ru(u"Продукты для Меню-Требования"), ru(u"Продукты для Меню-Требования")},
+                    middle);
     ml->addWidget(m_requisitionLinks, 1);
     return middle;
 }
@@ -188,8 +188,8 @@ QWidget* PrintPage::buildReportPanel()
     m_timeFrom->setText(before.time().toString(QStringLiteral("hh:mm")));
     m_dateTo->setText(FormatDateDMY(now.date()));
     m_timeTo->setText(now.time().toString(QStringLiteral("hh:mm")));
-    for (auto [name, text, date, time] :
-         {std::tuple{"LabelS", ru(u"С"), m_dateFrom, m_timeFrom}, std::tuple{"LabelPO", ru(u"по"), m_dateTo, m_timeTo}}) {
+    for (auto [name, text, date, time] : {std::tuple{"LabelS", ru(u"С"), m_dateFrom, m_timeFrom},
+                                          std::tuple{"LabelPO", ru(u"по"), m_dateTo, m_timeTo}}) {
         auto* l = new QLabel(text, range);
         l->setObjectName(QLatin1String(name));
         auto* row = new QHBoxLayout;
@@ -275,7 +275,11 @@ void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
     Office& office = *s.office;
     auto doc = std::make_shared<WordDocument>();
     doc->setTextSource(&s.lang);
-    MenuEnv env{s.data, s.lang, s.locale, s.clock.now().date(), QLocale::system().dateFormat(QLocale::ShortFormat),
+    MenuEnv env{s.data,
+                s.lang,
+                s.locale,
+                s.clock.now().date(),
+                QLocale::system().dateFormat(QLocale::ShortFormat),
                 [&office](int percent) { office.setProgress(percent); },
                 [&office, &s] {
                     if (!office.StartWord())

@@ -2,8 +2,8 @@
 // The output page of the ribbon.
 
 #include "app/shell.h"
-#include "output/documents/requisitiondoc.h"
 #include "output/documents/decoratedmenu.h"
+#include "output/documents/requisitiondoc.h"
 #include "output/reports/requisitionreport.h"
 #include "requisitions/history.h"
 #include "requisitions/reqcontext.h"

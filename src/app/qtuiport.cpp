@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -127,8 +127,8 @@ std::optional<QString> QtUiPort::inputText(const QString& caption, const QString
     box.setTextValue(initial);
     // Room for a real composition line or a quantity with its caption, not just a few letters.
     const QFontMetrics fm(box.font());
-    const int wide = qMin(messageWidthLimit(m_parent),
-                          qMax(fm.averageCharWidth() * 64, fm.horizontalAdvance(caption) + 80));
+    const int wide =
+        qMin(messageWidthLimit(m_parent), qMax(fm.averageCharWidth() * 64, fm.horizontalAdvance(caption) + 80));
     if (auto* field = box.findChild<QLineEdit*>())
         field->setMinimumWidth(wide);
     if (box.exec() != QDialog::Accepted)

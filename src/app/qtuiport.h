@@ -15,8 +15,7 @@ public:
 
     void beep(Cue cue) override;
     Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) override;
-    std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                     const QString& initial) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
     std::optional<QString> chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,

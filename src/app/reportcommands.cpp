@@ -46,8 +46,8 @@ HistoryReportInput historyInput(Shell& shell, double from, double to, bool showA
 {
     if (shell.ensureHistory)
         shell.ensureHistory();
-    return {shell.data.MtyList, from, to, showAll, shell.data.cfg, shell.lang, shell.locale,
-            reportFontName(shell.data.cfg)};
+    return {shell.data.MtyList, from,       to,           showAll,
+            shell.data.cfg,     shell.lang, shell.locale, reportFontName(shell.data.cfg)};
 }
 
 } // namespace
@@ -60,9 +60,8 @@ void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
 
 void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
-    outputReport(shell,
-                 makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
-                                  builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
+    outputReport(shell, makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
+                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
 }
 
 ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields)
@@ -79,9 +78,9 @@ void ProductionReportCommand(Shell& shell, const ProductionDocument& doc)
 {
     if (!doc.produced() || !shell.reports)
         return;
-    outputReport(shell, makeProductionReport({doc, shell.data.cfg, shell.lang, shell.locale,
-                                              reportFontName(shell.data.cfg)},
-                                             shell.reports->of(BuiltinReport::SpisProd)));
+    outputReport(shell,
+                 makeProductionReport({doc, shell.data.cfg, shell.lang, shell.locale, reportFontName(shell.data.cfg)},
+                                      shell.reports->of(BuiltinReport::SpisProd)));
 }
 
 void ProductionSheetCommand(Shell& shell, const ProductionDocument& doc)

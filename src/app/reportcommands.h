@@ -3,8 +3,8 @@
 // make it and hands the result to the output.
 
 #include "app/shell.h"
-#include "output/reports/reportrun.h"
 #include "output/reports/productionreport.h"
+#include "output/reports/reportrun.h"
 #include "output/reports/requisitionreport.h"
 
 namespace pavrel {

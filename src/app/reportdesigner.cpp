@@ -38,20 +38,14 @@ using namespace report;
 
 namespace {
 
-constexpr double kGutter = 24;   // grey room left and above the page
-constexpr double kStrip = 18;    // the caption strip above each band
-constexpr double kHandle = 4;    // half the side of a selection handle
-constexpr double kGrab = 4;      // how near a line or a band's edge the mouse must be
+constexpr double kGutter = 24; // grey room left and above the page
+constexpr double kStrip = 18;  // the caption strip above each band
+constexpr double kHandle = 4;  // half the side of a selection handle
+constexpr double kGrab = 4;    // how near a line or a band's edge the mouse must be
 constexpr int kUndoLimit = 200;
-constexpr double kMinSize = 1;   // text and picture objects keep at least this size, px
+constexpr double kMinSize = 1; // text and picture objects keep at least this size, px
 
-enum Edge
-{
-    EdgeLeft = 1,
-    EdgeTop = 2,
-    EdgeRight = 4,
-    EdgeBottom = 8
-};
+enum Edge { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8 };
 
 QFont qFontOf(const ReportFont& f)
 {
@@ -96,8 +90,7 @@ std::vector<int> bandOrder(const ReportPage& page)
     std::vector<int> order(page.bands.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return page.bands[a].top < page.bands[b].top; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return page.bands[a].top < page.bands[b].top; });
     return order;
 }
 
@@ -235,10 +228,10 @@ public:
             return {{r.topLeft(), EdgeLeft | EdgeTop}, {r.bottomRight(), EdgeRight | EdgeBottom}};
         const QRectF n = r.normalized();
         const double cx = n.center().x(), cy = n.center().y();
-        return {{n.topLeft(), EdgeLeft | EdgeTop},        {QPointF(cx, n.top()), EdgeTop},
-                {n.topRight(), EdgeRight | EdgeTop},      {QPointF(n.right(), cy), EdgeRight},
+        return {{n.topLeft(), EdgeLeft | EdgeTop},         {QPointF(cx, n.top()), EdgeTop},
+                {n.topRight(), EdgeRight | EdgeTop},       {QPointF(n.right(), cy), EdgeRight},
                 {n.bottomRight(), EdgeRight | EdgeBottom}, {QPointF(cx, n.bottom()), EdgeBottom},
-                {n.bottomLeft(), EdgeLeft | EdgeBottom},  {QPointF(n.left(), cy), EdgeLeft}};
+                {n.bottomLeft(), EdgeLeft | EdgeBottom},   {QPointF(n.left(), cy), EdgeLeft}};
     }
 
     Hit hitAt(QPointF pos) const
@@ -331,7 +324,8 @@ protected:
             p.setPen(QColor(0x10, 0x30, 0x80));
             p.setBrush(QColor(0x40, 0x80, 0xF0));
             for (const auto& h : handles(o, r))
-                p.drawRect(QRectF(h.first - QPointF(kHandle - 1, kHandle - 1), QSizeF(2 * kHandle - 2, 2 * kHandle - 2)));
+                p.drawRect(
+                    QRectF(h.first - QPointF(kHandle - 1, kHandle - 1), QSizeF(2 * kHandle - 2, 2 * kHandle - 2)));
         }
     }
 
@@ -388,15 +382,29 @@ protected:
         p.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
         int flags = 0;
         switch (o.hAlign) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Block: flags |= Qt::AlignJustify; break;
+        case HAlign::Left:
+            flags |= Qt::AlignLeft;
+            break;
+        case HAlign::Right:
+            flags |= Qt::AlignRight;
+            break;
+        case HAlign::Center:
+            flags |= Qt::AlignHCenter;
+            break;
+        case HAlign::Block:
+            flags |= Qt::AlignJustify;
+            break;
         }
         switch (o.vAlign) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        case VAlign::Top:
+            flags |= Qt::AlignTop;
+            break;
+        case VAlign::Center:
+            flags |= Qt::AlignVCenter;
+            break;
+        case VAlign::Bottom:
+            flags |= Qt::AlignBottom;
+            break;
         }
         if (o.wordWrap)
             flags |= Qt::TextWordWrap;
@@ -538,9 +546,12 @@ protected:
         const bool resize = e->modifiers() & Qt::ShiftModifier;
         if (m_d.m_state.object < 0) {
             if (resize && dy != 0)
-                m_d.edit([dy](State& s) { s.tmpl.pages[s.page].bands[s.band].height =
-                                              std::max(0.0, s.tmpl.pages[s.page].bands[s.band].height + dy); },
-                         m_d.mergeKey("band-height"));
+                m_d.edit(
+                    [dy](State& s) {
+                        s.tmpl.pages[s.page].bands[s.band].height =
+                            std::max(0.0, s.tmpl.pages[s.page].bands[s.band].height + dy);
+                    },
+                    m_d.mergeKey("band-height"));
             return;
         }
         m_d.edit(
@@ -559,13 +570,7 @@ protected:
     }
 
 private:
-    enum Drag
-    {
-        None,
-        Move,
-        Resize,
-        BandHeight
-    };
+    enum Drag { None, Move, Resize, BandHeight };
 
     ReportDesigner& m_d;
     Drag m_drag = None;
@@ -620,8 +625,7 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Designer_Status"));
     bar->addWidget(m_status);
-    connect(tool("Designer_Save", lang.UiText(designertext::Save)), &QToolButton::clicked, this,
-            [this] { save(); });
+    connect(tool("Designer_Save", lang.UiText(designertext::Save)), &QToolButton::clicked, this, [this] { save(); });
     connect(tool("Designer_Close", lang.UiText(designertext::Close)), &QToolButton::clicked, this,
             &ReportDesigner::reject);
     layout->addLayout(bar);
@@ -1056,7 +1060,7 @@ void ReportDesigner::refreshPanel()
         m_vAlign->setCurrentIndex(m_vAlign->findData(int(o->vAlign)));
         m_wordWrap->setChecked(o->wordWrap);
         m_frame->setTristate(o->frameSides != 0 && o->frameSides != FrameAll);
-        m_frame->setCheckState(o->frameSides == 0         ? Qt::Unchecked
+        m_frame->setCheckState(o->frameSides == 0          ? Qt::Unchecked
                                : o->frameSides == FrameAll ? Qt::Checked
                                                            : Qt::PartiallyChecked);
         setSpin(m_frameWidth, o->frameWidth);
@@ -1130,8 +1134,8 @@ bool ReportDesigner::save()
         const QString startDir = m_proposed.isEmpty() ? m_shell.data.ProgramDir : proposed.absolutePath();
         QString name = proposed.fileName();
         if (name.isEmpty())
-            name = (m_state.tmpl.name.isEmpty() ? QStringLiteral("report") : m_state.tmpl.name) +
-                   QStringLiteral(".fr3");
+            name =
+                (m_state.tmpl.name.isEmpty() ? QStringLiteral("report") : m_state.tmpl.name) + QStringLiteral(".fr3");
         const std::optional<QString> chosen = m_shell.ui.chooseSaveFile(
             lang.UiText(designertext::Save), QStringLiteral("FastReport|*.fr3|All files|*.*"), startDir, name);
         if (!chosen || chosen->isEmpty())

@@ -1,15 +1,15 @@
 #include "app/requisitionpage.h"
 
+#include "app/dishdialog.h"
 #include "app/findbox.h"
 #include "app/listhelpers.h"
 #include "app/orderdialog.h"
 #include "app/pagehelpers.h"
-#include "app/dishdialog.h"
 #include "app/photoviewer.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/photos.h"
 #include "app/requisitionmodels.h"
 #include "app/widgets.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/photos.h"
 #include "common/format.h"
 #include "lang/uilines.h"
 
@@ -174,7 +174,8 @@ void RequisitionPage::buildLineList()
     m_lines->setModel(m_lineModel);
     m_lines->horizontalHeader()->setSectionsClickable(true);
     m_lines->horizontalHeader()->setStretchLastSection(false);
-    limitColumns(m_lines->horizontalHeader(), {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
+    limitColumns(m_lines->horizontalHeader(),
+                 {{25, 20, 40}, {170, 150, 400}, {50, 40, 100}, {75, 40, 150}, {65, 40, 150}});
     m_lineFit = new ColumnFitter(m_lines, kNameColumn, kLineFit);
 }
 
@@ -184,9 +185,10 @@ void RequisitionPage::buildLineMenu()
     m_menu->setObjectName(QStringLiteral("PopupMenuMT2"));
     connect(menuAction(m_lines, m_menu, "Dobav_Otdel", ru(u"Добавить отдельно"), QKeySequence(Qt::Key_Insert)),
             &QAction::triggered, this, &RequisitionPage::addSeparately);
-    connect(menuAction(m_lines, m_menu, "Udal_MT2", ru(u"Удалить"), QKeySequence(Qt::Key_Delete)),
-            &QAction::triggered, this, &RequisitionPage::deleteLine);
-    QAction* vvod = menuAction(m_lines, m_menu, "Vvod_Kol_MT2", ru(u"Коррекция количества"), QKeySequence(Qt::Key_Return));
+    connect(menuAction(m_lines, m_menu, "Udal_MT2", ru(u"Удалить"), QKeySequence(Qt::Key_Delete)), &QAction::triggered,
+            this, &RequisitionPage::deleteLine);
+    QAction* vvod =
+        menuAction(m_lines, m_menu, "Vvod_Kol_MT2", ru(u"Коррекция количества"), QKeySequence(Qt::Key_Return));
     vvod->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(vvod, &QAction::triggered, this, &RequisitionPage::correctQuantity);
     connect(menuAction(m_lines, m_menu, "Skidk_MT2", ru(u"Скидка"), QKeySequence(Qt::CTRL | Qt::Key_S)),
@@ -339,8 +341,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         m_shownType = sel.typeRow;
         const int column = d.DishSortColumn;
         ShowSortArrow(m_dishes->header(), column,
-                      column <= 3 ? DishOrder(dishes, column, m_shell.lang.derived().SectionNames,
-                                              !d.cfg.ShowWholeMenu)
+                      column <= 3 ? DishOrder(dishes, column, m_shell.lang.derived().SectionNames, !d.cfg.ShowWholeMenu)
                                   : SortedAs::Neither,
                       d.SortDescending);
         m_dishFit->fit();
@@ -452,8 +453,8 @@ void RequisitionPage::findDishes(const QString& text)
         const AListBl& dish = tip.Bludi.at(hit.dish);
         if (hit.kartLine < 0 || !dish.Kart || hit.kartLine >= dish.Kart->size())
             return dish.Naim_Bl;
-        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition)
-               + QLatin1Char(' ') + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
+        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition) +
+               QLatin1Char(' ') + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
     });
     const TextSource& lang = m_shell.lang;
     m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)

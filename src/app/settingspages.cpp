@@ -3,8 +3,8 @@
 #include "app/apptexts.h"
 #include "app/flags.h"
 #include "app/listhelpers.h"
-#include "app/reportdesigner.h"
 #include "app/pagehelpers.h"
+#include "app/reportdesigner.h"
 #include "app/skins.h"
 #include "common/messages.h"
 #include "common/regularfile.h"
@@ -12,8 +12,8 @@
 #include "lang/controltexts.h"
 #include "lang/langfile.h"
 #include "lang/languages.h"
-#include "output/report/templatefile.h"
 #include "lang/uilines.h"
+#include "output/report/templatefile.h"
 #include "output/reports/reporttemplates.h"
 
 #include <QApplication>
@@ -50,9 +50,9 @@ namespace pavrel {
 namespace {
 
 // Captions of the designer buttons, used as the designer's title.
-constexpr int kMtDesignerLine = 637;        // "Дизайнер Меню-Требования"
-constexpr int kProdListDesignerLine = 638;  // "Дизайнер списка продуктов"
-constexpr int kMenuDesignerLine = 1184;     // "Дизайнер самостоятельного меню"
+constexpr int kMtDesignerLine = 637;       // "Дизайнер Меню-Требования"
+constexpr int kProdListDesignerLine = 638; // "Дизайнер списка продуктов"
+constexpr int kMenuDesignerLine = 1184;    // "Дизайнер самостоятельного меню"
 
 QString L1(const char* s)
 {
@@ -337,7 +337,14 @@ QWidget* SettingsPages::buildShapka()
     g->addWidget(spin("SpinEdit5", page), 0, 1);
     g->addWidget(label("StdLabel15", ru(u"Ширина отступа от левого края"), page), 1, 0);
     g->addWidget(spin("SpinEdit_LefOtst", page), 1, 1);
-    struct Row { const char* box; const char16_t* text; const char* button; int slot; const char* align; };
+    struct Row
+    {
+        const char* box;
+        const char16_t* text;
+        const char* button;
+        int slot;
+        const char* align;
+    };
     const Row rows[] = {
         {"CheckBox01", u"Вписывать название заведения на каждом листе", "Button01", 11, "ComboBox01"},
         {"CheckBox02", u"Вписывать УТВЕРЖДАЮ", "Button04", 13, "ComboBox02"},
@@ -362,8 +369,13 @@ QWidget* SettingsPages::buildMenu()
     auto* v = new QVBoxLayout(page);
     // The six column titles in two rows of three, each caption over its field.
     auto* heads = new QGridLayout;
-    struct Head { const char* label; const char16_t* text; const char* edit; };
-    const Head hs[] = {{"StdLabel42", u"Меню", "Edit_MenuS"},         {"StdLabel43", u"Изображение", "Edit_Izobrzh"},
+    struct Head
+    {
+        const char* label;
+        const char16_t* text;
+        const char* edit;
+    };
+    const Head hs[] = {{"StdLabel42", u"Меню", "Edit_MenuS"},          {"StdLabel43", u"Изображение", "Edit_Izobrzh"},
                        {"StdLabel47", u"Наименование", "Edit_Naimen"}, {"StdLabel44", u"Состав", "Edit_Sostav"},
                        {"StdLabel45", u"Порция", "Edit_Vihod"},        {"StdLabel46", u"Цена", "Edit_CenaSM"}};
     for (int i = 0; i < 6; ++i) {
@@ -382,10 +394,10 @@ QWidget* SettingsPages::buildMenu()
     };
     auto* g = new QGridLayout;
     int r = 0;
-    g->addLayout(across({check("CheckBox10", ru(u"Видимые граница меню"), page),
-                         label("Label3", ru(u"Вертикальное расположение текста"), page),
-                         alignCombo("ComboBox8", page, true)}),
-                 r++, 0, 1, 6);
+    g->addLayout(
+        across({check("CheckBox10", ru(u"Видимые граница меню"), page),
+                label("Label3", ru(u"Вертикальное расположение текста"), page), alignCombo("ComboBox8", page, true)}),
+        r++, 0, 1, 6);
     g->addWidget(check("CheckBox9", ru(u"Наименование колонок"), page), r, 0);
     g->addWidget(label("Label6", ru(u"Высота"), page), r, 1);
     g->addWidget(spin("SpinEdit3", page), r, 2);
@@ -393,7 +405,16 @@ QWidget* SettingsPages::buildMenu()
     g->addWidget(alignCombo("ComboBox7", page), r++, 4);
     g->addWidget(check("CheckBox4", ru(u"Высота строк блюд"), page), r, 0);
     g->addWidget(spin("SpinEdit1", page), r++, 2);
-    struct Col { const char* box; const char16_t* text; const char* lab; const char* sp; const char* btn; int slot; const char* al; };
+    struct Col
+    {
+        const char* box;
+        const char16_t* text;
+        const char* lab;
+        const char* sp;
+        const char* btn;
+        int slot;
+        const char* al;
+    };
     const Col cols[] = {
         {"CheckBox5", u"Наименование блюда", "StdLabel91", "SpinEdit91", "Button9", 3, "ComboBox3"},
         {"CheckBox6", u"Состав блюда", "StdLabel92", "SpinEdit92", "Button10", 4, "ComboBox4"},
@@ -407,10 +428,10 @@ QWidget* SettingsPages::buildMenu()
         g->addWidget(fontButton(c.btn, c.slot, page), r, 3);
         g->addWidget(alignCombo(c.al, page), r++, 4);
         if (c.slot == 3)
-            g->addLayout(across({check("CheckBox11", ru(u"Состав блюда объединить с наименованием"), page),
-                                 check("CheckBoxV11", ru(u"в скобках"), page),
-                                 check("CheckBoxV12", ru(u"с переносом"), page)}),
-                         r++, 0, 1, 6);
+            g->addLayout(
+                across({check("CheckBox11", ru(u"Состав блюда объединить с наименованием"), page),
+                        check("CheckBoxV11", ru(u"в скобках"), page), check("CheckBoxV12", ru(u"с переносом"), page)}),
+                r++, 0, 1, 6);
     }
     auto* cur = reg(new QComboBox(page), L1("ComboBox12"));
     cur->setEditable(true);
@@ -560,9 +581,9 @@ QWidget* SettingsPages::buildOsn()
 
     auto* box = reg(new QGroupBox(ru(u"Округление цены"), page), L1("GroupBox_Okrug"));
     auto* bl = new QVBoxLayout(box);
-    const char16_t* rounding[6] = {u"до единичной копейки ( Х,01 )", u"до десятой копейки ( Х,10 )",
-                                   u"до рубля ( 1 )",                u"до десяти рублей ( 10 )",
-                                   u"до сотни рублей ( 100 )",      u"до тысячи рублей ( 1000 )"};
+    const char16_t* rounding[6] = {
+        u"до единичной копейки ( Х,01 )", u"до десятой копейки ( Х,10 )", u"до рубля ( 1 )",
+        u"до десяти рублей ( 10 )",       u"до сотни рублей ( 100 )",     u"до тысячи рублей ( 1000 )"};
     auto* rg = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "RadioBoxO" + QByteArray::number(i + 1);
@@ -582,8 +603,7 @@ QWidget* SettingsPages::buildOsn()
     connect(button("Button_lang", ru(u"Фаил"), page), &QPushButton::clicked, this, [this] { chooseLanguage(); });
     g->addWidget(control(L1("Button_lang")), r++, 2);
 
-    g->addWidget(label("Label_NormRascht", ru(u"Нормы продуктов указывались для блюд в количестве"), page), r, 0,
-                 1, 2);
+    g->addWidget(label("Label_NormRascht", ru(u"Нормы продуктов указывались для блюд в количестве"), page), r, 0, 1, 2);
     auto* one = radio("CheckRadio_NormRascht1", QStringLiteral("1"), page);
     auto* hundred = radio("CheckRadio_NormRascht100", QStringLiteral("100"), page);
     group(this, {one, hundred});
@@ -618,11 +638,12 @@ QWidget* SettingsPages::buildVid()
     g->addWidget(colourButton("ColorButton_K", ru(u" Кухня"), page), r, 0);
     g->addWidget(colourButton("ColorButton_B", ru(u" Бармен"), page), r, 1);
     g->addWidget(colourButton("ColorButton_O", ru(u" Официант"), page), r++, 2);
-    g->addWidget(check("CheckBox_IsCvMT", ru(u"Использовать фоновое цветовое отличия мероприятий"), page), r++, 0, 1, 3);
+    g->addWidget(check("CheckBox_IsCvMT", ru(u"Использовать фоновое цветовое отличия мероприятий"), page), r++, 0, 1,
+                 3);
     g->addWidget(colourButton("ColorButton_ProshMT", ru(u" Прошедшие"), page), r, 0);
     g->addWidget(colourButton("ColorButton_NeOplMT", ru(u" Не оплаченные"), page), r++, 1);
-    g->addWidget(check("CheckBox_PokPriv", ru(u"Показывать страницу приветствия при запуске программы"), page), r++,
-                 0, 1, 3);
+    g->addWidget(check("CheckBox_PokPriv", ru(u"Показывать страницу приветствия при запуске программы"), page), r++, 0,
+                 1, 3);
     g->addWidget(edit("Edit_FotoPriv", page), r, 0, 1, 2);
     connect(button("Button_FotoPriv", ru(u"Фаил"), page), &QPushButton::clicked, this,
             [this] { chooseWelcomePicture(); });
@@ -888,13 +909,14 @@ void SettingsPages::chooseWelcomePicture()
 {
     auto* field = control<QLineEdit>("Edit_FotoPriv");
     const QFileInfo current(field->text());
-    const QString startDir = !m_pictureDir.isEmpty() ? m_pictureDir
+    const QString startDir = !m_pictureDir.isEmpty()   ? m_pictureDir
                              : field->text().isEmpty() ? m_shell.data.ProgramDir
                                                        : current.absolutePath();
-    const std::optional<QString> file = m_shell.ui.chooseOpenFile(
-        ru(u"Открыть фаил изображения"),
-        ru(u"Все (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg"),
-        startDir, current.fileName());
+    const std::optional<QString> file =
+        m_shell.ui.chooseOpenFile(ru(u"Открыть фаил изображения"),
+                                  ru(u"Все (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG "
+                                     u"(*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg"),
+                                  startDir, current.fileName());
     if (!file) {
         field->clear();
         return;
@@ -933,9 +955,8 @@ void SettingsPages::chooseDbFile()
 {
     auto* field = control<QLineEdit>("Edit_FileBD");
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
-    const std::optional<QString> chosen =
-        m_shell.ui.chooseOpenFile(m_shell.lang.UiText(apptext::OpenDatabaseFile),
-                                  QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
+    const std::optional<QString> chosen = m_shell.ui.chooseOpenFile(
+        m_shell.lang.UiText(apptext::OpenDatabaseFile), QStringLiteral("FireBird|*.GDB|All files|*.*"), dir, name);
     const QString candidate = chosen ? *chosen : dir;
     if (!readable(candidate))
         return;

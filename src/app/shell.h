@@ -17,7 +17,6 @@ class Office;
 class ReportTemplates;
 class UiPort;
 
-
 struct Shell
 {
     AppData& data;

@@ -38,7 +38,8 @@ QString singleInstanceLockPath()
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return QDir(runtime).filePath(lockName());
     return QDir(QDir::tempPath())
-        .filePath(QString::fromLatin1(appconfig::kInstanceName) + QLatin1Char('-') + userTag() + QStringLiteral(".lock"));
+        .filePath(QString::fromLatin1(appconfig::kInstanceName) + QLatin1Char('-') + userTag() +
+                  QStringLiteral(".lock"));
 }
 
 std::unique_ptr<QLockFile> acquireSingleInstance(UiPort& ui, const QString& lockDir)
@@ -50,8 +51,8 @@ std::unique_ptr<QLockFile> acquireSingleInstance(UiPort& ui, const QString& lock
     if (lock->tryLock(0))
         return lock;
     const QString blanks(15, QLatin1Char(' '));
-    ui.messageBox(QString::fromLatin1(appconfig::kTitle), blanks + QStringLiteral("Программа уже запущена") + blanks + QLatin1Char('\r'),
-                  MsgButtons::Ok, 0);
+    ui.messageBox(QString::fromLatin1(appconfig::kTitle),
+                  blanks + QStringLiteral("Программа уже запущена") + blanks + QLatin1Char('\r'), MsgButtons::Ok, 0);
     return nullptr;
 }
 

@@ -183,8 +183,8 @@ int StepTypeRow(int currentRow, int rowCount, bool down)
 
 // ---- dishes -------------------------------------------------------------------------------
 
-DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow,
-                                const DishEditorInput& input, DishEditorValues& values)
+DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
+                                DishEditorValues& values)
 {
     const TextSource& t = env.texts;
     if (input.name == t.UiText(cataloguetext::NewDishName)) {
@@ -422,8 +422,9 @@ int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
         const bool descending = env.data.SortDescending;
         const QStringList& sections = env.texts.derived().SectionNames;
         if (column == 1) {
-            sortByKey(bludi, [](const AListBl& bl) { return bl.Naim_Bl.toUpper(); }, descending,
-                      [](const QString& a, const QString& b) { return compareUnits(a, b, false) < 0; });
+            sortByKey(
+                bludi, [](const AListBl& bl) { return bl.Naim_Bl.toUpper(); }, descending,
+                [](const QString& a, const QString& b) { return compareUnits(a, b, false) < 0; });
         } else {
             std::sort(bludi.begin(), bludi.end(), [&](const AListBl& a, const AListBl& b) {
                 return CompareDishes(a, b, column, descending, sections) < 0;
@@ -481,8 +482,8 @@ namespace {
 // Selects a composition line of the selected dish; false when there is none at that row.
 bool selectKartLine(AppData& data, int typeRow, int dishRow, int lineRow)
 {
-    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.CurKart &&
-           lineRow >= 0 && lineRow < data.CurKart->size();
+    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.CurKart && lineRow >= 0 &&
+           lineRow < data.CurKart->size();
 }
 
 } // namespace

@@ -90,8 +90,8 @@ struct DishEditorCheck
 };
 // The OK checks of the dish editor in their order; on success the values take the input. A price
 // field still holding DishPriceText of the stored price keeps that price to the last bit.
-DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow,
-                                const DishEditorInput& input, DishEditorValues& values);
+DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
+                                DishEditorValues& values);
 
 // The price as the dish editor shows it: the stored amount in plain digits with the user's decimal
 // separator, never rounded for display (rounding is a matter of lists and documents).

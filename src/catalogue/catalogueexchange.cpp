@@ -12,8 +12,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -28,8 +28,8 @@ constexpr int kTitleLines[ExchangeColumnCount] = {128, 44, 141, 399, 46, 142, 60
 constexpr int kFirstSectionLine = 41;
 
 // Notices shared with the type import.
-constexpr int kTextCannotRead = 1470;  // "Не удалось прочитать книгу"
-constexpr int kTextDamaged = 1471;     // "Файл повреждён или не является книгой Excel или OpenDocument."
+constexpr int kTextCannotRead = 1470; // "Не удалось прочитать книгу"
+constexpr int kTextDamaged = 1471; // "Файл повреждён или не является книгой Excel или OpenDocument."
 constexpr int kTextTooManyRows = 1472; // "В листе слишком много строк или ячеек."
 constexpr int kTextTooLong = 1473;     // "В ячейке слишком длинный текст."
 constexpr int kTextTooLarge = 1474;    // "Книга слишком велика."
@@ -425,7 +425,7 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
     // The plan's entry of each type: existing types by their index, new ones by their name.
     QHash<int, int> entryOfType;
     QHash<QString, int> entryOfNewType;
-    QList<QHash<QString, int>> rowOfName; // per entry: trimmed dish name -> its first row
+    QList<QHash<QString, int>> rowOfName;  // per entry: trimmed dish name -> its first row
     QList<QHash<QString, int>> dishOfName; // per entry: trimmed name of a dish it has -> its index
     QSet<QString> unitsSeen;
     for (const AListEdIzm& unit : data.EdIzmList)
@@ -506,8 +506,8 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
         }
         values.portion = *portion;
         const QString priceText = cellText(sheet, row, ExPrice, locale);
-        const std::optional<double> price = isBlank(priceText) ? std::optional<double>(0.0)
-                                                                : cellNumber(sheet, row, ExPrice);
+        const std::optional<double> price =
+            isBlank(priceText) ? std::optional<double>(0.0) : cellNumber(sheet, row, ExPrice);
         if (!price || *price < 0) {
             bad(ExchangeBadRow::BadValue, ExPrice, priceText.trimmed());
             continue;
@@ -571,9 +571,15 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
             }
         }
         switch (dish.kind) {
-        case ExchangeDish::Added: ++plan.added; break;
-        case ExchangeDish::Changed: ++plan.changed; break;
-        case ExchangeDish::Same: ++plan.same; break;
+        case ExchangeDish::Added:
+            ++plan.added;
+            break;
+        case ExchangeDish::Changed:
+            ++plan.changed;
+            break;
+        case ExchangeDish::Same:
+            ++plan.same;
+            break;
         }
         type.dishes.append(dish);
     }
@@ -639,7 +645,8 @@ void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
                     KartList old = *dish.Kart;
                     KartList lines;
                     for (const QString& text : v.composition) {
-                        auto it = std::find_if(old.begin(), old.end(), [&text](const AListKart& k) { return k.Prod == text; });
+                        auto it = std::find_if(old.begin(), old.end(),
+                                               [&text](const AListKart& k) { return k.Prod == text; });
                         if (it != old.end()) {
                             lines.append(*it);
                             old.erase(it);
@@ -701,8 +708,8 @@ std::optional<ExchangePlan> ChooseCatalogueImport(CatalogueEnv env, const UserLo
 {
     if (env.data.cfg.isServerMode())
         return std::nullopt;
-    const std::optional<QString> chosen = env.ui.chooseOpenFile(
-        env.texts.UiText(exchangelines::ImportCommand), ExchangeImportFilter(), env.data.ProgramDir, QString());
+    const std::optional<QString> chosen = env.ui.chooseOpenFile(env.texts.UiText(exchangelines::ImportCommand),
+                                                                ExchangeImportFilter(), env.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     const WorkbookReadResult read = ReadExchangeSheet(*chosen, limits);

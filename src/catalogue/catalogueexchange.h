@@ -17,21 +17,21 @@
 namespace pavrel {
 
 namespace exchangelines {
-inline constexpr int ExportCommand = 1425;  // "Экспортировать каталог в Excel или CSV"
-inline constexpr int ImportCommand = 1426;  // "Импортировать каталог из Excel, OpenDocument или CSV"
-inline constexpr int ImportTitle = 1427;    // "Импорт каталога"
-inline constexpr int ChangeColumn = 1428;   // "Изменение"
-inline constexpr int Added = 1429;          // "Добавится"
-inline constexpr int Changed = 1430;        // "Изменится"
-inline constexpr int Same = 1431;           // "Без изменений"
-inline constexpr int NewUnits = 1432;       // "Новые единицы измерения:"
-inline constexpr int RowSkipped = 1433;     // "Строка %1 пропущена: %2"
-inline constexpr int NoValue = 1434;        // "%1: нет значения"
-inline constexpr int BadValue = 1435;       // "%1: неверное значение «%2»"
-inline constexpr int RepeatsRow = 1436;     // "повторяет строку %1"
-inline constexpr int Summary = 1437;        // "Добавится: %1, изменится: %2, без изменений: %3, пропущено строк: %4"
-inline constexpr int NewType = 86;          // "Новый тип блюд"
-inline constexpr int NameColumn = 44;       // "Наименование"
+inline constexpr int ExportCommand = 1425; // "Экспортировать каталог в Excel или CSV"
+inline constexpr int ImportCommand = 1426; // "Импортировать каталог из Excel, OpenDocument или CSV"
+inline constexpr int ImportTitle = 1427;  // "Импорт каталога"
+inline constexpr int ChangeColumn = 1428; // "Изменение"
+inline constexpr int Added = 1429;        // "Добавится"
+inline constexpr int Changed = 1430;      // "Изменится"
+inline constexpr int Same = 1431;         // "Без изменений"
+inline constexpr int NewUnits = 1432;     // "Новые единицы измерения:"
+inline constexpr int RowSkipped = 1433;   // "Строка %1 пропущена: %2"
+inline constexpr int NoValue = 1434;      // "%1: нет значения"
+inline constexpr int BadValue = 1435;     // "%1: неверное значение «%2»"
+inline constexpr int RepeatsRow = 1436;   // "повторяет строку %1"
+inline constexpr int Summary = 1437; // "Добавится: %1, изменится: %2, без изменений: %3, пропущено строк: %4"
+inline constexpr int NewType = 86;    // "Новый тип блюд"
+inline constexpr int NameColumn = 44; // "Наименование"
 } // namespace exchangelines
 
 enum ExchangeColumn {
@@ -84,8 +84,7 @@ QByteArray CsvBytes(const QList<QStringList>& rows);
 // The catalogue as CSV: the title row, then the rows of CatalogueRows.
 QByteArray CatalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale);
 // Writes the catalogue as CSV through a temporary file; an empty text on success, else why not.
-QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts,
-                          const UserLocale& locale);
+QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale);
 
 // Reads CSV text into a sheet of text cells, keeping columns 1..columns. The separator is ';',
 // or ',' when the first record holds no ';' but a ','. A byte-order mark is skipped. Limits as
@@ -101,9 +100,9 @@ struct ExchangeBadRow
     enum Reason { NoValue, BadValue, Repeats };
     int row = 0;
     Reason reason = NoValue;
-    int column = -1;    // ExchangeColumn of the value at fault
-    QString value;      // BadValue: the text as it stands
-    int firstRow = 0;   // Repeats: the row it repeats
+    int column = -1;  // ExchangeColumn of the value at fault
+    QString value;    // BadValue: the text as it stands
+    int firstRow = 0; // Repeats: the row it repeats
 };
 
 struct ExchangeChange

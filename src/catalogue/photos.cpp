@@ -210,8 +210,7 @@ bool ChooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& l
     if (!chosen || chosen->isEmpty())
         return false;
     lastPicture = *chosen;
-    const StoredPhoto stored =
-        StorePhoto(env.data, *chosen, PhotoBaseName(toDateTimeReal(clock.now()), locale));
+    const StoredPhoto stored = StorePhoto(env.data, *chosen, PhotoBaseName(toDateTimeReal(clock.now()), locale));
     if (!stored.error.isEmpty()) {
         ShowNotice(env.ui, env.texts, stored.error, true);
         return false;

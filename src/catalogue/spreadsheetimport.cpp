@@ -13,13 +13,13 @@ namespace pavrel {
 namespace {
 
 // Language lines of the import's notices.
-constexpr int kTextCannotRead = 1470;    // "Не удалось прочитать книгу"
-constexpr int kTextDamaged = 1471;       // "Файл повреждён или не является книгой Excel или OpenDocument."
-constexpr int kTextTooManyRows = 1472;   // "В листе слишком много строк или ячеек."
-constexpr int kTextTooLong = 1473;       // "В ячейке слишком длинный текст."
-constexpr int kTextTooLarge = 1474;      // "Книга слишком велика."
+constexpr int kTextCannotRead = 1470; // "Не удалось прочитать книгу"
+constexpr int kTextDamaged = 1471; // "Файл повреждён или не является книгой Excel или OpenDocument."
+constexpr int kTextTooManyRows = 1472; // "В листе слишком много строк или ячеек."
+constexpr int kTextTooLong = 1473;     // "В ячейке слишком длинный текст."
+constexpr int kTextTooLarge = 1474;    // "Книга слишком велика."
 constexpr int kTextBlankFirstName = 1475; // "Ячейка A1 листа пуста: блюда типа не изменены."
-constexpr int kTextEncrypted = 1476;      // "Книга защищена паролем."
+constexpr int kTextEncrypted = 1476; // "Книга защищена паролем."
 
 double numberOr1(const QString& text, const UserLocale& locale)
 {
@@ -77,8 +77,8 @@ int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int di
 {
     if (env.data.cfg.isServerMode())
         return -1;
-    const std::optional<QString> chosen = env.ui.chooseOpenFile(
-        env.texts.UiText(cataloguetext::OpenWorkbook), ImportDialogFilter(), env.data.ProgramDir, QString());
+    const std::optional<QString> chosen = env.ui.chooseOpenFile(env.texts.UiText(cataloguetext::OpenWorkbook),
+                                                                ImportDialogFilter(), env.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return -1;
     // An empty type is the usual target of an import: a type is enough, a dish need not be selected.

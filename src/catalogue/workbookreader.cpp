@@ -115,9 +115,8 @@ public:
         if (found == m_names.constEnd() || !m_zip.setCurrentFile(found.value()))
             return fail(WorkbookError::Damaged, QStringLiteral("missing part ") + name);
         QuaZipFileInfo64 info;
-        if (m_zip.getCurrentFileInfo(&info) &&
-            (qint64(info.uncompressedSize) > m_limits.maxPartBytes ||
-             m_unpacked + qint64(info.uncompressedSize) > m_limits.maxUnpackedBytes))
+        if (m_zip.getCurrentFileInfo(&info) && (qint64(info.uncompressedSize) > m_limits.maxPartBytes ||
+                                                m_unpacked + qint64(info.uncompressedSize) > m_limits.maxUnpackedBytes))
             return fail(WorkbookError::TooLarge, QStringLiteral("part too large ") + name);
         QuaZipFile file(&m_zip);
         if (!file.open(QIODevice::ReadOnly))
@@ -245,8 +244,8 @@ struct Relationship
 
 Failure readRelationships(ZipParts& zip, const QString& part, QHash<QString, Relationship>& out)
 {
-    const QString relsPart = folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) +
-                             QStringLiteral(".rels");
+    const QString relsPart =
+        folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
     if (!zip.has(relsPart))
         return {};
     QByteArray data;
@@ -416,8 +415,8 @@ std::optional<double> parseIsoDateTime(const QString& text)
     return serialOf(d, time);
 }
 
-Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& strings,
-                      const QList<bool>& dateStyles, bool date1904, SheetBuilder& builder)
+Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& strings, const QList<bool>& dateStyles,
+                      bool date1904, SheetBuilder& builder)
 {
     QByteArray data;
     if (Failure f = zip.read(part, data))
@@ -583,7 +582,8 @@ Failure readXlsx(ZipParts& zip, SheetBuilder& builder)
         return fail(WorkbookError::Damaged, QStringLiteral("no worksheet"));
 
     QList<QString> strings;
-    if (const Relationship* r = relationshipOfType(rels, QLatin1StringView("/sharedStrings")); r && zip.has(r->target)) {
+    if (const Relationship* r = relationshipOfType(rels, QLatin1StringView("/sharedStrings"));
+        r && zip.has(r->target)) {
         if (Failure f = readSharedStrings(zip, r->target, builder.limits(), strings))
             return f;
     }
@@ -692,8 +692,8 @@ std::optional<double> parseOdsDuration(const QString& text)
     const QRegularExpressionMatch m = re.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    const double days = m.captured(2).toDouble() + m.captured(3).toDouble() / 24.0 +
-                        m.captured(4).toDouble() / 1440.0 + m.captured(5).toDouble() / 86400.0;
+    const double days = m.captured(2).toDouble() + m.captured(3).toDouble() / 24.0 + m.captured(4).toDouble() / 1440.0 +
+                        m.captured(5).toDouble() / 86400.0;
     return m.captured(1).isEmpty() ? days : -days;
 }
 
@@ -740,7 +740,7 @@ Failure readOdsCell(Xml& xml, bool keep, WorkbookCell& cell, const WorkbookLimit
     if (type == QLatin1String("boolean")) {
         cell.kind = WorkbookCell::Kind::Text;
         cell.text = attribute(a, QLatin1StringView("boolean-value")) == QLatin1String("true") ? QStringLiteral("True")
-                                                                                            : QStringLiteral("False");
+                                                                                              : QStringLiteral("False");
         return {};
     }
     const QString stringValue = attribute(a, QLatin1StringView("string-value"));
@@ -770,7 +770,8 @@ Failure readOdsRow(Xml& xml, qint64& row, SheetBuilder& builder)
     QList<OdsRowCell> cells;
     qint64 column = 1;
     while (xml.nextChild()) {
-        if (!xml.isElement(QLatin1StringView("table-cell")) && !xml.isElement(QLatin1StringView("covered-table-cell"))) {
+        if (!xml.isElement(QLatin1StringView("table-cell")) &&
+            !xml.isElement(QLatin1StringView("covered-table-cell"))) {
             xml.skipCurrentElement();
             continue;
         }

@@ -124,7 +124,8 @@ public:
             entry.child = u32(e + 0x4C);
             entry.start = u32(e + 0x74);
             // Version 3 files may leave garbage in the high half of the size.
-            entry.size = m_version == 3 ? qint64(u32(e + 0x78)) : qint64(qFromLittleEndian<quint64>(e + 0x78) & 0x7FFFFFFFFFFFFFFF);
+            entry.size = m_version == 3 ? qint64(u32(e + 0x78))
+                                        : qint64(qFromLittleEndian<quint64>(e + 0x78) & 0x7FFFFFFFFFFFFFFF);
             m_entries.append(entry);
         }
         if (m_entries.at(0).type != 5)
@@ -547,9 +548,8 @@ public:
     {
         if (Failure f = readGlobals())
             return f;
-        int chosen = m_activeTab >= 0 && m_activeTab < m_sheets.size() && m_sheets.at(m_activeTab).type == 0
-                         ? m_activeTab
-                         : -1;
+        int chosen =
+            m_activeTab >= 0 && m_activeTab < m_sheets.size() && m_sheets.at(m_activeTab).type == 0 ? m_activeTab : -1;
         for (int i = 0; chosen < 0 && i < m_sheets.size(); ++i) {
             if (m_sheets.at(i).type == 0)
                 chosen = i;
@@ -818,8 +818,8 @@ private:
             case kBoolErr:
                 if (r.size < 8)
                     return damaged(QStringLiteral("bad BOOLERR record"));
-                f = putText(row, column, p[7] ? errorText(quint8(p[6]))
-                                              : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
+                f = putText(row, column,
+                            p[7] ? errorText(quint8(p[6])) : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
                 break;
             case kFormula: {
                 if (r.size < 20)

@@ -33,8 +33,7 @@ Decimal toDecimal(double value)
     }
     char buf[64];
     // to_chars ignores the C locale, which Qt sets from the environment at start.
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kSignificantDigits - 1);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kSignificantDigits - 1);
     const std::string text(buf, res.ptr); // [-]d.ddddddddddddddde[+-]xx
     std::size_t pos = 0;
     if (text[pos] == '-') {
@@ -43,7 +42,8 @@ Decimal toDecimal(double value)
     }
     const std::size_t ePos = text.find('e');
     for (std::size_t i = pos; i < ePos; ++i)
-        if (text[i] != '.') d.digits.push_back(text[i]);
+        if (text[i] != '.')
+            d.digits.push_back(text[i]);
     while (d.digits.size() > 1 && d.digits.back() == '0')
         d.digits.pop_back();
     d.exponent = std::stoi(text.substr(ePos + 1));
@@ -63,11 +63,13 @@ long double halfUp(long double x)
 // finite or the units reach 10^17.
 std::optional<qint64> roundedUnits(double x, int places)
 {
-    if (!std::isfinite(x)) return std::nullopt;
+    if (!std::isfinite(x))
+        return std::nullopt;
     const Decimal d = toDecimal(x);
     // Digits before the point of x * 10^(places + 1).
     const int intDigits = d.exponent + places + 2;
-    if (intDigits > 18) return std::nullopt;
+    if (intDigits > 18)
+        return std::nullopt;
     qint64 scaled = 0;
     for (int i = 0; i < intDigits; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
@@ -101,17 +103,21 @@ QString yearText(int year)
 
 QString floatText(double value, QChar separator)
 {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     const Decimal d = toDecimal(value);
     const QString digits = QString::fromLatin1(d.digits.data(), static_cast<qsizetype>(d.digits.size()));
     const qsizetype n = digits.size();
     const int e = d.exponent;
     QString out;
-    if (d.negative) out += QLatin1Char('-');
+    if (d.negative)
+        out += QLatin1Char('-');
     if (e >= kSignificantDigits || e < -4) {
         out += digits.at(0);
-        if (n > 1) out += separator + digits.mid(1);
+        if (n > 1)
+            out += separator + digits.mid(1);
         out += QLatin1Char('E') + QString::number(e);
     } else if (e >= 0) {
         const qsizetype intLen = e + 1;
@@ -132,10 +138,12 @@ std::optional<qint64> roundMoney(double x, int roundMode)
 {
     if (roundMode == 1 || roundMode == 2) {
         const auto units = roundedUnits(x, roundMode == 1 ? 2 : 1);
-        if (!units || *units >= kMaxUnits || *units <= -kMaxUnits) return std::nullopt;
+        if (!units || *units >= kMaxUnits || *units <= -kMaxUnits)
+            return std::nullopt;
         return units;
     }
-    if (roundMode < 3 || roundMode > 6) return std::nullopt;
+    if (roundMode < 3 || roundMode > 6)
+        return std::nullopt;
     // Steps of 1, 10, 100 or 1000; the count of steps is a 32-bit integer.
     const auto steps = roundedUnits(x, 3 - roundMode);
     if (!steps || *steps < std::numeric_limits<qint32>::min() || *steps > std::numeric_limits<qint32>::max())
@@ -149,8 +157,10 @@ std::optional<qint64> roundMoney(double x, int roundMode)
 double moneyValue(qint64 units, int roundMode)
 {
     // Division by an exact power of ten gives the double nearest the decimal amount.
-    if (roundMode == 1) return static_cast<double>(units) / 100.0;
-    if (roundMode == 2) return static_cast<double>(units) / 10.0;
+    if (roundMode == 1)
+        return static_cast<double>(units) / 100.0;
+    if (roundMode == 2)
+        return static_cast<double>(units) / 10.0;
     return static_cast<double>(units);
 }
 
@@ -158,7 +168,8 @@ double moneyValue(qint64 units, int roundMode)
 
 QString FormatDateDMY(const QDate& date)
 {
-    if (!date.isValid()) return {};
+    if (!date.isValid())
+        return {};
     return QStringLiteral("%1.%2.")
                .arg(date.day(), 2, 10, QLatin1Char('0'))
                .arg(date.month(), 2, 10, QLatin1Char('0')) +
@@ -172,7 +183,8 @@ QString FormatDateDMY(double dateTimeReal)
 
 QString FormatLongDate(const QDate& date, const TextSource& texts)
 {
-    if (!date.isValid()) return {};
+    if (!date.isValid())
+        return {};
     const QChar blank = QLatin1Char(' ');
     return QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) + blank +
            yearText(date.year()) + blank + texts.UiText(commontext::YearWord);
@@ -199,7 +211,8 @@ std::optional<double> TryParseLocaleFloat(const QString& text, const UserLocale&
     };
 
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
-        if (t.at(i) == QLatin1Char('-')) ascii.push_back('-');
+        if (t.at(i) == QLatin1Char('-'))
+            ascii.push_back('-');
         ++i;
     }
     int mantissaDigits = 0;
@@ -210,7 +223,8 @@ std::optional<double> TryParseLocaleFloat(const QString& text, const UserLocale&
         for (++i; isDigit(i); ++i, ++mantissaDigits)
             ascii.push_back(static_cast<char>(t.at(i).unicode()));
     }
-    if (mantissaDigits == 0) return std::nullopt;
+    if (mantissaDigits == 0)
+        return std::nullopt;
     if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
         ascii.push_back('e');
         ++i;
@@ -218,16 +232,19 @@ std::optional<double> TryParseLocaleFloat(const QString& text, const UserLocale&
             ascii.push_back(static_cast<char>(t.at(i).unicode()));
             ++i;
         }
-        if (!isDigit(i)) return std::nullopt;
+        if (!isDigit(i))
+            return std::nullopt;
         for (; isDigit(i); ++i)
             ascii.push_back(static_cast<char>(t.at(i).unicode()));
     }
-    if (i != t.size()) return std::nullopt;
+    if (i != t.size())
+        return std::nullopt;
 
     double value = 0;
     const char* end = ascii.data() + ascii.size();
     const auto res = std::from_chars(ascii.data(), end, value);
-    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (res.ec != std::errc() || res.ptr != end || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -241,7 +258,8 @@ QString FloatToDotText(double value, const UserLocale&)
 QString CommaToDot(QString text)
 {
     const qsizetype at = text.indexOf(QLatin1Char(','));
-    if (at >= 0) text[at] = QLatin1Char('.');
+    if (at >= 0)
+        text[at] = QLatin1Char('.');
     return text;
 }
 
@@ -253,7 +271,8 @@ double ParseAmount(const QString& text, const UserLocale& locale)
 
 std::optional<qint32> TryRoundHalfUpInt(long double x)
 {
-    if (std::isnan(x)) return std::nullopt;
+    if (std::isnan(x))
+        return std::nullopt;
     const long double r = halfUp(x);
     if (r < static_cast<long double>(std::numeric_limits<qint32>::min()) ||
         r > static_cast<long double>(std::numeric_limits<qint32>::max()))
@@ -263,16 +282,20 @@ std::optional<qint32> TryRoundHalfUpInt(long double x)
 
 qint32 RoundHalfUpInt(long double x)
 {
-    if (std::isnan(x)) return 0;
-    if (const auto r = TryRoundHalfUpInt(x)) return *r;
+    if (std::isnan(x))
+        return 0;
+    if (const auto r = TryRoundHalfUpInt(x))
+        return *r;
     return x < 0 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
 }
 
 QString FormatMoney(double x, int roundMode, const UserLocale& locale)
 {
     const auto units = roundMoney(x, roundMode);
-    if (!units) return QStringLiteral("0");
-    if (roundMode >= 3) return QString::number(*units);
+    if (!units)
+        return QStringLiteral("0");
+    if (roundMode >= 3)
+        return QString::number(*units);
 
     QString text = FloatToLocaleText(moneyValue(*units, roundMode), locale);
     if (roundMode == 1) {
@@ -299,13 +322,15 @@ double RoundMoney(double x, int roundMode, const UserLocale&)
 QString FormatQty(double x, const UserLocale& locale)
 {
     const auto q = roundedUnits(x, 3);
-    if (!q || *q >= kMaxUnits || *q <= -kMaxUnits) return QStringLiteral("0");
+    if (!q || *q >= kMaxUnits || *q <= -kMaxUnits)
+        return QStringLiteral("0");
     return FloatToLocaleText(static_cast<double>(*q) / 1000.0, locale);
 }
 
 QString WithBackslash(const QString& text)
 {
-    if (text.isEmpty() || text.endsWith(QLatin1Char('\\'))) return text;
+    if (text.isEmpty() || text.endsWith(QLatin1Char('\\')))
+        return text;
     return text + QLatin1Char('\\');
 }
 
@@ -321,8 +346,8 @@ QString CapitalizeFirst(const QString& text)
     QString out = trimBlanksAndControls(text);
     for (qsizetype i = 0; i < out.size(); ++i) {
         const QChar c = out.at(i);
-        if (c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-            c == QLatin1Char('-') || c == QChar(0x2013) || c == QChar(0x2014))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('-') ||
+            c == QChar(0x2013) || c == QChar(0x2014))
             continue;
         // One-to-one case mapping keeps the length (no "ß" -> "SS"); a surrogate pair is one letter.
         if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {

@@ -18,8 +18,7 @@ QString padded(const QString& text)
     return blanks + text + blanks;
 }
 
-Answer showBox(UiPort& ui, const TextSource& texts, const QString& text, bool warning, MsgButtons buttons,
-               int picture)
+Answer showBox(UiPort& ui, const TextSource& texts, const QString& text, bool warning, MsgButtons buttons, int picture)
 {
     ui.beep(warning ? Cue::Warning : Cue::Information);
     return ui.messageBox(texts.UiText(commontext::NoticeCaption), padded(text), buttons, picture);
@@ -46,7 +45,8 @@ Answer AskYesNoCancel(UiPort& ui, const TextSource& texts, const QString& text, 
 
 void PlayBeep(UiPort& ui, bool soundsOn)
 {
-    if (soundsOn) ui.beep(Cue::Information);
+    if (soundsOn)
+        ui.beep(Cue::Information);
 }
 
 QString StatusTodayText(const TextSource& texts, const UserLocale& locale, const QDateTime& now)
@@ -55,8 +55,8 @@ QString StatusTodayText(const TextSource& texts, const UserLocale& locale, const
     const QString gap(2, QLatin1Char(' '));
     // Qt's dayOfWeek counts Monday as 1, as the weekday names do.
     return QLatin1Char(' ') + texts.UiText(commontext::Today) + gap +
-           texts.derived().WeekdayNames.value(today.dayOfWeek() - 1) + gap + FormatLongDate(today, texts) +
-           gap + now.time().toString(locale.timeFormat);
+           texts.derived().WeekdayNames.value(today.dayOfWeek() - 1) + gap + FormatLongDate(today, texts) + gap +
+           now.time().toString(locale.timeFormat);
 }
 
 } // namespace pavrel

@@ -28,8 +28,8 @@ QString DerivedTexts::counter(int kind, int position, int count) const
     const QString pos = QString::number(position);
     const QString total = QString::number(count);
     const bool totalFirst = CountTotalFirst.value(kind, false);
-    return CountPrefix.value(kind) + (totalFirst ? total : pos) + CountMiddle.value(kind) +
-           (totalFirst ? pos : total) + CountSuffix.value(kind);
+    return CountPrefix.value(kind) + (totalFirst ? total : pos) + CountMiddle.value(kind) + (totalFirst ? pos : total) +
+           CountSuffix.value(kind);
 }
 
 } // namespace pavrel

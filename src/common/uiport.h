@@ -22,14 +22,13 @@ public:
     // Closing the box without a button answers No (YesNo) or Cancel (YesNoCancel).
     virtual Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) = 0;
     // One-line input; nullopt when cancelled.
-    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                             const QString& initial) = 0;
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
     // File to open; nullopt when cancelled.
-    virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter,
-                                                  const QString& startDir, const QString& proposedName) = 0;
+    virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
+                                                  const QString& proposedName) = 0;
     // File to write; nullopt when cancelled.
-    virtual std::optional<QString> chooseSaveFile(const QString& title, const QString& filter,
-                                                  const QString& startDir, const QString& proposedName)
+    virtual std::optional<QString> chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,
+                                                  const QString& proposedName)
     {
         Q_UNUSED(title);
         Q_UNUSED(filter);

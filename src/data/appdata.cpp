@@ -22,7 +22,7 @@ AListBl* AppData::CurBl()
 AListKart* AppData::CurKartLine()
 {
     return CurKart && CurKartLineIndex >= 0 && CurKartLineIndex < CurKart->size() ? &(*CurKart)[CurKartLineIndex]
-                                                                                   : nullptr;
+                                                                                  : nullptr;
 }
 
 void AppData::setProgramDir(const QString& dir)

@@ -30,7 +30,7 @@ public:
     // of the same save do nothing. Bytes equal to the file keep no copy.
     void beforeReplace(const QString& fileName, const QByteArray& newBytes);
 
-    bool failed() const { return m_failed; }          // a copy was due but could not be made
+    bool failed() const { return m_failed; }           // a copy was due but could not be made
     const QString& folder() const { return m_folder; } // the folder made (its path), or empty
 
 private:
@@ -51,8 +51,8 @@ struct BackupFile
 // What a backup folder holds, read with the readers of the data files.
 struct BackupInfo
 {
-    QString path;  // the folder
-    QString name;  // its name, which gives its date and time
+    QString path; // the folder
+    QString name; // its name, which gives its date and time
     QDateTime when;
     QList<BackupFile> files; // in the order of backupFileNames()
     // No main data file, or a file that does not read as the program's own: it cannot be put back.

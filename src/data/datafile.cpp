@@ -141,8 +141,8 @@ void removeSaveLeftovers(const QString& folder)
     for (const QString& name : {kMainDataFile, kCurrentFile, kHistoryFile}) {
         const QRegularExpression pattern(QLatin1Char('^') + QRegularExpression::escape(name + kSavingInfix) +
                                          QStringLiteral("[A-Za-z0-9]{%1}$").arg(kSavingRandomChars));
-        const QStringList found = dir.entryList({name + kSavingInfix + QLatin1Char('*')},
-                                                QDir::Files | QDir::Hidden | QDir::System);
+        const QStringList found =
+            dir.entryList({name + kSavingInfix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& leftover : found)
             if (pattern.match(leftover).hasMatch())
                 QFile::remove(dir.filePath(leftover));
@@ -155,7 +155,8 @@ QString keepDamagedCopy(const QString& path)
     QDateTime when = info.lastModified();
     if (!when.isValid())
         when = QDateTime::currentDateTime();
-    const QString base = info.fileName() + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        info.fileName() + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QDir dir = info.dir();
     QString name = base;
     for (int n = 1; QFileInfo::exists(dir.filePath(name)) || QFileInfo(dir.filePath(name)).isSymLink(); ++n)
@@ -173,8 +174,7 @@ WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool mes
                           const TextSource& texts, const BeforeReplace& beforeReplace)
 {
     // A block no reader would accept is not written: the previous file stays readable.
-    const bool ok =
-        block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4), beforeReplace);
+    const bool ok = block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4), beforeReplace);
     if (!ok) {
         if (messages)
             ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
@@ -194,8 +194,8 @@ void markDamagedAtStart(AppData& data, const QString& fileName)
         data.DamagedAtStart.append(fileName);
 }
 
-WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages,
-                             UiPort& ui, const TextSource& texts)
+WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages, UiPort& ui,
+                             const TextSource& texts)
 {
     const QString path = data.dataPath(fileName);
     if (data.DamagedAtStart.contains(fileName)) {

@@ -35,8 +35,8 @@ WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool mes
 // file was found damaged or unreadable at start, the old file is first kept beside it (see
 // keepDamagedCopy); if it cannot be kept, nothing is written and the write counts as failed.
 // During a save with a backup under way (AppData::CurBackup), the file it replaces is kept first.
-WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages,
-                             UiPort& ui, const TextSource& texts);
+WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages, UiPort& ui,
+                             const TextSource& texts);
 
 // Keeps a data file found damaged at start as "<name>.damaged-<yyyyMMdd>-<HHmmss>" (its last
 // change) beside it: a copy, or the file itself moved when it cannot be copied. Returns the

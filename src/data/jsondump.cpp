@@ -146,16 +146,11 @@ QJsonObject requisitionToJson(const AListMTy& mty, bool withLineDetails)
         }
         lines.append(l);
     }
-    QJsonObject o{{QStringLiteral("ID"), mty.ID},
-                  {QStringLiteral("DAT_SOZ"), mty.DAT_SOZ},
-                  {QStringLiteral("DAT_MRP"), mty.DAT_MRP},
-                  {QStringLiteral("ZAKAZCIK"), mty.ZAKAZCIK},
-                  {QStringLiteral("MESTO"), mty.MESTO},
-                  {QStringLiteral("KOL"), mty.KOL},
-                  {QStringLiteral("SKIDKA"), mty.SKIDKA},
-                  {QStringLiteral("STOIM"), mty.STOIM},
-                  {QStringLiteral("OPLATA"), mty.OPLATA},
-                  {QStringLiteral("PRIM"), mty.PRIM},
+    QJsonObject o{{QStringLiteral("ID"), mty.ID},           {QStringLiteral("DAT_SOZ"), mty.DAT_SOZ},
+                  {QStringLiteral("DAT_MRP"), mty.DAT_MRP}, {QStringLiteral("ZAKAZCIK"), mty.ZAKAZCIK},
+                  {QStringLiteral("MESTO"), mty.MESTO},     {QStringLiteral("KOL"), mty.KOL},
+                  {QStringLiteral("SKIDKA"), mty.SKIDKA},   {QStringLiteral("STOIM"), mty.STOIM},
+                  {QStringLiteral("OPLATA"), mty.OPLATA},   {QStringLiteral("PRIM"), mty.PRIM},
                   {QStringLiteral("Bluda"), lines}};
     if (withLineDetails)
         o.insert(QStringLiteral("ID_MESTO"), mty.ID_MESTO);

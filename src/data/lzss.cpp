@@ -18,7 +18,7 @@ uint32_t minMatchLen(uint32_t windowBits, uint32_t lengthBits)
     return std::max<uint32_t>(3, (windowBits + lengthBits) / 9 + 1);
 }
 
-uint64_t load64(const uint8_t *p)
+uint64_t load64(const uint8_t* p)
 {
     uint64_t v;
     std::memcpy(&v, p, sizeof v);
@@ -26,7 +26,7 @@ uint64_t load64(const uint8_t *p)
 }
 
 // Number of equal leading bytes of a and b, at most limit.
-uint32_t matchLength(const uint8_t *a, const uint8_t *b, uint32_t limit)
+uint32_t matchLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 {
     uint32_t n = 0;
     while (n + 8 <= limit) {
@@ -50,7 +50,7 @@ uint32_t matchLength(const uint8_t *a, const uint8_t *b, uint32_t limit)
 
 uint32_t HS_LZSS_Compress::Hash(uint32_t p) const
 {
-    const uint8_t *d = m_bData;
+    const uint8_t* d = m_bData;
     const uint32_t n = m_nDataSize;
     const uint32_t b0 = d[p];
     const uint32_t b1 = p + 1 < n ? d[p + 1] : 0;
@@ -61,10 +61,10 @@ uint32_t HS_LZSS_Compress::Hash(uint32_t p) const
 
 void HS_LZSS_Compress::HashAdd(uint32_t h, uint32_t p)
 {
-    Chain &c = m_HashTable[h];
+    Chain& c = m_HashTable[h];
     const uint32_t cap = m_chainCapacity;
-    uint32_t *positions = m_chainPositions.get() + size_t(h) * cap;
-    uint8_t *ages = m_chainAges.get() + size_t(h) * cap;
+    uint32_t* positions = m_chainPositions.get() + size_t(h) * cap;
+    uint8_t* ages = m_chainAges.get() + size_t(h) * cap;
     if (c.length > m_nHashChainLimit) {
         // Full chain: its oldest node takes the new position and keeps its place in the chain.
         // The ring is full, so moving the oldest to the newest end is one step of its start.
@@ -82,10 +82,10 @@ void HS_LZSS_Compress::HashAdd(uint32_t h, uint32_t p)
 
 void HS_LZSS_Compress::HashPrune(uint32_t h, uint32_t start)
 {
-    Chain &c = m_HashTable[h];
+    Chain& c = m_HashTable[h];
     const uint32_t cap = m_chainCapacity;
-    uint32_t *positions = m_chainPositions.get() + size_t(h) * cap;
-    uint8_t *ages = m_chainAges.get() + size_t(h) * cap;
+    uint32_t* positions = m_chainPositions.get() + size_t(h) * cap;
+    uint8_t* ages = m_chainAges.get() + size_t(h) * cap;
     if (c.length == 0 || positions[ages[c.oldest]] >= start)
         return;
 
@@ -119,7 +119,7 @@ void HS_LZSS_Compress::HashPrune(uint32_t h, uint32_t start)
     c.oldest = 0;
 }
 
-void HS_LZSS_Compress::FindMatch(uint32_t p, uint32_t &distance, uint32_t &length, uint32_t mustBeat)
+void HS_LZSS_Compress::FindMatch(uint32_t p, uint32_t& distance, uint32_t& length, uint32_t mustBeat)
 {
     const uint32_t start = p < m_nWindowLen ? 0 : p - m_nWindowLen;
     const uint32_t h = Hash(p);
@@ -127,11 +127,11 @@ void HS_LZSS_Compress::FindMatch(uint32_t p, uint32_t &distance, uint32_t &lengt
 
     uint32_t bestLen = std::max(m_nMinMatchLen - 1, mustBeat);
     uint32_t bestDist = 0;
-    const uint8_t *cur = m_bData + p;
+    const uint8_t* cur = m_bData + p;
     // Nothing beats the longest match or the bytes left; once reached, the walk can stop.
     const uint32_t avail = std::min(m_nMatchLen, m_nDataSize - p);
     if (avail > bestLen) {
-        const uint32_t *positions = m_chainPositions.get() + size_t(h) * m_chainCapacity;
+        const uint32_t* positions = m_chainPositions.get() + size_t(h) * m_chainCapacity;
         const uint32_t count = m_HashTable[h].length;
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t q = positions[i];
@@ -139,7 +139,7 @@ void HS_LZSS_Compress::FindMatch(uint32_t p, uint32_t &distance, uint32_t &lengt
             const uint32_t limit = std::min(avail, p - q);
             if (limit <= bestLen)
                 continue;
-            const uint8_t *old = m_bData + q;
+            const uint8_t* old = m_bData + q;
             if (old[bestLen] != cur[bestLen])
                 continue;
             const uint32_t n = matchLength(cur, old, limit);
@@ -185,14 +185,29 @@ void HS_LZSS_Compress::Flush()
     m_nCompressedLong = 0;
 }
 
-void HS_LZSS_Compress::Begin(const uint8_t *data, uint8_t *out, int level, uint32_t inputSize)
+void HS_LZSS_Compress::Begin(const uint8_t* data, uint8_t* out, int level, uint32_t inputSize)
 {
     switch (level) {
-    case 1: m_nWindowBits = 13; m_nHashChainLimit = 8; break;
-    case 2: m_nWindowBits = 13; m_nHashChainLimit = 16; break;
-    case 3: m_nWindowBits = 14; m_nHashChainLimit = 32; break;
-    case 4: m_nWindowBits = 14; m_nHashChainLimit = 128; break;
-    default: m_nWindowBits = 10; m_nHashChainLimit = 2; break;
+    case 1:
+        m_nWindowBits = 13;
+        m_nHashChainLimit = 8;
+        break;
+    case 2:
+        m_nWindowBits = 13;
+        m_nHashChainLimit = 16;
+        break;
+    case 3:
+        m_nWindowBits = 14;
+        m_nHashChainLimit = 32;
+        break;
+    case 4:
+        m_nWindowBits = 14;
+        m_nHashChainLimit = 128;
+        break;
+    default:
+        m_nWindowBits = 10;
+        m_nHashChainLimit = 2;
+        break;
     }
     m_nMatchLenBits = 4;
     m_nMinMatchLen = minMatchLen(m_nWindowBits, m_nMatchLenBits);
@@ -219,8 +234,7 @@ void HS_LZSS_Compress::WriteHeader()
     WriteBits(m_nMatchLenBits, 8);
 }
 
-int HS_LZSS_Compress::Store(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize,
-                            uint32_t inputSize)
+int HS_LZSS_Compress::Store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize)
 {
     Begin(data, out, level, inputSize);
     WriteHeader();
@@ -233,7 +247,7 @@ int HS_LZSS_Compress::Store(const uint8_t *data, uint8_t *out, int level, uint32
     return 0;
 }
 
-int HS_LZSS_Compress::Compress(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize,
+int HS_LZSS_Compress::Compress(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize,
                                uint32_t inputSize)
 {
     if (inputSize < 32)
@@ -291,8 +305,7 @@ int HS_LZSS_Compress::Compress(const uint8_t *data, uint8_t *out, int level, uin
             // A node for p appended to the chain of p + 1 can never match there (it would
             // overlap), so only the replacement of an oldest node changes that search.
             const uint32_t h = Hash(p);
-            haveNext = p + 1 < inputSize
-                       && (h != Hash(p + 1) || m_HashTable[h].length <= m_nHashChainLimit);
+            haveNext = p + 1 < inputSize && (h != Hash(p + 1) || m_HashTable[h].length <= m_nHashChainLimit);
             nextDist = dist2;
             nextLen = len2;
             HashAdd(h, p);
@@ -317,7 +330,7 @@ int HS_LZSS_Compress::Compress(const uint8_t *data, uint8_t *out, int level, uin
 
 // ---- reader ----
 
-LzssStatus HS_LZSS_Uncompress::CheckHeader(const uint8_t *compressed, uint32_t compressedLength)
+LzssStatus HS_LZSS_Uncompress::CheckHeader(const uint8_t* compressed, uint32_t compressedLength)
 {
     if (compressedLength < HeaderSize)
         return LzssStatus::ShortHeader;
@@ -326,8 +339,8 @@ LzssStatus HS_LZSS_Uncompress::CheckHeader(const uint8_t *compressed, uint32_t c
     // W 1..16 and L 1..8: each fits one ReadBits call, and L <= 8 keeps a token under 260 bytes.
     if (W < 1 || W > 16 || L < 1 || L > 8)
         return LzssStatus::BadParameters;
-    const uint64_t declared = uint64_t(compressed[4]) << 24 | uint64_t(compressed[5]) << 16
-                              | uint64_t(compressed[6]) << 8 | compressed[7];
+    const uint64_t declared =
+        uint64_t(compressed[4]) << 24 | uint64_t(compressed[5]) << 16 | uint64_t(compressed[6]) << 8 | compressed[7];
     // No token is shorter than 1 + W + L bits or yields more than 2^L - 1 + M bytes.
     const uint64_t tokenBits = uint64_t((compressedLength - HeaderSize) / 2) * 16;
     const uint64_t maxTokens = tokenBits / (1 + W + L) + 1;
@@ -335,18 +348,15 @@ LzssStatus HS_LZSS_Uncompress::CheckHeader(const uint8_t *compressed, uint32_t c
     return declared > maxOut ? LzssStatus::ImplausibleSize : LzssStatus::Ok;
 }
 
-int HS_LZSS_Uncompress::GetUncompressedSize(const uint8_t *compressed, uint32_t compressedLength,
-                                            uint32_t &size) const
+int HS_LZSS_Uncompress::GetUncompressedSize(const uint8_t* compressed, uint32_t compressedLength, uint32_t& size) const
 {
     if (compressedLength < HeaderSize)
         return int(LzssStatus::ShortHeader);
-    size = uint32_t(compressed[4]) << 24 | uint32_t(compressed[5]) << 16 | uint32_t(compressed[6]) << 8
-           | compressed[7];
+    size = uint32_t(compressed[4]) << 24 | uint32_t(compressed[5]) << 16 | uint32_t(compressed[6]) << 8 | compressed[7];
     return 0;
 }
 
-int HS_LZSS_Uncompress::Uncompress(const uint8_t *compressed, uint32_t compressedLength, uint8_t *out,
-                                   uint32_t outSize)
+int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize)
 {
     const LzssStatus header = CheckHeader(compressed, compressedLength);
     if (header != LzssStatus::Ok)
@@ -364,8 +374,8 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t *compressed, uint32_t compresse
     m_nMatchLen = (1u << m_nMatchLenBits) - 1 + m_nMinMatchLen;
 
     // Only whole 16-bit words carry bits; an odd last byte is never read.
-    const uint8_t *in = compressed + HeaderSize;
-    const uint8_t *const inEnd = in + (compressedLength - HeaderSize) / 2 * 2;
+    const uint8_t* in = compressed + HeaderSize;
+    const uint8_t* const inEnd = in + (compressedLength - HeaderSize) / 2 * 2;
     const uint32_t size = m_nDataSize;
     const int W = int(m_nWindowBits);
     const int L = int(m_nMatchLenBits);
@@ -429,8 +439,8 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t *compressed, uint32_t compresse
             status = LzssStatus::Overrun;
             break;
         }
-        uint8_t *dst = out + pos;
-        const uint8_t *src = dst - distance;
+        uint8_t* dst = out + pos;
+        const uint8_t* src = dst - distance;
         if (distance >= 8 && size - pos >= length + 7) {
             // Eight bytes at a time: each step reads only bytes written before it, as the byte
             // loop would; the few bytes past the match are written over by the next tokens.
@@ -454,7 +464,7 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t *compressed, uint32_t compresse
 
 // ---- wrappers ----
 
-std::optional<QByteArray> lzssCompress(const QByteArray &data, int level)
+std::optional<QByteArray> lzssCompress(const QByteArray& data, int level)
 {
     if (data.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         return std::nullopt;
@@ -462,15 +472,14 @@ std::optional<QByteArray> lzssCompress(const QByteArray &data, int level)
     QByteArray out(std::max<qsizetype>(size, 1), Qt::Uninitialized);
     auto codec = std::make_unique<HS_LZSS_Compress>();
     uint32_t compressedSize = 0;
-    if (codec->Compress(reinterpret_cast<const uint8_t *>(data.constData()),
-                        reinterpret_cast<uint8_t *>(out.data()), level, compressedSize, size)
-        != 0)
+    if (codec->Compress(reinterpret_cast<const uint8_t*>(data.constData()), reinterpret_cast<uint8_t*>(out.data()),
+                        level, compressedSize, size) != 0)
         return std::nullopt;
     out.truncate(compressedSize);
     return out;
 }
 
-QByteArray lzssPack(const QByteArray &data, int level)
+QByteArray lzssPack(const QByteArray& data, int level)
 {
     if (std::optional<QByteArray> packed = lzssCompress(data, level))
         return std::move(*packed);
@@ -479,13 +488,13 @@ QByteArray lzssPack(const QByteArray &data, int level)
     QByteArray out(qsizetype(HS_LZSS_Compress::StoredSizeBound(size)), Qt::Uninitialized);
     auto codec = std::make_unique<HS_LZSS_Compress>();
     uint32_t storedSize = 0;
-    codec->Store(reinterpret_cast<const uint8_t *>(data.constData()), reinterpret_cast<uint8_t *>(out.data()),
-                 level, storedSize, size);
+    codec->Store(reinterpret_cast<const uint8_t*>(data.constData()), reinterpret_cast<uint8_t*>(out.data()), level,
+                 storedSize, size);
     out.truncate(storedSize);
     return out;
 }
 
-std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status, uint32_t maxSize)
+std::optional<QByteArray> lzssUncompress(const QByteArray& stream, LzssStatus* status, uint32_t maxSize)
 {
     auto fail = [status](LzssStatus s) -> std::optional<QByteArray> {
         if (status)
@@ -495,7 +504,7 @@ std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *s
     // Longer streams cannot come from the writer; their size field could not describe them.
     if (stream.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         return fail(LzssStatus::ImplausibleSize);
-    const auto *bytes = reinterpret_cast<const uint8_t *>(stream.constData());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.constData());
     const auto length = uint32_t(stream.size());
     const LzssStatus header = HS_LZSS_Uncompress::CheckHeader(bytes, length);
     if (header != LzssStatus::Ok)
@@ -507,7 +516,7 @@ std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *s
     if (size > maxSize)
         return fail(LzssStatus::TooLarge);
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    const int result = codec.Uncompress(bytes, length, reinterpret_cast<uint8_t *>(out.data()), size);
+    const int result = codec.Uncompress(bytes, length, reinterpret_cast<uint8_t*>(out.data()), size);
     if (result != 0)
         return fail(LzssStatus(result));
     if (status)

@@ -22,12 +22,12 @@ public:
     // when the input is under 32 bytes or when, before the next token, the bytes written reach
     // inputSize - 16. The test is made per token, so a finished stream may be as long as
     // inputSize - 7 (a 130-byte input can give 116 bytes); it never needs more than inputSize.
-    int Compress(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize, uint32_t inputSize);
+    int Compress(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize);
 
     // Writes the input as literals only, in the same stream format (header of the level, end
     // pad, flush): a valid stream for any input, also one that does not compress. out must hold
     // StoredSizeBound(inputSize) bytes. Returns 0 and sets compressedSize.
-    int Store(const uint8_t *data, uint8_t *out, int level, uint32_t &compressedSize, uint32_t inputSize);
+    int Store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize);
     static uint64_t StoredSizeBound(uint32_t inputSize) { return 10 + (9 * uint64_t(inputSize) + 16) / 8 + 8; }
 
 private:
@@ -45,16 +45,16 @@ private:
     void HashPrune(uint32_t h, uint32_t start);
     // mustBeat > M - 1 asks only for a match longer than mustBeat: the answer is the same as
     // the full search when there is one, else (0, mustBeat).
-    void FindMatch(uint32_t p, uint32_t &distance, uint32_t &length, uint32_t mustBeat = 0);
+    void FindMatch(uint32_t p, uint32_t& distance, uint32_t& length, uint32_t mustBeat = 0);
     void WriteBits(uint32_t value, int n);
     void Flush();
-    void Begin(const uint8_t *data, uint8_t *out, int level, uint32_t inputSize);
+    void Begin(const uint8_t* data, uint8_t* out, int level, uint32_t inputSize);
     void WriteHeader();
 
     uint32_t m_nDataStreamPos = 0;
     uint32_t m_nCompressedStreamPos = 0;
-    const uint8_t *m_bData = nullptr;
-    uint8_t *m_bCompressedData = nullptr;
+    const uint8_t* m_bData = nullptr;
+    uint8_t* m_bCompressedData = nullptr;
     uint32_t m_nDataSize = 0;
     uint32_t m_nCompressedSize = 0;
     uint32_t m_nCompressedLong = 0;
@@ -76,13 +76,13 @@ private:
 // Why Uncompress refused a stream. Every value but Ok means "damaged".
 enum class LzssStatus : int {
     Ok = 0,
-    ShortHeader,      // fewer than the 10 header bytes
-    BadParameters,    // W or L outside what the reader accepts
-    ImplausibleSize,  // the declared size is more than the token bits could ever produce
-    Truncated,        // the bits ran out before the declared size was reached
-    BadDistance,      // a back-reference before the start of the output
-    Overrun,          // a match running past the declared size
-    TooLarge,         // the declared size is above the largest data block a reader accepts
+    ShortHeader,     // fewer than the 10 header bytes
+    BadParameters,   // W or L outside what the reader accepts
+    ImplausibleSize, // the declared size is more than the token bits could ever produce
+    Truncated,       // the bits ran out before the declared size was reached
+    BadDistance,     // a back-reference before the start of the output
+    Overrun,         // a match running past the declared size
+    TooLarge,        // the declared size is above the largest data block a reader accepts
 };
 
 // The largest unpacked data block a reader accepts. A real catalogue of 50 000 dishes unpacks
@@ -94,22 +94,22 @@ class HS_LZSS_Uncompress
 public:
     // Reads the declared uncompressed size from bytes 4..7 (the magic is not compared).
     // Returns 0, or ShortHeader when the stream is shorter than its header.
-    int GetUncompressedSize(const uint8_t *compressed, uint32_t compressedLength, uint32_t &size) const;
+    int GetUncompressedSize(const uint8_t* compressed, uint32_t compressedLength, uint32_t& size) const;
 
     // Decodes into out, which holds outSize bytes (what GetUncompressedSize returned).
     // Returns 0, or a LzssStatus value for a damaged stream; never reads or writes outside
     // the two buffers. The contents of out are unspecified after a failure.
-    int Uncompress(const uint8_t *compressed, uint32_t compressedLength, uint8_t *out, uint32_t outSize);
+    int Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize);
 
     // Whether the header's declared size is one its token bits could produce; checked before
     // the caller allocates the output, so a lying size field cannot ask for gigabytes.
-    static LzssStatus CheckHeader(const uint8_t *compressed, uint32_t compressedLength);
+    static LzssStatus CheckHeader(const uint8_t* compressed, uint32_t compressedLength);
 
 private:
     uint32_t m_nDataStreamPos = 0;
     uint32_t m_nCompressedStreamPos = 0;
-    uint8_t *m_bData = nullptr;
-    const uint8_t *m_bCompressedData = nullptr;
+    uint8_t* m_bData = nullptr;
+    const uint8_t* m_bCompressedData = nullptr;
     uint32_t m_nDataSize = 0;
     uint32_t m_nCompressedLong = 0;
     int32_t m_nCompressedBitsUsed = 0;
@@ -124,15 +124,15 @@ private:
 inline constexpr int LzssDefaultLevel = 4;
 
 // nullopt when the codec answers 1 (too short or not compressible enough): write nothing then.
-std::optional<QByteArray> lzssCompress(const QByteArray &data, int level = LzssDefaultLevel);
+std::optional<QByteArray> lzssCompress(const QByteArray& data, int level = LzssDefaultLevel);
 
 // The stream a data file holds: compressed when the codec can, otherwise the literals-only
 // stream, so that every block, however short or random, can be written and read back.
-QByteArray lzssPack(const QByteArray &data, int level = LzssDefaultLevel);
+QByteArray lzssPack(const QByteArray& data, int level = LzssDefaultLevel);
 
 // nullopt for a damaged stream or one that declares more than maxSize bytes (TooLarge, refused
 // before the output is allocated); status, when given, tells why.
-std::optional<QByteArray> lzssUncompress(const QByteArray &stream, LzssStatus *status = nullptr,
+std::optional<QByteArray> lzssUncompress(const QByteArray& stream, LzssStatus* status = nullptr,
                                          uint32_t maxSize = kMaxUnpackedSize);
 
 } // namespace pavrel

@@ -16,7 +16,8 @@ size_t qHash(const ControlRef& ref, size_t seed) noexcept
 QString CenterPad(const QString& text, int width)
 {
     const qsizetype n = (width - text.size()) / 2; // C++ division truncates toward zero
-    if (n < 0) return text;
+    if (n < 0)
+        return text;
     const QString pad(n + 1, QLatin1Char(' '));
     return pad + text + pad;
 }
@@ -51,8 +52,7 @@ public:
     }
     void ribbonHint(int button, int line, int limit)
     {
-        add(line, limit, {QStringLiteral("Ribbon1"), ControlProperty::ButtonHint, button},
-            Decoration::Padded);
+        add(line, limit, {QStringLiteral("Ribbon1"), ControlProperty::ButtonHint, button}, Decoration::Padded);
     }
     void centred(const char* control, int line, int limit, int width)
     {
@@ -60,8 +60,7 @@ public:
     }
     void suffixed(const char* control, int line, int limit, const QString& suffix)
     {
-        add(line, limit, {QLatin1String(control), ControlProperty::Caption, 0}, Decoration::Suffix, 0,
-            suffix);
+        add(line, limit, {QLatin1String(control), ControlProperty::Caption, 0}, Decoration::Suffix, 0, suffix);
     }
     void menu(int item, int line, int limit) { this->item("AppMenu1", item, line, limit); }
 
@@ -117,8 +116,8 @@ QList<ControlTextRow> buildRows()
     b.caption("CheckBox02", 604, 55);
     b.caption("CheckBox1", 605, 55);
     b.caption("CheckBox2", 606, 55);
-    b.captions({"Button01", "Button04", "Button1", "Button4", "Button3", "Button9", "Button10", "Button11",
-                "Button12", "Button08", "Button31"},
+    b.captions({"Button01", "Button04", "Button1", "Button4", "Button3", "Button9", "Button10", "Button11", "Button12",
+                "Button08", "Button31"},
                177, 20);
     // The colour beside each slot's font button: "Цвет шрифта".
     for (const char* colour : {"ColorButton_Font1", "ColorButton_Font2", "ColorButton_Font3", "ColorButton_Font4",
@@ -188,8 +187,8 @@ QList<ControlTextRow> buildRows()
     b.menu(4, 97, 20);
     b.centred("TabSheetOsn", 146, 20, 15);
     b.caption("LabelS_lang", 278, 35);
-    b.captions({"Button_lang", "Button_FotoPriv", "Button_FileBD", "Button_Fail_SpisProd",
-                "Button_Fail_Kart_OP1", "Button_Fail_MenuF"},
+    b.captions({"Button_lang", "Button_FotoPriv", "Button_FileBD", "Button_Fail_SpisProd", "Button_Fail_Kart_OP1",
+                "Button_Fail_MenuF"},
                171, 10);
     b.caption("Label61", 147, 40);
     b.caption("Label17", 148, 40);
@@ -202,8 +201,7 @@ QList<ControlTextRow> buildRows()
     b.caption("Pok_Ves_Men", 593, 60);
     b.caption("GroupBox_Okrug", 158, 30);
     int rounding = 159;
-    for (const char* radio :
-         {"RadioBoxO1", "RadioBoxO2", "RadioBoxO3", "RadioBoxO4", "RadioBoxO5", "RadioBoxO6"})
+    for (const char* radio : {"RadioBoxO1", "RadioBoxO2", "RadioBoxO3", "RadioBoxO4", "RadioBoxO5", "RadioBoxO6"})
         b.caption(radio, rounding++, 35);
 
     // Settings, appearance tab
@@ -336,7 +334,8 @@ void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink)
     QString versionCaption;
     for (const ControlTextRow& row : controlTextRows()) {
         const QString text = language.CheckedText(row.line, row.limit, ui);
-        if (language.LangError() != 0) return;
+        if (language.LangError() != 0)
+            return;
         QString shown;
         switch (row.decoration) {
         case Decoration::None:
@@ -358,8 +357,7 @@ void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink)
             shown = text + QStringLiteral(". ") + versionCaption;
             break;
         }
-        if (row.target.control == QLatin1String("ButtonLabel_Priv3") &&
-            row.target.what == ControlProperty::Caption)
+        if (row.target.control == QLatin1String("ButtonLabel_Priv3") && row.target.what == ControlProperty::Caption)
             versionCaption = shown;
         sink.setText(row.target, shown);
     }

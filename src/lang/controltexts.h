@@ -12,8 +12,7 @@ namespace pavrel {
 class Language;
 class UiPort;
 
-enum class ControlProperty
-{
+enum class ControlProperty {
     Caption,    // caption, label text, tab or page title
     Hint,       // tool tip of the control
     Item,       // caption of item `index` (menu entry, link bar item, combo box item)
@@ -31,11 +30,7 @@ struct ControlRef
 };
 size_t qHash(const ControlRef& ref, size_t seed = 0) noexcept;
 
-enum class StandardTexts
-{
-    Platform,
-    Russian
-};
+enum class StandardTexts { Platform, Russian };
 
 class ControlTextSink
 {
@@ -48,8 +43,7 @@ public:
     virtual void setReportDesignerLanguage(const QString& languageFile) = 0;
 };
 
-enum class Decoration
-{
+enum class Decoration {
     None,
     Padded,         // " " + text + " "
     LeadingSpace,   // " " + text

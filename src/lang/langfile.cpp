@@ -15,13 +15,15 @@ namespace pavrel {
 QStringList decodeLanguageText(const QByteArray& bytes)
 {
     qsizetype offset = 0;
-    if (bytes.size() >= 2 && quint8(bytes[0]) == 0xFF && quint8(bytes[1]) == 0xFE) offset = 2;
+    if (bytes.size() >= 2 && quint8(bytes[0]) == 0xFF && quint8(bytes[1]) == 0xFE)
+        offset = 2;
     const qsizetype units = (bytes.size() - offset) / 2;
     QString text;
     text.reserve(units);
     for (qsizetype i = 0; i < units; ++i) {
         const char16_t u = char16_t(quint8(bytes[offset + 2 * i]) | (quint8(bytes[offset + 2 * i + 1]) << 8));
-        if (u == 0) break;
+        if (u == 0)
+            break;
         text.append(QChar(u));
     }
     return splitLines(text);
@@ -31,7 +33,8 @@ int firstBadLanguageLine(const QStringList& lines)
 {
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
-        if (line.isEmpty() || line.size() > kMaxLanguageLineLength) return i;
+        if (line.isEmpty() || line.size() > kMaxLanguageLineLength)
+            return i;
         for (qsizetype k = 0; k < line.size(); ++k) {
             const QChar c = line.at(k);
             if (c.isHighSurrogate() && k + 1 < line.size() && line.at(k + 1).isLowSurrogate())
@@ -84,13 +87,15 @@ LanguageFileContent readLanguageFile(const QString& path)
 std::optional<int> readYazik(const QString& path)
 {
     const std::unique_ptr<QFile> f = openRegularFile(path);
-    if (!f) return std::nullopt;
+    if (!f)
+        return std::nullopt;
     const QByteArray head = f->read(4);
     quint32 v = 0;
     for (qsizetype i = 0; i < head.size(); ++i)
         v |= quint32(quint8(head[i])) << (8 * i);
     const qint32 value = qint32(v);
-    if (value < 0 || value > 15) return std::nullopt;
+    if (value < 0 || value > 15)
+        return std::nullopt;
     return value;
 }
 
@@ -101,10 +106,12 @@ std::optional<QString> chooseLanguageFile(UiPort& ui, const TextSource& texts, c
     const QFileInfo currentInfo(QDir::fromNativeSeparators(current));
     const QString startDir = hasFolder ? currentInfo.path() : ProgramDir;
     const std::optional<QString> chosen =
-        ui.chooseOpenFile(texts.UiText(lines::OpenLanguageFile),
-                          QStringLiteral("Language|*.lng|All files|*.*"), startDir, currentInfo.fileName());
-    if (!chosen || chosen->isEmpty()) return std::nullopt;
-    if (!openRegularFile(*chosen)) return std::nullopt;
+        ui.chooseOpenFile(texts.UiText(lines::OpenLanguageFile), QStringLiteral("Language|*.lng|All files|*.*"),
+                          startDir, currentInfo.fileName());
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    if (!openRegularFile(*chosen))
+        return std::nullopt;
     const QFileInfo picked(*chosen);
     if (QDir::cleanPath(picked.absolutePath()) == QDir::cleanPath(QDir(ProgramDir).absolutePath()))
         return picked.fileName();

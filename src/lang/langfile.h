@@ -16,8 +16,7 @@ inline constexpr int kMaxLanguageLineLength = 120;
 
 struct LanguageFileContent
 {
-    enum class Status
-    {
+    enum class Status {
         Ok,         // lines holds every line of the file
         Missing,    // no such file
         Unreadable, // exists but cannot be opened or read

@@ -64,7 +64,8 @@ CounterPieces splitCounterTemplate(const QString& text)
     pieces.middle = text.mid(first + 1, second - first - 1);
     pieces.suffix = text.mid(second + 1);
     // Two numbers side by side ("Nr 15") would read as one.
-    if (pieces.middle.isEmpty()) pieces.middle = QStringLiteral(" / ");
+    if (pieces.middle.isEmpty())
+        pieces.middle = QStringLiteral(" / ");
     return pieces;
 }
 
@@ -91,7 +92,9 @@ QString helpHtml(const Language& language)
     return out;
 }
 
-Language::Language() : texts_(DerivedTexts::russian()) {}
+Language::Language() : texts_(DerivedTexts::russian())
+{
+}
 
 QString Language::UiText(int index) const
 {
@@ -111,8 +114,10 @@ QString Language::CheckedText(int index, int limit, UiPort& ui)
 bool Language::loadLanguageFile(QString& LangFile, const QString& ProgramDir, UiPort& ui)
 {
     QString path = LangFile;
-    if (!path.trimmed().isEmpty() && !hasFolderPart(path)) path = QDir(ProgramDir).filePath(path);
-    if (path.isEmpty()) return false;
+    if (!path.trimmed().isEmpty() && !hasFolderPart(path))
+        path = QDir(ProgramDir).filePath(path);
+    if (path.isEmpty())
+        return false;
 
     const LanguageFileContent file = readLanguageFile(path);
     using Status = LanguageFileContent::Status;
@@ -144,20 +149,21 @@ bool Language::fillDerivedTexts(UiPort& ui)
     const auto fill = [&](QStringList& target, int firstLine, int count) {
         for (int i = 0; i < count; ++i) {
             const QString text = CheckedText(firstLine + i, 30, ui);
-            if (langError_ != 0) return false;
+            if (langError_ != 0)
+                return false;
             target[i] = text;
         }
         return true;
     };
-    if (!fill(texts_.MonthNames, 22, 12) || !fill(texts_.WeekdayNames, 34, 7) ||
-        !fill(texts_.SectionNames, 41, 3))
+    if (!fill(texts_.MonthNames, 22, 12) || !fill(texts_.WeekdayNames, 34, 7) || !fill(texts_.SectionNames, 41, 3))
         return false;
 
     const int counterLines[] = {51, 52, 53, 54, 1032};
     for (int k = 0; k < 5; ++k) {
         const int line = counterLines[k];
         const QString text = line == 1032 ? UiText(line) : CheckedText(line, 40, ui);
-        if (langError_ != 0) return false;
+        if (langError_ != 0)
+            return false;
         const CounterPieces pieces = splitCounterTemplate(text);
         texts_.CountPrefix[k] = pieces.prefix;
         texts_.CountMiddle[k] = pieces.middle;
@@ -179,7 +185,8 @@ void Language::fillOwnLines(int LangIndex, const QStringList& fileLines)
                 source = info.index;
     }
     QStringList table = builtInTable(source);
-    if (table.isEmpty()) table = builtInTable(0);
+    if (table.isEmpty())
+        table = builtInTable(0);
     const QStringList english = builtInTable(1);
     const auto usable = [](const QString& t) { return !t.trimmed().isEmpty() && t != QLatin1String("-"); };
 
@@ -211,14 +218,18 @@ void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& Pr
         return;
     }
     QStringList table = builtInTable(LangIndex);
-    if (table.isEmpty()) table = builtInTable(0);
+    if (table.isEmpty())
+        table = builtInTable(0);
     memo1_ += table;
     fillOwnLines(LangIndex, fileLines);
-    if (const auto frc = reportDesignerFile(LangIndex)) sink.setReportDesignerLanguage(*frc);
-    if (wantsRussianStandardTexts(LangIndex)) sink.setStandardTexts(StandardTexts::Russian);
+    if (const auto frc = reportDesignerFile(LangIndex))
+        sink.setReportDesignerLanguage(*frc);
+    if (wantsRussianStandardTexts(LangIndex))
+        sink.setStandardTexts(StandardTexts::Russian);
 
     langError_ = 0;
-    if (!fillDerivedTexts(ui)) return;
+    if (!fillDerivedTexts(ui))
+        return;
     ApplyControlTexts(*this, ui, sink);
 }
 

@@ -58,8 +58,7 @@ public:
     // Indexes 7 and 11-15 name no table: only the platform texts are switched (Russian), the
     // table then holds just the file's lines, and neither derived nor control texts change.
     // A language whose table is not part of this build uses the Russian table's lines.
-    void ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui,
-                       ControlTextSink& sink);
+    void ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui, ControlTextSink& sink);
 
 private:
     bool loadLanguageFile(QString& LangFile, const QString& ProgramDir, UiPort& ui);

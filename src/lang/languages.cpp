@@ -32,7 +32,8 @@ const QList<LanguageInfo>& builtInLanguages()
 const LanguageInfo* languageInfo(int langIndex)
 {
     for (const LanguageInfo& row : builtInLanguages())
-        if (row.index == langIndex) return &row;
+        if (row.index == langIndex)
+            return &row;
     return nullptr;
 }
 
@@ -41,9 +42,8 @@ QList<const LanguageInfo*> comboLanguages()
     QList<const LanguageInfo*> out;
     for (const LanguageInfo& row : builtInLanguages())
         out.append(&row);
-    std::sort(out.begin(), out.end(), [](const LanguageInfo* a, const LanguageInfo* b) {
-        return a->comboPosition < b->comboPosition;
-    });
+    std::sort(out.begin(), out.end(),
+              [](const LanguageInfo* a, const LanguageInfo* b) { return a->comboPosition < b->comboPosition; });
     return out;
 }
 
@@ -88,12 +88,15 @@ QStringList splitLines(const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
         lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
         start = i + 1;
     }
-    if (start < n) lines.append(text.mid(start));
+    if (start < n)
+        lines.append(text.mid(start));
     return lines;
 }
 
@@ -102,13 +105,15 @@ QString builtInHelpHtml(int langIndex)
     initLangResources();
     const LanguageInfo* info = languageInfo(langIndex);
     QStringList candidates;
-    if (info) candidates << QLatin1String(info->resource);
+    if (info)
+        candidates << QLatin1String(info->resource);
     // Latin script: English; Cyrillic script (and the indexes without a table): Russian.
     const bool latin = langIndex == 1 || langIndex == 6 || langIndex == 10;
     candidates << (latin ? QStringLiteral("eng") : QStringLiteral("rus")) << QStringLiteral("eng");
     for (const QString& name : candidates) {
         QFile f(QStringLiteral(":/pavrel/help/%1.html").arg(name));
-        if (f.open(QIODevice::ReadOnly)) return QString::fromUtf8(f.readAll());
+        if (f.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(f.readAll());
     }
     return QString();
 }
@@ -116,10 +121,12 @@ QString builtInHelpHtml(int langIndex)
 QStringList builtInTable(int langIndex)
 {
     const LanguageInfo* info = languageInfo(langIndex);
-    if (!info) return {};
+    if (!info)
+        return {};
     initLangResources();
     QFile f(QStringLiteral(":/pavrel/lang/%1.txt").arg(QLatin1String(info->resource)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return splitLines(QString::fromUtf8(f.readAll()));
 }
 

@@ -13,11 +13,13 @@ StandardTextsTranslator::~StandardTextsTranslator()
 bool StandardTextsTranslator::apply(StandardTexts which)
 {
     if (which == StandardTexts::Platform) {
-        if (installed_) QCoreApplication::removeTranslator(&translator_);
+        if (installed_)
+            QCoreApplication::removeTranslator(&translator_);
         installed_ = false;
         return true;
     }
-    if (installed_) return true;
+    if (installed_)
+        return true;
     if (translator_.isEmpty() &&
         !translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;

@@ -53,8 +53,7 @@ bool BuilderShowsDish(const Settings& cfg, const AListBl& dish)
 
 int BuilderTypeIndex(const AppData& data, int row)
 {
-    return indexOfShownRow(data.TipList, row,
-                           [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
+    return indexOfShownRow(data.TipList, row, [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
 }
 
 int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
@@ -96,18 +95,17 @@ bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
     qint32 qty = 1;
     if (askQuantity) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
-        const auto text = ctx.ui.inputText(
-            ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + dish.Naim_Bl,
-            ctx.texts.UiText(requisitiontext::EnterQuantity) + QLatin1Char(':'), QStringLiteral("1"));
+        const auto text =
+            ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + dish.Naim_Bl,
+                             ctx.texts.UiText(requisitiontext::EnterQuantity) + QLatin1Char(':'), QStringLiteral("1"));
         if (!text)
             return false;
         qty = ParseCount(*text, ctx.locale);
     }
     qty = std::max(qty, 1);
     QList<AListBlz>& lines = d.CurLines();
-    auto same = std::find_if(lines.begin(), lines.end(), [&](const AListBlz& l) {
-        return l.Naim_Bl == dish.Naim_Bl && l.Cena == dish.Cena;
-    });
+    auto same = std::find_if(lines.begin(), lines.end(),
+                             [&](const AListBlz& l) { return l.Naim_Bl == dish.Naim_Bl && l.Cena == dish.Cena; });
     if (same != lines.end()) {
         // A quantity never wraps into negative numbers.
         same->Kol = qint32(std::min<qint64>(qint64(same->Kol) + qty, std::numeric_limits<qint32>::max()));
@@ -166,11 +164,10 @@ bool DeleteSelectedLine(ReqContext& ctx, int viewRow)
     AppData& d = ctx.data;
     if (viewRow < 0 || viewRow >= d.CurLines().size())
         return false;
-    if (d.cfg.ShowWarnings &&
-        !AskYesNo(ctx.ui, ctx.texts,
-                  ctx.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
-                      d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
-                  true))
+    if (d.cfg.ShowWarnings && !AskYesNo(ctx.ui, ctx.texts,
+                                        ctx.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
+                                            d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
+                                        true))
         return false;
     d.CurLines().removeAt(viewRow);
     markChanged(ctx);
@@ -181,9 +178,8 @@ bool EnterDiscount(ReqContext& ctx)
 {
     AppData& d = ctx.data;
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
-    const auto text =
-        ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '),
-                         ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.CurSkidka));
+    const auto text = ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '),
+                                       ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.CurSkidka));
     if (!text)
         return false;
     const qint32 v = ParseCount(*text, ctx.locale);
@@ -302,8 +298,8 @@ QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts
     case LineRowKind::Empty:
         break;
     case LineRowKind::Discount:
-        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') +
-                   FloatToLocaleText(row.Porciy, locale) + QLatin1Char('%');
+        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') + FloatToLocaleText(row.Porciy, locale) +
+                   QLatin1Char('%');
         cells[4] = moneyText(row.Cena, roundMode, locale);
         break;
     case LineRowKind::Total:
@@ -327,8 +323,9 @@ int SortLines(ReqContext& ctx, int column, int selectedLine)
     const UserLocale& loc = ctx.locale;
     switch (column) {
     case 1:
-        sortByKey(lines, [](const AListBlz& l) { return l.Naim_Bl.toUpper(); }, desc,
-                  [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+        sortByKey(
+            lines, [](const AListBlz& l) { return l.Naim_Bl.toUpper(); }, desc,
+            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
         break;
     case 2:
     case 3:
@@ -347,7 +344,8 @@ int SortLines(ReqContext& ctx, int column, int selectedLine)
     default:
         break;
     }
-    const auto it = std::find_if(lines.cbegin(), lines.cend(), [&](const AListBlz& l) { return l.Naim_Bl == remembered; });
+    const auto it =
+        std::find_if(lines.cbegin(), lines.cend(), [&](const AListBlz& l) { return l.Naim_Bl == remembered; });
     RebuildLineRows(ctx, false);
     return it == lines.cend() ? -1 : int(it - lines.cbegin());
 }

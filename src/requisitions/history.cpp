@@ -112,9 +112,8 @@ bool DeleteMty(ReqContext& ctx, int row)
     if (d.cfg.ShowWarnings) {
         const QDateTime when = fromDateTimeReal(m.DAT_MRP);
         const QString text = ctx.texts.UiText(requisitiontext::DeleteMtyQuestion) + QStringLiteral(":  ") +
-                             FormatDateDMY(m.DAT_MRP) + QLatin1Char(' ') +
-                             when.time().toString(ctx.locale.timeFormat) + QStringLiteral("  -  ") +
-                             m.ZAKAZCIK + QStringLiteral(" ?");
+                             FormatDateDMY(m.DAT_MRP) + QLatin1Char(' ') + when.time().toString(ctx.locale.timeFormat) +
+                             QStringLiteral("  -  ") + m.ZAKAZCIK + QStringLiteral(" ?");
         if (!AskYesNo(ctx.ui, ctx.texts, text, true))
             return false;
     }
@@ -147,12 +146,24 @@ HistoryKeys historyKeys(const QList<AListMTy>& list, int column)
         for (const AListMTy& m : list) {
             double v = 0;
             switch (column) {
-            case 1: v = m.DAT_SOZ; break;
-            case 2: v = m.DAT_MRP; break;
-            case 5: v = m.KOL; break;
-            case 6: v = m.STOIM; break;
-            case 7: v = m.KOL == 0 ? 0.0 : m.STOIM / m.KOL; break;
-            default: v = m.OPLATA; break;
+            case 1:
+                v = m.DAT_SOZ;
+                break;
+            case 2:
+                v = m.DAT_MRP;
+                break;
+            case 5:
+                v = m.KOL;
+                break;
+            case 6:
+                v = m.STOIM;
+                break;
+            case 7:
+                v = m.KOL == 0 ? 0.0 : m.STOIM / m.KOL;
+                break;
+            default:
+                v = m.OPLATA;
+                break;
             }
             keys.numbers.push_back(singleKey(v));
         }
@@ -166,8 +177,9 @@ SortedAs HistoryOrder(const AppData& data, int column)
 {
     const HistoryKeys keys = historyKeys(data.MtyList, column);
     const auto by = [](const auto& k) {
-        return ListSortedAs(qsizetype(k.size()),
-                            [&](qsizetype a, qsizetype b) { return k[a] < k[b] ? -1 : k[b] < k[a] ? 1 : 0; });
+        return ListSortedAs(qsizetype(k.size()), [&](qsizetype a, qsizetype b) {
+            return k[a] < k[b] ? -1 : k[b] < k[a] ? 1 : 0;
+        });
     };
     if (!keys.texts.empty())
         return by(keys.texts);
@@ -213,17 +225,28 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
 {
     const int mode = data.cfg.RoundMode;
     switch (column) {
-    case 0: return QString::number(row + 1);
-    case 1: return fromDateTimeReal(mty.DAT_SOZ).toString(kHistoryDateFormat);
-    case 2: return fromDateTimeReal(mty.DAT_MRP).toString(kHistoryDateFormat);
-    case 3: return mty.ZAKAZCIK;
-    case 4: return mty.MESTO;
-    case 5: return QString::number(mty.KOL);
-    case 6: return moneyText(mty.STOIM, mode, locale);
-    case 7: return mty.KOL < 1 ? QStringLiteral("-") : moneyText(mty.STOIM / mty.KOL, mode, locale);
-    case 8: return moneyText(mty.OPLATA, mode, locale);
-    case 9: return mty.PRIM;
-    default: return QString();
+    case 0:
+        return QString::number(row + 1);
+    case 1:
+        return fromDateTimeReal(mty.DAT_SOZ).toString(kHistoryDateFormat);
+    case 2:
+        return fromDateTimeReal(mty.DAT_MRP).toString(kHistoryDateFormat);
+    case 3:
+        return mty.ZAKAZCIK;
+    case 4:
+        return mty.MESTO;
+    case 5:
+        return QString::number(mty.KOL);
+    case 6:
+        return moneyText(mty.STOIM, mode, locale);
+    case 7:
+        return mty.KOL < 1 ? QStringLiteral("-") : moneyText(mty.STOIM / mty.KOL, mode, locale);
+    case 8:
+        return moneyText(mty.OPLATA, mode, locale);
+    case 9:
+        return mty.PRIM;
+    default:
+        return QString();
     }
 }
 
@@ -249,8 +272,8 @@ QString dateCellText(double value)
     if (year < 1000 || year > 9999)
         return fromDateTimeReal(value).toString(kHistoryDateFormat);
     const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return two(date.day()) + QLatin1Char('.') + two(date.month()) + QLatin1Char('.') + QString::number(year)
-           + QStringLiteral(" - ") + two(minutes / 60) + QLatin1Char(':') + two(minutes % 60);
+    return two(date.day()) + QLatin1Char('.') + two(date.month()) + QLatin1Char('.') + QString::number(year) +
+           QStringLiteral(" - ") + two(minutes / 60) + QLatin1Char(':') + two(minutes % 60);
 }
 
 } // namespace
@@ -265,9 +288,9 @@ QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text)
     const bool dates = std::any_of(folded.cbegin(), folded.cend(), [](QChar c) { return c.isDigit(); });
     for (int r = 0; r < history.size(); ++r) {
         const AListMTy& m = history.at(r);
-        if (SearchContains(m.ZAKAZCIK, folded) || SearchContains(m.MESTO, folded) || SearchContains(m.PRIM, folded)
-            || (dates && (SearchContains(dateCellText(m.DAT_SOZ), folded)
-                          || SearchContains(dateCellText(m.DAT_MRP), folded))))
+        if (SearchContains(m.ZAKAZCIK, folded) || SearchContains(m.MESTO, folded) || SearchContains(m.PRIM, folded) ||
+            (dates &&
+             (SearchContains(dateCellText(m.DAT_SOZ), folded) || SearchContains(dateCellText(m.DAT_MRP), folded))))
             rows.append(r);
     }
     return rows;

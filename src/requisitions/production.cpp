@@ -17,7 +17,8 @@ constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
 Wide wideGcd(Wide a, Wide b)
 {
-    if (a < 0) a = -a;
+    if (a < 0)
+        a = -a;
     while (b != 0) {
         const Wide t = a % b;
         a = b;
@@ -128,12 +129,18 @@ QString ExactAmount::toText(int decimals, QChar separator) const
 QString UnitNames::of(AmountUnit unit) const
 {
     switch (unit) {
-    case AmountUnit::Gram: return gram;
-    case AmountUnit::Kilogram: return kilogram;
-    case AmountUnit::Millilitre: return millilitre;
-    case AmountUnit::Litre: return litre;
-    case AmountUnit::Piece: return piece;
-    case AmountUnit::None: break;
+    case AmountUnit::Gram:
+        return gram;
+    case AmountUnit::Kilogram:
+        return kilogram;
+    case AmountUnit::Millilitre:
+        return millilitre;
+    case AmountUnit::Litre:
+        return litre;
+    case AmountUnit::Piece:
+        return piece;
+    case AmountUnit::None:
+        break;
     }
     return {};
 }
@@ -148,35 +155,62 @@ struct Spelling
 
 // Russian and English spellings; a point after any of them is allowed.
 constexpr Spelling kSpellings[] = {
-    {u"г", AmountUnit::Gram},           {u"гр", AmountUnit::Gram},
-    {u"грамм", AmountUnit::Gram},       {u"грамма", AmountUnit::Gram},
-    {u"граммов", AmountUnit::Gram},     {u"g", AmountUnit::Gram},
-    {u"gr", AmountUnit::Gram},          {u"gram", AmountUnit::Gram},
-    {u"grams", AmountUnit::Gram},       {u"gramme", AmountUnit::Gram},
-    {u"grammes", AmountUnit::Gram},     {u"кг", AmountUnit::Kilogram},
-    {u"килограмм", AmountUnit::Kilogram}, {u"килограмма", AmountUnit::Kilogram},
-    {u"килограммов", AmountUnit::Kilogram}, {u"kg", AmountUnit::Kilogram},
-    {u"kgs", AmountUnit::Kilogram},     {u"kilo", AmountUnit::Kilogram},
-    {u"kilos", AmountUnit::Kilogram},   {u"kilogram", AmountUnit::Kilogram},
-    {u"kilograms", AmountUnit::Kilogram}, {u"kilogramme", AmountUnit::Kilogram},
-    {u"kilogrammes", AmountUnit::Kilogram}, {u"мл", AmountUnit::Millilitre},
-    {u"миллилитр", AmountUnit::Millilitre}, {u"миллилитра", AmountUnit::Millilitre},
-    {u"миллилитров", AmountUnit::Millilitre}, {u"ml", AmountUnit::Millilitre},
-    {u"millilitre", AmountUnit::Millilitre}, {u"millilitres", AmountUnit::Millilitre},
-    {u"milliliter", AmountUnit::Millilitre}, {u"milliliters", AmountUnit::Millilitre},
-    {u"л", AmountUnit::Litre},          {u"литр", AmountUnit::Litre},
-    {u"литра", AmountUnit::Litre},      {u"литров", AmountUnit::Litre},
-    {u"l", AmountUnit::Litre},          {u"lt", AmountUnit::Litre},
-    {u"ltr", AmountUnit::Litre},        {u"litre", AmountUnit::Litre},
-    {u"litres", AmountUnit::Litre},     {u"liter", AmountUnit::Litre},
-    {u"liters", AmountUnit::Litre},     {u"шт", AmountUnit::Piece},
-    {u"штука", AmountUnit::Piece},      {u"штуки", AmountUnit::Piece},
-    {u"штук", AmountUnit::Piece},       {u"pcs", AmountUnit::Piece},
-    {u"pc", AmountUnit::Piece},         {u"pce", AmountUnit::Piece},
-    {u"piece", AmountUnit::Piece},      {u"pieces", AmountUnit::Piece},
+    {u"г", AmountUnit::Gram},
+    {u"гр", AmountUnit::Gram},
+    {u"грамм", AmountUnit::Gram},
+    {u"грамма", AmountUnit::Gram},
+    {u"граммов", AmountUnit::Gram},
+    {u"g", AmountUnit::Gram},
+    {u"gr", AmountUnit::Gram},
+    {u"gram", AmountUnit::Gram},
+    {u"grams", AmountUnit::Gram},
+    {u"gramme", AmountUnit::Gram},
+    {u"grammes", AmountUnit::Gram},
+    {u"кг", AmountUnit::Kilogram},
+    {u"килограмм", AmountUnit::Kilogram},
+    {u"килограмма", AmountUnit::Kilogram},
+    {u"килограммов", AmountUnit::Kilogram},
+    {u"kg", AmountUnit::Kilogram},
+    {u"kgs", AmountUnit::Kilogram},
+    {u"kilo", AmountUnit::Kilogram},
+    {u"kilos", AmountUnit::Kilogram},
+    {u"kilogram", AmountUnit::Kilogram},
+    {u"kilograms", AmountUnit::Kilogram},
+    {u"kilogramme", AmountUnit::Kilogram},
+    {u"kilogrammes", AmountUnit::Kilogram},
+    {u"мл", AmountUnit::Millilitre},
+    {u"миллилитр", AmountUnit::Millilitre},
+    {u"миллилитра", AmountUnit::Millilitre},
+    {u"миллилитров", AmountUnit::Millilitre},
+    {u"ml", AmountUnit::Millilitre},
+    {u"millilitre", AmountUnit::Millilitre},
+    {u"millilitres", AmountUnit::Millilitre},
+    {u"milliliter", AmountUnit::Millilitre},
+    {u"milliliters", AmountUnit::Millilitre},
+    {u"л", AmountUnit::Litre},
+    {u"литр", AmountUnit::Litre},
+    {u"литра", AmountUnit::Litre},
+    {u"литров", AmountUnit::Litre},
+    {u"l", AmountUnit::Litre},
+    {u"lt", AmountUnit::Litre},
+    {u"ltr", AmountUnit::Litre},
+    {u"litre", AmountUnit::Litre},
+    {u"litres", AmountUnit::Litre},
+    {u"liter", AmountUnit::Litre},
+    {u"liters", AmountUnit::Litre},
+    {u"шт", AmountUnit::Piece},
+    {u"штука", AmountUnit::Piece},
+    {u"штуки", AmountUnit::Piece},
+    {u"штук", AmountUnit::Piece},
+    {u"pcs", AmountUnit::Piece},
+    {u"pc", AmountUnit::Piece},
+    {u"pce", AmountUnit::Piece},
+    {u"piece", AmountUnit::Piece},
+    {u"pieces", AmountUnit::Piece},
 };
 
-const QString kAmount = QStringLiteral(R"(\d+\s+\d+\s*/\s*\d+|\d+\s*/\s*\d+|\d+(?:[.,]\d+)?(?:\s*[-–—]\s*\d+(?:[.,]\d+)?)?)");
+const QString kAmount =
+    QStringLiteral(R"(\d+\s+\d+\s*/\s*\d+|\d+\s*/\s*\d+|\d+(?:[.,]\d+)?(?:\s*[-–—]\s*\d+(?:[.,]\d+)?)?)");
 const QString kSeparators = QStringLiteral(":,;-–—");
 
 QString spellingKey(QString s)
@@ -197,8 +231,8 @@ UnitTable makeTable(const UnitNames& extra)
     UnitTable t;
     for (const Spelling& s : kSpellings)
         t.units.insert(QString::fromUtf16(s.text), s.unit);
-    for (AmountUnit u : {AmountUnit::Gram, AmountUnit::Kilogram, AmountUnit::Millilitre, AmountUnit::Litre,
-                         AmountUnit::Piece}) {
+    for (AmountUnit u :
+         {AmountUnit::Gram, AmountUnit::Kilogram, AmountUnit::Millilitre, AmountUnit::Litre, AmountUnit::Piece}) {
         const QString key = spellingKey(extra.of(u));
         // Only a plain word counts, and a language's own abbreviation never takes over a spelling
         // that means another unit.
@@ -272,8 +306,8 @@ ExactAmount parseAmount(const QString& text)
 {
     const QString t = text.simplified();
     if (t.contains(QLatin1Char('/'))) {
-        const QStringList parts = QString(t).replace(QLatin1Char('/'), QLatin1Char(' ')).split(QLatin1Char(' '),
-                                                                                                Qt::SkipEmptyParts);
+        const QStringList parts =
+            QString(t).replace(QLatin1Char('/'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() < 2 || parts.size() > 3)
             return ExactAmount::invalid();
         const qsizetype n = parts.size();
@@ -312,12 +346,7 @@ QString productKey(const QString& text)
     return key;
 }
 
-enum class Measure
-{
-    Mass,
-    Volume,
-    Pieces
-};
+enum class Measure { Mass, Volume, Pieces };
 
 } // namespace
 
@@ -467,12 +496,21 @@ ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<ALi
         r.product = read.product;
         r.base = read.amount;
         switch (read.unit) {
-        case AmountUnit::Kilogram: r.base = r.base * 1000; [[fallthrough]];
-        case AmountUnit::Gram: r.measure = Measure::Mass; break;
-        case AmountUnit::Litre: r.base = r.base * 1000; [[fallthrough]];
-        case AmountUnit::Millilitre: r.measure = Measure::Volume; break;
+        case AmountUnit::Kilogram:
+            r.base = r.base * 1000;
+            [[fallthrough]];
+        case AmountUnit::Gram:
+            r.measure = Measure::Mass;
+            break;
+        case AmountUnit::Litre:
+            r.base = r.base * 1000;
+            [[fallthrough]];
+        case AmountUnit::Millilitre:
+            r.measure = Measure::Volume;
+            break;
         case AmountUnit::Piece:
-        case AmountUnit::None: break;
+        case AmountUnit::None:
+            break;
         }
         r.name = productKey(read.product);
         r.key = r.name + QChar(0x1f) + QString::number(int(r.measure));

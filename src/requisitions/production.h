@@ -44,8 +44,7 @@ private:
     qint64 m_den = 1; // 0 marks an invalid amount
 };
 
-enum class AmountUnit
-{
+enum class AmountUnit {
     None,
     Gram,
     Kilogram,
@@ -69,8 +68,8 @@ struct UnitNames
 struct CompositionAmount
 {
     bool recognised = false;
-    QString product;       // the line without its amount, trimmed of blanks and separators
-    ExactAmount amount;    // as written; a range "2-3" counts its upper end
+    QString product;    // the line without its amount, trimmed of blanks and separators
+    ExactAmount amount; // as written; a range "2-3" counts its upper end
     AmountUnit unit = AmountUnit::None;
 };
 
@@ -91,7 +90,7 @@ struct ProductionDish
 
 struct ProductionSection
 {
-    int section = 0; // Otvets: 0 kitchen, 1 bar, 2 waiter
+    int section = 0;              // Otvets: 0 kitchen, 1 bar, 2 waiter
     QList<ProductionDish> dishes; // in the order they first appear
 };
 
@@ -106,8 +105,8 @@ struct PurchaseLine
 // A composition line without a readable amount, with the dishes it comes from.
 struct UnmeasuredLine
 {
-    QString text;        // as first written, trimmed
-    QStringList dishes;  // each once, in order of appearance
+    QString text;             // as first written, trimmed
+    QStringList dishes;       // each once, in order of appearance
     bool unknownDish = false; // the dish is not in the catalogue, so its composition is unknown
 };
 

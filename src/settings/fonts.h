@@ -8,13 +8,13 @@ namespace pavrel {
 // A saved list font.
 struct TFon
 {
-    quint8 Ch = 0;  // character set
-    qint32 Co = 0;  // colour 0x00BBGGRR
-    qint32 He = 0;  // platform font height
-    QString Na;     // face name
-    quint8 Pi = 0;  // pitch: 0 default, 1 variable, 2 fixed
-    qint32 Si = 0;  // size in points
-    quint8 St = 0;  // style bits: 0 bold, 1 italic, 2 underline, 3 strike-out
+    quint8 Ch = 0; // character set
+    qint32 Co = 0; // colour 0x00BBGGRR
+    qint32 He = 0; // platform font height
+    QString Na;    // face name
+    quint8 Pi = 0; // pitch: 0 default, 1 variable, 2 fixed
+    qint32 Si = 0; // size in points
+    quint8 St = 0; // style bits: 0 bold, 1 italic, 2 underline, 3 strike-out
 
     bool operator==(const TFon&) const = default;
 };

@@ -91,8 +91,8 @@ QList<SettingDef> buildTable()
         flag("MenuCompositionNewLine", &S::MenuCompositionNewLine, true).bind("CheckBoxV12"),
         item("FontSlots", K::FontSlots, &S::FontSlots, {}, 69, kFontSlotCount),
         flag("MtEndTextOn", &S::MtEndTextOn, true).bind("CheckBoxMT_PoslNadp"),
-        text("MtEndText", &S::MtEndText, 299,
-             QStringLiteral("Спасибо Вам за то, что воспользовались нашими услугами.")).bind("EditMT_PoslNadp"),
+        text("MtEndText", &S::MtEndText, 299, QStringLiteral("Спасибо Вам за то, что воспользовались нашими услугами."))
+            .bind("EditMT_PoslNadp"),
         integer("MenuTopIndent", &S::MenuTopIndent, 1).spin("SpinEdit5", 0, 5),
         integer("MenuBottomIndent", &S::MenuBottomIndent, 1).spin("SpinEdit4", 0, 5),
         integer("MenuValidDays", &S::MenuValidDays, 7).spin("SpinEdit51", 1, 120),

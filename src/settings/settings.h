@@ -95,11 +95,11 @@ struct Settings
 
 enum class SettingKind {
     VersionTag,
-    Byte,    // unsigned 8-bit value
-    Bool,    // one byte, 0 or 1
+    Byte, // unsigned 8-bit value
+    Bool, // one byte, 0 or 1
     Int,
     Real,
-    Colour,  // an int holding 0x00BBGGRR
+    Colour, // an int holding 0x00BBGGRR
     Text,
     IntArray,
     FontSlots,
@@ -111,10 +111,9 @@ enum class SettingKind {
     EndByte,
 };
 
-using SettingMember =
-    std::variant<std::monostate, bool Settings::*, quint8 Settings::*, qint32 Settings::*, double Settings::*,
-                 QString Settings::*, QList<qint32> Settings::*, TFon Settings::*,
-                 std::array<FontSlot, kFontSlotCount> Settings::*>;
+using SettingMember = std::variant<std::monostate, bool Settings::*, quint8 Settings::*, qint32 Settings::*,
+                                   double Settings::*, QString Settings::*, QList<qint32> Settings::*, TFon Settings::*,
+                                   std::array<FontSlot, kFontSlotCount> Settings::*>;
 
 using SettingDefault = std::variant<std::monostate, qint64, double, QString>;
 
@@ -132,8 +131,8 @@ struct SettingDef
     // A Boolean with `control2` is a pair of radio boxes: `control` checked means true.
     QLatin1StringView control{};
     QLatin1StringView control2{};
-    int lo = 0, hi = 0;    // spin field range (lo == hi: none)
-    bool cleaned = false;  // text passes through CleanText when taken from its control
+    int lo = 0, hi = 0;   // spin field range (lo == hi: none)
+    bool cleaned = false; // text passes through CleanText when taken from its control
 
     bool reserved() const { return name.isEmpty(); }
 

@@ -33,8 +33,8 @@ bool isOneOf(QLatin1StringView name, std::initializer_list<const char*> names)
 // Settings whose page controls follow a rule of their own.
 bool handledApart(const SettingDef& def)
 {
-    return isOneOf(def.name, {"RoundMode", "LangIndex", "LangFile", "NetworkMode", "ServerHost", "ServerPort",
-                              "DbFile", "MenuCurrency2Rate"});
+    return isOneOf(def.name, {"RoundMode", "LangIndex", "LangFile", "NetworkMode", "ServerHost", "ServerPort", "DbFile",
+                              "MenuCurrency2Rate"});
 }
 
 bool checked(const ControlState& state, const char* name)
@@ -47,10 +47,10 @@ bool checked(const ControlState& state, const char* name)
 const QList<FontSlotControl>& fontSlotControls()
 {
     static const QList<FontSlotControl> list = {
-        {1, L("Button1"), L("ComboBox1")},   {2, L("Button4"), L("ComboBox2")},
-        {3, L("Button9"), L("ComboBox3")},   {4, L("Button10"), L("ComboBox4")},
-        {5, L("Button11"), L("ComboBox5")},  {6, L("Button12"), L("ComboBox6")},
-        {7, L("Button3"), L("ComboBox7")},   {8, L("Button08"), L("ComboBox08")},
+        {1, L("Button1"), L("ComboBox1")},    {2, L("Button4"), L("ComboBox2")},
+        {3, L("Button9"), L("ComboBox3")},    {4, L("Button10"), L("ComboBox4")},
+        {5, L("Button11"), L("ComboBox5")},   {6, L("Button12"), L("ComboBox6")},
+        {7, L("Button3"), L("ComboBox7")},    {8, L("Button08"), L("ComboBox08")},
         {11, L("Button01"), L("ComboBox01")}, {12, L("Button31"), L("ComboBox31")},
         {13, L("Button04"), L("ComboBox02")},
     };
@@ -88,7 +88,7 @@ const QList<EnablingRule>& enablingRules()
 
 QStringList databaseTabControls()
 {
-    return {S("Edit_PREDPR"),   S("Edit_ZAVED"),     S("ListView_BD"),          S("ExPanel_BD"),
+    return {S("Edit_PREDPR"),    S("Edit_ZAVED"),    S("ListView_BD"),          S("ExPanel_BD"),
             S("Label_IPServer"), S("Edit_IPServer"), S("Label_Portt"),          S("SpinEdit_Portt"),
             S("Button_FileBD"),  S("Edit_FileBD"),   S("CheckBox_ZaprRabProg"), S("CheckBox_VestiLog"),
             S("CheckBox_FotoBD")};
@@ -182,9 +182,8 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
     }
     // Rounding: the first button, then the one of the mode.
     for (int i = 1; i <= 6; ++i)
-        st.insert(QStringLiteral("RadioBoxO%1").arg(i), cfg.RoundMode >= 2 && cfg.RoundMode <= 6
-                                                            ? i == cfg.RoundMode
-                                                            : i == 1);
+        st.insert(QStringLiteral("RadioBoxO%1").arg(i),
+                  cfg.RoundMode >= 2 && cfg.RoundMode <= 6 ? i == cfg.RoundMode : i == 1);
     st.insert(S("Edit1"), FloatToLocaleText(cfg.MenuCurrency2Rate, locale));
 
     // Validity dates: shown only when set; none set means the dates are off.

@@ -11,13 +11,20 @@ namespace {
 QString damageText(LzssStatus status)
 {
     switch (status) {
-    case LzssStatus::Ok: break;
-    case LzssStatus::ShortHeader: return QStringLiteral("shorter than its header");
-    case LzssStatus::BadParameters: return QStringLiteral("window or length bits out of range");
-    case LzssStatus::ImplausibleSize: return QStringLiteral("declared size larger than the data can hold");
-    case LzssStatus::Truncated: return QStringLiteral("ends before the declared size is reached");
-    case LzssStatus::BadDistance: return QStringLiteral("refers to bytes before its start");
-    case LzssStatus::Overrun: return QStringLiteral("a match runs past the declared size");
+    case LzssStatus::Ok:
+        break;
+    case LzssStatus::ShortHeader:
+        return QStringLiteral("shorter than its header");
+    case LzssStatus::BadParameters:
+        return QStringLiteral("window or length bits out of range");
+    case LzssStatus::ImplausibleSize:
+        return QStringLiteral("declared size larger than the data can hold");
+    case LzssStatus::Truncated:
+        return QStringLiteral("ends before the declared size is reached");
+    case LzssStatus::BadDistance:
+        return QStringLiteral("refers to bytes before its start");
+    case LzssStatus::Overrun:
+        return QStringLiteral("a match runs past the declared size");
     case LzssStatus::TooLarge:
         return QStringLiteral("declares more than the %1 MB a data file may hold").arg(kMaxUnpackedSize >> 20);
     }
@@ -26,13 +33,13 @@ QString damageText(LzssStatus status)
 
 } // namespace
 
-int runPack(const QStringList &args, Context &ctx)
+int runPack(const QStringList& args, Context& ctx)
 {
     int level = LzssDefaultLevel;
     QStringList files;
     bool optionsDone = false;
     for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
+        const QString& arg = args.at(i);
         QString levelText;
         if (!optionsDone && arg == QLatin1String("--level")) {
             if (i + 1 == args.size())
@@ -71,7 +78,7 @@ int runPack(const QStringList &args, Context &ctx)
     return ExitOk;
 }
 
-int runUnpack(const QStringList &args, Context &ctx)
+int runUnpack(const QStringList& args, Context& ctx)
 {
     QStringList files = args;
     if (!files.isEmpty() && files.first() == QLatin1String("--"))

@@ -71,11 +71,13 @@ int parseArgs(const QStringList& args, Context& ctx, int fileCount, QStringList&
             return usageError(ctx, QStringLiteral("unknown kind \"%1\" (main, current or history)").arg(value));
     }
     if (files.size() != fileCount)
-        return usageError(ctx, fileCount == 1 ? QStringLiteral("expected FILE") : QStringLiteral("expected IN and OUT"));
+        return usageError(ctx,
+                          fileCount == 1 ? QStringLiteral("expected FILE") : QStringLiteral("expected IN and OUT"));
     if (!kind)
         kind = kindFromFile(files.first());
     if (!kind)
-        return usageError(ctx, QStringLiteral("cannot tell the kind of %1 from its name; give --kind").arg(files.first()));
+        return usageError(ctx,
+                          QStringLiteral("cannot tell the kind of %1 from its name; give --kind").arg(files.first()));
     return ExitOk;
 }
 

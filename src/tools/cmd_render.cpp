@@ -84,9 +84,9 @@ DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
     }
     const OrderFields fields = orderFieldsOf(in.data.CurMty, in.today);
     const TodayClock clock(in.today);
-    const RequisitionSheetInput input{in.data, in.texts, in.locale, clock,
-                                      RequisitionSheetOrder{fields.date, fields.time, fields.place, fields.note,
-                                                            fields.guests}};
+    const RequisitionSheetInput input{
+        in.data, in.texts, in.locale, clock,
+        RequisitionSheetOrder{fields.date, fields.time, fields.place, fields.note, fields.guests}};
     outcome.steps = RequisitionSheetSteps(in.data);
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {
@@ -105,7 +105,11 @@ DocumentOutcome makeDecorated(WordSession& session, RenderInput& in, DecoratedMe
 {
     auto doc = std::make_shared<WordDocument>();
     doc->setTextSource(&in.texts);
-    MenuEnv env{in.data, in.texts, in.locale, in.today, QLocale::system().dateFormat(QLocale::ShortFormat),
+    MenuEnv env{in.data,
+                in.texts,
+                in.locale,
+                in.today,
+                QLocale::system().dateFormat(QLocale::ShortFormat),
                 [&session](int percent) { session.progressSet(percent); },
                 [&session] { return session.startWord(); }};
     const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
@@ -188,7 +192,6 @@ QString notProducedReason(NotProduced why)
     }
     return QStringLiteral("the settings make no document");
 }
-
 
 // Keeps the finished document for the caller to write.
 class KeepingSession final : public WordSession
@@ -289,8 +292,9 @@ int runRender(const QStringList& args, Context& ctx)
         formats << QStringLiteral("xlsx");
     formats << QStringLiteral("pdf");
     if (!formats.contains(suffix))
-        return usageError(ctx, QStringLiteral("%1 is made as .%2, not \"%3\"")
-                                   .arg(words.at(0), formats.join(QStringLiteral(", .")), out));
+        return usageError(
+            ctx,
+            QStringLiteral("%1 is made as .%2, not \"%3\"").arg(words.at(0), formats.join(QStringLiteral(", .")), out));
     const bool asSheet = suffix == QLatin1String("xlsx") || (suffix == QLatin1String("pdf") && !doc->word);
     if (!QFileInfo(dataDir).isDir()) {
         ctx.err << ctx.commandName << ": " << dataDir << " is not a folder" << Qt::endl;
@@ -346,8 +350,8 @@ int runRender(const QStringList& args, Context& ctx)
         if (!outcome.produced() || !session.finished)
             return notMade(outcome.notProduced);
         const Workbook& book = office.ActiveWorkbook();
-        written = suffix == QLatin1String("pdf") ? SaveAsPdf(book, out, outcome.title, &error)
-                                                 : book.saveNative(out, &error);
+        written =
+            suffix == QLatin1String("pdf") ? SaveAsPdf(book, out, outcome.title, &error) : book.saveNative(out, &error);
         pages = book.pageCount();
     } else {
         KeepingSession session;

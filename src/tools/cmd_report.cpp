@@ -18,12 +18,12 @@
 #include "lang/languages.h"
 #include "output/documents/productionxls.h"
 #include "output/office/office.h"
-#include "output/sheet/workbook.h"
 #include "output/reports/historyreports.h"
-#include "output/reports/productionreport.h"
 #include "output/reports/menureport.h"
+#include "output/reports/productionreport.h"
 #include "output/reports/reporttemplates.h"
 #include "output/reports/requisitionreport.h"
+#include "output/sheet/workbook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,15 +72,22 @@ QString kindNames()
 QString templateError(const report::TemplateReadResult& read)
 {
     switch (read.error) {
-    case report::TemplateError::None: break;
-    case report::TemplateError::CannotOpen: return QStringLiteral("cannot be opened");
-    case report::TemplateError::NotAFile: return QStringLiteral("is not a plain file");
-    case report::TemplateError::TooLarge: return QStringLiteral("is too large, or one of its values is");
+    case report::TemplateError::None:
+        break;
+    case report::TemplateError::CannotOpen:
+        return QStringLiteral("cannot be opened");
+    case report::TemplateError::NotAFile:
+        return QStringLiteral("is not a plain file");
+    case report::TemplateError::TooLarge:
+        return QStringLiteral("is too large, or one of its values is");
     case report::TemplateError::BadXml:
         return QStringLiteral("is damaged at line %1, column %2: %3").arg(read.line).arg(read.column).arg(read.detail);
-    case report::TemplateError::NotATemplate: return QStringLiteral("is not a report template");
-    case report::TemplateError::TooManyObjects: return QStringLiteral("holds too many objects");
-    case report::TemplateError::TooDeep: return QStringLiteral("nests its elements too deeply");
+    case report::TemplateError::NotATemplate:
+        return QStringLiteral("is not a report template");
+    case report::TemplateError::TooManyObjects:
+        return QStringLiteral("holds too many objects");
+    case report::TemplateError::TooDeep:
+        return QStringLiteral("nests its elements too deeply");
     }
     return {};
 }
@@ -151,9 +158,9 @@ int runRenderReport(const QStringList& args, Context& ctx)
     const QString suffix = QFileInfo(out).suffix().toLower();
     const bool asSheet = production && suffix == QLatin1String("xlsx");
     if (suffix != QLatin1String("pdf") && !asSheet)
-        return usageError(ctx, QStringLiteral("%1 is made as %2, not \"%3\"")
-                                   .arg(words.at(0), production ? QStringLiteral(".pdf or .xlsx") : QStringLiteral(".pdf"),
-                                        out));
+        return usageError(
+            ctx, QStringLiteral("%1 is made as %2, not \"%3\"")
+                     .arg(words.at(0), production ? QStringLiteral(".pdf or .xlsx") : QStringLiteral(".pdf"), out));
     const bool history = kind->reads == FolderReads::History;
     if (history && (!from || !to))
         return usageError(ctx, QStringLiteral("%1 needs --from and --to").arg(words.at(0)));
@@ -196,7 +203,8 @@ int runRenderReport(const QStringList& args, Context& ctx)
         tmpl = read.report;
     } else if (QString* setting = templateSetting(data.cfg, kind->tmpl); setting && !setting->isEmpty()) {
         // The template file the settings name, as the program takes it at start-up.
-        const report::TemplateReadResult read = report::readTemplateFile(resolveTemplatePath(*setting, data.ProgramDir));
+        const report::TemplateReadResult read =
+            report::readTemplateFile(resolveTemplatePath(*setting, data.ProgramDir));
         if (read.ok())
             tmpl = read.report;
     }
@@ -225,8 +233,9 @@ int runRenderReport(const QStringList& args, Context& ctx)
     };
     if (production) {
         const ProductionDocument doc =
-            history ? periodProduction(historyInput(), data.TipList)
-                    : currentProduction(data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), language);
+            history
+                ? periodProduction(historyInput(), data.TipList)
+                : currentProduction(data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), language);
         if (asSheet) {
             if (!doc.produced()) {
                 ctx.err << ctx.commandName << ": no report: " << noReportReason(doc.skipped) << "; " << out
@@ -248,8 +257,8 @@ int runRenderReport(const QStringList& args, Context& ctx)
         }
         outcome = makeProductionReport({doc, data.cfg, language, locale, font}, tmpl);
     } else if (kind->tmpl == BuiltinReport::MT) {
-        outcome = makeRequisitionReport({data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), tmpl,
-                                         language, locale, font});
+        outcome = makeRequisitionReport(
+            {data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), tmpl, language, locale, font});
     } else if (kind->tmpl == BuiltinReport::MenuF) {
         outcome = makeMenuReport({data, tmpl, language, locale, font});
     } else {

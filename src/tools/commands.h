@@ -23,45 +23,45 @@ enum ExitCode : int {
 
 struct Context
 {
-    QTextStream &out;
-    QTextStream &err;
+    QTextStream& out;
+    QTextStream& err;
     QString commandName; // for messages: "pavrel-data pack"
 };
 
-using CommandFunction = int (*)(const QStringList &args, Context &ctx);
+using CommandFunction = int (*)(const QStringList& args, Context& ctx);
 
 struct Command
 {
-    const char *name;
-    const char *arguments; // usage text after the name
-    const char *summary;
+    const char* name;
+    const char* arguments; // usage text after the name
+    const char* summary;
     CommandFunction run;
 };
 
 // Prints "<command>: <message>" on stderr and returns ExitUsage.
-int usageError(Context &ctx, const QString &message);
+int usageError(Context& ctx, const QString& message);
 
 // Reads a whole file; on failure prints why and returns nullopt (exit with ExitNoInput).
-std::optional<QByteArray> readInputFile(Context &ctx, const QString &path);
+std::optional<QByteArray> readInputFile(Context& ctx, const QString& path);
 
 // Writes a whole file through QSaveFile, so a failure leaves any earlier file as it was.
 // On failure prints why and returns false (exit with ExitCantCreate).
-bool writeOutputFile(Context &ctx, const QString &path, const QByteArray &data);
+bool writeOutputFile(Context& ctx, const QString& path, const QByteArray& data);
 
 // cmd_codec.cpp
-int runPack(const QStringList &args, Context &ctx);
-int runUnpack(const QStringList &args, Context &ctx);
+int runPack(const QStringList& args, Context& ctx);
+int runUnpack(const QStringList& args, Context& ctx);
 
 // cmd_datafiles.cpp
-int runDump(const QStringList &args, Context &ctx);
-int runRewrite(const QStringList &args, Context &ctx);
+int runDump(const QStringList& args, Context& ctx);
+int runRewrite(const QStringList& args, Context& ctx);
 
 // cmd_render.cpp
-int runRender(const QStringList &args, Context &ctx);
+int runRender(const QStringList& args, Context& ctx);
 // cmd_sample.cpp
-int runSample(const QStringList &args, Context &ctx);
+int runSample(const QStringList& args, Context& ctx);
 // cmd_report.cpp: the band reports of render
-bool isReportDocument(const QString &name);
-int runRenderReport(const QStringList &args, Context &ctx);
+bool isReportDocument(const QString& name);
+int runRenderReport(const QStringList& args, Context& ctx);
 
 } // namespace pavrel::tools

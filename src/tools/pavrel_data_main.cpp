@@ -36,19 +36,20 @@ constexpr std::array Commands = {
             runSample},
 };
 
-void printUsage(QTextStream &s)
+void printUsage(QTextStream& s)
 {
     s << "usage: pavrel-data COMMAND ARGS...\n";
-    for (const Command &c : Commands)
+    for (const Command& c : Commands)
         s << "  pavrel-data " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
-    s << "exit codes: 0 done, 1 input does not compress or no document to make, 2 damaged or foreign data, 64 usage, 66 unreadable input,"
+    s << "exit codes: 0 done, 1 input does not compress or no document to make, 2 damaged or foreign data, 64 usage, "
+         "66 unreadable input,"
          " 73 output not written\n";
     s.flush();
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -66,7 +67,7 @@ int main(int argc, char *argv[])
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
-    for (const Command &c : Commands) {
+    for (const Command& c : Commands) {
         if (name == QLatin1String(c.name)) {
             Context ctx{out, err, QStringLiteral("pavrel-data %1").arg(name)};
             const int code = c.run(args, ctx);

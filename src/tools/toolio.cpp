@@ -5,13 +5,13 @@
 
 namespace pavrel::tools {
 
-int usageError(Context &ctx, const QString &message)
+int usageError(Context& ctx, const QString& message)
 {
     ctx.err << ctx.commandName << ": " << message << Qt::endl;
     return ExitUsage;
 }
 
-std::optional<QByteArray> readInputFile(Context &ctx, const QString &path)
+std::optional<QByteArray> readInputFile(Context& ctx, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -26,7 +26,7 @@ std::optional<QByteArray> readInputFile(Context &ctx, const QString &path)
     return data;
 }
 
-bool writeOutputFile(Context &ctx, const QString &path, const QByteArray &data)
+bool writeOutputFile(Context& ctx, const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())

@@ -42,16 +42,14 @@ public:
 };
 
 // What a command reads from a program folder besides Posl.kdt.
-enum class FolderReads
-{
+enum class FolderReads {
     Catalogue,   // Posl.kdt only
     Requisition, // and mt.kdt
     History,     // and mtistr.kdt
 };
 
 // Whether a missing mt.kdt or mtistr.kdt stops the command or reads as an empty one.
-enum class WhenMissing
-{
+enum class WhenMissing {
     Fail,
     ReadEmpty,
 };

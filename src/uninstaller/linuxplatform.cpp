@@ -52,20 +52,24 @@ QString LinuxPlatform::folderPath(ShellFolder folder)
 std::optional<QStringList> LinuxPlatform::readStore()
 {
     QFile file(userStorePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStoreSize) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStoreSize)
+        return std::nullopt;
     const QByteArray bytes = file.read(kMaxStoreSize + 1);
-    if (bytes.size() > kMaxStoreSize) return std::nullopt;
+    if (bytes.size() > kMaxStoreSize)
+        return std::nullopt;
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) lines.removeLast();
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
     return lines;
 }
 
 QString LinuxPlatform::readUserString(const QString& keyPath, const QString& valueName)
 {
     const std::optional<QStringList> lines = readStore();
-    if (!lines) return {};
+    if (!lines)
+        return {};
     bool inKey = false;
     for (const QString& line : *lines) {
         if (const std::optional<QString> name = sectionName(line)) {
@@ -82,7 +86,8 @@ QString LinuxPlatform::readUserString(const QString& keyPath, const QString& val
 void LinuxPlatform::deleteUserKey(const QString& parentKeyPath, const QString& subKey)
 {
     const std::optional<QStringList> lines = readStore();
-    if (!lines) return;
+    if (!lines)
+        return;
     const QString key = parentKeyPath + QLatin1Char('\\') + subKey;
     const QString below = key + QLatin1Char('\\');
 
@@ -100,14 +105,16 @@ void LinuxPlatform::deleteUserKey(const QString& parentKeyPath, const QString& s
         kept.append(line);
         anythingLeft = anythingLeft || !line.trimmed().isEmpty();
     }
-    if (!changed) return;
+    if (!changed)
+        return;
     if (!anythingLeft) {
         QFile::remove(userStorePath());
         return;
     }
     // Other entries share the file: rewrite it whole or not at all.
     QSaveFile out(userStorePath());
-    if (!out.open(QIODevice::WriteOnly)) return;
+    if (!out.open(QIODevice::WriteOnly))
+        return;
     out.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     out.commit();
 }
@@ -115,24 +122,28 @@ void LinuxPlatform::deleteUserKey(const QString& parentKeyPath, const QString& s
 void LinuxPlatform::deleteShortcut(const QString& lnkPath)
 {
     QString path = lnkPath;
-    if (path.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)) path.chop(4);
+    if (path.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        path.chop(4);
     path += QLatin1String(".desktop");
     // A link is removed itself, never what it points to; a folder of that name is left alone.
     const QFileInfo info(path);
-    if (info.isSymLink() || info.isFile()) QFile::remove(path);
+    if (info.isSymLink() || info.isFile())
+        QFile::remove(path);
 }
 
 void LinuxPlatform::removeEmptyFolder(const QString& path)
 {
     // rmdir(2): only an empty folder goes, never a link.
-    if (!QFileInfo(path).isSymLink()) QDir().rmdir(path);
+    if (!QFileInfo(path).isSymLink())
+        QDir().rmdir(path);
 }
 
 bool LinuxPlatform::isWithin(const QString& root, const QString& path)
 {
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
     const QString canonicalPath = QFileInfo(path).canonicalFilePath();
-    if (canonicalRoot.isEmpty() || canonicalPath.isEmpty()) return false;
+    if (canonicalRoot.isEmpty() || canonicalPath.isEmpty())
+        return false;
     return canonicalPath == canonicalRoot || canonicalPath.startsWith(canonicalRoot + QLatin1Char('/'));
 }
 

@@ -10,7 +10,8 @@ namespace {
 // Qt paths use '/' on every system.
 QString withSeparator(QString path)
 {
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
     return path;
 }
 
@@ -28,19 +29,21 @@ QString confirmationCaption()
 
 bool isPlainFolderName(const QString& value)
 {
-    if (value.startsWith(QLatin1Char('/')) || value.startsWith(QLatin1Char('\\')) ||
-        value.contains(QChar(0)) || value.contains(QRegularExpression(QStringLiteral("^[A-Za-z]:"))))
+    if (value.startsWith(QLatin1Char('/')) || value.startsWith(QLatin1Char('\\')) || value.contains(QChar(0)) ||
+        value.contains(QRegularExpression(QStringLiteral("^[A-Za-z]:"))))
         return false;
     const QStringList parts = value.split(QRegularExpression(QStringLiteral("[/\\\\]")));
     for (const QString& part : parts) {
-        if (part == QLatin1String(".") || part == QLatin1String("..")) return false;
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
     }
     return true;
 }
 
 void RunUninstaller(UninstallPlatform& platform)
 {
-    if (!platform.askYesNo(confirmationCaption(), confirmationText())) return;
+    if (!platform.askYesNo(confirmationCaption(), confirmationText()))
+        return;
 
     const QString product = QLatin1String(kProductName);
     const QString productKey = QLatin1String(kUninstallParentKey) + QLatin1Char('\\') + product;
@@ -57,7 +60,8 @@ void RunUninstaller(UninstallPlatform& platform)
             platform.deleteShortcut(inFolder + QLatin1String("Uninstall_") + product + QLatin1String(".lnk"));
             platform.deleteShortcut(inFolder + QLatin1String("Help Pavrel 2.10.lnk"));
             // Without a folder name this is the Programs folder itself, which stays.
-            if (!folderName.isEmpty()) platform.removeEmptyFolder(folder);
+            if (!folderName.isEmpty())
+                platform.removeEmptyFolder(folder);
         }
     }
 

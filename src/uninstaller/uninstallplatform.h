@@ -6,11 +6,7 @@
 namespace uninstaller {
 
 // Shell folder ids of the user's Start-menu programs folder and desktop directory.
-enum class ShellFolder
-{
-    Programs = 2,
-    DesktopDirectory = 16
-};
+enum class ShellFolder { Programs = 2, DesktopDirectory = 16 };
 
 class UninstallPlatform
 {

@@ -39,7 +39,8 @@ QString decodeWindows1251(QByteArrayView bytes)
 {
     // Qt has this codec only when built with ICU; the table covers the other builds.
     QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid()) return decodeWindows1251Table(bytes);
+    if (!decoder.isValid())
+        return decodeWindows1251Table(bytes);
     return decoder.decode(bytes);
 }
 

@@ -34,7 +34,8 @@ QString cleanNewsLine(const QString& line)
     QString out;
     out.reserve(line.size());
     for (const QChar c : line) {
-        if (c.category() != QChar::Other_Control) out.append(c);
+        if (c.category() != QChar::Other_Control)
+            out.append(c);
     }
     return out.trimmed();
 }
@@ -48,12 +49,15 @@ UpdateFileVerdict ParseUpdateFile(const QByteArray& body)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) lines.removeLast(); // a final line break opens no further line
-    if (lines.isEmpty()) return verdict;
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast(); // a final line break opens no further line
+    if (lines.isEmpty())
+        return verdict;
 
     const QString date = lines.first().left(10).trimmed();
     const QLatin1String ours(kVersionDate);
-    if (date.size() == ours.size()) verdict.status = date == ours ? kUpdateCurrent : kUpdateNewer;
+    if (date.size() == ours.size())
+        verdict.status = date == ours ? kUpdateCurrent : kUpdateNewer;
     for (qsizetype i = 1; i < lines.size() && i <= 5; ++i)
         verdict.news.append(cleanNewsLine(lines.at(i)));
     return verdict;
@@ -119,9 +123,12 @@ std::optional<QByteArray> TObnovl_Thread::fetch()
     deadline.start(m_limits.timeoutMs);
 
     exec(); // ends when the reply finishes, or when the owner calls quit()
-    if (!reply->isFinished()) reply->abort();
-    if (!tooLarge && reply->isOpen()) take();
-    if (tooLarge || reply->error() != QNetworkReply::NoError) return std::nullopt;
+    if (!reply->isFinished())
+        reply->abort();
+    if (!tooLarge && reply->isOpen())
+        take();
+    if (tooLarge || reply->error() != QNetworkReply::NoError)
+        return std::nullopt;
     return body;
 }
 

@@ -23,7 +23,8 @@ bool TimerObnovlenArmed(bool CheckUpdates, const QDate& today)
 QUrl UpdateFileUrl(const QString& server)
 {
     const QString trimmed = server.trimmed();
-    if (trimmed.isEmpty()) return {};
+    if (trimmed.isEmpty())
+        return {};
     QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
@@ -39,11 +40,11 @@ QString UpdateNoticeText(const TextSource& texts, const QString& email, const QS
 {
     QString block(kBreak);
     for (const QString& line : news) {
-        if (line.size() > 5) block += kBreak + kBlanks15 + line;
+        if (line.size() > 5)
+            block += kBreak + kBlanks15 + line;
     }
     if (block.size() > 5)
-        block = QString(2, kBreak) + kBlanks15 + texts.UiText(updatetext::NewOrChanged) + QLatin1Char(':') +
-                block;
+        block = QString(2, kBreak) + kBlanks15 + texts.UiText(updatetext::NewOrChanged) + QLatin1Char(':') + block;
     return texts.UiText(updatetext::UpdateAvailable) + QString(2, kBreak) + kBlanks15 +
            texts.UiText(updatetext::ContactDevelopers) + QLatin1String(":  ") + email + block;
 }
@@ -78,7 +79,8 @@ UpdateCheck::~UpdateCheck()
 
 void UpdateCheck::arm(bool CheckUpdates, const Clock& clock)
 {
-    if (TimerObnovlenArmed(CheckUpdates, clock.now().date())) TimerObnovlen.start();
+    if (TimerObnovlenArmed(CheckUpdates, clock.now().date()))
+        TimerObnovlen.start();
 }
 
 void UpdateCheck::stop()
@@ -90,7 +92,8 @@ void UpdateCheck::TimerObnovlenTimer()
 {
     TimerObnovlen.stop();
     const QUrl fils = UpdateFileUrl(m_config.server);
-    if (fils.isEmpty()) return;
+    if (fils.isEmpty())
+        return;
 
     const quint8 status = m_state.UpdateStatus();
     if (status == kUpdateNotChecked) {

@@ -44,8 +44,7 @@ class UpdateCheck : public QObject
 {
     Q_OBJECT
 public:
-    UpdateCheck(UiPort& ui, const TextSource& texts, UpdateCheckConfig config = {},
-                QObject* parent = nullptr);
+    UpdateCheck(UiPort& ui, const TextSource& texts, UpdateCheckConfig config = {}, QObject* parent = nullptr);
     ~UpdateCheck() override;
 
     // Start-up: enables the timer when TimerObnovlenArmed says so.

@@ -6,7 +6,6 @@
 #include "app/dishlistmodel.h"
 #include "app/listhelpers.h"
 #include "app/mainwindow.h"
-#include "windowfixture.h"
 #include "app/photoviewer.h"
 #include "app/widgets.h"
 #include "catalogue/catalogueexchange.h"
@@ -14,6 +13,7 @@
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
 #include "testpaths.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -23,19 +23,19 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QTreeWidget>
 #include <QPushButton>
 #include <QQueue>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 using namespace pavrel;
 
@@ -128,9 +128,9 @@ class TestCataloguePage : public QObject, protected WindowFixture
     std::unique_ptr<TAForm1> startWithTypes()
     {
         auto w = start();
-        w->data().TipList.append(typeOf(QStringLiteral("Супы"), {{QStringLiteral("Борщ"), 150},
-                                                                 {QStringLiteral("Уха"), 200},
-                                                                 {QStringLiteral("Щи"), 120}}));
+        w->data().TipList.append(
+            typeOf(QStringLiteral("Супы"),
+                   {{QStringLiteral("Борщ"), 150}, {QStringLiteral("Уха"), 200}, {QStringLiteral("Щи"), 120}}));
         w->data().TipList.append(typeOf(QStringLiteral("Салаты"), {{QStringLiteral("Оливье"), 90}}));
         page(*w).refresh();
         return w;
@@ -192,7 +192,8 @@ private slots:
 
         // Two dishes through the editor; the zero price is questioned and kept.
         m_ui.clear();
-        m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Цезарь")}, {"Edit2", QStringLiteral("250")},
+        m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Цезарь")},
+                                     {"Edit2", QStringLiteral("250")},
                                      {"Edit3", QStringLiteral("-320,5")}}));
         p.action(QStringLiteral("Dobv_Blud"))->trigger();
         m_ui.answers.enqueue(Answer::No);
@@ -499,7 +500,8 @@ private slots:
         clickRow(p.typeList()->list(), 1);
         clickCell(p.dishView(), 1);
         clickHeader(header, 3);
-        QCOMPARE(dishNames(w->data(), 1), (QStringList{QStringLiteral("Щи"), QStringLiteral("Борщ"), QStringLiteral("Уха")}));
+        QCOMPARE(dishNames(w->data(), 1),
+                 (QStringList{QStringLiteral("Щи"), QStringLiteral("Борщ"), QStringLiteral("Уха")}));
         QCOMPARE(cellText(p.dishView(), p.dishRow(), 1), QStringLiteral("Уха"));
         QVERIFY(header->isSortIndicatorShown());
         QCOMPARE(header->sortIndicatorSection(), 3);
@@ -513,7 +515,8 @@ private slots:
         QVERIFY(builderHeader->isSortIndicatorShown());
         QCOMPARE(builderHeader->sortIndicatorOrder(), Qt::AscendingOrder);
         clickHeader(builderHeader, 3);
-        QCOMPARE(dishNames(w->data(), 1), (QStringList{QStringLiteral("Уха"), QStringLiteral("Борщ"), QStringLiteral("Щи")}));
+        QCOMPARE(dishNames(w->data(), 1),
+                 (QStringList{QStringLiteral("Уха"), QStringLiteral("Борщ"), QStringLiteral("Щи")}));
         QCOMPARE(builderHeader->sortIndicatorSection(), 3);
         QCOMPARE(builderHeader->sortIndicatorOrder(), Qt::DescendingOrder);
 
@@ -630,7 +633,8 @@ private slots:
         QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(p.typeRow(), 1);
         m_ui.files.enqueue(QDir(QStringLiteral(PAVREL_WORKBOOKS_DIR)).filePath(QStringLiteral("dishes.xlsx")));
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), types->viewport()->mapToGlobal(row.center()));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(),
+                                    types->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(types->viewport(), &menuEvent);
         auto* menu = w->findChild<QMenu*>(QStringLiteral("PopupMenuCLB1"));
         QVERIFY(menu);
@@ -640,8 +644,8 @@ private slots:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
 
         QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(283)});
-        QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Плов"),
-                                               QStringLiteral("Чай 'с лимоном'")}));
+        QCOMPARE(dishNames(d, 1),
+                 (QStringList{QStringLiteral("Борщ"), QStringLiteral("Плов"), QStringLiteral("Чай 'с лимоном'")}));
         QCOMPARE(p.dishModel()->rowCount(), 3);
         QCOMPARE(p.dishModel()->index(1, 1).data().toString(), QStringLiteral("Плов"));
         QCOMPARE(p.dishRow(), 0);

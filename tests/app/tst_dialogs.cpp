@@ -279,7 +279,8 @@ private slots:
     {
         QtUiPort port;
         const QString blanks(15, QLatin1Char(' '));
-        const QString shortText = blanks + QStringLiteral("Мало данных для сохранения. Необходимо, минимум, 2-3 записи.") + blanks;
+        const QString shortText =
+            blanks + QStringLiteral("Мало данных для сохранения. Необходимо, минимум, 2-3 записи.") + blanks;
         whenModal([&](QWidget* box) {
             QLabel* label = nullptr;
             for (QLabel* l : box->findChildren<QLabel*>())
@@ -288,7 +289,8 @@ private slots:
             QVERIFY(label);
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(shortText),
                      qPrintable(QString::number(label->width())));
-            QVERIFY(!label->wordWrap() || label->heightForWidth(label->width()) < 2 * label->fontMetrics().lineSpacing());
+            QVERIFY(!label->wordWrap() ||
+                    label->heightForWidth(label->width()) < 2 * label->fontMetrics().lineSpacing());
             click(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes));
         });
         QCOMPARE(port.messageBox(QStringLiteral("Внимание"), shortText, MsgButtons::YesNo, 2), Answer::Yes);

@@ -5,14 +5,14 @@
 #include "app/printpage.h"
 #include "app/widgets.h"
 #include "output/docxtext.h"
+#include "support/sampledata.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
-#include "support/sampledata.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>

@@ -79,10 +79,7 @@ class TestFindPages : public QObject, protected WindowFixture
         w->setActivePage(page);
         return w;
     }
-    static QString status(TAForm1& w)
-    {
-        return w.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text();
-    }
+    static QString status(TAForm1& w) { return w.findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(); }
 
 private slots:
     void init() { resetFixture(); }
@@ -201,7 +198,8 @@ private slots:
     {
         auto w = startWith(PageCatalogue);
         QList<AListMTy> stored;
-        const QStringList customers = {QStringLiteral("Петров"), QStringLiteral("ООО Ромашка"), QStringLiteral("Сидорова")};
+        const QStringList customers = {QStringLiteral("Петров"), QStringLiteral("ООО Ромашка"),
+                                       QStringLiteral("Сидорова")};
         const QStringList places = {QStringLiteral("Кафе"), QStringLiteral("Ресторан «Берёза»"), QString()};
         const QStringList notes = {QString(), QString(), QStringLiteral("Свадебный торт")};
         for (int i = 0; i < 3; ++i) {

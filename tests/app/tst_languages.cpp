@@ -4,10 +4,10 @@
 #include "app/cataloguepage.h"
 #include "app/flags.h"
 #include "app/mainwindow.h"
-#include "windowfixture.h"
 #include "lang/languages.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
+#include "windowfixture.h"
 
 #include "app/orderdialog.h"
 #include "app/printpage.h"
@@ -26,9 +26,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace pavrel;
 
@@ -45,7 +45,8 @@ QString filledTemplate(QString t, int position, int count)
 {
     const qsizetype p1 = t.indexOf(QLatin1Char('1'));
     const qsizetype p5 = t.indexOf(QLatin1Char('5'));
-    if (p1 < 0 || p5 < p1) return QString();
+    if (p1 < 0 || p5 < p1)
+        return QString();
     t.replace(p5, 1, QString::number(count));
     t.replace(p1, 1, QString::number(position));
     return t;
@@ -56,25 +57,32 @@ QStringList visibleTexts(QWidget* root)
 {
     QStringList out;
     const auto add = [&](const QObject* o, const QString& text) {
-        if (!text.trimmed().isEmpty()) out << o->objectName() + QStringLiteral(": ") + text;
+        if (!text.trimmed().isEmpty())
+            out << o->objectName() + QStringLiteral(": ") + text;
     };
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
         add(w, w->toolTip());
         add(w, w->windowTitle());
-        if (auto* l = qobject_cast<QLabel*>(w)) add(l, l->text());
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b, b->text());
-        if (auto* g = qobject_cast<QGroupBox*>(w)) add(g, g->title());
+        if (auto* l = qobject_cast<QLabel*>(w))
+            add(l, l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            add(b, b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            add(g, g->title());
         if (auto* t = qobject_cast<QTabWidget*>(w))
-            for (int i = 0; i < t->count(); ++i) add(t, t->tabText(i));
+            for (int i = 0; i < t->count(); ++i)
+                add(t, t->tabText(i));
         if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
-            for (int i = 0; i < c->count(); ++i) add(c, c->itemText(i));
+            for (int i = 0; i < c->count(); ++i)
+                add(c, c->itemText(i));
         if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
             for (int i = 0; i < v->model()->columnCount(); ++i)
                 add(v, v->model()->headerData(i, Qt::Horizontal).toString());
         if (auto* lw = qobject_cast<QListWidget*>(w))
-            for (int i = 0; i < lw->count(); ++i) add(lw, lw->item(i)->text());
+            for (int i = 0; i < lw->count(); ++i)
+                add(lw, lw->item(i)->text());
         for (QAction* a : w->actions()) {
             add(a, a->text());
             add(a, a->toolTip() == a->text() ? QString() : a->toolTip());
@@ -89,21 +97,14 @@ class TestLanguages : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-
     static QString tabText(TAForm1& w, int i)
     {
         return w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabText(i);
     }
-    static QString status(TAForm1& w, const char* name)
-    {
-        return w.findChild<QLabel*>(QLatin1String(name))->text();
-    }
+    static QString status(TAForm1& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
 
 private slots:
-    void init()
-    {
-        resetFixture();
-    }
+    void init() { resetFixture(); }
 
     // Each language reached from its neighbour in the combo box, so every language is both
     // switched to and switched away from.
@@ -204,7 +205,8 @@ private slots:
 
         const auto text = [&](const char* name) {
             QAbstractButton* b = w->findChild<QAbstractButton*>(QLatin1String(name));
-            if (b) return b->text();
+            if (b)
+                return b->text();
             return w->findChild<QLabel*>(QLatin1String(name))->text();
         };
         auto* print = w->findChild<PrintPage*>();
@@ -246,7 +248,8 @@ private slots:
             for (int i = 0; i < skins.list()->count(); ++i)
                 names << skins.list()->item(i)->text();
             for (QPushButton* b : skins.findChildren<QPushButton*>())
-                if (b->text() != QLatin1String("OK")) cancel = b->text();
+                if (b->text() != QLatin1String("OK"))
+                    cancel = b->text();
             return int(QDialog::Rejected);
         });
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Button_Skin")), Qt::LeftButton);
@@ -267,7 +270,8 @@ private slots:
                 QStringLiteral("^(Label_lang|OfficeComboBox_lang|TAForm1|CheckListBox_B|CheckListBox_MT): "));
             QStringList russian;
             for (const QString& t : visibleTexts(w.get()))
-                if (t.contains(cyrillic) && !t.contains(allowed)) russian << t;
+                if (t.contains(cyrillic) && !t.contains(allowed))
+                    russian << t;
             QVERIFY2(russian.isEmpty(), qPrintable(russian.join(QLatin1Char('\n'))));
         }
     }

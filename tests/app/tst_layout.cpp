@@ -73,8 +73,8 @@ class TestLayout : public QObject, protected WindowFixture
             if (!caption || c->parentWidget()->inherits("QAbstractSpinBox") || c->inherits("QTabBar") ||
                 c->parentWidget()->inherits("QTabBar") || c->parentWidget()->inherits("QComboBox"))
                 continue;
-            const QString name = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className())
-                                                              : c->objectName();
+            const QString name =
+                c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
             const auto* label = qobject_cast<QLabel*>(c);
             const bool wraps = label && label->wordWrap();
             if (!wraps && !qobject_cast<QLineEdit*>(c) && c->width() < c->sizeHint().width())

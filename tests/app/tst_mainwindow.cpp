@@ -1,18 +1,18 @@
 // The main window headless: start-up, restart, language choice file, closing, splitters, status bar.
 
-#include "app/mainwindow.h"
 #include "app/helpwindow.h"
-#include "lang/uilines.h"
-#include "windowfixture.h"
+#include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/widgets.h"
-#include "update/updatecheck.h"
 #include "data/datafile.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
+#include "lang/uilines.h"
 #include "support/fixedclock.h"
 #include "support/hostile.h"
 #include "support/scriptedui.h"
+#include "update/updatecheck.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,12 +22,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QStackedWidget>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSysInfo>
+#include <QTextBrowser>
 #include <QToolButton>
 
 using namespace pavrel;
@@ -61,15 +61,11 @@ class TestMainWindow : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
-
     QString statusText(TAForm1& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
     QString tabText(TAForm1& w, int i) { return w.findChild<QTabWidget*>(QStringLiteral("Ribbon1"))->tabText(i); }
 
 private slots:
-    void init()
-    {
-        resetFixture();
-    }
+    void init() { resetFixture(); }
 
     void firstStartInEmptyFolder()
     {
@@ -232,7 +228,8 @@ private slots:
     void statusBarTexts()
     {
         auto w = start();
-        QVERIFY(statusText(*w, "StatusPanel2").startsWith(QStringLiteral(" Сегодня  понедельник  14 декабря 2026 года  10:30")));
+        QVERIFY(statusText(*w, "StatusPanel2")
+                    .startsWith(QStringLiteral(" Сегодня  понедельник  14 декабря 2026 года  10:30")));
         QCOMPARE(statusText(*w, "StatusPanel3"), w->language().UiText(277) + QStringLiteral(": www.brisol.example"));
         w->setActivePage(PagePrint);
         QCOMPARE(statusText(*w, "StatusPanel1"), QStringLiteral("Выбор меню"));
@@ -310,14 +307,14 @@ private slots:
         QTest::addColumn<QString>("marker");
 
         QTest::newRow("present, opens") << true << true << 0 << -1 << QString();
-        QTest::newRow("missing, Russian") << false << true << 0 << int(lines::HelpFileMissing)
-                                          << QStringLiteral("краткая справка");
-        QTest::newRow("missing, English") << false << true << 1 << int(lines::HelpFileMissing)
-                                          << QStringLiteral("quick help");
+        QTest::newRow("missing, Russian")
+            << false << true << 0 << int(lines::HelpFileMissing) << QStringLiteral("краткая справка");
+        QTest::newRow("missing, English")
+            << false << true << 1 << int(lines::HelpFileMissing) << QStringLiteral("quick help");
         QTest::newRow("missing, Kazakh") << false << true << 9 << int(lines::HelpFileMissing)
                                          << QStringLiteral("краткая справка");
-        QTest::newRow("no program for it") << true << false << 1 << int(lines::HelpFileUnopened)
-                                           << QStringLiteral("quick help");
+        QTest::newRow("no program for it")
+            << true << false << 1 << int(lines::HelpFileUnopened) << QStringLiteral("quick help");
     }
     void helpWithoutHelpFile()
     {
@@ -358,9 +355,8 @@ private slots:
             QCOMPARE(dialogs, 0);
             return;
         }
-        QCOMPARE(m_ui.shownTexts(),
-                 QStringList{lang.UiText(reasonLine) + QStringLiteral(" Pavrel_help10.chm\r") +
-                             QString(15, QLatin1Char(' ')) + lang.UiText(lines::HelpShownInstead)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{lang.UiText(reasonLine) + QStringLiteral(" Pavrel_help10.chm\r") +
+                                                QString(15, QLatin1Char(' ')) + lang.UiText(lines::HelpShownInstead)});
         QCOMPARE(dialogs, 1);
         QCOMPARE(title, lang.UiText(lines::HelpTitle));
         QCOMPARE(close, lang.UiText(lines::Close));
@@ -458,8 +454,8 @@ private slots:
     // Temporary files of a save killed before its rename go at the next start; nothing else.
     void leftoversOfKilledSavesGoAtStart()
     {
-        for (const QString& name : {QStringLiteral("Posl.kdt.saving-Xy12Zw"), QStringLiteral("mtistr.kdt.saving-abcDEF"),
-                                    QStringLiteral("Posl.kdt.backup")})
+        for (const QString& name : {QStringLiteral("Posl.kdt.saving-Xy12Zw"),
+                                    QStringLiteral("mtistr.kdt.saving-abcDEF"), QStringLiteral("Posl.kdt.backup")})
             writeFile(programFile(name), "x");
         auto w = start();
         QVERIFY(!QFile::exists(programFile(QStringLiteral("Posl.kdt.saving-Xy12Zw"))));

@@ -124,7 +124,7 @@ private slots:
         m_ui.files.enqueue(xlsx);
         QTest::mouseClick(ctl<QToolButton>(*preview, "Preview_Save"), Qt::LeftButton);
         QCOMPARE(head(xlsx + QStringLiteral(".xlsx"), 2), QByteArray("PK")); // the suffix is added
-        m_ui.files.enqueue(std::nullopt); // cancelled: nothing happens
+        m_ui.files.enqueue(std::nullopt);                                    // cancelled: nothing happens
         QTest::mouseClick(ctl<QToolButton>(*preview, "Preview_Save"), Qt::LeftButton);
         QVERIFY2(m_ui.boxes.isEmpty(), qPrintable(m_ui.shownTexts().join(u',')));
 
@@ -137,8 +137,11 @@ private slots:
         auto w = start();
         m_ui.clear(); // the first start's notice about the missing data file
         PrinterStub stub(w->shell(),
-                         StatusWidgets{w->statusBar(), ctl<QLabel>(*w, "StatusPanel1"),
-                                       ctl<QProgressBar>(*w, "Gauge"), ctl<QLabel>(*w, "StatusPanel3"), {}},
+                         StatusWidgets{w->statusBar(),
+                                       ctl<QLabel>(*w, "StatusPanel1"),
+                                       ctl<QProgressBar>(*w, "Gauge"),
+                                       ctl<QLabel>(*w, "StatusPanel3"),
+                                       {}},
                          w.get());
         stub.setOffice(&w->office());
         w->office().setOutputPort(stub);

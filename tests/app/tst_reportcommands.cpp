@@ -9,8 +9,8 @@
 #include "lang/uilines.h"
 #include "output/office/office.h"
 #include "output/report/report.h"
-#include "windowfixture.h"
 #include "support/sampledata.h"
+#include "windowfixture.h"
 #include "xlsxreadback.h"
 
 #include <QApplication>
@@ -18,9 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTableView>
 #include <QTreeWidget>
 
 using namespace pavrel;
@@ -90,11 +90,13 @@ class TestReportCommands : public QObject, protected WindowFixture
 
     std::unique_ptr<PrinterStub> stubPrinter(TAForm1& w)
     {
-        auto stub = std::make_unique<PrinterStub>(
-            w.shell(),
-            StatusWidgets{w.statusBar(), ctl<QLabel>(w, "StatusPanel1"), ctl<QProgressBar>(w, "Gauge"),
-                          ctl<QLabel>(w, "StatusPanel3"), {}},
-            &w);
+        auto stub = std::make_unique<PrinterStub>(w.shell(),
+                                                  StatusWidgets{w.statusBar(),
+                                                                ctl<QLabel>(w, "StatusPanel1"),
+                                                                ctl<QProgressBar>(w, "Gauge"),
+                                                                ctl<QLabel>(w, "StatusPanel3"),
+                                                                {}},
+                                                  &w);
         stub->setOffice(&w.office());
         w.office().setOutputPort(*stub);
         return stub;
@@ -195,12 +197,11 @@ private slots:
         AListTip tip;
         tip.Tip_Isp = true;
         tip.Naim_Tip = QStringLiteral("Банкет");
-        tip.Bludi = {dish(QStringLiteral("Картофель по-деревенски"), 0,
-                          {QStringLiteral("Картофель 150 г"), QStringLiteral("Масло 0,02 л"),
-                           QStringLiteral("Соль по вкусу")}),
-                     dish(QStringLiteral("Мохито"), 1,
-                          {QStringLiteral("Лайм 1/2 шт"), QStringLiteral("Содовая 0,15 л"),
-                           QStringLiteral("Мята по вкусу")})};
+        tip.Bludi = {
+            dish(QStringLiteral("Картофель по-деревенски"), 0,
+                 {QStringLiteral("Картофель 150 г"), QStringLiteral("Масло 0,02 л"), QStringLiteral("Соль по вкусу")}),
+            dish(QStringLiteral("Мохито"), 1,
+                 {QStringLiteral("Лайм 1/2 шт"), QStringLiteral("Содовая 0,15 л"), QStringLiteral("Мята по вкусу")})};
         w->data().TipList = {tip};
         QVERIFY(showActive(*w));
         w->closeAppMenu(); // the welcome page of a first start

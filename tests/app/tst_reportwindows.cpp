@@ -8,8 +8,8 @@
 #include "app/settingspages.h"
 #include "output/office/office.h"
 #include "output/report/report.h"
-#include "windowfixture.h"
 #include "support/reportbands.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,8 +212,11 @@ private slots:
     {
         auto w = startQuiet();
         PrinterStub stub(w->shell(),
-                         StatusWidgets{w->statusBar(), ctl<QLabel>(*w, "StatusPanel1"),
-                                       ctl<QProgressBar>(*w, "Gauge"), ctl<QLabel>(*w, "StatusPanel3"), {}},
+                         StatusWidgets{w->statusBar(),
+                                       ctl<QLabel>(*w, "StatusPanel1"),
+                                       ctl<QProgressBar>(*w, "Gauge"),
+                                       ctl<QLabel>(*w, "StatusPanel3"),
+                                       {}},
                          w.get());
         stub.setOffice(&w->office());
         w->office().setOutputPort(stub);
@@ -237,8 +240,8 @@ private slots:
         stub.answer = PrintResult::Failed;
         w->office().ShowOrPrintReport(report, QStringLiteral("Small"));
         QCOMPARE(stub.jobs.size(), 2);
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(officetext::NotPrinted) +
-                                                QStringLiteral(": jammed")});
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(officetext::NotPrinted) + QStringLiteral(": jammed")});
         PreviewWindow* preview = openPreview();
         QVERIFY(preview);
         QCOMPARE(preview->pageCount(), report->pageCount());

@@ -3,7 +3,6 @@
 #include "app/historypage.h"
 #include "app/listhelpers.h"
 #include "app/mainwindow.h"
-#include "windowfixture.h"
 #include "app/orderdialog.h"
 #include "app/printpage.h"
 #include "app/requisitionmodels.h"
@@ -15,6 +14,7 @@
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -24,20 +24,20 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QListWidget>
-#include <QTableView>
 #include <QTreeWidget>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QLabel>
-#include <QSemaphore>
 
 #include <chrono>
 #include <thread>
@@ -207,7 +207,8 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("Skidk_MT2"))->trigger();
         QCOMPARE(page->lineModel()->rowCount(), 6);
         QCOMPARE(cell(page->lineModel(), 5, 4), QStringLiteral("855.00"));
-        QCOMPARE(cell(page->lineModel(), 3, 3), QStringLiteral("L61 10%").replace(QStringLiteral("L61"), w->language().UiText(61)));
+        QCOMPARE(cell(page->lineModel(), 3, 3),
+                 QStringLiteral("L61 10%").replace(QStringLiteral("L61"), w->language().UiText(61)));
 
         // Saving on this page asks for the order details and stores the requisition.
         m_fill = [](QDialog& d) { fillOrder(d, QStringLiteral("ООО Ромашка"), QStringLiteral("18:30"), 100); };
@@ -558,9 +559,11 @@ private slots:
         picture.fill(Qt::red);
         QVERIFY(picture.save(QDir(w->data().FotoDir).filePath(QStringLiteral("200.png"))));
         auto* image = page->findChild<QLabel*>(QStringLiteral("Image_MT"));
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(page->lineModel()->index(1, 1)).center());
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                          lines->visualRect(page->lineModel()->index(1, 1)).center());
         QVERIFY(image->isVisible());
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(page->lineModel()->index(0, 1)).center());
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                          lines->visualRect(page->lineModel()->index(0, 1)).center());
         QVERIFY(!image->isVisible());
         QVERIFY(w->data().CurLines()[0].Foto.isEmpty());
         QCOMPARE(w->data().CurLines()[1].Foto, QStringLiteral("200.png"));
@@ -618,10 +621,28 @@ private slots:
         // The language sets the column titles through the models.
         QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), w->language().UiText(1042));
         QCOMPARE(reqPage(*w)->lineModel()->headerData(2, Qt::Horizontal).toString(), w->language().UiText(45));
-        for (const char* name : {"Dobav_Otdel", "Udal_MT2", "Vvod_Kol_MT2", "Skidk_MT2", "MT_excel", "MT_word",
-                                 "MT_FastReport", "Udal_vse_MT2", "ListView_MT2", "ListBox_MTSost", "Otkr_MTy",
-                                 "Otkr_New_MTy", "Udal_MTy", "ListView_MT3", "LabelS", "LabelPO",
-                                 "CheckBox_PokVseComp", "Check_IspDopD", "LabelDT", "LabelKG", "Label311", "Label312"})
+        for (const char* name : {"Dobav_Otdel",
+                                 "Udal_MT2",
+                                 "Vvod_Kol_MT2",
+                                 "Skidk_MT2",
+                                 "MT_excel",
+                                 "MT_word",
+                                 "MT_FastReport",
+                                 "Udal_vse_MT2",
+                                 "ListView_MT2",
+                                 "ListBox_MTSost",
+                                 "Otkr_MTy",
+                                 "Otkr_New_MTy",
+                                 "Udal_MTy",
+                                 "ListView_MT3",
+                                 "LabelS",
+                                 "LabelPO",
+                                 "CheckBox_PokVseComp",
+                                 "Check_IspDopD",
+                                 "LabelDT",
+                                 "LabelKG",
+                                 "Label311",
+                                 "Label312"})
             QVERIFY2(!w->unboundControls().contains(QLatin1String(name)), name);
         QCOMPARE(list->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(203, 203, 247));
 

@@ -45,10 +45,7 @@ class TestRequisitionSheet : public QObject, protected WindowFixture
         }
     }
 
-    QString documentsFile(const QString& name) const
-    {
-        return QDir(programFile(u"Документы"_s)).filePath(name);
-    }
+    QString documentsFile(const QString& name) const { return QDir(programFile(u"Документы"_s)).filePath(name); }
 
 private slots:
     void init() { resetFixture(); }
@@ -99,7 +96,8 @@ private slots:
         QTableView* lines = page->lineList();
         const QRect row = lines->visualRect(lines->model()->index(0, 1));
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, row.center());
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(), lines->viewport()->mapToGlobal(row.center()));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(),
+                                    lines->viewport()->mapToGlobal(row.center()));
         QApplication::sendEvent(lines->viewport(), &menuEvent);
         auto* menu = w->findChild<QMenu*>(u"PopupMenuMT2"_s);
         QVERIFY(menu);

@@ -9,8 +9,8 @@
 #include "data/savealldata.h"
 #include "lang/uilines.h"
 #include "settings/localsettings.h"
-#include "support/sampledata.h"
 #include "support/fixedtexts.h"
+#include "support/sampledata.h"
 #include "windowfixture.h"
 
 #include <QPushButton>
@@ -55,10 +55,7 @@ class TestRestore : public QObject, private WindowFixture
         d.HistoryModified = true;
         SaveAllData(d, m_ui, m_texts, SaveContext{});
     }
-    static QListWidget* typeList(TAForm1& w)
-    {
-        return w.findChild<CataloguePage*>()->typeList()->list();
-    }
+    static QListWidget* typeList(TAForm1& w) { return w.findChild<CataloguePage*>()->typeList()->list(); }
     static void openRestoreFromMenu(TAForm1& w)
     {
         QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("AppButton")), Qt::LeftButton);
@@ -67,10 +64,7 @@ class TestRestore : public QObject, private WindowFixture
         QCOMPARE(item->text(), QStringLiteral("Восстановить из резервной копии"));
         QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(item).center());
     }
-    static QRect rowRect(QTreeWidget* list, int row)
-    {
-        return list->visualItemRect(list->topLevelItem(row));
-    }
+    static QRect rowRect(QTreeWidget* list, int row) { return list->visualItemRect(list->topLevelItem(row)); }
 
     FixedTexts m_texts;
 

@@ -1,7 +1,6 @@
 // The settings pages of the application menu, headless: showing, applying, saving, dialogs.
 
 #include "app/mainwindow.h"
-#include "windowfixture.h"
 #include "app/requisitionmodels.h"
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
@@ -10,6 +9,7 @@
 #include "lang/languages.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -43,8 +43,6 @@ using namespace pavrel;
 class TestSettingsPages : public QObject, protected WindowFixture
 {
     Q_OBJECT
-
-
 
     template <class T>
     static T* ctl(TAForm1& w, const char* name)
@@ -166,7 +164,8 @@ private slots:
         // Whole roubles: 51 off, so 50 to pay, not the old total rounded to 51.
         QTest::mouseClick(ctl<QToolButton>(*w, "AppButton"), Qt::LeftButton);
         auto* menu = ctl<QListWidget>(*w, "AppMenu1");
-        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(MenuSettingsPage)).center());
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
+                          menu->visualItemRect(menu->item(MenuSettingsPage)).center());
         auto* wholeRoubles = ctl<QRadioButton>(*w, "RadioBoxO3");
         ctl<QScrollArea>(*w, "AppMenuScroll")->ensureWidgetVisible(wholeRoubles);
         QTest::mouseClick(wholeRoubles, Qt::LeftButton, {}, QPoint(6, wholeRoubles->height() / 2)); // its circle
@@ -528,8 +527,9 @@ private slots:
                 else if (name == QLatin1String("ProdListTemplate") || name == QLatin1String("MtTemplate") ||
                          name == QLatin1String("MenuTemplate"))
                     qobject_cast<QLineEdit*>(c)->setText(name == QLatin1String("MtTemplate") ? QStringLiteral("t1.fr3")
-                                                         : name == QLatin1String("MenuTemplate") ? QStringLiteral("t2.fr3")
-                                                                                                 : QStringLiteral("t3.fr3"));
+                                                         : name == QLatin1String("MenuTemplate")
+                                                             ? QStringLiteral("t2.fr3")
+                                                             : QStringLiteral("t3.fr3"));
                 else if (name == QLatin1String("MenuCurrency2Rate"))
                     qobject_cast<QLineEdit*>(c)->setText(QStringLiteral("2,5"));
                 else if (auto* r = qobject_cast<QRadioButton*>(other); r && qobject_cast<QRadioButton*>(c)->isChecked())

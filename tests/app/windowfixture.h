@@ -60,11 +60,10 @@ inline void clickHeader(QHeaderView* header, int section)
 inline void verifyColumnsReadable(QAbstractItemView* view, QHeaderView* header, int stretch)
 {
     const int viewportWidth = view->viewport()->width();
-    QVERIFY2(header->length() == viewportWidth,
-             qPrintable(QStringLiteral("%1: columns %2 px, viewport %3 px")
-                            .arg(view->objectName())
-                            .arg(header->length())
-                            .arg(viewportWidth)));
+    QVERIFY2(header->length() == viewportWidth, qPrintable(QStringLiteral("%1: columns %2 px, viewport %3 px")
+                                                               .arg(view->objectName())
+                                                               .arg(header->length())
+                                                               .arg(viewportWidth)));
     for (int c = 0; c < header->count(); ++c) {
         const int left = header->sectionViewportPosition(c);
         const int width = header->sectionSize(c);
@@ -98,8 +97,7 @@ protected:
     {
         if (!m_program)
             resetFixture();
-        return std::make_unique<TAForm1>(
-            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        return std::make_unique<TAForm1>(AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
     }
     // The window as the program starts it.
     std::unique_ptr<TAForm1> start()

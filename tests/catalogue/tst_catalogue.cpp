@@ -89,8 +89,9 @@ private slots:
         m_texts.lines.clear();
         m_dir = std::make_unique<QTemporaryDir>();
         m_data.setProgramDir(m_dir->path());
-        m_data.TipList = {tip(QStringLiteral("Заготовки")), tip(QStringLiteral("Супы")),
-                          tip(QStringLiteral("Салаты"), {dish(QStringLiteral("Оливье")), dish(QStringLiteral("Цезарь"))})};
+        m_data.TipList = {
+            tip(QStringLiteral("Заготовки")), tip(QStringLiteral("Супы")),
+            tip(QStringLiteral("Салаты"), {dish(QStringLiteral("Оливье")), dish(QStringLiteral("Цезарь"))})};
     }
 
     void findCatalogSelection_data()
@@ -293,8 +294,8 @@ private slots:
                                            << true << 0 << 270 << nameF << 0.0 << 0.0 << false;
         QTest::newRow("rename to existing") << QStringLiteral("Оливье") << QStringLiteral("5") << QStringLiteral("1")
                                             << false << 0 << 0 << none << 5.0 << 0.0 << false;
-        QTest::newRow("other type's name") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1") << true
-                                           << 0 << 0 << none << 5.0 << 0.0 << false;
+        QTest::newRow("other type's name") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1")
+                                           << true << 0 << 0 << none << 5.0 << 0.0 << false;
         QTest::newRow("portion with point") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1.5")
                                             << true << 0 << 271 << portionF << 0.0 << 0.0 << true;
         QTest::newRow("bad price") << QStringLiteral("Борщ") << QStringLiteral("5р") << QStringLiteral("1") << true << 0
@@ -338,7 +339,8 @@ private slots:
         const DishEditorInput input{name, portion, price, QStringLiteral(" г "), 2, newDish, true};
         const DishEditorCheck check = CheckDishEditor(env(), UserLocale::comma(), 2, input, values);
         QCOMPARE(int(check.focus), focus);
-        const QString hint = separatorHint ? QLatin1Char(' ') + m_texts.UiText(1342) + QStringLiteral(" \",\"") : QString();
+        const QString hint =
+            separatorHint ? QLatin1Char(' ') + m_texts.UiText(1342) + QStringLiteral(" \",\"") : QString();
         QCOMPARE(m_ui.shownTexts(), message ? QStringList{m_texts.UiText(message) + hint} : QStringList{});
         QCOMPARE(check.accepted, values.accepted);
         if (check.accepted) {
@@ -414,7 +416,7 @@ private slots:
         // Price twice: ascending, then descending; the selected dish stays selected.
         QCOMPARE(SortDishes(env(), 2, 2, 3), 2);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("ассорти б"), QStringLiteral("Ассорти"),
-                                           QStringLiteral("Ёрш"), QStringLiteral("борщ")}));
+                                            QStringLiteral("Ёрш"), QStringLiteral("борщ")}));
         QCOMPARE(SortDishes(env(), 2, 2, 3), 1);
         QVERIFY(m_data.SortDescending);
         QCOMPARE(names(bludi).first(), QStringLiteral("борщ"));
@@ -426,7 +428,7 @@ private slots:
         SortDishes(env(), 2, 0, 1);
         QVERIFY(!m_data.SortDescending);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("Ёрш"), QStringLiteral("Ассорти"),
-                                           QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
+                                            QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
         QVERIFY(m_data.IsModified);
 
         const QStringList sections = DerivedTexts::russian().SectionNames;
@@ -608,7 +610,8 @@ private slots:
         QString shown = QStringLiteral("?");
         QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ReadablePhoto(m_data, QStringLiteral("pipe_B.jpg")); }));
         QCOMPARE(shown, QString());
-        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ShrinkJpeg(fifo, m_dir->filePath(QStringLiteral("o.jpg")), 2000); }));
+        QVERIFY(!hostile::blockedOnFifo(
+            fifo, [&] { shown = ShrinkJpeg(fifo, m_dir->filePath(QStringLiteral("o.jpg")), 2000); }));
         QVERIFY(!shown.isEmpty()); // an error text
         QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = PhotoFileName(QStringLiteral("b"), fifo); }));
         QCOMPARE(shown, QStringLiteral("b_B.jpg"));

@@ -123,12 +123,17 @@ private slots:
             << QByteArray("\xEF\xBB\xBF;x;\nq\n") << ok << rowsOf({{"", "x", ""}, {"q", "", ""}});
         QTest::newRow("comma file") << QByteArray("Type,Name,Portion\n\"Soups, hot\",Borscht,350") << ok
                                     << rowsOf({{"Type", "Name", "Portion"}, {"Soups, hot", "Borscht", "350"}});
-        QTest::newRow("blank record keeps row numbers") << QByteArray("a\n\nb\n") << ok << rowsOf({{"a", "", ""}, {"", "", ""}, {"b", "", ""}});
+        QTest::newRow("blank record keeps row numbers")
+            << QByteArray("a\n\nb\n") << ok << rowsOf({{"a", "", ""}, {"", "", ""}, {"b", "", ""}});
         QTest::newRow("Cyrillic") << QByteArray("Супы;Щи\n") << ok << rowsOf({{"Супы", "Щи", ""}});
-        QTest::newRow("quote left open") << QByteArray("a;\"b\nc\n") << int(WorkbookError::Damaged) << QList<QStringList>();
-        QTest::newRow("not UTF-8") << QByteArray("\xD1\xF3\xEF\xFB;x\n") << int(WorkbookError::Damaged) << QList<QStringList>();
-        QTest::newRow("field too long") << QByteArray(40, 'x') << int(WorkbookError::TextTooLong) << QList<QStringList>();
-        QTest::newRow("too many rows") << QByteArray("a\nb\nc\nd\ne\nf\n") << int(WorkbookError::TooManyCells) << QList<QStringList>();
+        QTest::newRow("quote left open") << QByteArray("a;\"b\nc\n") << int(WorkbookError::Damaged)
+                                         << QList<QStringList>();
+        QTest::newRow("not UTF-8") << QByteArray("\xD1\xF3\xEF\xFB;x\n") << int(WorkbookError::Damaged)
+                                   << QList<QStringList>();
+        QTest::newRow("field too long") << QByteArray(40, 'x') << int(WorkbookError::TextTooLong)
+                                        << QList<QStringList>();
+        QTest::newRow("too many rows") << QByteArray("a\nb\nc\nd\ne\nf\n") << int(WorkbookError::TooManyCells)
+                                       << QList<QStringList>();
         QTest::newRow("too large") << QByteArray(200, ';') << int(WorkbookError::TooLarge) << QList<QStringList>();
     }
 
@@ -187,10 +192,10 @@ private slots:
     {
         AppData d;
         d.TipList = {fixtureType(QStringLiteral("Супы"),
-                          {fixtureDish(QStringLiteral("Борщ"), 350, QStringLiteral("г"), 400, 0,
-                                {QStringLiteral("свёкла"), QStringLiteral("сметана")}),
-                           fixtureDish(QStringLiteral("Уха"), 300, QStringLiteral("г"), 300, 0),
-                           fixtureDish(QStringLiteral("Солянка"), 300, QStringLiteral("г"), 450, 0)})};
+                                 {fixtureDish(QStringLiteral("Борщ"), 350, QStringLiteral("г"), 400, 0,
+                                              {QStringLiteral("свёкла"), QStringLiteral("сметана")}),
+                                  fixtureDish(QStringLiteral("Уха"), 300, QStringLiteral("г"), 300, 0),
+                                  fixtureDish(QStringLiteral("Солянка"), 300, QStringLiteral("г"), 450, 0)})};
         d.TipList[0].Bludi[0].Kart->first().V_Menu = false;
         d.EdIzmList = {AListEdIzm{0, QStringLiteral("г")}};
         // A requisition line shares the borscht's composition.
@@ -270,12 +275,13 @@ private slots:
     void withoutTitleRow()
     {
         AppData d;
-        const ExchangePlan plan = PlanCatalogueImport(d, sheetOf({{"Супы", "Щи", "300"}}), m_texts, UserLocale::comma());
+        const ExchangePlan plan =
+            PlanCatalogueImport(d, sheetOf({{"Супы", "Щи", "300"}}), m_texts, UserLocale::comma());
         QCOMPARE(plan.added, 1);
         QCOMPARE(plan.types.at(0).dishes.at(0).row, 1);
 
-        const ExchangePlan titleOnly = PlanCatalogueImport(d, ParseCsv(CsvBytes({ExchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts,
-                                                           UserLocale::comma());
+        const ExchangePlan titleOnly = PlanCatalogueImport(
+            d, ParseCsv(CsvBytes({ExchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
         ApplyCatalogueImport(d, titleOnly);
         QVERIFY(!d.IsModified);
@@ -297,7 +303,8 @@ private slots:
             "<text:p>Супы</text:p></table:table-cell><table:table-cell office:value-type=\"string\">"
             "<text:p>Уха</text:p><text:p>по-царски</text:p></table:table-cell>"
             "<table:table-cell office:value-type=\"float\" office:value=\"0.30000000000000004\"><text:p>0,3</text:p>"
-            "</table:table-cell><table:table-cell/><table:table-cell office:value-type=\"float\" office:value=\"420.5\">"
+            "</table:table-cell><table:table-cell/><table:table-cell office:value-type=\"float\" "
+            "office:value=\"420.5\">"
             "<text:p>420,50</text:p></table:table-cell><table:table-cell office:value-type=\"string\">"
             "<text:p>Waiter</text:p></table:table-cell></table:table-row>";
         QuaZip zip(path);
@@ -350,8 +357,8 @@ private slots:
         file.close();
         ui.files.enqueue(broken);
         QVERIFY(!ChooseCatalogueImport(env, UserLocale::comma()));
-        QCOMPARE(ui.shownTexts(), QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") +
-                                              m_texts.UiText(1471)});
+        QCOMPARE(ui.shownTexts(),
+                 QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") + m_texts.UiText(1471)});
 
         QFile good(QDir(dir.path()).filePath(QStringLiteral("good.csv")));
         QVERIFY(good.open(QIODevice::WriteOnly));

@@ -64,15 +64,15 @@ bool writeZip(const QString& path, const Parts& parts)
     return zip.getZipError() == 0;
 }
 
-const QByteArray kWorkbook =
-    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-    "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const QByteArray kWorkbook = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                             "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
 const QByteArray kWorkbookRels =
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
     "Target=\"worksheets/sheet1.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
     "Target=\"sharedStrings.xml\"/></Relationships>";
 
 // A one-sheet .xlsx with the given sheet data and shared strings.
@@ -197,7 +197,8 @@ struct XlsBook
         const qsizetype globalsSize = head.size() + sheets.size() * (4 + 8) + 4;
         QByteArray body;
         for (const XlsSheet& sheet : sheets) {
-            head += record(0x0085, le32(quint32(globalsSize + body.size())) + char(0) + char(sheet.type) + char(0) + char(0));
+            head += record(0x0085,
+                           le32(quint32(globalsSize + body.size())) + char(0) + char(sheet.type) + char(0) + char(0));
             body += record(0x0809, le16(version) + le16(sheet.type == 2 ? 0x20 : 0x10) +
                                        QByteArray(version == 0x0600 ? 12 : 4, '\0')) +
                     sheet.records.join() + record(0x000A, {});
@@ -241,8 +242,9 @@ QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringL
         qToLittleEndian(size, e.data() + 0x78);
         return e;
     };
-    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE, mini ? quint32(data.size()) : 0) +
-                           entry(name, 2, 0xFFFFFFFF, mini ? 0 : 3, quint32(stream.size()));
+    QByteArray directory =
+        entry(QStringLiteral("Root Entry"), 5, 1, mini ? 3 : 0xFFFFFFFE, mini ? quint32(data.size()) : 0) +
+        entry(name, 2, 0xFFFFFFFF, mini ? 0 : 3, quint32(stream.size()));
     directory.append(QByteArray(512 - directory.size(), '\0'));
 
     QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -296,8 +298,8 @@ XlsBook sampleBook(bool biff5 = false)
         // "Борщ"; the crossing string: four one-byte characters, then two-byte ones after the
         // CONTINUE's option byte; "второй" with one formatting run, which lies in the next
         // CONTINUE (no option byte there); "после".
-        book.globals.append(record(0x00FC, le32(4) + le32(4) + biff8Text(QStringLiteral("Борщ")) + le16(10) + char(0) +
-                                               "abcd"));
+        book.globals.append(
+            record(0x00FC, le32(4) + le32(4) + biff8Text(QStringLiteral("Борщ")) + le16(10) + char(0) + "abcd"));
         const QByteArray rich = le16(6) + char(0x09) + le16(1) + utf16(QStringLiteral("второй"));
         book.globals.append(record(0x003C, QByteArray(1, '\x01') + utf16(QStringLiteral("ЖЖЖЖЖЖ")) + rich));
         book.globals.append(record(0x003C, QByteArray("\x01\0\0\0", 4) + biff8Text(QStringLiteral("после"))));
@@ -382,8 +384,8 @@ class TestSpreadsheetImport : public QObject
     {
         AListTip salads;
         salads.Naim_Tip = QStringLiteral("Салаты");
-        salads.Bludi = {dish(QStringLiteral("Оливье"), {kartLine(QStringLiteral("картофель")),
-                                                         kartLine(QStringLiteral("горошек"))}),
+        salads.Bludi = {dish(QStringLiteral("Оливье"),
+                             {kartLine(QStringLiteral("картофель")), kartLine(QStringLiteral("горошек"))}),
                         dish(QStringLiteral("Цезарь"))};
         AListTip other;
         other.Naim_Tip = QStringLiteral("Супы");
@@ -486,7 +488,8 @@ private slots:
              QStringLiteral("лишнее")},
             {QStringLiteral("abcdЖЖЖЖЖЖ"), QStringLiteral("1"), QStringLiteral("2,5"), QStringLiteral("3"),
              QStringLiteral("05.03.2015")},
-            {QStringLiteral("abcd"), QStringLiteral("30"), QStringLiteral("True"), QStringLiteral("#DIV/0!"), QString()},
+            {QStringLiteral("abcd"), QStringLiteral("30"), QStringLiteral("True"), QStringLiteral("#DIV/0!"),
+             QString()},
             {QString(), QString(), QString(), QString(), QString()},
             {QStringLiteral("второй"), QStringLiteral("после"), QString(), QString(), QString()},
         };
@@ -526,14 +529,15 @@ private slots:
                           "</config:config-item-set></office:settings></office:document-settings>"});
         } else {
             parts = xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>первый</t></is></c></row>");
-            parts[0].second = QByteArray(kWorkbook)
-                                  .replace("<sheets>", "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>")
-                                  .replace("</sheets>", "<sheet name=\"Второй\" sheetId=\"2\" r:id=\"rId3\"/></sheets>");
-            parts[1].second = QByteArray(kWorkbookRels)
-                                  .replace("</Relationships>",
-                                           "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/"
-                                           "officeDocument/2006/relationships/worksheet\" Target=\"second.xml\"/>"
-                                           "</Relationships>");
+            parts[0].second =
+                QByteArray(kWorkbook)
+                    .replace("<sheets>", "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>")
+                    .replace("</sheets>", "<sheet name=\"Второй\" sheetId=\"2\" r:id=\"rId3\"/></sheets>");
+            parts[1].second =
+                QByteArray(kWorkbookRels)
+                    .replace("</Relationships>", "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/"
+                                                 "officeDocument/2006/relationships/worksheet\" Target=\"second.xml\"/>"
+                                                 "</Relationships>");
             parts.append({QStringLiteral("xl/second.xml"),
                           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
                           "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>второй</t></is></c></row>"
@@ -545,10 +549,7 @@ private slots:
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("второй"));
     }
 
-    void importsEachFormat_data()
-    {
-        readsCells_data();
-    }
+    void importsEachFormat_data() { readsCells_data(); }
     // Three names then a blank one: exactly three dishes, with the column rules applied.
     void importsEachFormat()
     {
@@ -560,7 +561,8 @@ private slots:
         QCOMPARE(m_ui.fileTitles, QStringList{QStringLiteral("L283")});
         QCOMPARE(m_ui.startDir, m_data.ProgramDir);
         for (const char* suffix : {"*.xls", "*.xlsx", "*.ods"})
-            QVERIFY(m_ui.filter.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(';')).contains(QLatin1String(suffix)));
+            QVERIFY(
+                m_ui.filter.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(';')).contains(QLatin1String(suffix)));
         QVERIFY(m_ui.boxes.isEmpty());
 
         const ExpectedDish expected[] = {{"Борщ", 250, -5, 0}, {"Плов", 1, 12.5, 2}, {"Чай 'с лимоном'", 200.5, 30, 1}};
@@ -630,7 +632,7 @@ private slots:
     void refused_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<Parts>("parts"); // written as a zip when not empty
+        QTest::addColumn<Parts>("parts");      // written as a zip when not empty
         QTest::addColumn<QByteArray>("bytes"); // written as they stand otherwise
         QTest::addColumn<WorkbookError>("error");
 
@@ -641,7 +643,8 @@ private slots:
         QVERIFY(xlsx.open(QIODevice::ReadOnly));
         const QByteArray xlsxBytes = xlsx.readAll();
 
-        QTest::newRow("text file") << "notes.xlsx" << Parts{} << QByteArray("name;portion\n") << WorkbookError::NotAWorkbook;
+        QTest::newRow("text file") << "notes.xlsx" << Parts{} << QByteArray("name;portion\n")
+                                   << WorkbookError::NotAWorkbook;
         QTest::newRow("empty file") << "empty.xls" << Parts{} << QByteArray() << WorkbookError::NotAWorkbook;
         QTest::newRow("truncated xlsx") << "cut.xlsx" << Parts{} << xlsxBytes.left(xlsxBytes.size() / 2)
                                         << WorkbookError::Damaged;
@@ -657,16 +660,19 @@ private slots:
         };
         xlsRow("xls: header cut short", sample.left(400), WorkbookError::Damaged);
         xlsRow("xls: stream cut short", sample.left(sample.size() - 1024), WorkbookError::Damaged);
-        xlsRow("xls: chain leaves the table", patched(sample, kFatOffset + 4 * 4, le32(0x00FFFFFF)), WorkbookError::Damaged);
+        xlsRow("xls: chain leaves the table", patched(sample, kFatOffset + 4 * 4, le32(0x00FFFFFF)),
+               WorkbookError::Damaged);
         xlsRow("xls: cyclic chain", patched(sample, kFatOffset + 4 * 5, le32(3)), WorkbookError::Damaged);
         xlsRow("xls: cyclic directory chain", patched(sample, kFatOffset + 4 * 1, le32(1)), WorkbookError::Damaged);
         xlsRow("xls: table sector outside the file", patched(sample, 0x4C, le32(5000)), WorkbookError::Damaged);
-        xlsRow("xls: more table sectors than the file", patched(sample, 0x2C, le32(0xFFFFFFFF)), WorkbookError::Damaged);
+        xlsRow("xls: more table sectors than the file", patched(sample, 0x2C, le32(0xFFFFFFFF)),
+               WorkbookError::Damaged);
         xlsRow("xls: stream larger than the file", patched(sample, kStreamEntryOffset + 0x78, le32(0x7FFFFFF0)),
                WorkbookError::Damaged);
         xlsRow("xls: no workbook stream", patched(sample, kStreamEntryOffset, utf16(QStringLiteral("Workbool"))),
                WorkbookError::NotAWorkbook);
-        xlsRow("xls: encrypted", sampleXls([](XlsBook& b) { b.globals.prepend(record(0x002F, le16(1) + QByteArray(52, '\x5A'))); }),
+        xlsRow("xls: encrypted",
+               sampleXls([](XlsBook& b) { b.globals.prepend(record(0x002F, le16(1) + QByteArray(52, '\x5A'))); }),
                WorkbookError::Encrypted);
         QTest::newRow("encrypted xlsx") << "locked.xlsx" << Parts{}
                                         << compoundFile(QByteArray(5000, '\x5A'), QStringLiteral("EncryptedPackage"))
@@ -682,7 +688,8 @@ private slots:
         xlsRow("xls: string cut short in a CONTINUE", sampleXls([](XlsBook& b) { b.globals.removeLast(); }),
                WorkbookError::Damaged);
         xlsRow("xls: shared string index out of range",
-               sampleXls([](XlsBook& b) { patchRecord(b.sheets[1].records, 0x00FD, 6, le32(9)); }), WorkbookError::Damaged);
+               sampleXls([](XlsBook& b) { patchRecord(b.sheets[1].records, 0x00FD, 6, le32(9)); }),
+               WorkbookError::Damaged);
         xlsRow("xls: huge dimensions",
                sampleXls([](XlsBook& b) { patchRecord(b.sheets[1].records, 0x0200, 4, le32(0xFFFFFFFF)); }),
                WorkbookError::Damaged);
@@ -692,7 +699,8 @@ private slots:
                }),
                WorkbookError::Damaged);
         xlsRow("xls: record past the end of the stream",
-               sampleXls([](XlsBook& b) { b.sheets[1].records.append(le16(0x0203) + le16(0xFFFF)); }), WorkbookError::Damaged);
+               sampleXls([](XlsBook& b) { b.sheets[1].records.append(le16(0x0203) + le16(0xFFFF)); }),
+               WorkbookError::Damaged);
         // A 40 000-character string, compressed, over five CONTINUE records.
         xlsRow("xls: text longer than a cell holds", sampleXls([](XlsBook& b) {
                    b.globals.erase(b.globals.end() - 3, b.globals.end());
@@ -702,25 +710,25 @@ private slots:
                }),
                WorkbookError::TextTooLong);
         xlsRow("xls: damaged shared strings found by fuzzing", finding, WorkbookError::Damaged);
-        QTest::newRow("zip of something else") << "photos.xlsx" << Parts{{QStringLiteral("a.txt"), "x"}} << QByteArray()
-                                               << WorkbookError::NotAWorkbook;
+        QTest::newRow("zip of something else")
+            << "photos.xlsx" << Parts{{QStringLiteral("a.txt"), "x"}} << QByteArray() << WorkbookError::NotAWorkbook;
         QTest::newRow("sheet part missing")
             << "nosheet.xlsx" << Parts(xlsxParts("").mid(0, 3)) << QByteArray() << WorkbookError::Damaged;
         QTest::newRow("broken xml") << "broken.xlsx" << xlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")
                                     << QByteArray() << WorkbookError::Damaged;
         QTest::newRow("string index out of range")
-            << "index.xlsx" << xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>", "<sst><si><t>a</t></si></sst>")
+            << "index.xlsx"
+            << xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>", "<sst><si><t>a</t></si></sst>")
             << QByteArray() << WorkbookError::Damaged;
         Parts laughs = xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
         laughs[2].second = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\">"
                            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><sst><si><t>&b;</t></si></sst>";
         QTest::newRow("entity declarations") << "laughs.xlsx" << laughs << QByteArray() << WorkbookError::Damaged;
         // A part that unpacks beyond the limit: a few hundred kilobytes packed, far more unpacked.
-        QTest::newRow("zip bomb")
-            << "bomb.xlsx"
-            << xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>" +
-                         QByteArray(65 << 20, ' '))
-            << QByteArray() << WorkbookError::TooLarge;
+        QTest::newRow("zip bomb") << "bomb.xlsx"
+                                  << xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>" +
+                                               QByteArray(65 << 20, ' '))
+                                  << QByteArray() << WorkbookError::TooLarge;
         QTest::newRow("row beyond the limit")
             << "far.xlsx" << xlsxParts("<row r=\"100001\"><c r=\"A100001\"><v>1</v></c></row>") << QByteArray()
             << WorkbookError::TooManyCells;
@@ -729,11 +737,10 @@ private slots:
             << odsParts("<table:table-row table:number-rows-repeated=\"10000000\"><table:table-cell "
                         "office:value-type=\"float\" office:value=\"1\"/></table:table-row>")
             << QByteArray() << WorkbookError::TooManyCells;
-        QTest::newRow("huge shared string")
-            << "long.xlsx"
-            << xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
-                         "<sst><si><t>" + QByteArray(40000, 'x') + "</t></si></sst>")
-            << QByteArray() << WorkbookError::TextTooLong;
+        QTest::newRow("huge shared string") << "long.xlsx"
+                                            << xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                                                         "<sst><si><t>" + QByteArray(40000, 'x') + "</t></si></sst>")
+                                            << QByteArray() << WorkbookError::TextTooLong;
         QTest::newRow("huge run of spaces")
             << "spaces.ods"
             << odsParts("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a<text:s "
@@ -768,16 +775,14 @@ private slots:
                            : error == WorkbookError::TooLarge    ? 1474
                            : error == WorkbookError::Encrypted   ? 1476
                                                                  : 1471;
-        QVERIFY2(m_ui.boxes.at(0).text.trimmed().endsWith(QStringLiteral("L%1").arg(reason)), qPrintable(m_ui.boxes.at(0).text));
+        QVERIFY2(m_ui.boxes.at(0).text.trimmed().endsWith(QStringLiteral("L%1").arg(reason)),
+                 qPrintable(m_ui.boxes.at(0).text));
         QCOMPARE(dishNames(1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
         QVERIFY(!m_data.IsModified);
     }
 
     // Random damage to the fixtures' parts (or bytes, for .xls) is read or refused, never a crash.
-    void survivesMutations_data()
-    {
-        readsCells_data();
-    }
+    void survivesMutations_data() { readsCells_data(); }
     void survivesMutations()
     {
         QFETCH(QString, file);
@@ -846,7 +851,8 @@ private slots:
         if (file == QLatin1String("fifo.xlsx"))
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (file == QLatin1String("blank.xlsx"))
-            QVERIFY(writeZip(path, xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Борщ</t></is></c></row>")));
+            QVERIFY(
+                writeZip(path, xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Борщ</t></is></c></row>")));
         m_ui.files.enqueue(path);
         QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 1), -1);
         QCOMPARE(m_ui.shownTexts(), shown);

@@ -20,7 +20,8 @@ UserLocale localeFor(QChar separator)
 // Rows are written for the comma locale; the point locale gets the same text with ',' and '.' swapped.
 QString forLocale(QString text, QChar separator)
 {
-    if (separator == QLatin1Char(',')) return text;
+    if (separator == QLatin1Char(','))
+        return text;
     for (QChar& c : text) {
         if (c == QLatin1Char(','))
             c = QLatin1Char('.');
@@ -31,7 +32,8 @@ QString forLocale(QString text, QChar separator)
 }
 
 // Adds the row once per locale; the separator column tells the test which one.
-template <typename... Values> void addBoth(const QByteArray& name, Values... values)
+template <typename... Values>
+void addBoth(const QByteArray& name, Values... values)
 {
     for (const QChar sep : {QLatin1Char(','), QLatin1Char('.')})
         ((QTest::addRow("%s [%c]", name.constData(), sep.toLatin1()) << sep) << ... << values);
@@ -185,8 +187,8 @@ void TestFormat::moneySweep()
     QFETCH(int, decimals);
     QFETCH(qint64, last);
     const UserLocale locale = UserLocale::comma();
-    const qint64 unit = decimals == 3 ? 1000 : 100;          // units in a rouble
-    const qint64 kopeck = unit / 100;                         // units in a kopeck
+    const qint64 unit = decimals == 3 ? 1000 : 100; // units in a rouble
+    const qint64 kopeck = unit / 100;               // units in a kopeck
     static const qint64 kopecksInStep[] = {0, 1, 10, 100, 1000, 10000, 100000};
     const qint64 step = kopecksInStep[mode] * kopeck;
     QStringList wrong;
@@ -207,11 +209,10 @@ void TestFormat::moneySweep()
         const double value = RoundMoney(amount, mode, locale);
         if ((text != expected || value != double(r) / double(unit)) && ++wrongCount <= 10)
             wrong << QStringLiteral("%1 -> %2 / %3, expected %4")
-                         .arg(QString::number(amount, 'f', decimals), text, QString::number(value, 'g', 17),
-                              expected);
+                         .arg(QString::number(amount, 'f', decimals), text, QString::number(value, 'g', 17), expected);
     }
-    QVERIFY2(wrongCount == 0, qPrintable(QString::number(wrongCount) + QStringLiteral(" wrong: ") +
-                                         wrong.join(QStringLiteral("; "))));
+    QVERIFY2(wrongCount == 0,
+             qPrintable(QString::number(wrongCount) + QStringLiteral(" wrong: ") + wrong.join(QStringLiteral("; "))));
 }
 
 // Every quantity with four decimals up to 100 against the rounding done in ten-thousandths.
@@ -234,8 +235,8 @@ void TestFormat::quantitySweep()
         if (text != expected && ++wrongCount <= 10)
             wrong << QStringLiteral("%1 -> %2, expected %3").arg(n).arg(text, expected);
     }
-    QVERIFY2(wrongCount == 0, qPrintable(QString::number(wrongCount) + QStringLiteral(" wrong: ") +
-                                         wrong.join(QStringLiteral("; "))));
+    QVERIFY2(wrongCount == 0,
+             qPrintable(QString::number(wrongCount) + QStringLiteral(" wrong: ") + wrong.join(QStringLiteral("; "))));
 }
 
 void TestFormat::floatText_data()
@@ -309,7 +310,8 @@ void TestFormat::parse()
     const QString localText = forLocale(text, separator);
     const std::optional<double> parsed = TryParseLocaleFloat(localText, locale);
     QCOMPARE(parsed.has_value(), ok);
-    if (ok) QCOMPARE(*parsed, value);
+    if (ok)
+        QCOMPARE(*parsed, value);
     QCOMPARE(ParseAmount(localText, locale), ok ? std::fabs(value) : -1.0);
 }
 
@@ -338,7 +340,8 @@ void TestFormat::roundHalfUp()
     QFETCH(bool, inRange);
     QCOMPARE(RoundHalfUpInt(x), expected);
     QCOMPARE(TryRoundHalfUpInt(x).has_value(), inRange);
-    if (inRange) QCOMPARE(*TryRoundHalfUpInt(x), expected);
+    if (inRange)
+        QCOMPARE(*TryRoundHalfUpInt(x), expected);
 }
 
 void TestFormat::dates_data()
@@ -347,15 +350,13 @@ void TestFormat::dates_data()
     QTest::addColumn<QString>("dmy");
     QTest::addColumn<QString>("longDate");
 
-    QTest::newRow("single-digit day, evening")
-        << QDateTime(QDate(2015, 3, 5), QTime(18, 0)) << QStringLiteral("05.03.2015")
-        << QStringLiteral("5 марта 2015 года");
+    QTest::newRow("single-digit day, evening") << QDateTime(QDate(2015, 3, 5), QTime(18, 0))
+                                               << QStringLiteral("05.03.2015") << QStringLiteral("5 марта 2015 года");
     QTest::newRow("two-digit day, last month")
         << QDateTime(QDate(2015, 12, 25), QTime(23, 59, 59)) << QStringLiteral("25.12.2015")
         << QStringLiteral("25 декабря 2015 года");
-    QTest::newRow("first day of year")
-        << QDateTime(QDate(2016, 1, 1), QTime(0, 0)) << QStringLiteral("01.01.2016")
-        << QStringLiteral("1 января 2016 года");
+    QTest::newRow("first day of year") << QDateTime(QDate(2016, 1, 1), QTime(0, 0)) << QStringLiteral("01.01.2016")
+                                       << QStringLiteral("1 января 2016 года");
     QTest::newRow("before the epoch, four-digit year")
         << QDateTime(QDate(987, 6, 9), QTime(12, 0)) << QStringLiteral("09.06.0987")
         << QStringLiteral("9 июня 0987 года");
@@ -387,18 +388,15 @@ void TestFormat::textHelpers_data()
     row("backslash added", "WithBackslash", QStringLiteral("C:\\data"), QStringLiteral("C:\\data\\"));
     row("backslash kept", "WithBackslash", QStringLiteral("C:\\"), QStringLiteral("C:\\"));
     row("backslash empty", "WithBackslash", QString(), QString());
-    row("clean trims and drops apostrophes", "CleanText", QStringLiteral("  O'Neil's\t"),
-        QStringLiteral("ONeils"));
+    row("clean trims and drops apostrophes", "CleanText", QStringLiteral("  O'Neil's\t"), QStringLiteral("ONeils"));
     row("clean control characters", "CleanText",
         QStringLiteral("\x01"
                        "abc\x7f\r\n"),
         QStringLiteral("abc"));
     row("clean trims before dropping", "CleanText", QStringLiteral("' a '"), QStringLiteral(" a "));
-    row("capitalize first word", "CapitalizeFirst", QStringLiteral("соль, перец"),
-        QStringLiteral("Соль, перец"));
+    row("capitalize first word", "CapitalizeFirst", QStringLiteral("соль, перец"), QStringLiteral("Соль, перец"));
     row("capitalize after dash", "CapitalizeFirst", QStringLiteral("-соль"), QStringLiteral("-Соль"));
-    row("capitalize after marks, trimmed", "CapitalizeFirst", QStringLiteral("  . ,– ёж "),
-        QStringLiteral(". ,– Ёж"));
+    row("capitalize after marks, trimmed", "CapitalizeFirst", QStringLiteral("  . ,– ёж "), QStringLiteral(". ,– Ёж"));
     row("capitalize digit first", "CapitalizeFirst", QStringLiteral("2 яйца"), QStringLiteral("2 яйца"));
     row("capitalize keeps length", "CapitalizeFirst", QStringLiteral("ßa"), QStringLiteral("ßa"));
     row("capitalize outside the BMP", "CapitalizeFirst", QString::fromUcs4(U"\U00010428x"),

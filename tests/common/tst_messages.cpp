@@ -65,12 +65,9 @@ void TestMessages::boxes_data()
     QTest::newRow("yes/no, yes") << 1 << false << L{Answer::Yes} << Answer::Yes << MsgButtons::YesNo << 2;
     QTest::newRow("yes/no, no") << 1 << true << L{Answer::No} << Answer::No << MsgButtons::YesNo << 2;
     QTest::newRow("yes/no, closed") << 1 << false << L{} << Answer::No << MsgButtons::YesNo << 2;
-    QTest::newRow("yes/no/cancel, yes")
-        << 2 << true << L{Answer::Yes} << Answer::Yes << MsgButtons::YesNoCancel << 2;
-    QTest::newRow("yes/no/cancel, no")
-        << 2 << false << L{Answer::No} << Answer::No << MsgButtons::YesNoCancel << 2;
-    QTest::newRow("yes/no/cancel, closed")
-        << 2 << false << L{} << Answer::Cancel << MsgButtons::YesNoCancel << 2;
+    QTest::newRow("yes/no/cancel, yes") << 2 << true << L{Answer::Yes} << Answer::Yes << MsgButtons::YesNoCancel << 2;
+    QTest::newRow("yes/no/cancel, no") << 2 << false << L{Answer::No} << Answer::No << MsgButtons::YesNoCancel << 2;
+    QTest::newRow("yes/no/cancel, closed") << 2 << false << L{} << Answer::Cancel << MsgButtons::YesNoCancel << 2;
 }
 
 void TestMessages::boxes()
@@ -97,9 +94,8 @@ void TestMessages::boxes()
         answer = AskYesNoCancel(ui, texts, message, warning);
 
     QCOMPARE(answer, expected);
-    QCOMPARE(ui.events,
-             (QStringList{warning ? QStringLiteral("warning beep") : QStringLiteral("information beep"),
-                          QStringLiteral("box")}));
+    QCOMPARE(ui.events, (QStringList{warning ? QStringLiteral("warning beep") : QStringLiteral("information beep"),
+                                     QStringLiteral("box")}));
     QCOMPARE(ui.boxes.size(), 1);
     const ScriptedUi::Box& box = ui.boxes.first();
     QCOMPARE(box.caption, QStringLiteral("Внимание"));
@@ -124,15 +120,12 @@ void TestMessages::statusToday_data()
     QTest::addColumn<bool>("pointLocale");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("thursday, 24-hour clock")
-        << QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9)) << false
-        << QStringLiteral(" Сегодня  четверг  5 марта 2015 года  14:07:09");
-    QTest::newRow("thursday, 12-hour clock")
-        << QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9)) << true
-        << QStringLiteral(" Сегодня  четверг  5 марта 2015 года  2:07:09 PM");
-    QTest::newRow("sunday is the last name")
-        << QDateTime(QDate(2015, 3, 8), QTime(0, 0, 0)) << false
-        << QStringLiteral(" Сегодня  воскресенье  8 марта 2015 года  00:00:00");
+    QTest::newRow("thursday, 24-hour clock") << QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9)) << false
+                                             << QStringLiteral(" Сегодня  четверг  5 марта 2015 года  14:07:09");
+    QTest::newRow("thursday, 12-hour clock") << QDateTime(QDate(2015, 3, 5), QTime(14, 7, 9)) << true
+                                             << QStringLiteral(" Сегодня  четверг  5 марта 2015 года  2:07:09 PM");
+    QTest::newRow("sunday is the last name") << QDateTime(QDate(2015, 3, 8), QTime(0, 0, 0)) << false
+                                             << QStringLiteral(" Сегодня  воскресенье  8 марта 2015 года  00:00:00");
     QTest::newRow("monday is the first name")
         << QDateTime(QDate(2016, 2, 29), QTime(9, 30, 0)) << false
         << QStringLiteral(" Сегодня  понедельник  29 февраля 2016 года  09:30:00");

@@ -66,10 +66,7 @@ class TestBackups : public QObject
         return d;
     }
     // A save from the requisition page that stores the requisition in the history.
-    void save(AppData& d)
-    {
-        QVERIFY(SaveAllData(d, m_ui, m_texts, m_ctx).mainWritten);
-    }
+    void save(AppData& d) { QVERIFY(SaveAllData(d, m_ui, m_texts, m_ctx).mainWritten); }
     Files dataFiles(const QString& folder) const
     {
         Files out;

@@ -1,12 +1,12 @@
 // Main data file, requisition files and SaveAllData against real files in a temporary folder.
 
+#include "common/environment.h"
 #include "data/block.h"
+#include "data/datafile.h"
 #include "data/lzss.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
-#include "common/environment.h"
-#include "data/datafile.h"
 #include "support/failingdevice.h"
 #include "support/fixedtexts.h"
 #include "support/hostile.h"
@@ -60,13 +60,22 @@ QByteArray emptyDishesStream(const QByteArray& mainBlockWithoutCatalogue, quint3
 {
     QByteArray prefix = mainBlockWithoutCatalogue;
     prefix.chop(5); // the empty catalogue's count and the end byte
-    prefix += QByteArray::fromHex("00000000" "00" "0000" "00"); // one type, not ticked, no name, icon 0
+    prefix += QByteArray::fromHex("00000000"
+                                  "00"
+                                  "0000"
+                                  "00"); // one type, not ticked, no name, icon 0
     const quint32 stored = dishes - 1;
     for (int i = 0; i < 4; ++i)
         prefix.append(char(stored >> (8 * i)));
     // ticked, no name, no photo, portion 0, no unit, price 0, kitchen, no composition
-    const QByteArray dish = QByteArray::fromHex("01" "0000" "0000" "0000000000000000" "0000"
-                                                "0000000000000000" "00" "ffffffff");
+    const QByteArray dish = QByteArray::fromHex("01"
+                                                "0000"
+                                                "0000"
+                                                "0000000000000000"
+                                                "0000"
+                                                "0000000000000000"
+                                                "00"
+                                                "ffffffff");
     return hostile::lzssRepeat(prefix, dish, (dishes - 1) * quint32(dish.size()), QByteArray(1, '\x06'), 5, 8);
 }
 
@@ -232,7 +241,8 @@ private slots:
     {
         AppData d = freshData();
         d.cfg.EstName = QString(200, QLatin1Char('a'));
-        d.cfg.FontSlots[8] = FontSlot{2, QStringLiteral("Liberation Sans"), 14, rgbColour(1, 2, 3), StyleBold | StyleStrikeOut};
+        d.cfg.FontSlots[8] =
+            FontSlot{2, QStringLiteral("Liberation Sans"), 14, rgbColour(1, 2, 3), StyleBold | StyleStrikeOut};
         d.cfg.FontSlots[9] = FontSlot{1, QString(80, QLatin1Char('f')), 7, 0, StyleItalic};
         d.cfg.DishListFont = TFon{204, 255, -13, QStringLiteral("DejaVu Sans"), 2, 10, 5};
         d.cfg.TypeListFont.Pi = 1;
@@ -342,8 +352,8 @@ private slots:
     void damagedFilesAreReportedAndKept_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("cut");   // bytes cut from the end of the block; 0: none
-        QTest::addColumn<int>("flip");  // byte of the compressed file to flip; -1: none
+        QTest::addColumn<int>("cut");  // bytes cut from the end of the block; 0: none
+        QTest::addColumn<int>("flip"); // byte of the compressed file to flip; -1: none
         for (const char* kind : {"main", "current", "history"}) {
             for (int cut : {1, 2, 9, 40})
                 QTest::addRow("%s cut %d", kind, cut) << QString::fromLatin1(kind) << cut << -1;
@@ -558,7 +568,8 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         const QDate day(2026, 12, 14);
         for (int minute = 0; minute < 24 * 60; minute += 37)
-            QTest::addRow("%02d:%02d", minute / 60, minute % 60) << QDateTime(day, QTime(minute / 60, minute % 60, minute % 59));
+            QTest::addRow("%02d:%02d", minute / 60, minute % 60)
+                << QDateTime(day, QTime(minute / 60, minute % 60, minute % 59));
         QTest::newRow("midnight") << QDateTime(day, QTime(0, 0));
         QTest::newRow("noon") << QDateTime(day, QTime(12, 0));
         QTest::newRow("23:59:59.999") << QDateTime(day, QTime(23, 59, 59, 999));
@@ -578,7 +589,8 @@ private slots:
         d.CurMty.DAT_SOZ = toDateTimeReal(now);
         d.MtyList.clear();
         d.cfg.NextMtyId = 1;
-        QCOMPARE(buildHistoryBlock(d.MtyList, 1).toHex(' '), QByteArray("06 05 32 2e 31 30 66 ff ff ff ff 01 00 00 00 06"));
+        QCOMPARE(buildHistoryBlock(d.MtyList, 1).toHex(' '),
+                 QByteArray("06 05 32 2e 31 30 66 ff ff ff ff 01 00 00 00 06"));
         QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
         QCOMPARE(SaveHistory(d, m_ui, m_texts), WriteResult::Written);
         QVERIFY(m_ui.boxes.isEmpty());
@@ -713,7 +725,8 @@ private slots:
         QCOMPARE(r.outcome, LoadOutcome::Damaged);
         QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
         QVERIFY(d.TipList.isEmpty());
-        QVERIFY2(peak <= peakLimitMb, qPrintable(QStringLiteral("%1 MB for a block of %2 MB").arg(peak).arg(unpackedMb)));
+        QVERIFY2(peak <= peakLimitMb,
+                 qPrintable(QStringLiteral("%1 MB for a block of %2 MB").arg(peak).arg(unpackedMb)));
         QCOMPARE(readAll(path(kMainDataFile)), file);
     }
 #endif
@@ -756,7 +769,8 @@ private slots:
         QCOMPARE(int(QFileInfo(path(kMainDataFile)).permissions() & 0x0fff), 0x640); // rw- r-- ---
         QVERIFY(QFileInfo(path(kCurrentFile)).isSymLink());
         QVERIFY(readAll(real) != "old");
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.saving-*")}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.saving-*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
         QFile::remove(path(kCurrentFile));
     }
 #endif
@@ -766,9 +780,12 @@ private slots:
     {
         const QStringList leftovers{QStringLiteral("Posl.kdt.saving-Ab3dZ9"), QStringLiteral("mt.kdt.saving-qwerty"),
                                     QStringLiteral("mtistr.kdt.saving-000000")};
-        const QStringList kept{QStringLiteral("Posl.kdt.backup"), QStringLiteral("Posl.kdt.saving-abc"),
-                               QStringLiteral("Posl.kdt.saving-abcdefg"), QStringLiteral("other.kdt.saving-abcdef"),
-                               QStringLiteral("Posl.kdt.damaged-20261103-174509"), QStringLiteral("Posl.kdt.ABCDEF"),
+        const QStringList kept{QStringLiteral("Posl.kdt.backup"),
+                               QStringLiteral("Posl.kdt.saving-abc"),
+                               QStringLiteral("Posl.kdt.saving-abcdefg"),
+                               QStringLiteral("other.kdt.saving-abcdef"),
+                               QStringLiteral("Posl.kdt.damaged-20261103-174509"),
+                               QStringLiteral("Posl.kdt.ABCDEF"),
                                kMainDataFile};
         for (const QString& f : leftovers + kept)
             writeAll(path(f), "x");
@@ -834,8 +851,8 @@ private slots:
         QFETCH(QString, writer);
         m_texts.lines.insert(66, QStringLiteral("Ошибка сохранения данных. Данные не сохранены."));
         const QString name = writer.startsWith(QLatin1String("main")) ? kMainDataFile
-                             : writer == QLatin1String("current")      ? kCurrentFile
-                                                                        : kHistoryFile;
+                             : writer == QLatin1String("current")     ? kCurrentFile
+                                                                      : kHistoryFile;
         const auto fill = [](AppData& d, quint32 seed) {
             d.TipList = sample::catalogue(2, 3, 2, seed);
             d.CurMty = sample::requisition(d.TipList, 3, seed);
@@ -922,8 +939,8 @@ private slots:
         LoadHistory(after);
         QCOMPARE(after.MtyList.size(), 4);
         QCOMPARE(after.cfg.NextMtyId, 41); // numbering goes on from the stored number
-        QVERIFY(std::any_of(after.MtyList.cbegin(), after.MtyList.cend(),
-                            [](const AListMTy& m) { return m.ID == 40; }));
+        QVERIFY(
+            std::any_of(after.MtyList.cbegin(), after.MtyList.cend(), [](const AListMTy& m) { return m.ID == 40; }));
     }
 
     void saveMtyOffTouchesNoRequisitionFile()

@@ -256,7 +256,7 @@ Golden mainBlock(const QByteArray& version = "2.10f")
     g.text("MenuTemplate", QString());
     for (int i = 0; i < 3; ++i)
         g.text(nullptr, QStringLiteral("Гусева Т.В.")); // written as ComposedByName
-    g.count(2); // EdIzmList
+    g.count(2);                                         // EdIzmList
     g.i32(nullptr, 1);
     g.text(nullptr, QStringLiteral("г"));
     g.i32(nullptr, 2);
@@ -646,7 +646,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, damage);
         const auto block = [&](const QByteArray& version) {
-            return name == kMainDataFile ? mainBlock(version).bytes
+            return name == kMainDataFile  ? mainBlock(version).bytes
                    : name == kCurrentFile ? currentBlock(version).bytes
                                           : historyBlock(version).bytes;
         };
@@ -672,8 +672,8 @@ private slots:
         m_texts.lines.insert(68, QStringLiteral("Не могу открыть фаил данных."));
         if (name == kMainDataFile) {
             const LoadOutcome outcome = LoadMainData(data, m_ui, m_texts).outcome;
-            QCOMPARE(outcome, damage == QLatin1String("foreign version") ? LoadOutcome::ForeignVersion
-                                                                         : LoadOutcome::Damaged);
+            QCOMPARE(outcome,
+                     damage == QLatin1String("foreign version") ? LoadOutcome::ForeignVersion : LoadOutcome::Damaged);
             // A damaged file is named to the user; another version's file is kept silently.
             QCOMPARE(m_ui.shownTexts(), damage == QLatin1String("foreign version")
                                             ? QStringList()

@@ -17,7 +17,7 @@ QByteArray randomBytes(int size, quint32 seed, int alphabet = 256)
 {
     QRandomGenerator rng(seed);
     QByteArray out(size, Qt::Uninitialized);
-    for (char &c : out)
+    for (char& c : out)
         c = char(rng.bounded(alphabet));
     return out;
 }
@@ -25,22 +25,25 @@ QByteArray randomBytes(int size, quint32 seed, int alphabet = 256)
 // UTF-16 LE text with repeated words, as the data files hold it.
 QByteArray utf16Text(int minBytes)
 {
-    const QStringList words = {QStringLiteral("Салат Цезарь с курицей"), QStringLiteral("Борщ"),
-                               QStringLiteral("Котлета по-киевски"), QStringLiteral("Компот"),
-                               QStringLiteral("порция"), QStringLiteral("г"), QStringLiteral("125,50")};
+    const QStringList words = {QStringLiteral("Салат Цезарь с курицей"),
+                               QStringLiteral("Борщ"),
+                               QStringLiteral("Котлета по-киевски"),
+                               QStringLiteral("Компот"),
+                               QStringLiteral("порция"),
+                               QStringLiteral("г"),
+                               QStringLiteral("125,50")};
     QRandomGenerator rng(7);
     QString text;
     while (text.size() * 2 < minBytes)
         text += words.at(rng.bounded(words.size())) + QLatin1Char(' ');
-    return QByteArray(reinterpret_cast<const char *>(text.utf16()), minBytes);
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), minBytes);
 }
 
 // Builds streams by hand: header fields, then tokens.
 class StreamWriter
 {
 public:
-    StreamWriter(quint32 size, int W = 14, int L = 4)
-        : m_W(W), m_L(L)
+    StreamWriter(quint32 size, int W = 14, int L = 4) : m_W(W), m_L(L)
     {
         m_bytes = QByteArray("LZSS");
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -48,8 +51,8 @@ public:
         m_bytes.append(char(W));
         m_bytes.append(char(L));
     }
-    StreamWriter &literal(char c) { return bits(uint8_t(c), 9); }
-    StreamWriter &match(quint32 distance, quint32 length)
+    StreamWriter& literal(char c) { return bits(uint8_t(c), 9); }
+    StreamWriter& match(quint32 distance, quint32 length)
     {
         bits(1, 1);
         bits(distance - 3, m_W);
@@ -64,7 +67,7 @@ public:
     }
 
 private:
-    StreamWriter &bits(quint32 value, int n)
+    StreamWriter& bits(quint32 value, int n)
     {
         for (int i = n - 1; i >= 0; --i) {
             m_acc = m_acc << 1 | ((value >> i) & 1);
@@ -82,17 +85,29 @@ private:
 
 // The writer as a plain linked list, step by step; the codec's pooled and cached version
 // must produce the same bytes.
-QByteArray referenceCompress(const QByteArray &in, int level)
+QByteArray referenceCompress(const QByteArray& in, int level)
 {
     const auto n = quint32(in.size());
     if (n < 32)
         return {};
     quint32 W = 10, limit = 2;
     switch (level) {
-    case 1: W = 13; limit = 8; break;
-    case 2: W = 13; limit = 16; break;
-    case 3: W = 14; limit = 32; break;
-    case 4: W = 14; limit = 128; break;
+    case 1:
+        W = 13;
+        limit = 8;
+        break;
+    case 2:
+        W = 13;
+        limit = 16;
+        break;
+    case 3:
+        W = 14;
+        limit = 32;
+        break;
+    case 4:
+        W = 14;
+        limit = 128;
+        break;
     }
     const quint32 M = 3, windowLen = (1u << W) - 1 + M, maxLen = 15 + M;
 
@@ -110,9 +125,15 @@ QByteArray referenceCompress(const QByteArray &in, int level)
         }
     };
     auto byte = [&](quint32 i) -> quint32 { return i < n ? quint8(in[i]) : 0; };
-    auto hash = [&](quint32 p) { return (((((byte(p) * 16) ^ byte(p + 1)) * 16) ^ byte(p + 2)) * 40543u >> 4) & 0xFFF; };
+    auto hash = [&](quint32 p) {
+        return (((((byte(p) * 16) ^ byte(p + 1)) * 16) ^ byte(p + 2)) * 40543u >> 4) & 0xFFF;
+    };
 
-    struct Node { quint32 pos; int next; };
+    struct Node
+    {
+        quint32 pos;
+        int next;
+    };
     std::vector<Node> nodes;
     std::vector<int> head(4096, -1);
     auto add = [&](quint32 h, quint32 p) {
@@ -136,10 +157,10 @@ QByteArray referenceCompress(const QByteArray &in, int level)
                 oldest = i;
         nodes[oldest].pos = p;
     };
-    auto find = [&](quint32 p, quint32 &dist, quint32 &len) {
+    auto find = [&](quint32 p, quint32& dist, quint32& len) {
         const quint32 start = p < windowLen ? 0 : p - windowLen;
         const quint32 h = hash(p);
-        int *link = &head[h];
+        int* link = &head[h];
         while (*link >= 0) {
             if (nodes[*link].pos < start)
                 *link = nodes[*link].next;
@@ -231,14 +252,14 @@ void TestLzss::testVectors_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("100 zeros")
-        << QByteArray(100, '\0')
-        << QByteArray::fromHex("4c 5a 53 53 00 00 00 64 0e 04 00 00 00 10 00 00 01 00 11 00 10 03 32 00 "
-                               "df c0 2d f8 07 ff 01 47 40 00 00 00");
-    QTest::newRow("ABCDEFGH x8")
-        << QByteArray("ABCDEFGH").repeated(8)
-        << QByteArray::fromHex("4c 5a 53 53 00 00 00 40 0e 04 20 90 88 64 42 29 18 8e 48 80 0a b0 03 76 "
-                               "00 ef c0 2d b0 00 00 00");
+    QTest::newRow("100 zeros") << QByteArray(100, '\0')
+                               << QByteArray::fromHex(
+                                      "4c 5a 53 53 00 00 00 64 0e 04 00 00 00 10 00 00 01 00 11 00 10 03 32 00 "
+                                      "df c0 2d f8 07 ff 01 47 40 00 00 00");
+    QTest::newRow("ABCDEFGH x8") << QByteArray("ABCDEFGH").repeated(8)
+                                 << QByteArray::fromHex(
+                                        "4c 5a 53 53 00 00 00 40 0e 04 20 90 88 64 42 29 18 8e 48 80 0a b0 03 76 "
+                                        "00 ef c0 2d b0 00 00 00");
 }
 
 void TestLzss::testVectors()
@@ -273,8 +294,8 @@ void TestLzss::notCompressible()
     QByteArray out(input.size() + 1, '\x5a');
     uint32_t compressedSize = 12345;
     HS_LZSS_Compress codec;
-    QCOMPARE(codec.Compress(reinterpret_cast<const uint8_t *>(input.constData()),
-                            reinterpret_cast<uint8_t *>(out.data()), level, compressedSize, uint32_t(input.size())),
+    QCOMPARE(codec.Compress(reinterpret_cast<const uint8_t*>(input.constData()), reinterpret_cast<uint8_t*>(out.data()),
+                            level, compressedSize, uint32_t(input.size())),
              1);
     QCOMPARE(compressedSize, 12345u);
     QCOMPARE(out.back(), '\x5a');
@@ -294,13 +315,13 @@ void TestLzss::matchesPlainWriter_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("level");
     // Few distinct bytes crowd few chains, so the chain limits and the oldest-node rule decide.
-    const QList<QPair<const char *, QByteArray>> inputs = {
+    const QList<QPair<const char*, QByteArray>> inputs = {
         {"two symbols", randomBytes(20000, 11, 2)},
         {"four symbols", randomBytes(30000, 12, 4)},
         {"utf-16 text", utf16Text(40000)},
         {"zeros with noise", QByteArray(5000, '\0') + randomBytes(300, 13, 3) + QByteArray(5000, '\0')},
     };
-    for (const auto &[name, data] : inputs) {
+    for (const auto& [name, data] : inputs) {
         for (const int level : {1, 2, 3, 4, 0})
             QTest::addRow("%s, level %d", name, level) << data << level;
     }
@@ -331,7 +352,7 @@ void TestLzss::roundTrip_data()
     for (int i = 0; i < 200; ++i)
         mixed += randomBytes(40, quint32(i) % 7, 16) + QByteArray(i % 50, char(i));
 
-    const QList<QPair<const char *, QByteArray>> inputs = {
+    const QList<QPair<const char*, QByteArray>> inputs = {
         {"runs longer than 18", QByteArray(500, 'x') + QByteArray(300, 'y') + QByteArray(100, 'x')},
         {"tail without match", tail},
         {"70000 bytes of text", utf16Text(70000)},
@@ -339,8 +360,8 @@ void TestLzss::roundTrip_data()
         {"mixed runs and noise", mixed},
     };
     const QList<QPair<int, int>> levels = {{1, 13}, {2, 13}, {3, 14}, {4, 14}, {0, 10}, {9, 10}};
-    for (const auto &[name, data] : inputs) {
-        for (const auto &[level, w] : levels)
+    for (const auto& [name, data] : inputs) {
+        for (const auto& [level, w] : levels)
             QTest::addRow("%s, level %d", name, level) << data << level << w;
     }
 }
@@ -428,7 +449,7 @@ void TestLzss::classInterfaceGuards()
 {
     const QByteArray text = utf16Text(2000);
     const QByteArray packed = *lzssCompress(text);
-    const auto *bytes = reinterpret_cast<const uint8_t *>(packed.constData());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(packed.constData());
     HS_LZSS_Uncompress codec;
 
     uint32_t size = 7;
@@ -439,10 +460,10 @@ void TestLzss::classInterfaceGuards()
 
     // A buffer smaller than the declared size is refused before anything is written.
     QByteArray small(100, '\0');
-    QVERIFY(codec.Uncompress(bytes, uint32_t(packed.size()), reinterpret_cast<uint8_t *>(small.data()), 100) != 0);
+    QVERIFY(codec.Uncompress(bytes, uint32_t(packed.size()), reinterpret_cast<uint8_t*>(small.data()), 100) != 0);
 
     QByteArray out(2000, '\0');
-    QCOMPARE(codec.Uncompress(bytes, uint32_t(packed.size()), reinterpret_cast<uint8_t *>(out.data()), 2000), 0);
+    QCOMPARE(codec.Uncompress(bytes, uint32_t(packed.size()), reinterpret_cast<uint8_t*>(out.data()), 2000), 0);
     QVERIFY(out == text);
 }
 
@@ -466,7 +487,6 @@ void TestLzss::truncatedAndFlippedStaySafe()
         }
     }
 }
-
 
 // What a data file holds when the codec cannot compress the block: the literals-only stream,
 // valid for the reader, also when it is longer than its input.

@@ -1,7 +1,7 @@
 // Any byte string as a language file: decoded into lines and checked as the program does.
 
-#include "lang/langfile.h"
 #include "fuzzsupport.h"
+#include "lang/langfile.h"
 
 #include <QStringList>
 

@@ -114,10 +114,9 @@ const char* const kXlsxParts[][2] = {
     {"xl/sharedStrings.xml",
      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>A</t></si></sst>)"},
     {"xl/styles.xml", R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"},
-    {"xl/workbook.xml",
-     R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-     R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+    {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                        R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
     {"xl/_rels/workbook.xml.rels",
      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
@@ -133,13 +132,12 @@ const char* const kXlsxParts[][2] = {
 
 #ifdef PAVREL_FUZZ_WORKBOOK_ODS
 const char* const kOdsParts[][2] = {
-    {"content.xml",
-     R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-     R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
-     R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
-     R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="string">)"
-     R"(<text:p>A</text:p></table:table-cell></table:table-row></table:table>)"
-     R"(</office:spreadsheet></office:body></office:document-content>)"},
+    {"content.xml", R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+                    R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+                    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
+                    R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="string">)"
+                    R"(<text:p>A</text:p></table:table-cell></table:table-row></table:table>)"
+                    R"(</office:spreadsheet></office:body></office:document-content>)"},
     {"settings.xml", ""},
 };
 #endif

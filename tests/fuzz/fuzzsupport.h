@@ -73,8 +73,8 @@ inline void checkHeap(const PeakHeap& scope, int64_t unpacked, int64_t factor, i
 
 } // namespace pavrel::fuzz
 
-#define FUZZ_CHECK(cond)                                                                                     \
-    do {                                                                                                     \
-        if (!(cond))                                                                                         \
-            ::pavrel::fuzz::failed(#cond, __FILE__, __LINE__);                                               \
+#define FUZZ_CHECK(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::pavrel::fuzz::failed(#cond, __FILE__, __LINE__);                                                         \
     } while (false)

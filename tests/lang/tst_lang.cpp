@@ -22,23 +22,22 @@ namespace {
 
 // Every line some part of the program reads.
 const int kUsedLines[] = {
-    0,    10,   11,   12,   13,   14,   15,   16,   17,   18,   20,   22,   23,   24,   25,   26,   27,
-    28,   29,   30,   31,   32,   33,   34,   35,   36,   37,   38,   39,   40,   41,   42,   43,   44,
-    45,   46,   47,   49,   50,   51,   52,   53,   54,   61,   62,   66,   67,   68,   86,   87,   88,
-    89,   91,   97,   108,  111,  128,  138,  139,  141,  142,  143,  145,  146,  147,  148,  149,  150,
-    151,  155,  156,  157,  158,  159,  160,  161,  162,  163,  164,  171,  177,  178,  179,  180,  183,
-    196,  205,  210,  219,  220,  228,  229,  247,  248,  249,  250,  252,  253,  254,  257,  258,  260,
-    261,  262,  263,  264,  267,  268,  269,  270,  271,  272,  273,  276,  277,  278,  280,  283,  289,
-    290,  297,  308,  317,  318,  319,  320,  321,  322,  332,  349,  356,  357,  399,  417,  442,  447,
-    451,  531,  533,  534,  535,  537,  538,  539,  593,  594,  595,  596,  597,  598,  599,  600,  601,
-    602,  603,  604,  605,  606,  607,  608,  609,  610,  611,  612,  613,  614,  615,  616,  617,  618,
-    619,  620,  621,  622,  623,  624,  625,  626,  627,  628,  629,  630,  631,  632,  633,  634,  635,
-    636,  637,  638,  639,  640,  641,  642,  643,  644,  645,  646,  647,  648,  649,  650,  651,  652,
-    653,  654,  655,  656,  657,  658,  659,  660,  661,  662,  663,  664,  665,  666,  667,  668,  669,
-    670,  671,  672,  673,  694,  782,  783,  846,  865,  883,  888,  889,  1018, 1029, 1030, 1031, 1032,
-    1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,
-    1050, 1066, 1070, 1121, 1184, 1438, 1439, 1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449, 1450, 1451,
-    1452, 1453, 1454, 1380, 1425, 1426, 1427, 1428, 1429, 1430, 1431, 1432, 1433, 1434, 1435, 1436, 1437};
+    0,    10,   11,   12,   13,   14,   15,   16,   17,   18,   20,   22,   23,   24,   25,   26,   27,   28,   29,
+    30,   31,   32,   33,   34,   35,   36,   37,   38,   39,   40,   41,   42,   43,   44,   45,   46,   47,   49,
+    50,   51,   52,   53,   54,   61,   62,   66,   67,   68,   86,   87,   88,   89,   91,   97,   108,  111,  128,
+    138,  139,  141,  142,  143,  145,  146,  147,  148,  149,  150,  151,  155,  156,  157,  158,  159,  160,  161,
+    162,  163,  164,  171,  177,  178,  179,  180,  183,  196,  205,  210,  219,  220,  228,  229,  247,  248,  249,
+    250,  252,  253,  254,  257,  258,  260,  261,  262,  263,  264,  267,  268,  269,  270,  271,  272,  273,  276,
+    277,  278,  280,  283,  289,  290,  297,  308,  317,  318,  319,  320,  321,  322,  332,  349,  356,  357,  399,
+    417,  442,  447,  451,  531,  533,  534,  535,  537,  538,  539,  593,  594,  595,  596,  597,  598,  599,  600,
+    601,  602,  603,  604,  605,  606,  607,  608,  609,  610,  611,  612,  613,  614,  615,  616,  617,  618,  619,
+    620,  621,  622,  623,  624,  625,  626,  627,  628,  629,  630,  631,  632,  633,  634,  635,  636,  637,  638,
+    639,  640,  641,  642,  643,  644,  645,  646,  647,  648,  649,  650,  651,  652,  653,  654,  655,  656,  657,
+    658,  659,  660,  661,  662,  663,  664,  665,  666,  667,  668,  669,  670,  671,  672,  673,  694,  782,  783,
+    846,  865,  883,  888,  889,  1018, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041,
+    1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1066, 1070, 1121, 1184, 1438, 1439, 1440, 1441, 1442, 1443,
+    1444, 1445, 1446, 1447, 1448, 1449, 1450, 1451, 1452, 1453, 1454, 1380, 1425, 1426, 1427, 1428, 1429, 1430, 1431,
+    1432, 1433, 1434, 1435, 1436, 1437};
 
 class RecordingSink : public ControlTextSink
 {
@@ -65,7 +64,8 @@ public:
 QByteArray utf16le(const QString& text, bool bom)
 {
     QByteArray out;
-    if (bom) out.append("\xFF\xFE", 2);
+    if (bom)
+        out.append("\xFF\xFE", 2);
     for (const QChar c : text) {
         out.append(char(c.unicode() & 0xFF));
         out.append(char(c.unicode() >> 8));
@@ -100,8 +100,8 @@ class FileDialogUi : public ScriptedUi
 public:
     QStringList startDirs, proposedNames, filters;
 
-    std::optional<QString> chooseOpenFile(const QString& title, const QString& filter,
-                                          const QString& startDir, const QString& proposedName) override
+    std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
+                                          const QString& proposedName) override
     {
         startDirs << startDir;
         proposedNames << proposedName;
@@ -359,7 +359,8 @@ void TestLang::platformTexts()
 
     QCOMPARE(sink.designer, designer);
     QList<StandardTexts> standard{StandardTexts::Platform};
-    if (russianStandard) standard << StandardTexts::Russian;
+    if (russianStandard)
+        standard << StandardTexts::Russian;
     QCOMPARE(sink.standard, standard);
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(!sink.texts.isEmpty(), textsApplied);
@@ -385,13 +386,11 @@ void TestLang::languageFile_data()
 
     QTest::newRow("bom, CR LF, final line end") << lngBytes(english) << english << QString();
     QTest::newRow("no bom") << lngBytes(english, crlf, false) << english << QString();
-    QTest::newRow("LF") << lngBytes(english, QStringLiteral("\n"), true, QStringLiteral("\n")) << english
-                        << QString();
-    QTest::newRow("lone CR") << lngBytes(english, QStringLiteral("\r"), false, QStringLiteral("\r"))
-                             << english << QString();
+    QTest::newRow("LF") << lngBytes(english, QStringLiteral("\n"), true, QStringLiteral("\n")) << english << QString();
+    QTest::newRow("lone CR") << lngBytes(english, QStringLiteral("\r"), false, QStringLiteral("\r")) << english
+                             << QString();
     QTest::newRow("no final line end") << lngBytes(english, crlf, true, QString()) << english << QString();
-    QTest::newRow("mixed line ends") << utf16le(english.mid(0, 600).join(QLatin1Char('\n')) +
-                                                    QLatin1Char('\r') +
+    QTest::newRow("mixed line ends") << utf16le(english.mid(0, 600).join(QLatin1Char('\n')) + QLatin1Char('\r') +
                                                     english.mid(600).join(QLatin1Char('\r')),
                                                 true)
                                      << english << QString();
@@ -406,16 +405,16 @@ void TestLang::languageFile_data()
                                          << languageErrorMessage(int(english.size()) + 1);
     QTest::newRow("121 characters") << lngBytes(englishWith({{5, long121}})) << QStringList()
                                     << languageErrorMessage(6);
-    QTest::newRow("empty line inside")
-        << lngBytes(englishWith({{3, QString()}})) << QStringList() << languageErrorMessage(4);
+    QTest::newRow("empty line inside") << lngBytes(englishWith({{3, QString()}})) << QStringList()
+                                       << languageErrorMessage(4);
     QTest::newRow("lone surrogate") << lngBytes(englishWith({{7, QStringLiteral("a") + QChar(0xD800)}}))
                                     << QStringList() << languageErrorMessage(8);
     QTest::newRow("odd byte count") << lngBytes(english) + QByteArray(1, 'x') << QStringList()
                                     << QStringLiteral("The language file is not UTF-16 text");
     QTest::newRow("huge") << QByteArray(kMaxLanguageFileBytes + 2, 'a') << QStringList()
                           << QStringLiteral("The language file is too large");
-    QTest::newRow("UTF-8 by mistake")
-        << english.join(QLatin1Char('\n')).toUtf8().left(4000) << QStringList() << languageErrorMessage(1);
+    QTest::newRow("UTF-8 by mistake") << english.join(QLatin1Char('\n')).toUtf8().left(4000) << QStringList()
+                                      << languageErrorMessage(1);
 }
 
 // A file's lines stand before the built-in table; a refused file leaves the built-in table alone
@@ -506,8 +505,7 @@ void TestLang::decodingRandomBytes()
         }
         const QStringList lines = decodeLanguageText(bytes);
         for (const QString& line : lines)
-            QVERIFY(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')) &&
-                    !line.contains(QChar(0)));
+            QVERIFY(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')) && !line.contains(QChar(0)));
         const int bad = firstBadLanguageLine(lines);
         QVERIFY(bad >= -1 && bad < lines.size());
     }
@@ -594,13 +592,12 @@ void TestLang::counterPieces_data()
     QTest::addColumn<QString>("counter"); // position 3 of 12
 
     QTest::newRow("1 then 5") << QStringLiteral("Заказчик 1 из 5") << QStringLiteral("Заказчик 3 из 12");
-    QTest::newRow("5 before 1") << QStringLiteral("5-аас 1 дэх захиалагч")
-                                << QStringLiteral("12-аас 3 дэх захиалагч");
+    QTest::newRow("5 before 1") << QStringLiteral("5-аас 1 дэх захиалагч") << QStringLiteral("12-аас 3 дэх захиалагч");
     QTest::newRow("Mongolian") << QStringLiteral("5 захиалагчаас 1") << QStringLiteral("12 захиалагчаас 3");
     QTest::newRow("Kazakh") << QStringLiteral("5 тапсырыс берушінің 1-і")
                             << QStringLiteral("12 тапсырыс берушінің 3-і");
-    QTest::newRow("words after the count") << QStringLiteral("Customer 1 of 5 in all")
-                                           << QStringLiteral("Customer 3 of 12 in all");
+    QTest::newRow("words after the count")
+        << QStringLiteral("Customer 1 of 5 in all") << QStringLiteral("Customer 3 of 12 in all");
     QTest::newRow("starts with 1") << QStringLiteral("1 of 5") << QStringLiteral("3 of 12");
     QTest::newRow("adjacent") << QStringLiteral("Nr 15") << QStringLiteral("Nr 3 / 12");
     QTest::newRow("no digits") << QStringLiteral("Customer") << QStringLiteral("Customer 3 / 12");
@@ -653,9 +650,8 @@ void TestLang::counterOfEveryTable()
             for (auto it = digits.globalMatch(text); it.hasNext();)
                 numbers << it.next().captured();
             const bool totalFirst = line.indexOf(QLatin1Char('5')) < line.indexOf(QLatin1Char('1'));
-            const QStringList expected = totalFirst
-                                             ? QStringList{QString::number(count), QString::number(position)}
-                                             : QStringList{QString::number(position), QString::number(count)};
+            const QStringList expected = totalFirst ? QStringList{QString::number(count), QString::number(position)}
+                                                    : QStringList{QString::number(position), QString::number(count)};
             QVERIFY2(numbers == expected, qPrintable(text));
             QVERIFY2(text == text.trimmed() && !text.contains(QStringLiteral("  ")), qPrintable(text));
         }
@@ -668,7 +664,7 @@ void TestLang::ownLinesFallBack_data()
 {
     QTest::addColumn<QStringList>("fileLines"); // empty: no file
     QTest::addColumn<int>("langIndex");
-    QTest::addColumn<QString>("screen");   // line 1300
+    QTest::addColumn<QString>("screen");    // line 1300
     QTest::addColumn<QString>("firstSkin"); // line 1311
     QTest::addColumn<int>("ownLanguage");
 
@@ -683,22 +679,21 @@ void TestLang::ownLinesFallBack_data()
     ownScreen[0] = QStringLiteral("Deutsch ( German )");
     ownScreen[1300] = QStringLiteral("Bildschirm");
 
-    QTest::newRow("no file, Russian") << QStringList() << 0 << QStringLiteral("Экран")
-                                      << QStringLiteral("Классический") << 0;
-    QTest::newRow("no file, Mongolian") << QStringList() << 5 << QStringLiteral("Дэлгэц")
-                                        << QStringLiteral("Сонгодог") << 5;
-    QTest::newRow("no file, index without a table") << QStringList() << 7 << QStringLiteral("Screen")
-                                                    << QStringLiteral("Classic") << 1;
-    QTest::newRow("Russian file of the old length") << russian.mid(0, 1193) << 1 << QStringLiteral("Экран")
-                                                    << QStringLiteral("Классический") << 0;
-    QTest::newRow("Ukrainian file with dashes") << dashed << 0 << QStringLiteral("Екран")
-                                                << QStringLiteral("Класичний") << 4;
-    QTest::newRow("unknown language") << german << 0 << QStringLiteral("Screen") << QStringLiteral("Classic")
-                                      << 1;
-    QTest::newRow("file's own text kept") << ownScreen << 8 << QStringLiteral("Bildschirm")
-                                          << QStringLiteral("Classic") << 1;
-    QTest::newRow("file with index without a table") << russian.mid(0, 1193) << 7 << QStringLiteral("Экран")
-                                                     << QStringLiteral("Классический") << 0;
+    QTest::newRow("no file, Russian") << QStringList() << 0 << QStringLiteral("Экран") << QStringLiteral("Классический")
+                                      << 0;
+    QTest::newRow("no file, Mongolian") << QStringList() << 5 << QStringLiteral("Дэлгэц") << QStringLiteral("Сонгодог")
+                                        << 5;
+    QTest::newRow("no file, index without a table")
+        << QStringList() << 7 << QStringLiteral("Screen") << QStringLiteral("Classic") << 1;
+    QTest::newRow("Russian file of the old length")
+        << russian.mid(0, 1193) << 1 << QStringLiteral("Экран") << QStringLiteral("Классический") << 0;
+    QTest::newRow("Ukrainian file with dashes")
+        << dashed << 0 << QStringLiteral("Екран") << QStringLiteral("Класичний") << 4;
+    QTest::newRow("unknown language") << german << 0 << QStringLiteral("Screen") << QStringLiteral("Classic") << 1;
+    QTest::newRow("file's own text kept")
+        << ownScreen << 8 << QStringLiteral("Bildschirm") << QStringLiteral("Classic") << 1;
+    QTest::newRow("file with index without a table")
+        << russian.mid(0, 1193) << 7 << QStringLiteral("Экран") << QStringLiteral("Классический") << 0;
 }
 
 void TestLang::ownLinesFallBack()
@@ -775,8 +770,8 @@ void TestLang::helpText()
 void TestLang::overLongDerivedTextStops()
 {
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("w.lng")),
-                      lngBytes(englishWith({{35, QString(31, QLatin1Char('w'))}}))));
+    QVERIFY(
+        writeFile(dir.filePath(QStringLiteral("w.lng")), lngBytes(englishWith({{35, QString(31, QLatin1Char('w'))}}))));
     Language lang;
     ScriptedUi ui;
     RecordingSink sink;
@@ -819,7 +814,8 @@ void TestLang::overLongControlTextStops()
 
     bool reached = false;
     for (const ControlTextRow& row : controlTextRows()) {
-        if (row.line == 1184) reached = true;
+        if (row.line == 1184)
+            reached = true;
         const QString expected = reached ? russian.value(row.target) : english.value(row.target);
         QVERIFY2(sink.texts.value(row.target) == expected, qPrintable(row.target.control));
     }
@@ -838,8 +834,7 @@ void TestLang::centerPad_data()
     QTest::newRow("ribbon page") << QStringLiteral("Блюда") << 25
                                  << QString(11, QLatin1Char(' ')) + QStringLiteral("Блюда") +
                                         QString(11, QLatin1Char(' '));
-    QTest::newRow("one shorter, odd gap")
-        << QStringLiteral("123456789") << 10 << QStringLiteral(" 123456789 ");
+    QTest::newRow("one shorter, odd gap") << QStringLiteral("123456789") << 10 << QStringLiteral(" 123456789 ");
     QTest::newRow("equal") << QStringLiteral("abc") << 3 << QStringLiteral(" abc ");
     QTest::newRow("one longer") << QString(16, QLatin1Char('a')) << 15
                                 << QLatin1Char(' ') + QString(16, QLatin1Char('a')) + QLatin1Char(' ');
@@ -876,8 +871,7 @@ void TestLang::controlTexts()
     QCOMPARE(ru.caption("TabSheetOsn"), QStringLiteral("    Основные    "));
     QCOMPARE(ru.caption("RibbonPage_Bl"),
              QString(11, QLatin1Char(' ')) + QStringLiteral("Блюда") + QString(11, QLatin1Char(' ')));
-    QCOMPARE(ru.caption("StatusPanel3"),
-             QStringLiteral("Адрес для справок: ") + QLatin1String(kMakerWebAddress));
+    QCOMPARE(ru.caption("StatusPanel3"), QStringLiteral("Адрес для справок: ") + QLatin1String(kMakerWebAddress));
     QCOMPARE(ru.caption("ButtonLabel_Priv1"), QStringLiteral("Добро пожаловать в программу Pavrel 2.10"));
     QCOMPARE(ru.caption("ButtonLabel_Priv3"), QStringLiteral("Версия программы от 29.09.2015"));
     QCOMPARE(ru.caption("CheckRadio_DatPoslProfIsp"),
@@ -888,8 +882,7 @@ void TestLang::controlTexts()
              QStringLiteral(" Сохранить "));
     QCOMPARE(ru.caption("ColorButton_K"), QStringLiteral(" Кухня"));
     QCOMPARE(ru.caption("StdLabel1"), QStringLiteral("Домашняя страница:"));
-    QCOMPARE(ru.texts.value({QStringLiteral("ComboBox31"), ControlProperty::Item, 2}),
-             QStringLiteral("Справа"));
+    QCOMPARE(ru.texts.value({QStringLiteral("ComboBox31"), ControlProperty::Item, 2}), QStringLiteral("Справа"));
     QCOMPARE(ru.texts.value({QStringLiteral("ListView_MT3"), ControlProperty::Column, 9}),
              QStringLiteral("Примечание"));
 }
@@ -908,8 +901,7 @@ void TestLang::switchingLeavesNothingBehind()
     lang.ApplyLanguage(1, file, QString(), ui, sink);
     QCOMPARE(sink.texts, english);
     for (auto it = sink.texts.begin(); it != sink.texts.end(); ++it)
-        QVERIFY2(!it.value().contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))),
-                 qPrintable(it.value()));
+        QVERIFY2(!it.value().contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))), qPrintable(it.value()));
     lang.ApplyLanguage(0, file, QString(), ui, sink);
     QCOMPARE(sink.texts, russian);
     QVERIFY(ui.boxes.isEmpty());

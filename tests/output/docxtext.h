@@ -39,7 +39,7 @@ struct Cell
     double width = 0;
     QString vAlign;
     int span = 1;
-    QString vMerge; // "", "restart", "continue"
+    QString vMerge;            // "", "restart", "continue"
     QStringList lines() const; // the paragraphs' texts
     QString text() const;      // paragraphs joined with '\n'
     bool picture() const;
@@ -61,7 +61,7 @@ struct Table
 
 struct Body
 {
-    bool ok = false; // the package and document.xml were read without error
+    bool ok = false;        // the package and document.xml were read without error
     QList<Paragraph> paras; // paragraphs outside tables
     QList<Table> tables;
     QStringList order; // "p" or "t" per block, in document order

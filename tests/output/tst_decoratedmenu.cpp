@@ -2,8 +2,8 @@
 // queries of the layout.
 
 #include "data/appdata.h"
-#include "output/docxtext.h"
 #include "output/documents/decoratedmenu.h"
+#include "output/docxtext.h"
 #include "output/word/worddocument.h"
 #include "output/word/wordprimitives.h"
 #include "support/fixedtexts.h"
@@ -98,8 +98,8 @@ public:
     MenuBuildResult build(WordDocument& doc, DecoratedMenuKind kind = DecoratedMenuKind::Colourful)
     {
         gauge.clear();
-        MenuEnv env{data, texts, locale, QDate(2026, 12, 14), QStringLiteral("dd.MM.yyyy"),
-                    [this](int v) { gauge << v; }};
+        MenuEnv env{
+            data, texts, locale, QDate(2026, 12, 14), QStringLiteral("dd.MM.yyyy"), [this](int v) { gauge << v; }};
         return BuildDecoratedMenu(doc, kind, env);
     }
 };
@@ -174,10 +174,10 @@ void TestDecoratedMenu::twoColumnsWithoutTitles()
     QCOMPARE(t.grid[1], 70.0);
     QVERIFY(!t.borders);
     // Header and footer once, in order.
-    QCOMPARE(bodyTexts(b), QStringList({QStringLiteral("Бар Небо"), QStringLiteral("МЕНЮ"), QStringLiteral("Салаты"),
-                                        QStringLiteral("Приятного аппетита"),
-                                        QStringLiteral("Директор______________Иванов И.И."),
-                                        QStringLiteral("14.12.2026 - 21.12.2026")}));
+    QCOMPARE(bodyTexts(b),
+             QStringList({QStringLiteral("Бар Небо"), QStringLiteral("МЕНЮ"), QStringLiteral("Салаты"),
+                          QStringLiteral("Приятного аппетита"), QStringLiteral("Директор______________Иванов И.И."),
+                          QStringLiteral("14.12.2026 - 21.12.2026")}));
     QVERIFY(f.gauge.size() == 4 && f.gauge.first() == 0 && f.gauge.last() >= 99);
 }
 
@@ -193,9 +193,9 @@ void TestDecoratedMenu::columnWidths_data()
     const QStringList all{QStringLiteral("НАИМЕНОВАНИЕ"), QStringLiteral("СОСТАВ"), QStringLiteral("ВЫХОД"),
                           QStringLiteral("ЦЕНА")};
     QTest::newRow("all on") << false << "" << true << false << QList<double>{180, 250, 71, 91} << all;
-    QTest::newRow("composition off")
-        << false << "c" << true << false << QList<double>{430, 71, 91}
-        << QStringList{QStringLiteral("НАИМЕНОВАНИЕ"), QStringLiteral("ВЫХОД"), QStringLiteral("ЦЕНА")};
+    QTest::newRow("composition off") << false << "c" << true << false << QList<double>{430, 71, 91}
+                                     << QStringList{QStringLiteral("НАИМЕНОВАНИЕ"), QStringLiteral("ВЫХОД"),
+                                                    QStringLiteral("ЦЕНА")};
     QTest::newRow("name off") << false << "n" << true << false << QList<double>{430, 71, 91}
                               << QStringList{QStringLiteral("СОСТАВ"), QStringLiteral("ВЫХОД"), QStringLiteral("ЦЕНА")};
     QTest::newRow("portion and price off")
@@ -246,8 +246,8 @@ void TestDecoratedMenu::columnWidths()
     QVERIFY(image.save(photos.filePath(QStringLiteral("a.png"))));
     // Two composition lines for one dish: d < c.
     f.data.TipList << type(QStringLiteral("Салаты"), 0) << type(QStringLiteral("Супы"), 0, false);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10, {QStringLiteral("картофель"), QStringLiteral("горошек")},
-                                    QStringLiteral("a.png"));
+    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10,
+                                    {QStringLiteral("картофель"), QStringLiteral("горошек")}, QStringLiteral("a.png"));
     WordDocument doc;
     QVERIFY(f.build(doc, illustrated ? DecoratedMenuKind::Illustrated : DecoratedMenuKind::Colourful).produced);
     const Body b = readDocx(doc);
@@ -424,9 +424,8 @@ void TestDecoratedMenu::compositionJoined_data()
     QTest::addColumn<bool>("brackets");
     QTest::addColumn<bool>("newLine");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("brackets and new line") << true << true
-                                           << QStringList{QStringLiteral("Оливье"),
-                                                          QStringLiteral("(Картофель, горошек)")};
+    QTest::newRow("brackets and new line")
+        << true << true << QStringList{QStringLiteral("Оливье"), QStringLiteral("(Картофель, горошек)")};
     QTest::newRow("brackets") << true << false << QStringList{QStringLiteral("Оливье (Картофель, горошек)")};
     QTest::newRow("new line") << false << true
                               << QStringList{QStringLiteral("Оливье"), QStringLiteral("картофель, горошек")};
@@ -448,7 +447,8 @@ void TestDecoratedMenu::compositionJoined()
     c.FontSlots[3].StyleBits = 2;
     c.FontSlots[2].SlotAlign = 2;
     f.data.TipList << type(QStringLiteral("Салаты"), 0);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10, {QStringLiteral("картофель"), QStringLiteral("горошек")});
+    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10,
+                                    {QStringLiteral("картофель"), QStringLiteral("горошек")});
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     const Body b = readDocx(doc);
@@ -641,8 +641,11 @@ void TestDecoratedMenu::officeSuiteKeepsTypesOnTheirSheets()
     cases.push_back({QStringLiteral("colourful"), &colourful, DecoratedMenuKind::Colourful, nullptr});
     cases.push_back({QStringLiteral("illustrated"), &illustrated, DecoratedMenuKind::Illustrated, nullptr});
     QStringList args{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                     QStringLiteral("--outdir"), dir.path()};
+                     QStringLiteral("--headless"),
+                     QStringLiteral("--convert-to"),
+                     QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"),
+                     dir.path()};
     for (Case& c : cases) {
         c.doc = std::make_unique<WordDocument>();
         QVERIFY(c.fixture->build(*c.doc, c.kind).produced);

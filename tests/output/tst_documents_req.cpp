@@ -1,15 +1,15 @@
 // The requisition and the simple menu as word-processor documents, read back from the DOCX.
 
 #include "common/environment.h"
-#include "output/docxtext.h"
 #include "output/documents/officesession.h"
 #include "output/documents/requisitiondoc.h"
 #include "output/documents/simplemenu.h"
+#include "output/docxtext.h"
 #include "output/office/office.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
-#include "support/scriptedui.h"
 #include "support/sampledata.h"
+#include "support/scriptedui.h"
 
 #include <QDir>
 #include <QProcess>
@@ -100,13 +100,20 @@ QString sheetRow(const Worksheet& sheet, int row)
 FixedTexts russianTexts()
 {
     FixedTexts t;
-    t.lines = {{16, QStringLiteral("Количество")},    {18, QStringLiteral("№ п/п")},
-               {61, QStringLiteral("Скидка")},         {62, QStringLiteral("Итого")},
-               {229, QStringLiteral("Простое меню")},  {276, QStringLiteral("года")},
-               {597, QStringLiteral("Меню-Требование")}, {654, QStringLiteral("Кол. человек")},
-               {666, QStringLiteral("Наименование единицы")}, {667, QStringLiteral("Цена за единицу")},
-               {668, QStringLiteral("Общая цена")},   {669, QStringLiteral("Предоплата")},
-               {670, QStringLiteral("Остаток")},      {671, QStringLiteral("Составил")},
+    t.lines = {{16, QStringLiteral("Количество")},
+               {18, QStringLiteral("№ п/п")},
+               {61, QStringLiteral("Скидка")},
+               {62, QStringLiteral("Итого")},
+               {229, QStringLiteral("Простое меню")},
+               {276, QStringLiteral("года")},
+               {597, QStringLiteral("Меню-Требование")},
+               {654, QStringLiteral("Кол. человек")},
+               {666, QStringLiteral("Наименование единицы")},
+               {667, QStringLiteral("Цена за единицу")},
+               {668, QStringLiteral("Общая цена")},
+               {669, QStringLiteral("Предоплата")},
+               {670, QStringLiteral("Остаток")},
+               {671, QStringLiteral("Составил")},
                {672, QStringLiteral("Заказчик")}};
     return t;
 }
@@ -226,10 +233,9 @@ void TestDocumentsReq::requisitionLayout()
     QVERIFY(!cellRun.bold);
     QCOMPARE(t.text(2, 0), QStringLiteral("2"));
     // 2000 - 5 % = 1900; 10 % of that prepaid.
-    QCOMPARE(totalsRows(t, 2), (QStringList{QStringLiteral("||"), QStringLiteral("Скидка|5%|100.00"),
-                                            QStringLiteral("Итого|14|1900.00"),
-                                            QStringLiteral("Предоплата|10 %|190.00"),
-                                            QStringLiteral("Остаток||1710.00")}));
+    QCOMPARE(totalsRows(t, 2),
+             (QStringList{QStringLiteral("||"), QStringLiteral("Скидка|5%|100.00"), QStringLiteral("Итого|14|1900.00"),
+                          QStringLiteral("Предоплата|10 %|190.00"), QStringLiteral("Остаток||1710.00")}));
     const docx::Run totalRun = t.rows.at(4).cells.at(4).paras.first().firstRun();
     QCOMPARE(totalRun.size, 13.0);
     QVERIFY(totalRun.bold);
@@ -263,22 +269,22 @@ void TestDocumentsReq::requisitionTotals_data()
         << QStringList{blank, QStringLiteral("Итого|14|2000.00"), QStringLiteral("Предоплата||500.00"),
                        QStringLiteral("Остаток||1500.00")}
         << 9;
-    QTest::newRow("percent 30 on 2000")
-        << two << 0 << 1 << true << true << 30
-        << QStringList{blank, QStringLiteral("Итого|14|2000.00"), QStringLiteral("Предоплата|30 %|600.00"),
-                       QStringLiteral("Остаток||1400.00")}
-        << 9;
+    QTest::newRow("percent 30 on 2000") << two << 0 << 1 << true << true << 30
+                                        << QStringList{blank, QStringLiteral("Итого|14|2000.00"),
+                                                       QStringLiteral("Предоплата|30 %|600.00"),
+                                                       QStringLiteral("Остаток||1400.00")}
+                                        << 9;
     // 3 × 33,33 = 99,99; 5 % of it is 4,9995, money-rounded to 5,00; 94,99 remains.
     QTest::newRow("discount rounded to the cent")
         << QList<AListBlz>{line(QStringLiteral("Канапе"), 33.33, 3)} << 5 << 1 << false << true << 10
         << QStringList{blank, QStringLiteral("Скидка|5%|5.00"), QStringLiteral("Итого|3|94.99")} << 7;
     // Whole roubles: the line amounts are rounded before they are summed.
-    QTest::newRow("whole roubles")
-        << QList<AListBlz>{line(QStringLiteral("Канапе"), 33.4, 1), line(QStringLiteral("Тарталетка"), 33.4, 1)}
-        << 0 << 3 << true << true << 50
-        << QStringList{blank, QStringLiteral("Итого|2|66"), QStringLiteral("Предоплата|50 %|33"),
-                       QStringLiteral("Остаток||33")}
-        << 9;
+    QTest::newRow("whole roubles") << QList<AListBlz>{line(QStringLiteral("Канапе"), 33.4, 1),
+                                                      line(QStringLiteral("Тарталетка"), 33.4, 1)}
+                                   << 0 << 3 << true << true << 50
+                                   << QStringList{blank, QStringLiteral("Итого|2|66"),
+                                                  QStringLiteral("Предоплата|50 %|33"), QStringLiteral("Остаток||33")}
+                                   << 9;
 }
 
 void TestDocumentsReq::requisitionTotals()
@@ -320,9 +326,8 @@ void TestDocumentsReq::orderDetails_data()
     QTest::newRow("all details") << QStringLiteral("18:30") << 25 << QStringLiteral("Зал") << QStringLiteral("Юбилей")
                                  << QStringList{QStringLiteral("20.12.2026  18:30|Кол. человек: 25"),
                                                 QStringLiteral("Зал|Юбилей")};
-    QTest::newRow("empty time prints the date alone")
-        << QStringLiteral("  :  ") << 25 << QString() << QString()
-        << QStringList{QStringLiteral("20.12.2026|Кол. человек: 25")};
+    QTest::newRow("empty time prints the date alone") << QStringLiteral("  :  ") << 25 << QString() << QString()
+                                                      << QStringList{QStringLiteral("20.12.2026|Кол. человек: 25")};
     QTest::newRow("one-digit hour with a leading blank")
         << QStringLiteral(" 9:30") << 25 << QString() << QString()
         << QStringList{QStringLiteral("20.12.2026  09:30|Кол. человек: 25")};
@@ -359,8 +364,8 @@ void TestDocumentsReq::orderDetails()
     QCOMPARE(run.size, 13.0);
     QVERIFY(!run.bold);
     // Title, the details table, the blank line, the lines table.
-    QCOMPARE(body.order.mid(0, 4), (QStringList{QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("t"),
-                                               QStringLiteral("p")}));
+    QCOMPARE(body.order.mid(0, 4),
+             (QStringList{QStringLiteral("p"), QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("p")}));
 }
 
 void TestDocumentsReq::signaturesAndClosing()
@@ -667,8 +672,8 @@ void TestDocumentsReq::openInLibreOffice()
     for (int i = 0; i < 40; ++i)
         req.CurMty.Bluda << line(QStringLiteral("Блюдо номер %1 с длинным названием").arg(i + 1), 10.5 + i, i % 5 + 1);
     RecordingSession reqSession;
-    QVERIFY(makeRequisitionWord(reqSession, req, order(QStringLiteral(" 9:30"), 3, QStringLiteral("Зал"),
-                                                       QStringLiteral("Юбилей")),
+    QVERIFY(makeRequisitionWord(reqSession, req,
+                                order(QStringLiteral(" 9:30"), 3, QStringLiteral("Зал"), QStringLiteral("Юбилей")),
                                 texts, UserLocale::comma(), kToday)
                 .produced());
     QString error;

@@ -325,8 +325,8 @@ void TestOffice::missingPrinterIsExplainedOnceAndNothingIsLost()
     office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
     QCOMPARE(m_ui.boxes.size(), 1);
     QCOMPARE(m_ui.boxes.first().caption, QStringLiteral("Внимание"));
-    QCOMPARE(m_ui.boxes.first().text, QString(15, QLatin1Char(' ')) + m_texts.lines.value(49) +
-                                          QString(15, QLatin1Char(' ')));
+    QCOMPARE(m_ui.boxes.first().text,
+             QString(15, QLatin1Char(' ')) + m_texts.lines.value(49) + QString(15, QLatin1Char(' ')));
     QCOMPARE(m_ui.boxes.first().picture, 2);
     QCOMPARE(m_ui.beeps, QList<Cue>{Cue::Information}); // even with sounds off
     QVERIFY(!office().PrinterWarningDue);
@@ -364,7 +364,8 @@ void TestOffice::reportGoesToPreviewOrPrinter_data()
     QTest::newRow("failed") << false << PrintResult::Failed << 1 << true
                             << QStringList{QStringLiteral("Не напечатано: jammed")};
     QTest::newRow("no printer") << false << PrintResult::NoPrinter << 1 << true
-                                << QStringList{QStringLiteral("Данная ошибка вызвана тем, что у вас не установлен принтер.")};
+                                << QStringList{
+                                       QStringLiteral("Данная ошибка вызвана тем, что у вас не установлен принтер.")};
 }
 
 void TestOffice::reportGoesToPreviewOrPrinter()
@@ -453,4 +454,3 @@ void TestOffice::pdfHasThePagesAsked()
 
 QTEST_MAIN(TestOffice)
 #include "tst_office.moc"
-

@@ -50,27 +50,24 @@ ReportTemplate listTemplate()
     p.topMarginMm = p.bottomMarginMm = 5;
     p.bands.push_back(band(BandKind::ReportTitle, QStringLiteral("Title"), 0, 30,
                            {text(QStringLiteral("TitleText"), QStringLiteral("[Title]"), {0, 0, 700, 25})}));
-    ReportBand header =
-        band(BandKind::Header, QStringLiteral("Header1"), 40, 20,
-             {text(QStringLiteral("HNo"), QStringLiteral("No"), {0, 0, 40, 20}, FrameAll),
-              text(QStringLiteral("HName"), QStringLiteral("Name"), {40, 0, 300, 20}, FrameAll)});
+    ReportBand header = band(BandKind::Header, QStringLiteral("Header1"), 40, 20,
+                             {text(QStringLiteral("HNo"), QStringLiteral("No"), {0, 0, 40, 20}, FrameAll),
+                              text(QStringLiteral("HName"), QStringLiteral("Name"), {40, 0, 300, 20}, FrameAll)});
     header.reprintOnNewPage = true;
     p.bands.push_back(header);
-    ReportBand data =
-        band(BandKind::MasterData, QStringLiteral("Data1"), 70, 20,
-             {text(QStringLiteral("No"), QStringLiteral("[Line#]"), {0, 0, 40, 20}, FrameAll),
-              text(QStringLiteral("Name"), QStringLiteral("[DS.\"Name\"]"), {40, 0, 300, 20}, FrameAll)});
+    ReportBand data = band(BandKind::MasterData, QStringLiteral("Data1"), 70, 20,
+                           {text(QStringLiteral("No"), QStringLiteral("[Line#]"), {0, 0, 40, 20}, FrameAll),
+                            text(QStringLiteral("Name"), QStringLiteral("[DS.\"Name\"]"), {40, 0, 300, 20}, FrameAll)});
     data.dataSet = QStringLiteral("DS");
     data.stretched = true;
     data.objects[0].stretch = StretchMode::MaxHeight;
     data.objects[1].stretch = StretchMode::MaxHeight;
     p.bands.push_back(data);
+    p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer1"), 100, 20,
+                           {text(QStringLiteral("Total"), QStringLiteral("Total: [Count]"), {0, 0, 300, 20})}));
     p.bands.push_back(
-        band(BandKind::Footer, QStringLiteral("Footer1"), 100, 20,
-             {text(QStringLiteral("Total"), QStringLiteral("Total: [Count]"), {0, 0, 300, 20})}));
-    p.bands.push_back(band(
-        BandKind::PageFooter, QStringLiteral("PageFooter1"), 200, 20,
-        {text(QStringLiteral("PageNo"), QStringLiteral("Page [Page#] of [TotalPages#]"), {0, 0, 300, 20})}));
+        band(BandKind::PageFooter, QStringLiteral("PageFooter1"), 200, 20,
+             {text(QStringLiteral("PageNo"), QStringLiteral("Page [Page#] of [TotalPages#]"), {0, 0, 300, 20})}));
     p.bands.push_back(band(BandKind::ReportSummary, QStringLiteral("Summary1"), 150, 25,
                            {text(QStringLiteral("End"), QStringLiteral("[Thanks]"), {0, 0, 300, 20})}));
     t.pages.push_back(p);
@@ -131,8 +128,7 @@ private slots:
 void TestReportEngine::templateSurvivesWriteAndRead()
 {
     ReportTemplate t = listTemplate();
-    t.variables = {{QStringLiteral("Title"), QStringLiteral("'Menu'")},
-                   {QStringLiteral("Count"), QStringLiteral("3")}};
+    t.variables = {{QStringLiteral("Title"), QStringLiteral("'Menu'")}, {QStringLiteral("Count"), QStringLiteral("3")}};
     ReportPage& p = t.pages[0];
     p.landscape = true;
     p.paperWidthMm = 297;
@@ -140,8 +136,8 @@ void TestReportEngine::templateSurvivesWriteAndRead()
     p.leftMarginMm = 12.5;
     ReportObject& title = p.bands[0].objects[0];
     title.text = QStringLiteral("Line one & <two>\r\n\"three\" 'four'\tfive");
-    title.font = ReportFont{QStringLiteral("Liberation Serif"), 14.25, StyleBold | StyleItalic,
-                            QColor(0x12, 0x34, 0x56)};
+    title.font =
+        ReportFont{QStringLiteral("Liberation Serif"), 14.25, StyleBold | StyleItalic, QColor(0x12, 0x34, 0x56)};
     title.hAlign = HAlign::Center;
     title.vAlign = VAlign::Bottom;
     title.wordWrap = false;
@@ -247,8 +243,7 @@ void TestReportEngine::foreignTemplateLoadsAndNamesWhatIsNotSupported()
     QCOMPARE(memo2.stretch, StretchMode::MaxHeight);
 
     const QStringList expected{QStringLiteral("TfrxReport: ScriptText"), QStringLiteral("Memo1: Rotation"),
-                               QStringLiteral("TfrxBarCodeView BarCode1"),
-                               QStringLiteral("MasterData1: KeepTogether"),
+                               QStringLiteral("TfrxBarCodeView BarCode1"), QStringLiteral("MasterData1: KeepTogether"),
                                QStringLiteral("TfrxGroupHeader GroupHeader1")};
     QCOMPARE(r.unsupported, expected);
 
@@ -267,20 +262,16 @@ void TestReportEngine::hostileTemplateIsRefused_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<int>("messageLine");
 
-    const QByteArray head =
-        "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"D\" Height=\"10\">";
+    const QByteArray head = "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"D\" Height=\"10\">";
     const QByteArray tail = "</TfrxMasterData></TfrxReportPage></TfrxReport>";
 
     QTest::newRow("empty") << QByteArray() << int(TemplateError::BadXml) << 1492;
     QTest::newRow("broken XML") << QByteArray(head + "<TfrxMemoView Name=\"M\" Text=\"a></TfrxMasterData>")
                                 << int(TemplateError::BadXml) << 1492;
     QTest::newRow("unclosed") << head << int(TemplateError::BadXml) << 1492;
-    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << int(TemplateError::BadXml)
-                            << 1492;
-    QTest::newRow("other XML") << QByteArray("<html><body/></html>") << int(TemplateError::NotATemplate)
-                               << 1493;
-    QTest::newRow("no page") << QByteArray("<TfrxReport Version=\"4\"/>") << int(TemplateError::NotATemplate)
-                             << 1493;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << int(TemplateError::BadXml) << 1492;
+    QTest::newRow("other XML") << QByteArray("<html><body/></html>") << int(TemplateError::NotATemplate) << 1493;
+    QTest::newRow("no page") << QByteArray("<TfrxReport Version=\"4\"/>") << int(TemplateError::NotATemplate) << 1493;
     QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">"
                                             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                                             "<TfrxReport ReportOptions.Name=\"&b;\"/>")
@@ -304,8 +295,8 @@ void TestReportEngine::hostileTemplateIsRefused_data()
         nonsense += "<TfrxReportPage><TfrxMasterData><TfrxMemoView><TfrxReport>";
     QTest::newRow("recursive nonsense") << nonsense << int(TemplateError::TooDeep) << 1495;
 
-    QTest::newRow("huge value") << QByteArray(head + "<TfrxMemoView Text=\"" +
-                                              QByteArray(2 * 1024 * 1024, 'x') + "\"/>" + tail)
+    QTest::newRow("huge value") << QByteArray(head + "<TfrxMemoView Text=\"" + QByteArray(2 * 1024 * 1024, 'x') +
+                                              "\"/>" + tail)
                                 << int(TemplateError::TooLarge) << 1496;
     QTest::newRow("huge file") << QByteArray(17 * 1024 * 1024, ' ') << int(TemplateError::TooLarge) << 1496;
 }
@@ -357,7 +348,8 @@ void TestReportEngine::damagedTemplatesNeverCrash()
             }
         }
         const TemplateReadResult r = readTemplateData(bad);
-        if (!r.ok()) continue;
+        if (!r.ok())
+            continue;
         Report report(r.report);
         NameList list(numbered(5));
         report.addDataSet(&list.ds);
@@ -373,7 +365,8 @@ void TestReportEngine::damagedTemplatesNeverCrash()
     const auto out = report.prepare();
     const PreparedItem* cell = nullptr;
     for (int p = 0; p < int(out->pages.size()) && !cell; ++p)
-        if (!out->find(p, list.names[0]).empty()) cell = out->find(p, list.names[0]).at(0);
+        if (!out->find(p, list.names[0]).empty())
+            cell = out->find(p, list.names[0]).at(0);
     QVERIFY(cell);
     QCOMPARE(cell->lines.join(QString()), list.names[0]);
     QVERIFY(cell->lines.size() > 1000);
@@ -421,8 +414,8 @@ void TestReportEngine::messagesAreInEveryLanguage()
                      !message.contains(QLatin1Char('%')),
                  qPrintable(message));
         if (QLatin1String(info.resource) == QLatin1String("rus"))
-            QVERIFY2(message.startsWith(QStringLiteral(
-                         "Шаблон отчёта menu.fr3 не загружен:\nфайл повреждён (строка 2, позиция ")),
+            QVERIFY2(message.startsWith(
+                         QStringLiteral("Шаблон отчёта menu.fr3 не загружен:\nфайл повреждён (строка 2, позиция ")),
                      qPrintable(message));
     }
 }
@@ -432,9 +425,8 @@ void TestReportEngine::placeholdersAreResolved()
     ReportTemplate t = listTemplate();
     // A detail-free list of three; the footer sums up through a variable; a memo mixes
     // text, a field and a system value.
-    t.pages[0].bands[2].objects.push_back(text(QStringLiteral("Mixed"),
-                                               QStringLiteral("#[Line] of [Count]: [DS.\"Name\"]![Unknown]"),
-                                               {350, 0, 300, 20}));
+    t.pages[0].bands[2].objects.push_back(text(
+        QStringLiteral("Mixed"), QStringLiteral("#[Line] of [Count]: [DS.\"Name\"]![Unknown]"), {350, 0, 300, 20}));
     Report report(t);
     NameList list({QStringLiteral("Soup"), QStringLiteral("Tea"), QStringLiteral("Pie")});
     report.addDataSet(&list.ds);
@@ -530,7 +522,8 @@ void TestReportEngine::headerRepeatsOnEveryPage()
         // The page's lines follow each other under the header, in order, inside the margins.
         double y = headerBottom;
         for (const PreparedItem& item : out->pages[p].items) {
-            if (item.name != QLatin1String("Name")) continue;
+            if (item.name != QLatin1String("Name"))
+                continue;
             QCOMPARE(item.text, QStringLiteral("Dish %1").arg(next));
             QCOMPARE(out->find(p, QString::number(next)).size(), std::size_t(1));
             QCOMPARE(item.rect.top(), y);
@@ -578,8 +571,7 @@ void TestReportEngine::rowsStretchWithTheirText()
     ReportBand* data = report.reportTemplate().findBand(QStringLiteral("Data1"));
     data->height = 30;
     data->objects[1].stretch = StretchMode::ActualHeight;
-    data->objects.push_back(
-        text(QStringLiteral("Under"), QStringLiteral("under [Line#]"), {40, 20, 300, 10}));
+    data->objects.push_back(text(QStringLiteral("Under"), QStringLiteral("under [Line#]"), {40, 20, 300, 10}));
     const auto moved = report.prepare();
     const PreparedItem* grown = moved->find(0, longName).at(0);
     QCOMPARE(moved->find(0, QStringLiteral("under 2")).at(0)->rect.top(), grown->rect.bottom());
@@ -599,14 +591,13 @@ void TestReportEngine::masterStartsANewPagePerRecord()
     ReportPage p;
     p.bands.push_back(band(BandKind::PageHeader, QStringLiteral("PH"), 0, 30,
                            {text(QStringLiteral("Menu"), QStringLiteral("M E N U"), {0, 0, 300, 25})}));
-    ReportBand master =
-        band(BandKind::MasterData, QStringLiteral("Types"), 40, 30,
-             {text(QStringLiteral("Type"), QStringLiteral("[Tip.\"Tip_Bl\"]"), {0, 0, 300, 25})});
+    ReportBand master = band(BandKind::MasterData, QStringLiteral("Types"), 40, 30,
+                             {text(QStringLiteral("Type"), QStringLiteral("[Tip.\"Tip_Bl\"]"), {0, 0, 300, 25})});
     master.dataSet = QStringLiteral("Tip");
     master.startNewPage = true;
-    ReportBand detail = band(
-        BandKind::DetailData, QStringLiteral("Dishes"), 80, 20,
-        {text(QStringLiteral("Dish"), QStringLiteral("[Line]/[Line#] [Bl.\"Naim_Bl\"]"), {0, 0, 300, 20})});
+    ReportBand detail =
+        band(BandKind::DetailData, QStringLiteral("Dishes"), 80, 20,
+             {text(QStringLiteral("Dish"), QStringLiteral("[Line]/[Line#] [Bl.\"Naim_Bl\"]"), {0, 0, 300, 20})});
     detail.dataSet = QStringLiteral("Bl");
     p.bands.push_back(master);
     p.bands.push_back(band(BandKind::Footer, QStringLiteral("DishFooter"), 110, 20,
@@ -630,7 +621,8 @@ void TestReportEngine::masterStartsANewPagePerRecord()
         dishes.setRecordCount(int(menu[0].second.size()));
     };
     types.onNext = [&] {
-        if (++type < menu.size()) dishes.setRecordCount(int(menu[type].second.size()));
+        if (++type < menu.size())
+            dishes.setRecordCount(int(menu[type].second.size()));
     };
     types.onGetValue = [&](int, const QString&) { return menu[type].first; };
     dishes.onGetValue = [&](int rec, const QString&) { return menu[type].second.value(rec); };
@@ -671,12 +663,10 @@ void TestReportEngine::footersOnEmptyBandsPrintOnceAfterTheLines()
                            {text(QStringLiteral("Client"), QStringLiteral("[Client]"), {0, 0, 300, 20})}));
     p.bands.push_back(dataBand(QStringLiteral("Empty0"), 25, 0));
     p.bands.push_back(dataBand(QStringLiteral("Lines"), 60, 20));
-    p.bands.back().objects.push_back(
-        text(QStringLiteral("Name"), QStringLiteral("[DS.\"Name\"]"), {0, 0, 300, 20}));
+    p.bands.back().objects.push_back(text(QStringLiteral("Name"), QStringLiteral("[DS.\"Name\"]"), {0, 0, 300, 20}));
     p.bands.push_back(dataBand(QStringLiteral("Empty1"), 90, 0));
-    p.bands.push_back(
-        band(BandKind::Footer, QStringLiteral("Footer1"), 95, 20,
-             {text(QStringLiteral("Discount"), QStringLiteral("Discount [<Skidk>]%"), {0, 0, 300, 20})}));
+    p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer1"), 95, 20,
+                           {text(QStringLiteral("Discount"), QStringLiteral("Discount [<Skidk>]%"), {0, 0, 300, 20})}));
     p.bands.push_back(dataBand(QStringLiteral("Empty2"), 120, 0));
     p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer2"), 125, 20,
                            {text(QStringLiteral("Total"), QStringLiteral("Total"), {0, 0, 300, 20})}));
@@ -715,7 +705,8 @@ void TestReportEngine::reportFontAppliesToEveryText()
     const auto out = report.prepare();
     int texts = 0;
     for (const PreparedItem& item : out->pages[0].items) {
-        if (item.kind != ObjectKind::Text) continue;
+        if (item.kind != ObjectKind::Text)
+            continue;
         ++texts;
         QCOMPARE(item.font.family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(item.font.pixelSize(), 15);
@@ -783,8 +774,7 @@ void TestReportEngine::pagesPaintAndWritePdf()
         out->paintPage(painter, 0);
     }
     const PreparedItem* cell = out->find(0, QStringLiteral("Dish 1")).at(0);
-    const QPoint frameLeft =
-        (QPointF(cell->rect.left(), cell->rect.center().y()) * PointsPerPixel * 2).toPoint();
+    const QPoint frameLeft = (QPointF(cell->rect.left(), cell->rect.center().y()) * PointsPerPixel * 2).toPoint();
     QVERIFY(qGray(image.pixel(frameLeft)) < 128);
 
     QTemporaryDir dir;
@@ -828,9 +818,8 @@ void TestReportEngine::designViewShowsTheTemplateAsWritten()
     // Band after band in designed order, from the top margin, texts unresolved.
     QCOMPARE(view->texts(0),
              (QStringList{QStringLiteral("[Title]"), QStringLiteral("No"), QStringLiteral("Name"),
-                          QStringLiteral("[Line#]"), QStringLiteral("[DS.\"Name\"]"),
-                          QStringLiteral("Total: [Count]"), QStringLiteral("[Thanks]"),
-                          QStringLiteral("Page [Page#] of [TotalPages#]")}));
+                          QStringLiteral("[Line#]"), QStringLiteral("[DS.\"Name\"]"), QStringLiteral("Total: [Count]"),
+                          QStringLiteral("[Thanks]"), QStringLiteral("Page [Page#] of [TotalPages#]")}));
     const PreparedItem* name = view->find(0, QStringLiteral("[DS.\"Name\"]")).at(0);
     QCOMPARE(name->band, QStringLiteral("Data1"));
     QCOMPARE(name->rect, QRectF(mmToPx(10) + 40, mmToPx(5) + 30 + 20, 300, 20));

@@ -160,11 +160,13 @@ void TestReports::startUpRule_data()
     QTest::addColumn<QByteArray>("content"); // written as "mine.fr3" in the program folder; empty: no file
     QTest::addColumn<bool>("loads");
     QTest::addColumn<bool>("kept"); // the setting
-    QTest::newRow("bare name in the program folder") << QStringLiteral("mine.fr3") << QByteArray("good") << true << true;
+    QTest::newRow("bare name in the program folder")
+        << QStringLiteral("mine.fr3") << QByteArray("good") << true << true;
     QTest::newRow("full path") << QStringLiteral("FULL") << QByteArray("good") << true << true;
     QTest::newRow("missing file") << QStringLiteral("mine.fr3") << QByteArray() << false << false;
     QTest::newRow("not a template") << QStringLiteral("mine.fr3") << QByteArray("<html/>") << false << true;
-    QTest::newRow("broken xml") << QStringLiteral("mine.fr3") << QByteArray("<TfrxReport><TfrxReportPage") << false << true;
+    QTest::newRow("broken xml") << QStringLiteral("mine.fr3") << QByteArray("<TfrxReport><TfrxReportPage") << false
+                                << true;
 }
 
 void TestReports::startUpRule()
@@ -224,16 +226,34 @@ void TestReports::requisitionLayout()
     QCOMPARE(r.pages[0].paperMm, QSizeF(210, 297));
     QVERIFY(r.warnings.isEmpty());
     // Lines, then the footers in their order: discount, total, signatures, closing words.
-    const QStringList expected = {
-        QStringLiteral("L597 № 7"),
-        QStringLiteral("L18"), QStringLiteral("L108"), QStringLiteral("L45"), QStringLiteral("L667"), QStringLiteral("L668"),
-        QStringLiteral("1"), QStringLiteral("Борщ"), QStringLiteral("2"), QStringLiteral("12.50"), QStringLiteral("25.00"),
-        QStringLiteral("2"), QStringLiteral("Чай 'с лимоном'"), QStringLiteral("4"), QStringLiteral("3.25"), QStringLiteral("13.00"),
-        QStringLiteral("L61"), QStringLiteral("10%"), QStringLiteral("3.80"),
-        QStringLiteral("L62"), QStringLiteral("6"), QStringLiteral("34.20"),
-        QStringLiteral("L671: ____________________ Петров П.П."), QStringLiteral("L663"),
-        QStringLiteral("L672: __________________________________"), QStringLiteral("L663"),
-        QStringLiteral("Спасибо"), QStringLiteral("Бар \"Небо\"")};
+    const QStringList expected = {QStringLiteral("L597 № 7"),
+                                  QStringLiteral("L18"),
+                                  QStringLiteral("L108"),
+                                  QStringLiteral("L45"),
+                                  QStringLiteral("L667"),
+                                  QStringLiteral("L668"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("Борщ"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("12.50"),
+                                  QStringLiteral("25.00"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("Чай 'с лимоном'"),
+                                  QStringLiteral("4"),
+                                  QStringLiteral("3.25"),
+                                  QStringLiteral("13.00"),
+                                  QStringLiteral("L61"),
+                                  QStringLiteral("10%"),
+                                  QStringLiteral("3.80"),
+                                  QStringLiteral("L62"),
+                                  QStringLiteral("6"),
+                                  QStringLiteral("34.20"),
+                                  QStringLiteral("L671: ____________________ Петров П.П."),
+                                  QStringLiteral("L663"),
+                                  QStringLiteral("L672: __________________________________"),
+                                  QStringLiteral("L663"),
+                                  QStringLiteral("Спасибо"),
+                                  QStringLiteral("Бар \"Небо\"")};
     QCOMPARE(r.texts(0), expected);
     // Each footer stands below the one before it; money sits in the total column.
     const PreparedItem* discount = only(r, 0, QStringLiteral("3.80"));
@@ -257,8 +277,8 @@ void TestReports::requisitionLayout()
     QVERIFY(!t.contains(QStringLiteral("L61")));
     QVERIFY(!t.contains(QStringLiteral("L663")));
     QCOMPARE(t.mid(t.indexOf(QStringLiteral("L62"))),
-             (QStringList{QStringLiteral("L62"), QStringLiteral("6"), QStringLiteral("38.00"), QStringLiteral("Спасибо"),
-                          QStringLiteral("Бар \"Небо\"")}));
+             (QStringList{QStringLiteral("L62"), QStringLiteral("6"), QStringLiteral("38.00"),
+                          QStringLiteral("Спасибо"), QStringLiteral("Бар \"Небо\"")}));
 }
 
 void TestReports::prepayment_data()
@@ -367,11 +387,11 @@ void TestReports::menuStartsWithFirstMarkedType()
 {
     AppData data;
     data.cfg.SignName1 = QStringLiteral("Иванов И.И.");
-    data.TipList = {tip(QStringLiteral("Салаты"), false, {dish(QStringLiteral("Оливье"), true)}),
-                    tip(QStringLiteral("Супы"), true,
-                        {dish(QStringLiteral("Борщ"), true), dish(QStringLiteral("Уха"), false),
-                         dish(QStringLiteral("Щи"), true)}),
-                    tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Чай"), false), dish(QStringLiteral("Морс"), true)})};
+    data.TipList = {
+        tip(QStringLiteral("Салаты"), false, {dish(QStringLiteral("Оливье"), true)}),
+        tip(QStringLiteral("Супы"), true,
+            {dish(QStringLiteral("Борщ"), true), dish(QStringLiteral("Уха"), false), dish(QStringLiteral("Щи"), true)}),
+        tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Чай"), false), dish(QStringLiteral("Морс"), true)})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
     const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
     QVERIFY(out.produced());
@@ -421,7 +441,8 @@ void TestReports::menuPricesAndComposition()
     data.cfg.MenuCurrency2Rate = 0.5;
     data.cfg.MenuCurrency2 = QStringLiteral("у.е.");
     AListBl borsch = dish(QStringLiteral("Борщ"), true, 12.5);
-    borsch.Kart = newKart({AListKart{1, QStringLiteral("свёкла"), true, false}, AListKart{2, QStringLiteral("соль"), false, false},
+    borsch.Kart = newKart({AListKart{1, QStringLiteral("свёкла"), true, false},
+                           AListKart{2, QStringLiteral("соль"), false, false},
                            AListKart{3, QStringLiteral("сметана"), true, false}});
     data.TipList = {tip(QStringLiteral("Супы"), true, {borsch}), tip(QStringLiteral("Пусто"), false, {})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
@@ -481,10 +502,9 @@ void TestReports::menuPhotos()
 
 void TestReports::onlyUnpaidInPeriodGivesNoReport()
 {
-    const QList<AListMTy> history = {stored(day(0), QStringLiteral("Unpaid"), 100, 50, 10,
-                                            {line(QStringLiteral("Борщ"), 10, 10)}),
-                                     stored(day(-30), QStringLiteral("Paid, too early"), 100, 100, 10,
-                                            {line(QStringLiteral("Борщ"), 10, 10)})};
+    const QList<AListMTy> history = {
+        stored(day(0), QStringLiteral("Unpaid"), 100, 50, 10, {line(QStringLiteral("Борщ"), 10, 10)}),
+        stored(day(-30), QStringLiteral("Paid, too early"), 100, 100, 10, {line(QStringLiteral("Борщ"), 10, 10)})};
     Settings cfg;
     HistoryReportInput in{history, day(-3), day(1), false, cfg, texts, locale, kFont};
     QList<AListMTy> reportList = {AListMTy{}};
@@ -511,19 +531,19 @@ void TestReports::dishesMerge_data()
     QTest::addColumn<QList<AListBlz>>("first");
     QTest::addColumn<QList<AListBlz>>("second");
     QTest::addColumn<QStringList>("rows"); // name|quantity|price|cost
-    QTest::newRow("same dish, same price") << QList<AListBlz>{line(QStringLiteral("Борщ"), 10, 2)}
-                                           << QList<AListBlz>{line(QStringLiteral("Борщ"), 10, 3)}
-                                           << strings({"Борщ|5|10.00|50.00"});
-    QTest::newRow("same dish, other price") << QList<AListBlz>{line(QStringLiteral("Борщ"), 10, 2)}
-                                            << QList<AListBlz>{line(QStringLiteral("Борщ"), 12, 3)}
-                                            << strings({"Борщ|2|10.00|20.00", "Борщ|3|12.00|36.00"});
-    QTest::newRow("letter case differs") << QList<AListBlz>{line(QStringLiteral("борщ"), 10, 1), line(QStringLiteral("Щи"), 5, 1)}
-                                         << QList<AListBlz>{line(QStringLiteral("Арбуз"), 7, 1), line(QStringLiteral("Борщ"), 10, 2)}
-                                         << strings({"Арбуз|1|7.00|7.00", "борщ|1|10.00|10.00", "Борщ|2|10.00|20.00",
-                                                        "Щи|1|5.00|5.00"});
-    QTest::newRow("same price after rounding") << QList<AListBlz>{line(QStringLiteral("Чай"), 2.001, 1)}
-                                               << QList<AListBlz>{line(QStringLiteral("Чай"), 1.999, 1)}
-                                               << strings({"Чай|2|2.00|4.00"});
+    QTest::newRow("same dish, same price")
+        << QList<AListBlz>{line(QStringLiteral("Борщ"), 10, 2)} << QList<AListBlz>{line(QStringLiteral("Борщ"), 10, 3)}
+        << strings({"Борщ|5|10.00|50.00"});
+    QTest::newRow("same dish, other price")
+        << QList<AListBlz>{line(QStringLiteral("Борщ"), 10, 2)} << QList<AListBlz>{line(QStringLiteral("Борщ"), 12, 3)}
+        << strings({"Борщ|2|10.00|20.00", "Борщ|3|12.00|36.00"});
+    QTest::newRow("letter case differs")
+        << QList<AListBlz>{line(QStringLiteral("борщ"), 10, 1), line(QStringLiteral("Щи"), 5, 1)}
+        << QList<AListBlz>{line(QStringLiteral("Арбуз"), 7, 1), line(QStringLiteral("Борщ"), 10, 2)}
+        << strings({"Арбуз|1|7.00|7.00", "борщ|1|10.00|10.00", "Борщ|2|10.00|20.00", "Щи|1|5.00|5.00"});
+    QTest::newRow("same price after rounding")
+        << QList<AListBlz>{line(QStringLiteral("Чай"), 2.001, 1)}
+        << QList<AListBlz>{line(QStringLiteral("Чай"), 1.999, 1)} << strings({"Чай|2|2.00|4.00"});
 }
 
 void TestReports::dishesMerge()
@@ -558,10 +578,9 @@ void TestReports::dishesMerge()
 void TestReports::eventsReport()
 {
     // Whole roubles: every addition is rounded, so 10.4 + 10.4 gives 20, not 21.
-    const QList<AListMTy> history = {
-        stored(day(0, 18.5), QStringLiteral("Иванов"), 10.4, 10.4, 3),
-        stored(day(-1, 9), QStringLiteral("Петров"), 10.4, 20, 1),
-        stored(day(-10), QStringLiteral("Too early"), 1000, 1000, 1)};
+    const QList<AListMTy> history = {stored(day(0, 18.5), QStringLiteral("Иванов"), 10.4, 10.4, 3),
+                                     stored(day(-1, 9), QStringLiteral("Петров"), 10.4, 20, 1),
+                                     stored(day(-10), QStringLiteral("Too early"), 1000, 1000, 1)};
     Settings cfg;
     cfg.RoundMode = 3;
     const HistoryReportInput in{history, day(-3, 0), day(1, 0), false, cfg, texts, locale, kFont};
@@ -570,7 +589,8 @@ void TestReports::eventsReport()
     QVERIFY(out.produced());
     const PreparedReport& r = *out.report;
     QCOMPARE(r.pages[0].paperMm, QSizeF(297, 210));
-    QCOMPARE(r.texts(0).mid(0, 2), (QStringList{QStringLiteral("L1046"), QStringLiteral("7 марта 2027 L276 - 11 марта 2027 L276")}));
+    QCOMPARE(r.texts(0).mid(0, 2),
+             (QStringList{QStringLiteral("L1046"), QStringLiteral("7 марта 2027 L276 - 11 марта 2027 L276")}));
     const QStringList t = r.texts(0);
     QVERIFY(t.contains(QStringLiteral("10.03.2027 - 18:30")));
     QVERIFY(t.contains(QStringLiteral("09.03.2027 - 09:00")));
@@ -635,16 +655,16 @@ void TestReports::productionReport()
     QVERIFY(!t.contains(QStringLiteral("Кухня")));
     const qsizetype waiter = t.indexOf(QStringLiteral("Официант"));
     QVERIFY(waiter > 0);
-    QCOMPARE(t.mid(waiter + 5, 4), (QStringList{QStringLiteral("1"), QStringLiteral("Чай"), QStringLiteral("0"),
-                                                QStringLiteral("3")}));
+    QCOMPARE(t.mid(waiter + 5, 4),
+             (QStringList{QStringLiteral("1"), QStringLiteral("Чай"), QStringLiteral("0"), QStringLiteral("3")}));
     const qsizetype bought = t.indexOf(QStringLiteral("L1416"));
     QVERIFY(bought > waiter);
-    QCOMPARE(t.mid(bought + 5, 4), (QStringList{QStringLiteral("1"), QStringLiteral("Чай"), QStringLiteral("7.5"),
-                                                QStringLiteral("г")}));
+    QCOMPARE(t.mid(bought + 5, 4),
+             (QStringList{QStringLiteral("1"), QStringLiteral("Чай"), QStringLiteral("7.5"), QStringLiteral("г")}));
     const qsizetype without = t.indexOf(QStringLiteral("L1417"));
     QVERIFY(without > bought);
-    QCOMPARE(t.mid(without + 4, 3), (QStringList{QStringLiteral("1"), QStringLiteral("Сахар по вкусу"),
-                                                 QStringLiteral("Чай")}));
+    QCOMPARE(t.mid(without + 4, 3),
+             (QStringList{QStringLiteral("1"), QStringLiteral("Сахар по вкусу"), QStringLiteral("Чай")}));
     QVERIFY(!t.contains(QStringLiteral("L671:")));
 
     data.cfg.ComposedByOn = true;

@@ -7,9 +7,9 @@
 #include "output/sheet/workbook.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
+#include "support/sampledata.h"
 #include "support/scriptedui.h"
 #include "xlsxreadback.h"
-#include "support/sampledata.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +116,8 @@ private slots:
                          {670, QStringLiteral("Остаток")},
                          {671, QStringLiteral("Составил")},
                          {672, QStringLiteral("Заказчик")}};
-        m_order = RequisitionSheetOrder{QStringLiteral("20.12.2026"), QStringLiteral("18:30"), QString(), QString(), 25};
+        m_order =
+            RequisitionSheetOrder{QStringLiteral("20.12.2026"), QStringLiteral("18:30"), QString(), QString(), 25};
     }
 
     void wholeDocument()
@@ -143,7 +144,8 @@ private slots:
         // Header: quantity before price, bordered, bold.
         QCOMPARE((QStringList{cellText(s, u"B3"_s), cellText(s, u"C3"_s), cellText(s, u"D3"_s), cellText(s, u"E3"_s),
                               cellText(s, u"F3"_s)}),
-                 (QStringList{u"№ п/п"_s, u"Наименование единицы"_s, u"Количество"_s, u"Цена за единицу"_s, u"Общая цена"_s}));
+                 (QStringList{u"№ п/п"_s, u"Наименование единицы"_s, u"Количество"_s, u"Цена за единицу"_s,
+                              u"Общая цена"_s}));
         for (const QString& ref : {u"B3"_s, u"F3"_s}) {
             const XlsxCell c = s.cells.value(ref);
             QVERIFY(c.style.bold);
@@ -274,9 +276,11 @@ private slots:
         QTest::addColumn<int>("guests");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("people");
-        QTest::newRow("date and time") << u"18:30"_s << 25 << u"Дата и время: 20.12.2026  18:30"_s << u"Кол. человек: 25"_s;
+        QTest::newRow("date and time") << u"18:30"_s << 25 << u"Дата и время: 20.12.2026  18:30"_s
+                                       << u"Кол. человек: 25"_s;
         QTest::newRow("empty time") << u"  :  "_s << 1 << u"Дата и время: 20.12.2026"_s << u"Кол. человек: 1"_s;
-        QTest::newRow("one-digit hour") << u" 9:05"_s << 3 << u"Дата и время: 20.12.2026  09:05"_s << u"Кол. человек: 3"_s;
+        QTest::newRow("one-digit hour") << u" 9:05"_s << 3 << u"Дата и время: 20.12.2026  09:05"_s
+                                        << u"Кол. человек: 3"_s;
         QTest::newRow("no guests") << u"12:00"_s << 0 << u"Дата и время: 20.12.2026  12:00"_s << u""_s;
     }
     void orderDetails()
@@ -312,8 +316,10 @@ private slots:
         QTest::addColumn<QStringList>("prepay"); // E and F of the prepayment row; empty: no rows
         QTest::addColumn<QString>("remainder");
         QTest::newRow("off") << false << true << 30 << QStringList() << u""_s;
-        QTest::newRow("percent 30 on 2000") << true << true << 30 << QStringList{u"30 %"_s, u"600,00"_s} << u"1400,00"_s;
-        QTest::newRow("fixed below the total") << true << false << 500 << QStringList{u""_s, u"500,00"_s} << u"1500,00"_s;
+        QTest::newRow("percent 30 on 2000")
+            << true << true << 30 << QStringList{u"30 %"_s, u"600,00"_s} << u"1400,00"_s;
+        QTest::newRow("fixed below the total")
+            << true << false << 500 << QStringList{u""_s, u"500,00"_s} << u"1500,00"_s;
         QTest::newRow("fixed equal to the total") << true << false << 2000 << QStringList() << u""_s;
         QTest::newRow("fixed above the total") << true << false << 5000 << QStringList() << u""_s;
     }
@@ -360,10 +366,10 @@ private slots:
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<QString>("discountText");
         QTest::addColumn<QString>("total");
-        QTest::newRow("tenths that do not add up in binary")
-            << QList<double>{0.1, 0.2} << QList<int>{1, 1} << 0 << QStringList{u"0,10"_s, u"0,20"_s} << u""_s << u"0,30"_s;
-        QTest::newRow("thirds of a price") << QList<double>{33.33} << QList<int>{3} << 0 << QStringList{u"99,99"_s} << u""_s
-                                           << u"99,99"_s;
+        QTest::newRow("tenths that do not add up in binary") << QList<double>{0.1, 0.2} << QList<int>{1, 1} << 0
+                                                             << QStringList{u"0,10"_s, u"0,20"_s} << u""_s << u"0,30"_s;
+        QTest::newRow("thirds of a price")
+            << QList<double>{33.33} << QList<int>{3} << 0 << QStringList{u"99,99"_s} << u""_s << u"99,99"_s;
         // 1,005 shows as 1,01 and the total adds what is shown: 3 x 1,01.
         QTest::newRow("half a cent rounds up") << QList<double>{1.005, 1.005, 1.005} << QList<int>{1, 1, 1} << 0
                                                << QStringList{u"1,01"_s, u"1,01"_s, u"1,01"_s} << u""_s << u"3,03"_s;
@@ -422,7 +428,8 @@ private slots:
         m_data.CurLines().clear();
         RequisitionSheetResult made;
         Workbook book;
-        made = WriteRequisitionSheet(book.ActiveSheet(), RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order});
+        made = WriteRequisitionSheet(book.ActiveSheet(),
+                                     RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order});
         QCOMPARE(made.outcome, RequisitionSheetOutcome::EmptyRequisition);
         QCOMPARE(book.ActiveSheet().usedRows(), 0);
         QVERIFY(!RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order}));

@@ -97,17 +97,24 @@ void TestSheet::writesWhatWasAsked()
     Workbook book;
     Worksheet& s = book.ActiveSheet();
     s.range(QStringLiteral("B1:F1")).merge();
-    s.Cells(1, 2).setValue(QStringLiteral("Меню-Требование № 7")).setFontName(QStringLiteral("Arial"))
-        .setFontSize(14).setFontBold(true).setHorizontalAlignment(xl::Center).setVerticalAlignment(xl::Center);
+    s.Cells(1, 2)
+        .setValue(QStringLiteral("Меню-Требование № 7"))
+        .setFontName(QStringLiteral("Arial"))
+        .setFontSize(14)
+        .setFontBold(true)
+        .setHorizontalAlignment(xl::Center)
+        .setVerticalAlignment(xl::Center);
     const double widths[] = {5, 4, 37, 13, 13, 13};
     for (int c = 1; c <= 6; ++c)
         s.Cells(1, c).setColumnWidth(widths[c - 1]);
     for (int c = 2; c <= 6; ++c)
         s.Cells(3, c).setValue(QStringLiteral("H%1").arg(c)).setWrapText(true).setHorizontalAlignment(xl::Center);
     s.range(QStringLiteral("B3:F3")).setBordersWeight(xl::Hairline);
-    s.Cells(4, 3).setValue(QStringLiteral("Салат из свежих овощей с зеленью и оливковым маслом холодного отжима, "
-                                          "поданный на листьях салата"))
-        .setHorizontalAlignment(xl::Left).setWrapText(true);
+    s.Cells(4, 3)
+        .setValue(QStringLiteral("Салат из свежих овощей с зеленью и оливковым маслом холодного отжима, "
+                                 "поданный на листьях салата"))
+        .setHorizontalAlignment(xl::Left)
+        .setWrapText(true);
     s.Cells(4, 4).setNumberFormat(QStringLiteral("@"));
     s.Cells(4, 4).setValue(QStringLiteral("5")).setHorizontalAlignment(xl::Right);
     s.range(QStringLiteral("A7:I7")).setRowHeight(12.75);
@@ -173,9 +180,14 @@ void TestSheet::keepsNumbersAndTextsApart()
 {
     Workbook book;
     Worksheet& s = book.ActiveSheet();
-    const QStringList texts = {QStringLiteral("1"), QStringLiteral("-42"), QStringLiteral("12,50"),
-                               QStringLiteral("12.50"), QStringLiteral("007"), QStringLiteral("5 %"),
-                               QStringLiteral("1234567890123456"), QStringLiteral("")};
+    const QStringList texts = {QStringLiteral("1"),
+                               QStringLiteral("-42"),
+                               QStringLiteral("12,50"),
+                               QStringLiteral("12.50"),
+                               QStringLiteral("007"),
+                               QStringLiteral("5 %"),
+                               QStringLiteral("1234567890123456"),
+                               QStringLiteral("")};
     for (int i = 0; i < texts.size(); ++i)
         s.Cells(i + 1, 1).setValue(texts.at(i));
     s.Cells(1, 2).setNumberFormat(QStringLiteral("@"));
@@ -241,7 +253,9 @@ void TestSheet::pagesFollowRowsMarginsAndPrintArea()
     Worksheet& s = book.ActiveSheet();
     QCOMPARE(book.pageCount(), 1); // an empty sheet still has its page
     for (int r = 1; r <= 100; ++r)
-        s.Cells(r, 1).setValue(QStringLiteral("row %1").arg(r)).setFontName(QStringLiteral("Liberation Sans"))
+        s.Cells(r, 1)
+            .setValue(QStringLiteral("row %1").arg(r))
+            .setFontName(QStringLiteral("Liberation Sans"))
             .setFontSize(10);
     s.range(QStringLiteral("A1:A100")).setRowHeight(15);
     const QSizeF a4 = book.pageSizePoints(0);
@@ -288,7 +302,7 @@ void TestSheet::wrappedTextGrowsItsRow()
     s.range(QStringLiteral("A3")).setRowHeight(20);
     QVERIFY2(book.layoutRowHeight(1) > 3 * 12, qPrintable(QString::number(book.layoutRowHeight(1))));
     QVERIFY(book.layoutRowHeight(2) > 11 && book.layoutRowHeight(2) < 16); // one line
-    QCOMPARE(book.layoutRowHeight(3), 20.0);              // a height of its own stays
+    QCOMPARE(book.layoutRowHeight(3), 20.0);                               // a height of its own stays
     // A wider merge needs fewer lines than the single column.
     s.range(QStringLiteral("A4:C4")).merge();
     s.Cells(4, 1).setValue(longName).setFontSize(10).setWrapText(true);

@@ -154,7 +154,7 @@ void TestWordEngine::writtenTextKeepsItsFontsAndAlignment()
     QCOMPARE(b.paras[2].runs[0].font, QStringLiteral("Arial"));
     QCOMPARE(b.paras[2].runs[0].size, 13.0);
     QVERIFY(b.paras[2].runs[0].italic);
-    QVERIFY(!b.paras[2].runs[0].bold); // bold of the title did not leak
+    QVERIFY(!b.paras[2].runs[0].bold);                             // bold of the title did not leak
     QCOMPARE(b.paras[2].runs[1].colour, QStringLiteral("FF0000")); // 0x00BBGGRR red
     QCOMPARE(b.paras[2].runs[1].size, 11.0);
     // The empty document's mark took size 10: an empty paragraph typed later starts in it.
@@ -218,7 +218,8 @@ void TestWordEngine::tablesCarryWidthsHeightsBordersAndMerges()
     QCOMPARE(doc.tableCount(), 2);
 
     const Body b = readBack(doc);
-    QCOMPARE(b.order, (QStringList{QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("p")}));
+    QCOMPARE(b.order,
+             (QStringList{QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("p")}));
     QCOMPARE(b.tables.size(), 2);
     const docx::Table& a = b.tables[0];
     QCOMPARE(a.grid, (QList<double>{30, 235, 85, 80, 80}));
@@ -332,7 +333,8 @@ void TestWordEngine::linesPerSheetMatchTheOfficeSuite()
     NewMenuDocument(doc, 18);
     int written = 0;
     while (doc.information(3) == 1 && written < 200) {
-        WordWrite(doc, QStringLiteral("Съешь же ещё этих мягких булок\r"), kTimes, size, WordAlignLeft, false, false, true);
+        WordWrite(doc, QStringLiteral("Съешь же ещё этих мягких булок\r"), kTimes, size, WordAlignLeft, false, false,
+                  true);
         WordMoveToEnd(doc);
         ++written;
     }
@@ -467,8 +469,9 @@ void TestWordEngine::randomEditsKeepTheDocumentWhole()
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % quint32(n));
     };
-    const QStringList texts = {QStringLiteral("a"), QStringLiteral("\r"), QStringLiteral("word \r\rmore"),
-                               QStringLiteral("x\vy"), QString(), QStringLiteral("\t\a\x01z")};
+    const QStringList texts = {
+        QStringLiteral("a"), QStringLiteral("\r"),       QStringLiteral("word \r\rmore"), QStringLiteral("x\vy"),
+        QString(),           QStringLiteral("\t\a\x01z")};
     for (int step = 0; step < 1500; ++step) {
         const int end = doc.endPosition();
         const int tables = doc.tableCount();
@@ -476,20 +479,51 @@ void TestWordEngine::randomEditsKeepTheDocumentWhole()
         const int rows = tables ? doc.rowCount(t) : 1;
         const int cols = tables ? doc.columnCount(t) : 1;
         switch (next(14)) {
-        case 0: doc.setSelection(next(end + 2), next(end + 2)); break;
-        case 1: WordWrite(doc, texts.at(next(texts.size())), kTimes, 6 + next(20), next(3), next(2), next(2), next(2)); break;
-        case 2: WordWriteStyled(doc, texts.at(next(texts.size())), kTimes, 12, next(3), next(0x1000000), quint8(next(16))); break;
-        case 3: doc.deleteRange(next(end + 1), next(end + 1)); break;
-        case 4: if (tables < 6) WordAddTable(doc, 1 + next(3), 1 + next(4)); break;
-        case 5: doc.addRowAtSelection(); break;
-        case 6: WordCellWrite(doc, t, 1 + next(cols + 1), 1 + next(rows + 1), 10, 0, true, kTimes, texts.at(next(texts.size()))); break;
-        case 7: WordCellAppendStyled(doc, t, 1 + next(cols), 1 + next(rows), texts.at(next(texts.size())), kTimes, 9, 1, 0, 15); break;
-        case 8: doc.mergeCells(t, 1 + next(rows), 1 + next(cols), 1 + next(rows), 1 + next(cols)); break;
-        case 9: doc.deleteRow(t, 1 + next(rows)); break;
-        case 10: WordSetRowHeight(doc, t, 1 + next(rows), next(900)); break;
-        case 11: WordSetColumnWidth(doc, t, 1 + next(cols), next(400)); break;
-        case 12: WordMoveToEnd(doc); break;
-        case 13: doc.find(QStringLiteral("word")); break;
+        case 0:
+            doc.setSelection(next(end + 2), next(end + 2));
+            break;
+        case 1:
+            WordWrite(doc, texts.at(next(texts.size())), kTimes, 6 + next(20), next(3), next(2), next(2), next(2));
+            break;
+        case 2:
+            WordWriteStyled(doc, texts.at(next(texts.size())), kTimes, 12, next(3), next(0x1000000), quint8(next(16)));
+            break;
+        case 3:
+            doc.deleteRange(next(end + 1), next(end + 1));
+            break;
+        case 4:
+            if (tables < 6)
+                WordAddTable(doc, 1 + next(3), 1 + next(4));
+            break;
+        case 5:
+            doc.addRowAtSelection();
+            break;
+        case 6:
+            WordCellWrite(doc, t, 1 + next(cols + 1), 1 + next(rows + 1), 10, 0, true, kTimes,
+                          texts.at(next(texts.size())));
+            break;
+        case 7:
+            WordCellAppendStyled(doc, t, 1 + next(cols), 1 + next(rows), texts.at(next(texts.size())), kTimes, 9, 1, 0,
+                                 15);
+            break;
+        case 8:
+            doc.mergeCells(t, 1 + next(rows), 1 + next(cols), 1 + next(rows), 1 + next(cols));
+            break;
+        case 9:
+            doc.deleteRow(t, 1 + next(rows));
+            break;
+        case 10:
+            WordSetRowHeight(doc, t, 1 + next(rows), next(900));
+            break;
+        case 11:
+            WordSetColumnWidth(doc, t, 1 + next(cols), next(400));
+            break;
+        case 12:
+            WordMoveToEnd(doc);
+            break;
+        case 13:
+            doc.find(QStringLiteral("word"));
+            break;
         }
         QVERIFY(doc.selectionStart() >= 0 && doc.selectionStart() <= doc.selectionEnd());
         QVERIFY(doc.selectionEnd() <= doc.endPosition());

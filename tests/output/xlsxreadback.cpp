@@ -112,7 +112,6 @@ QList<XlsxStyle> readStyles(const QByteArray& xml)
     return styles;
 }
 
-
 } // namespace
 
 std::optional<XlsxSheet> readXlsx(const QString& path, QString* error)
@@ -130,7 +129,8 @@ std::optional<XlsxSheet> readXlsx(const QString& path, QString* error)
     const auto workbookXml = entry(zip, QStringLiteral("xl/workbook.xml"));
     if (!sheetXml || !stylesXml || !workbookXml)
         return fail(QStringLiteral("parts missing"));
-    const QStringList shared = readSharedStrings(entry(zip, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
+    const QStringList shared =
+        readSharedStrings(entry(zip, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
     const QList<XlsxStyle> styles = readStyles(*stylesXml);
 
     XlsxSheet sheet;

@@ -23,20 +23,20 @@ struct XlsxStyle
 
 struct XlsxCell
 {
-    QString text;   // the shared or inline string, or the number as written
+    QString text; // the shared or inline string, or the number as written
     bool isNumber = false;
     XlsxStyle style;
 };
 
 struct XlsxSheet
 {
-    QMap<QString, XlsxCell> cells; // "B1" -> cell
-    QStringList merges;            // "B1:F1"
-    QMap<int, double> columnWidths; // 1-based column -> width in characters (as set)
-    QMap<int, double> rowHeights;   // 1-based row -> points, rows with a height of their own
+    QMap<QString, XlsxCell> cells;     // "B1" -> cell
+    QStringList merges;                // "B1:F1"
+    QMap<int, double> columnWidths;    // 1-based column -> width in characters (as set)
+    QMap<int, double> rowHeights;      // 1-based row -> points, rows with a height of their own
     QMap<int, double> grownRowHeights; // rows with a height but not one of their own
     double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1; // points
-    QString printArea;              // e.g. "A1:F40" (without the sheet name and dollars)
+    QString printArea; // e.g. "A1:F40" (without the sheet name and dollars)
     int paperSize = 0;
 };
 

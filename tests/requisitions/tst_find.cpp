@@ -39,9 +39,8 @@ QList<AListTip> catalogue()
                 {dish(QStringLiteral("Салат «Ёжик»"), {QStringLiteral("Свёкла 100 г"), QStringLiteral("Майонез")}),
                  dish(QStringLiteral("Оливье"), {QStringLiteral("Картофель 150 г"), QStringLiteral("ЯЙЦО 2 шт")}),
                  dish(QStringLiteral("Caesar"), {QStringLiteral("Romaine")}, false)}),
-            tip(QStringLiteral("Горячее"),
-                {dish(QStringLiteral("Ежевичный соус к утке"), {QStringLiteral("Утка")}),
-                 dish(QStringLiteral("Картофель фри"), {QStringLiteral("Масло")})})};
+            tip(QStringLiteral("Горячее"), {dish(QStringLiteral("Ежевичный соус к утке"), {QStringLiteral("Утка")}),
+                                            dish(QStringLiteral("Картофель фри"), {QStringLiteral("Масло")})})};
 }
 
 AListMTy stored(const QString& customer, const QString& place, const QString& note, QDateTime event)
@@ -102,11 +101,9 @@ void TestFind::dishes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<DishHit>>("hits");
     // {type, dish, composition line or -1 for the name}
-    QTest::newRow("name across types, ё/е") << QStringLiteral("еж")
-                                            << QList<DishHit>{{0, 0, -1}, {1, 0, -1}};
+    QTest::newRow("name across types, ё/е") << QStringLiteral("еж") << QList<DishHit>{{0, 0, -1}, {1, 0, -1}};
     QTest::newRow("composition, with the line") << QStringLiteral("свекла") << QList<DishHit>{{0, 0, 0}};
-    QTest::newRow("name before composition") << QStringLiteral("картофель")
-                                             << QList<DishHit>{{0, 1, 0}, {1, 1, -1}};
+    QTest::newRow("name before composition") << QStringLiteral("картофель") << QList<DishHit>{{0, 1, 0}, {1, 1, -1}};
     QTest::newRow("capitals in composition") << QStringLiteral("яйцо") << QList<DishHit>{{0, 1, 1}};
     QTest::newRow("unticked dish still found") << QStringLiteral("romaine") << QList<DishHit>{{0, 2, 0}};
     QTest::newRow("blank finds nothing") << QStringLiteral("   ") << QList<DishHit>{};

@@ -206,7 +206,8 @@ void TestProduction::threeDishRequisition()
 
     QCOMPARE(plan.unmeasured.size(), 2);
     QCOMPARE(plan.unmeasured[0].text, QStringLiteral("Соль по вкусу"));
-    QCOMPARE(plan.unmeasured[0].dishes, (QStringList{QStringLiteral("Картофель по-деревенски"), QStringLiteral("Омлет")}));
+    QCOMPARE(plan.unmeasured[0].dishes,
+             (QStringList{QStringLiteral("Картофель по-деревенски"), QStringLiteral("Омлет")}));
     QCOMPARE(plan.unmeasured[1].text, QStringLiteral("Лёд по вкусу"));
     QCOMPARE(plan.unmeasured[1].dishes, QStringList{QStringLiteral("Мохито")});
     QVERIFY(!plan.unmeasured[0].unknownDish);

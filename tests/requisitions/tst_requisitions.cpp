@@ -169,12 +169,12 @@ private slots:
         QTest::addColumn<QString>("discountText");
         QTest::addColumn<QString>("totalText");
         QTest::addColumn<double>("total");
-        QTest::newRow("50 % of 8.07 to kopecks") << 8.07 << 50 << 1 << QStringLiteral("4.04")
-                                                 << QStringLiteral("4.03") << 4.03;
-        QTest::newRow("10 % of 10.50 to tenths") << 10.5 << 10 << 2 << QStringLiteral("1.10")
-                                                 << QStringLiteral("9.40") << 9.4;
-        QTest::newRow("5 % of 99.00 to roubles") << 99.0 << 5 << 3 << QStringLiteral("5")
-                                                 << QStringLiteral("94") << 94.0;
+        QTest::newRow("50 % of 8.07 to kopecks")
+            << 8.07 << 50 << 1 << QStringLiteral("4.04") << QStringLiteral("4.03") << 4.03;
+        QTest::newRow("10 % of 10.50 to tenths")
+            << 10.5 << 10 << 2 << QStringLiteral("1.10") << QStringLiteral("9.40") << 9.4;
+        QTest::newRow("5 % of 99.00 to roubles")
+            << 99.0 << 5 << 3 << QStringLiteral("5") << QStringLiteral("94") << 94.0;
     }
     void discountHalfSteps()
     {
@@ -264,14 +264,11 @@ private slots:
         QTest::newRow("second shown dish")
             << false << 0 << 1 << QStringLiteral("Борщ") << SelectionFound::Dish << 1 << 2 << 4.0;
         QTest::newRow("whole menu") << true << 0 << 0 << ukha << SelectionFound::Dish << 0 << 0 << 1.0;
-        QTest::newRow("whole menu, second type")
-            << true << 1 << 1 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
-        QTest::newRow("no such type row")
-            << false << 1 << 0 << ukha << SelectionFound::Nothing << -1 << -1 << 0.0;
+        QTest::newRow("whole menu, second type") << true << 1 << 1 << ukha << SelectionFound::Dish << 1 << 1 << 3.0;
+        QTest::newRow("no such type row") << false << 1 << 0 << ukha << SelectionFound::Nothing << -1 << -1 << 0.0;
         QTest::newRow("text not the row's dish")
             << false << 0 << 0 << QStringLiteral("Борщ") << SelectionFound::Type << 1 << -1 << 0.0;
-        QTest::newRow("no dish row") << false << 0 << -1 << QString() << SelectionFound::Type << 1 << -1
-                                     << 0.0;
+        QTest::newRow("no dish row") << false << 0 << -1 << QString() << SelectionFound::Type << 1 << -1 << 0.0;
     }
     void builderRows()
     {
@@ -488,9 +485,9 @@ private slots:
         const QString ok = QStringLiteral("Иванов");
         QTest::newRow("accepted") << ok << QStringLiteral("20.12.2026") << QStringLiteral("18:30") << 94.99
                                   << int(OrderField::None) << ok;
-        QTest::newRow("apostrophes removed") << QStringLiteral(" O'Brien' ") << QStringLiteral("20.12.2026")
-                                             << QStringLiteral(" 9:05") << 0.0 << int(OrderField::None)
-                                             << QStringLiteral("OBrien");
+        QTest::newRow("apostrophes removed")
+            << QStringLiteral(" O'Brien' ") << QStringLiteral("20.12.2026") << QStringLiteral(" 9:05") << 0.0
+            << int(OrderField::None) << QStringLiteral("OBrien");
         QTest::newRow("two letters") << QStringLiteral("  Ив  ") << QStringLiteral("20.12.2026")
                                      << QStringLiteral("18:30") << 0.0 << int(OrderField::Customer)
                                      << QStringLiteral("Ив");
@@ -502,9 +499,8 @@ private slots:
                               << int(OrderField::None) << ok;
         QTest::newRow("31.02") << ok << QStringLiteral("31.02.2026") << QStringLiteral("10:00") << 0.0
                                << int(OrderField::Date) << ok;
-        QTest::newRow("payment a hundredth too high") << ok << QStringLiteral("20.12.2026")
-                                                      << QStringLiteral("18:30") << 95.0 << int(OrderField::Payment)
-                                                      << ok;
+        QTest::newRow("payment a hundredth too high")
+            << ok << QStringLiteral("20.12.2026") << QStringLiteral("18:30") << 95.0 << int(OrderField::Payment) << ok;
     }
     void orderDetails()
     {
@@ -523,8 +519,8 @@ private slots:
         QCOMPARE(int(AcceptOrderDetails(c, e)), failed);
         QTEST(d().CurMty.ZAKAZCIK, "storedCustomer");
         const QStringList msgs = m_ui.shownTexts();
-        const int line = failed == int(OrderField::Customer) ? 451
-                         : failed == int(OrderField::Date)   ? 1050
+        const int line = failed == int(OrderField::Customer)  ? 451
+                         : failed == int(OrderField::Date)    ? 1050
                          : failed == int(OrderField::Payment) ? 1031
                                                               : 0;
         QCOMPARE(msgs, line ? QStringList{QStringLiteral("L%1").arg(line)} : QStringList());
@@ -552,16 +548,15 @@ private slots:
         QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("stored");
         const QString ivanov = QStringLiteral("Иванов");
-        QTest::newRow("stored") << 7 << ivanov << day(2026, 12, 20, 18, 30) << 25
-                                << QStringLiteral("20.12.2026") << QStringLiteral("18:30") << 25 << true
-                                << true;
+        QTest::newRow("stored") << 7 << ivanov << day(2026, 12, 20, 18, 30) << 25 << QStringLiteral("20.12.2026")
+                                << QStringLiteral("18:30") << 25 << true << true;
         QTest::newRow("new, no event date")
             << 0 << QString() << 0.0 << 1 << QStringLiteral("17.12.2026") << QString() << 1 << false << false;
         QTest::newRow("customer, no number")
             << 0 << ivanov << 99.0 << 0 << QStringLiteral("17.12.2026") << QString() << 1 << true << false;
         QTest::newRow("number, no customer")
-            << 3 << QString() << day(2026, 12, 20) << 5000 << QStringLiteral("20.12.2026")
-            << QStringLiteral("00:00") << 999 << true << false;
+            << 3 << QString() << day(2026, 12, 20) << 5000 << QStringLiteral("20.12.2026") << QStringLiteral("00:00")
+            << 999 << true << false;
     }
     void orderFieldsOfRequisition()
     {
@@ -609,7 +604,7 @@ private slots:
         QVERIFY(OpenMty(c, 1));
         QCOMPARE(d().CurMty.ID, 2);
         QCOMPARE(d().CurSkidka, quint8(7));
-        QCOMPARE(d().CurLines().size(), 2); // the renamed dish is left out
+        QCOMPARE(d().CurLines().size(), 2);      // the renamed dish is left out
         QCOMPARE(d().CurLines()[0].Cena, 120.0); // today's price
         QCOMPARE(d().CurLines()[0].Kol, 3);
         QCOMPARE(d().CurLines()[0].Kart, d().TipList[0].Bludi[1].Kart);
@@ -660,8 +655,9 @@ private slots:
         QCOMPARE(d().MtyList.isEmpty(), deleted);
         if (deleted)
             QCOMPARE(m_ui.shownTexts(),
-                     QStringList{QStringLiteral("L1029:  %1 %2  -  Петров ?")
-                                     .arg(FormatDateDMY(event), fromDateTimeReal(event).time().toString(m_locale.timeFormat))});
+                     QStringList{
+                         QStringLiteral("L1029:  %1 %2  -  Петров ?")
+                             .arg(FormatDateDMY(event), fromDateTimeReal(event).time().toString(m_locale.timeFormat))});
     }
 
     void deletionQuestionNo()
@@ -717,21 +713,24 @@ private slots:
     void storeInHistoryAndRestart()
     {
         // Three requisitions stored one after another, then read back at a restart.
-        const QStringList customers = {QStringLiteral("A-клиент"), QStringLiteral("B-клиент"), QStringLiteral("C-клиент")};
+        const QStringList customers = {QStringLiteral("A-клиент"), QStringLiteral("B-клиент"),
+                                       QStringLiteral("C-клиент")};
         for (int i = 0; i < 3; ++i) {
             m_clock.at = m_clock.at.addSecs(600);
             auto c = ctx();
             ResetCurMty(c);
             add(i);
             int dialogs = 0;
-            SaveContext save{true, false, [&](AppData&) {
-                                 StoreInHistory(c, [&] {
-                                     ++dialogs;
-                                     OrderEntry e{customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"),
-                                                  5, 0, QString(), QString()};
-                                     return AcceptOrderDetails(c, e) == OrderField::None;
-                                 });
-                             }};
+            SaveContext save{
+                true, false, [&](AppData&) {
+                    StoreInHistory(c, [&] {
+                        ++dialogs;
+                        OrderEntry e{
+                            customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
+                            QString()};
+                        return AcceptOrderDetails(c, e) == OrderField::None;
+                    });
+                }};
             QVERIFY(SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
             QCOMPARE(dialogs, 1);
             QCOMPARE(d().CurMty.ID, i + 1);
@@ -793,7 +792,8 @@ private slots:
 
     void historySortKeepsSelection()
     {
-        d().MtyList = {stored(1, QStringLiteral("a"), 3, 40000, 300, 0), stored(2, QStringLiteral("B"), 2, 40000, 100, 0),
+        d().MtyList = {stored(1, QStringLiteral("a"), 3, 40000, 300, 0),
+                       stored(2, QStringLiteral("B"), 2, 40000, 100, 0),
                        stored(3, QStringLiteral("c"), 1, 40000, 200, 0)};
         auto c = ctx();
         const auto ids = [&] {
@@ -851,7 +851,6 @@ private slots:
         ReadHistoryRange(c, f);
         QCOMPARE(m_state.HistoryFrom, day(2026, 12, 13)); // yesterday 00:00
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestRequisitions)

@@ -23,7 +23,7 @@ private:
 };
 
 inline AListBl fixtureDish(const QString& name, double portion, const QString& unit, double price, quint8 section,
-             const QStringList& kart = {}, const QString& foto = {})
+                           const QStringList& kart = {}, const QString& foto = {})
 {
     AListBl b;
     b.Naim_Bl = name;
@@ -52,15 +52,17 @@ inline AListTip fixtureType(const QString& name, QList<AListBl> dishes)
 inline QList<AListTip> awkwardCatalogue(const QString& fotoDir)
 {
     return {
-        fixtureType(QStringLiteral("Супы; первые блюда"),
-             {fixtureDish(QStringLiteral("Борщ \"Украинский\""), 350, QStringLiteral("г"), 420.5, 0,
-                   {QStringLiteral("свёкла 80 г"), QStringLiteral("сметана \"20%\""), QStringLiteral("  укроп  ")},
-                   QDir(fotoDir).filePath(QStringLiteral("45123_B.jpg"))),
-              fixtureDish(QStringLiteral("Уха\nпо-царски"), 0.1 + 0.2, QStringLiteral("мл"), 1e-7, 2),
-              fixtureDish(QStringLiteral("Щи;кислые"), 300, QString(), 0, 1, {}, QStringLiteral("/elsewhere/щи.jpg"))}),
+        fixtureType(
+            QStringLiteral("Супы; первые блюда"),
+            {fixtureDish(
+                 QStringLiteral("Борщ \"Украинский\""), 350, QStringLiteral("г"), 420.5, 0,
+                 {QStringLiteral("свёкла 80 г"), QStringLiteral("сметана \"20%\""), QStringLiteral("  укроп  ")},
+                 QDir(fotoDir).filePath(QStringLiteral("45123_B.jpg"))),
+             fixtureDish(QStringLiteral("Уха\nпо-царски"), 0.1 + 0.2, QStringLiteral("мл"), 1e-7, 2),
+             fixtureDish(QStringLiteral("Щи;кислые"), 300, QString(), 0, 1, {}, QStringLiteral("/elsewhere/щи.jpg"))}),
         fixtureType(QStringLiteral("  Напитки \"Лето\"\r\nи зима "),
-             {fixtureDish(QStringLiteral("Морс «Клюква»; 0,5"), 500, QStringLiteral("мл"), 1234567.89, 1,
-                   {QStringLiteral("клюква"), QStringLiteral("сахар;")})}),
+                    {fixtureDish(QStringLiteral("Морс «Клюква»; 0,5"), 500, QStringLiteral("мл"), 1234567.89, 1,
+                                 {QStringLiteral("клюква"), QStringLiteral("сахар;")})}),
     };
 }
 
@@ -81,14 +83,15 @@ inline bool sameRows(const QList<ExchangeRow>& a, const QList<ExchangeRow>& b, Q
     for (qsizetype i = 0; i < a.size(); ++i) {
         const ExchangeRow& x = a.at(i);
         const ExchangeRow& y = b.at(i);
-        const QStringList differ = QStringList{x.type != y.type ? QStringLiteral("type") : QString(),
-                                               x.name != y.name ? QStringLiteral("name") : QString(),
-                                               x.portion != y.portion ? QStringLiteral("portion") : QString(),
-                                               x.unit != y.unit ? QStringLiteral("unit") : QString(),
-                                               x.price != y.price ? QStringLiteral("price") : QString(),
-                                               x.section != y.section ? QStringLiteral("section") : QString(),
-                                               x.composition != y.composition ? QStringLiteral("composition") : QString(),
-                                               x.photo != y.photo ? QStringLiteral("photo") : QString()};
+        const QStringList differ =
+            QStringList{x.type != y.type ? QStringLiteral("type") : QString(),
+                        x.name != y.name ? QStringLiteral("name") : QString(),
+                        x.portion != y.portion ? QStringLiteral("portion") : QString(),
+                        x.unit != y.unit ? QStringLiteral("unit") : QString(),
+                        x.price != y.price ? QStringLiteral("price") : QString(),
+                        x.section != y.section ? QStringLiteral("section") : QString(),
+                        x.composition != y.composition ? QStringLiteral("composition") : QString(),
+                        x.photo != y.photo ? QStringLiteral("photo") : QString()};
         if (!differ.join(QString()).isEmpty()) {
             why = QStringLiteral("row %1 (%2): %3").arg(i).arg(x.name, differ.join(QLatin1Char(' ')).simplified());
             return false;

@@ -13,10 +13,7 @@ public:
     QHash<int, QString> lines;
     DerivedTexts texts = DerivedTexts::russian();
 
-    QString UiText(int index) const override
-    {
-        return lines.value(index, QStringLiteral("L%1").arg(index));
-    }
+    QString UiText(int index) const override { return lines.value(index, QStringLiteral("L%1").arg(index)); }
     const DerivedTexts& derived() const override { return texts; }
 };
 

@@ -7,8 +7,8 @@ namespace pavrel::sample {
 namespace {
 
 const QStringList kWords = {
-    QStringLiteral("Салат"),   QStringLiteral("Цезарь"), QStringLiteral("с курицей"), QStringLiteral("Борщ"),
-    QStringLiteral("Пельмени"), QStringLiteral("Чай"),   QStringLiteral("Морс"),      QStringLiteral("клюквенный"),
+    QStringLiteral("Салат"),    QStringLiteral("Цезарь"), QStringLiteral("с курицей"),  QStringLiteral("Борщ"),
+    QStringLiteral("Пельмени"), QStringLiteral("Чай"),    QStringLiteral("Морс"),       QStringLiteral("клюквенный"),
     QStringLiteral("Стейк"),    QStringLiteral("Ribeye"), QStringLiteral("\"Оливье\""), QStringLiteral("соус"),
 };
 
@@ -48,7 +48,8 @@ QList<AListTip> catalogue(int types, int dishesPerType, int linesPerDish, quint3
             bl.Otvets = quint8(rng.bounded(3));
             KartList kart;
             for (int k = 0; k < linesPerDish; ++k)
-                kart.append(AListKart{0, words(rng, 3) + QStringLiteral(" %1 г").arg(k * 10), bool(rng.bounded(2)), false});
+                kart.append(
+                    AListKart{0, words(rng, 3) + QStringLiteral(" %1 г").arg(k * 10), bool(rng.bounded(2)), false});
             bl.Kart = newKart(kart);
             tip.Bludi.append(bl);
         }
@@ -148,8 +149,8 @@ void randomize(AppData& data, quint32 seed)
         slot.StyleBits = quint8(rng.bounded(16));
         slot.Color = int(rng.bounded(0x1000000));
     }
-    s.DishListFont = TFon{quint8(rng.bounded(256)), int(rng.bounded(0x1000000)), -int(rng.bounded(30)),
-                          QStringLiteral("DejaVu Sans"), quint8(rng.bounded(3)), int(rng.bounded(40)),
+    s.DishListFont = TFon{quint8(rng.bounded(256)),      int(rng.bounded(0x1000000)), -int(rng.bounded(30)),
+                          QStringLiteral("DejaVu Sans"), quint8(rng.bounded(3)),      int(rng.bounded(40)),
                           quint8(rng.bounded(16))};
     for (qint32& w : s.ColWidths_MT3)
         w = int(rng.bounded(300));

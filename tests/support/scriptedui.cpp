@@ -27,15 +27,13 @@ std::optional<QString> ScriptedUi::inputText(const QString&, const QString& prom
     return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
 }
 
-std::optional<QString> ScriptedUi::chooseOpenFile(const QString& title, const QString&, const QString&,
-                                                  const QString&)
+std::optional<QString> ScriptedUi::chooseOpenFile(const QString& title, const QString&, const QString&, const QString&)
 {
     fileTitles.append(title);
     return files.isEmpty() ? std::nullopt : files.dequeue();
 }
 
-std::optional<QString> ScriptedUi::chooseSaveFile(const QString& title, const QString&, const QString&,
-                                                  const QString&)
+std::optional<QString> ScriptedUi::chooseSaveFile(const QString& title, const QString&, const QString&, const QString&)
 {
     fileTitles.append(title);
     return files.isEmpty() ? std::nullopt : files.dequeue();

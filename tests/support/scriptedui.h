@@ -22,18 +22,17 @@ public:
 
     QList<Cue> beeps;
     QList<Box> boxes;
-    QQueue<Answer> answers;                       // for YesNo / YesNoCancel boxes; empty -> No / Cancel
-    QQueue<std::optional<QString>> inputs;        // for inputText; empty -> cancelled
-    QQueue<std::optional<QString>> files;         // for chooseOpenFile and chooseSaveFile; empty -> cancelled
+    QQueue<Answer> answers;                // for YesNo / YesNoCancel boxes; empty -> No / Cancel
+    QQueue<std::optional<QString>> inputs; // for inputText; empty -> cancelled
+    QQueue<std::optional<QString>> files;  // for chooseOpenFile and chooseSaveFile; empty -> cancelled
     QStringList inputPrompts;
     QStringList fileTitles;
-    QStringList opened; // targets handed to the desktop
+    QStringList opened;         // targets handed to the desktop
     bool desktopHandler = true; // whether the desktop has a program for what is opened
 
     void beep(Cue cue) override;
     Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) override;
-    std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                     const QString& initial) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
 

@@ -11,18 +11,18 @@ namespace {
 
 using Run = pavrel::ToolRun;
 
-Run run(const QStringList &args)
+Run run(const QStringList& args)
 {
     return pavrel::runTool(args, 30000);
 }
 
-bool writeFile(const QString &path, const QByteArray &data)
+bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -31,7 +31,7 @@ QByteArray readFile(const QString &path)
 QByteArray sampleData()
 {
     const QString text = QStringLiteral("Салат Цезарь с курицей; Борщ; Компот 200 мл; ").repeated(40);
-    return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
+    QString path(const char* name) const { return m_dir->filePath(QLatin1String(name)); }
 };
 
 void TestPavrelData::init()
@@ -129,10 +129,12 @@ void TestPavrelData::usageErrors_data()
     QTest::newRow("pack without OUT") << QStringList{QStringLiteral("pack"), in} << 64;
     QTest::newRow("pack, level not a number")
         << QStringList{QStringLiteral("pack"), QStringLiteral("--level"), QStringLiteral("four"), in, out} << 64;
-    QTest::newRow("pack, level missing") << QStringList{QStringLiteral("pack"), in, out, QStringLiteral("--level")} << 64;
+    QTest::newRow("pack, level missing") << QStringList{QStringLiteral("pack"), in, out, QStringLiteral("--level")}
+                                         << 64;
     QTest::newRow("unpack, extra argument") << QStringList{QStringLiteral("unpack"), in, out, out} << 64;
     QTest::newRow("pack, missing input") << QStringList{QStringLiteral("pack"), QStringLiteral("@MISSING"), out} << 66;
-    QTest::newRow("unpack, missing input") << QStringList{QStringLiteral("unpack"), QStringLiteral("@MISSING"), out} << 66;
+    QTest::newRow("unpack, missing input")
+        << QStringList{QStringLiteral("unpack"), QStringLiteral("@MISSING"), out} << 66;
 }
 
 void TestPavrelData::usageErrors()

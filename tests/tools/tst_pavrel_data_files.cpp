@@ -90,7 +90,8 @@ private slots:
         QVERIFY(!o.value(QStringLiteral("ZAKAZCIK")).toString().isEmpty());
         QCOMPARE(o.value(QStringLiteral("Bluda")).toArray().size(), 2);
 
-        r = run({QStringLiteral("dump"), path(QStringLiteral("copy.bin")), QStringLiteral("--kind"), QStringLiteral("history")});
+        r = run({QStringLiteral("dump"), path(QStringLiteral("copy.bin")), QStringLiteral("--kind"),
+                 QStringLiteral("history")});
         QCOMPARE(r.code, 0);
         o = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(o.value(QStringLiteral("NextMtyId")).toInt(), 42);
@@ -109,7 +110,7 @@ private slots:
         QFETCH(QString, file);
         const QString out = path(file + QStringLiteral(".out"));
         const Run r = run({QStringLiteral("rewrite"), path(file), out, QStringLiteral("--kind"),
-                           file == kMainDataFile ? QStringLiteral("main")
+                           file == kMainDataFile  ? QStringLiteral("main")
                            : file == kCurrentFile ? QStringLiteral("current")
                                                   : QStringLiteral("history")});
         QCOMPARE(r.code, 0);
@@ -139,7 +140,8 @@ private slots:
         f.write(lzssPack(block));
         f.close();
         const QString out = path(QStringLiteral("empty.out"));
-        const Run r = run({QStringLiteral("rewrite"), path(QStringLiteral("empty.kdt")), out, QStringLiteral("--kind"), kind});
+        const Run r =
+            run({QStringLiteral("rewrite"), path(QStringLiteral("empty.kdt")), out, QStringLiteral("--kind"), kind});
         QCOMPARE(r.code, 0);
         QCOMPARE(read(out), read(path(QStringLiteral("empty.kdt"))));
     }
@@ -162,7 +164,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("образец данных"));
-        const QStringList args = {QStringLiteral("sample"), folder, QStringLiteral("--date"), QStringLiteral("2026-03-15")};
+        const QStringList args = {QStringLiteral("sample"), folder, QStringLiteral("--date"),
+                                  QStringLiteral("2026-03-15")};
         Run r = run(args);
         QVERIFY2(r.code == 0, r.err.constData());
 
@@ -209,7 +212,8 @@ private slots:
         QCOMPARE(read(QDir(folder).filePath(kHistoryFile)), before);
 
         const QString again = dir.filePath(QStringLiteral("again"));
-        QCOMPARE(run({QStringLiteral("sample"), again, QStringLiteral("--date"), QStringLiteral("2026-03-15")}).code, 0);
+        QCOMPARE(run({QStringLiteral("sample"), again, QStringLiteral("--date"), QStringLiteral("2026-03-15")}).code,
+                 0);
         for (const QString& name : {kMainDataFile, kCurrentFile, kHistoryFile})
             QCOMPARE(read(QDir(again).filePath(name)), read(QDir(folder).filePath(name)));
     }

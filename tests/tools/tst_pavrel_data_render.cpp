@@ -4,10 +4,10 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "output/docxtext.h"
-#include "xlsxreadback.h"
+#include "support/sampledata.h"
 #include "testpaths.h"
 #include "toolrun.h"
-#include "support/sampledata.h"
+#include "xlsxreadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,8 +84,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        makeFolder(QStringLiteral("full"), {line(QStringLiteral("Салат"), 250, 4), line(QStringLiteral("Морс"), 100, 10)},
-                   true);
+        makeFolder(QStringLiteral("full"),
+                   {line(QStringLiteral("Салат"), 250, 4), line(QStringLiteral("Морс"), 100, 10)}, true);
         makeFolder(QStringLiteral("empty"), {}, false);
         // The catalogue without its requisition file, and with a damaged one.
         makeFolder(QStringLiteral("no-current"), {}, true);
@@ -200,15 +200,18 @@ private slots:
         QTest::newRow("colourful, nothing marked") << QStringList{QStringLiteral("menu-colourful"), empty, out} << 1;
         QTest::newRow("pictures, one type") << QStringList{QStringLiteral("menu-illustrated"), full, out} << 1;
         QTest::newRow("unknown document") << QStringList{QStringLiteral("invoice"), full, out} << 64;
-        QTest::newRow("unknown format")
-            << QStringList{QStringLiteral("requisition"), full, m_dir.filePath(QStringLiteral("req.odt"))} << 64;
+        QTest::newRow("unknown format") << QStringList{QStringLiteral("requisition"), full,
+                                                       m_dir.filePath(QStringLiteral("req.odt"))}
+                                        << 64;
         QTest::newRow("bad date") << QStringList{QStringLiteral("requisition"), full, out, QStringLiteral("--today"),
                                                  QStringLiteral("14.12.2026")}
                                   << 64;
         QTest::newRow("no such language")
-            << QStringList{QStringLiteral("requisition"), full, out, QStringLiteral("--lang"), QStringLiteral("7")} << 64;
-        QTest::newRow("missing folder")
-            << QStringList{QStringLiteral("requisition"), m_dir.filePath(QStringLiteral("nowhere")), out} << 66;
+            << QStringList{QStringLiteral("requisition"), full, out, QStringLiteral("--lang"), QStringLiteral("7")}
+            << 64;
+        QTest::newRow("missing folder") << QStringList{QStringLiteral("requisition"),
+                                                       m_dir.filePath(QStringLiteral("nowhere")), out}
+                                        << 66;
         QTest::newRow("damaged data") << QStringList{QStringLiteral("requisition"), folder(QStringLiteral("bad")), out}
                                       << 2;
         QTest::newRow("no requisition file")

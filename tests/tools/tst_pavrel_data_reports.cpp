@@ -74,12 +74,13 @@ private slots:
         const QString dir = m_dir.path();
         QTest::newRow("requisition") << QStringList{QStringLiteral("requisition-report"), dir, QStringLiteral("r.pdf")};
         QTest::newRow("menu") << QStringList{QStringLiteral("menu-report"), dir, QStringLiteral("m.pdf")};
-        QTest::newRow("events") << QStringList{QStringLiteral("events-report"), dir, QStringLiteral("e.pdf"),
-                                               QStringLiteral("--from"), QStringLiteral("2027-03-01"),
-                                               QStringLiteral("--to=2027-03-06")};
-        QTest::newRow("dishes, all") << QStringList{QStringLiteral("dishes-report"), dir, QStringLiteral("d.pdf"),
-                                                    QStringLiteral("--from=2027-03-02"), QStringLiteral("--to=2027-03-02"),
-                                                    QStringLiteral("--all")};
+        QTest::newRow("events") << QStringList{QStringLiteral("events-report"), dir,
+                                               QStringLiteral("e.pdf"),         QStringLiteral("--from"),
+                                               QStringLiteral("2027-03-01"),    QStringLiteral("--to=2027-03-06")};
+        QTest::newRow("dishes, all") << QStringList{
+            QStringLiteral("dishes-report"),   dir,
+            QStringLiteral("d.pdf"),           QStringLiteral("--from=2027-03-02"),
+            QStringLiteral("--to=2027-03-02"), QStringLiteral("--all")};
         QTest::newRow("own template") << QStringList{QStringLiteral("requisition-report"), dir, QStringLiteral("t.pdf"),
                                                      QStringLiteral("--template"), QStringLiteral("mine.fr3")};
         QTest::newRow("production") << QStringList{QStringLiteral("production-report"), dir, QStringLiteral("p.pdf")};
@@ -115,7 +116,8 @@ private slots:
         const QString dir = m_dir.path();
         // 2027-03-02 holds only an unpaid requisition.
         QTest::newRow("only unpaid") << QStringList{QStringLiteral("dishes-report"), dir, QStringLiteral("x.pdf"),
-                                                    QStringLiteral("--from=2027-03-02"), QStringLiteral("--to=2027-03-02")}
+                                                    QStringLiteral("--from=2027-03-02"),
+                                                    QStringLiteral("--to=2027-03-02")}
                                      << 1 << QByteArray("no report");
         QTest::newRow("no range") << QStringList{QStringLiteral("events-report"), dir, QStringLiteral("x.pdf")} << 64
                                   << QByteArray("--from and --to");
@@ -142,13 +144,14 @@ private slots:
         QTest::newRow("no requisition file")
             << QStringList{QStringLiteral("requisition-report"), bare, QStringLiteral("x.pdf")} << 1
             << QByteArray("no dish lines");
-        QTest::newRow("no history file")
-            << QStringList{QStringLiteral("events-report"), bare, QStringLiteral("x.pdf")} + range << 1
-            << QByteArray("no report");
-        QTest::newRow("damaged history")
-            << QStringList{QStringLiteral("events-report"), path(QStringLiteral("bad-history")), QStringLiteral("x.pdf")}
-                   + range
-            << 2 << QByteArray("is damaged");
+        QTest::newRow("no history file") << QStringList{QStringLiteral("events-report"), bare,
+                                                        QStringLiteral("x.pdf")} +
+                                                range
+                                         << 1 << QByteArray("no report");
+        QTest::newRow("damaged history") << QStringList{QStringLiteral("events-report"),
+                                                        path(QStringLiteral("bad-history")), QStringLiteral("x.pdf")} +
+                                                range
+                                         << 2 << QByteArray("is damaged");
     }
 
     void nothingToReport()

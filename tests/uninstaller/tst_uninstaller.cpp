@@ -15,8 +15,7 @@ using namespace uninstaller;
 namespace {
 
 const QString kKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pavrel 2.10");
-const QStringList kLaunchers = {QStringLiteral("Pavrel 2.10.desktop"),
-                                QStringLiteral("Uninstall_Pavrel 2.10.desktop"),
+const QStringList kLaunchers = {QStringLiteral("Pavrel 2.10.desktop"), QStringLiteral("Uninstall_Pavrel 2.10.desktop"),
                                 QStringLiteral("Help Pavrel 2.10.desktop")};
 
 // The real freedesktop layer with only the box scripted.
@@ -90,9 +89,8 @@ public:
         while (it.hasNext()) {
             const QString path = it.next();
             QFile f(path);
-            out.insert(path.mid(root.size()), it.fileInfo().isDir() || !f.open(QIODevice::ReadOnly)
-                                                  ? QByteArray("<dir>")
-                                                  : f.readAll());
+            out.insert(path.mid(root.size()),
+                       it.fileInfo().isDir() || !f.open(QIODevice::ReadOnly) ? QByteArray("<dir>") : f.readAll());
         }
         return out;
     }
@@ -173,7 +171,8 @@ void TestUninstaller::yesRemovesEverything()
     }
     h.install();
     const QString folder = h.programs + QStringLiteral("/Pavrel 2.10");
-    if (userFileInFolder) writeFile(folder + QStringLiteral("/notes.txt"), "mine");
+    if (userFileInFolder)
+        writeFile(folder + QStringLiteral("/notes.txt"), "mine");
 
     ScriptedPlatform platform;
     platform.answers.enqueue(true);
@@ -208,8 +207,10 @@ void TestUninstaller::missingValueUsesProgramsFolder()
     Home h;
     for (const QString& name : kLaunchers)
         writeFile(h.programs + QLatin1Char('/') + name);
-    if (otherLauncher) writeFile(h.programs + QStringLiteral("/other.desktop"));
-    if (!store.isEmpty()) writeFile(h.store, store);
+    if (otherLauncher)
+        writeFile(h.programs + QStringLiteral("/other.desktop"));
+    if (!store.isEmpty())
+        writeFile(h.store, store);
 
     ScriptedPlatform platform;
     platform.answers.enqueue(true);
@@ -289,9 +290,8 @@ void TestUninstaller::installStepLeavesWhatIsRemoved()
 
     QProcess cmake;
     cmake.setProcessChannelMode(QProcess::MergedChannels);
-    cmake.start(QStringLiteral(PAVREL_CMAKE_COMMAND),
-                {QStringLiteral("-DPAVREL_BINDIR=/opt/pavrel/bin"), QStringLiteral("-P"),
-                 QStringLiteral(PAVREL_INSTALL_ENTRY)});
+    cmake.start(QStringLiteral(PAVREL_CMAKE_COMMAND), {QStringLiteral("-DPAVREL_BINDIR=/opt/pavrel/bin"),
+                                                       QStringLiteral("-P"), QStringLiteral(PAVREL_INSTALL_ENTRY)});
     QVERIFY(cmake.waitForFinished(60000));
     QVERIFY2(cmake.exitCode() == 0, cmake.readAll().constData());
 

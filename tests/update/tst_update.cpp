@@ -30,12 +30,7 @@ QByteArray cp1251(const QString& text)
 class TestServer : public QObject
 {
 public:
-    enum class Mode
-    {
-        Answer,
-        Silent,
-        Endless
-    };
+    enum class Mode { Answer, Silent, Endless };
 
     explicit TestServer(Mode m, QByteArray response = {}) : mode(m), reply(std::move(response))
     {
@@ -52,8 +47,8 @@ public:
 
     static QByteArray ok(const QByteArray& body)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     }
 
     QTcpServer server;
@@ -65,15 +60,15 @@ private:
     void serve(QTcpSocket* socket)
     {
         lastRequest += socket->readAll();
-        if (!lastRequest.contains("\r\n\r\n") || mode == Mode::Silent) return;
+        if (!lastRequest.contains("\r\n\r\n") || mode == Mode::Silent)
+            return;
         if (mode == Mode::Answer) {
             socket->write(reply);
             socket->disconnectFromHost();
             return;
         }
         // Far more than the check accepts, with no length announced: only the reader can stop it.
-        socket->write(
-            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
         const QByteArray chunk(64 * 1024, '\xff');
         for (int i = 0; i < 64 && socket->state() == QAbstractSocket::ConnectedState; ++i)
             socket->write(chunk);
@@ -85,7 +80,8 @@ bool hasControlCharacters(const QStringList& lines)
 {
     for (const QString& line : lines)
         for (const QChar c : line)
-            if (c.category() == QChar::Other_Control) return true;
+            if (c.category() == QChar::Other_Control)
+                return true;
     return false;
 }
 
@@ -134,7 +130,8 @@ void TestUpdate::decodesWindows1251()
     QCOMPARE(decodeWindows1251Table(greeting), QStringLiteral("Привет, Ёлка №5"));
 
     QStringDecoder icu("windows-1251");
-    if (!icu.isValid()) QSKIP("Qt has no Windows-1251 codec here; the table is the only decoder");
+    if (!icu.isValid())
+        QSKIP("Qt has no Windows-1251 codec here; the table is the only decoder");
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = char(i);
@@ -154,27 +151,24 @@ void TestUpdate::parsesUpdateFile_data()
     QTest::newRow("same date, text after it")
         << QByteArray("29.09.2015 version 2.10f\r\n") << int(kUpdateCurrent) << QStringList();
     QTest::newRow("other date with news")
-        << cp1251(QStringLiteral("14.03.2016\r\n  Печать меню в Excel  \r\nНовые шаблоны\r\n"))
-        << int(kUpdateNewer)
+        << cp1251(QStringLiteral("14.03.2016\r\n  Печать меню в Excel  \r\nНовые шаблоны\r\n")) << int(kUpdateNewer)
         << QStringList{QStringLiteral("Печать меню в Excel"), QStringLiteral("Новые шаблоны")};
     QTest::newRow("LF and CR line ends") << QByteArray("14.03.2016\nfirst\rsecond") << int(kUpdateNewer)
                                          << QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    QTest::newRow("only five news lines")
-        << QByteArray("14.03.2016\n1\n2\n3\n4\n5\n6\n7\n") << int(kUpdateNewer)
-        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                       QStringLiteral("5")};
+    QTest::newRow("only five news lines") << QByteArray("14.03.2016\n1\n2\n3\n4\n5\n6\n7\n") << int(kUpdateNewer)
+                                          << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                                         QStringLiteral("4"), QStringLiteral("5")};
     QTest::newRow("short date stays running")
         << QByteArray("1.3.2016\nnews") << int(kUpdateRunning) << QStringList{QStringLiteral("news")};
     QTest::newRow("blanks before the date shorten it")
         << QByteArray("  29.09.2015\n") << int(kUpdateRunning) << QStringList();
     QTest::newRow("empty file") << QByteArray() << int(kUpdateRunning) << QStringList();
-    QTest::newRow("control characters leave the news")
-        << QByteArray::fromHex("31342e30332e323031360a"
-                               "4101"
-                               "4200"
-                               "4398"
-                               "0a")
-        << int(kUpdateNewer) << QStringList{QStringLiteral("ABC")};
+    QTest::newRow("control characters leave the news") << QByteArray::fromHex("31342e30332e323031360a"
+                                                                              "4101"
+                                                                              "4200"
+                                                                              "4398"
+                                                                              "0a")
+                                                       << int(kUpdateNewer) << QStringList{QStringLiteral("ABC")};
 }
 
 void TestUpdate::parsesUpdateFile()
@@ -250,12 +244,11 @@ void TestUpdate::noticeText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("no news") << QStringList() << head + QStringLiteral("\r");
-    QTest::newRow("only short news") << QStringList{QStringLiteral("12345"), QString()}
-                                     << head + QStringLiteral("\r");
+    QTest::newRow("only short news") << QStringList{QStringLiteral("12345"), QString()} << head + QStringLiteral("\r");
     QTest::newRow("long news kept, short dropped")
         << QStringList{QStringLiteral("Меню в Excel"), QStringLiteral("fix"), QStringLiteral("123456")}
-        << head + QStringLiteral("\r\r") + b15 + QStringLiteral("L1121:\r\r") + b15 +
-               QStringLiteral("Меню в Excel\r") + b15 + QStringLiteral("123456");
+        << head + QStringLiteral("\r\r") + b15 + QStringLiteral("L1121:\r\r") + b15 + QStringLiteral("Меню в Excel\r") +
+               b15 + QStringLiteral("123456");
 }
 
 void TestUpdate::noticeText()
@@ -275,25 +268,22 @@ void TestUpdate::threadFetches_data()
     QTest::addColumn<QStringList>("news");
 
     const auto answer = int(TestServer::Mode::Answer);
-    QTest::newRow("same date") << answer << TestServer::ok("29.09.2015\r\n") << int(kUpdateCurrent)
-                               << QStringList();
+    QTest::newRow("same date") << answer << TestServer::ok("29.09.2015\r\n") << int(kUpdateCurrent) << QStringList();
     QTest::newRow("other date with news")
         << answer << TestServer::ok(cp1251(QStringLiteral("01.02.2016\r\nНовый отчёт по истории\r\n")))
         << int(kUpdateNewer) << QStringList{QStringLiteral("Новый отчёт по истории")};
-    QTest::newRow("not found")
-        << answer
-        << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n"
-                      "not found")
-        << int(kUpdateFailed) << QStringList();
+    QTest::newRow("not found") << answer
+                               << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n"
+                                             "not found")
+                               << int(kUpdateFailed) << QStringList();
     QTest::newRow("announced length too large")
         << answer
-        << QByteArray(
-               "HTTP/1.1 200 OK\r\nContent-Length: 50000000\r\nConnection: close\r\n\r\n29.09.2015\r\n")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 50000000\r\nConnection: close\r\n\r\n29.09.2015\r\n")
         << int(kUpdateFailed) << QStringList();
     QTest::newRow("endless body") << int(TestServer::Mode::Endless) << QByteArray() << int(kUpdateFailed)
                                   << QStringList();
-    QTest::newRow("garbage that is no HTTP") << answer << QByteArray("\x00\x01\x02\xff garbage\r\n\r\n", 16)
-                                             << int(kUpdateFailed) << QStringList();
+    QTest::newRow("garbage that is no HTTP")
+        << answer << QByteArray("\x00\x01\x02\xff garbage\r\n\r\n", 16) << int(kUpdateFailed) << QStringList();
 }
 
 void TestUpdate::threadFetches()
@@ -390,9 +380,9 @@ void TestUpdate::timerFetchesThenShowsNoticeOnNextTick()
     QVERIFY(check.PotokO.isNull()); // no second fetch
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes.first().buttons, MsgButtons::Ok);
-    QCOMPARE(ui.shownTexts().first(), UpdateNoticeText(texts, QStringLiteral("dev@example.org"),
-                                                       {QStringLiteral("Новый отчёт по истории")})
-                                          .trimmed());
+    QCOMPARE(ui.shownTexts().first(),
+             UpdateNoticeText(texts, QStringLiteral("dev@example.org"), {QStringLiteral("Новый отчёт по истории")})
+                 .trimmed());
 }
 
 void TestUpdate::currentVersionShowsNothing()

@@ -16,12 +16,12 @@ namespace pavrel {
 
 namespace {
 
-constexpr int kLineApproval = 664;     // "УТВЕРЖДАЮ"
-constexpr int kLineFewColumns = 665;   // "Количество колонок в меню меньше двух"
-constexpr int kLineNoDishes = 1438;    // "В меню нет отмеченных блюд"
-constexpr int kLineFewTypes = 1439;    // "Для меню с изображениями нужны хотя бы два типа блюд"
-constexpr int kFillerLimit = 64;       // returns the page filler may type before it gives up
-constexpr int kMinNameWidth = 20;      // the narrowest column the settings allow
+constexpr int kLineApproval = 664;   // "УТВЕРЖДАЮ"
+constexpr int kLineFewColumns = 665; // "Количество колонок в меню меньше двух"
+constexpr int kLineNoDishes = 1438;  // "В меню нет отмеченных блюд"
+constexpr int kLineFewTypes = 1439; // "Для меню с изображениями нужны хотя бы два типа блюд"
+constexpr int kFillerLimit = 64;  // returns the page filler may type before it gives up
+constexpr int kMinNameWidth = 20; // the narrowest column the settings allow
 
 // Font slots of the document elements.
 enum Slot : int {
@@ -191,8 +191,7 @@ void MenuWriter::approvalBlock()
     }
     const int column = f.SlotAlign == WordAlignRight ? 2 : 1;
     const QString lines[4] = {env_.texts.UiText(kLineApproval), cfg_.SignPost1 + QLatin1Char(' ') + cfg_.EstName,
-                              cfg_.SignName1,
-                              QStringLiteral("______________ ") + shortDate(env_.today)};
+                              cfg_.SignName1, QStringLiteral("______________ ") + shortDate(env_.today)};
     for (int row = 1; row <= 4; ++row)
         WordCellWriteStyled(doc_, table, column, row, lines[row - 1], f.Name, row == 1 ? f.Size + 2 : f.Size,
                             WordAlignLeft, f.Color, f.StyleBits);
@@ -223,7 +222,7 @@ QString MenuWriter::priceText(const AListBl& bl) const
 {
     const int mode = cfg_.RoundMode;
     QString text = CommaToDot(mode == 1 || mode == 2 ? FormatMoney(bl.Cena, mode, env_.locale)
-                                                      : FloatToLocaleText(bl.Cena, env_.locale));
+                                                     : FloatToLocaleText(bl.Cena, env_.locale));
     if (cfg_.MenuCurrencyOn)
         text += QLatin1Char(' ') + cfg_.MenuCurrency;
     if (cfg_.MenuCurrency2On)
@@ -292,11 +291,21 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
         for (int i = 0; i < columns.size(); ++i) {
             QString title;
             switch (columns[i].kind) {
-            case Col::Image: title = cfg_.HeadImage; break;
-            case Col::Name: title = cfg_.HeadName; break;
-            case Col::Composition: title = cfg_.HeadComposition; break;
-            case Col::Portion: title = cfg_.HeadYield; break;
-            case Col::Price: title = cfg_.HeadPrice; break;
+            case Col::Image:
+                title = cfg_.HeadImage;
+                break;
+            case Col::Name:
+                title = cfg_.HeadName;
+                break;
+            case Col::Composition:
+                title = cfg_.HeadComposition;
+                break;
+            case Col::Portion:
+                title = cfg_.HeadYield;
+                break;
+            case Col::Price:
+                title = cfg_.HeadPrice;
+                break;
             }
             cell(table, i + 1, 1, title, SlotColumnTitles, f.SlotAlign);
         }
@@ -339,7 +348,8 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
                 break;
             }
             case Col::Composition:
-                cell(table, column, row, CapitalizeFirst(composition), SlotComposition, slot(SlotComposition).SlotAlign);
+                cell(table, column, row, CapitalizeFirst(composition), SlotComposition,
+                     slot(SlotComposition).SlotAlign);
                 break;
             case Col::Portion:
                 cell(table, column, row, portionText(*bl), SlotPortion, slot(SlotPortion).SlotAlign);
@@ -410,8 +420,7 @@ void MenuWriter::build()
         if (!tip.Tip_Isp)
             continue;
         const bool wrote = typeBlock(tip, doc_.information(4), false);
-        if (cfg_.MenuTypePerPage && wrote &&
-            std::any_of(tips.begin() + i + 1, tips.end(), producesBlock))
+        if (cfg_.MenuTypePerPage && wrote && std::any_of(tips.begin() + i + 1, tips.end(), producesBlock))
             startSheet();
     }
     if (!cfg_.MenuTypePerPage)

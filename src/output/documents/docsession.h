@@ -5,7 +5,6 @@
 
 #include "output/word/worddocument.h"
 
-
 #include <QString>
 #include <memory>
 
@@ -58,8 +57,8 @@ enum class NotProduced {
 struct DocumentOutcome
 {
     NotProduced notProduced = NotProduced::None;
-    int steps = 0;    // progress steps planned
-    int delayMs = 0;  // what the finish was given
+    int steps = 0;   // progress steps planned
+    int delayMs = 0; // what the finish was given
     QString title;
     bool produced() const { return notProduced == NotProduced::None; }
 };

@@ -101,8 +101,7 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     progress.progressStep();
 
     // Title.
-    WordWrite(doc,
-              requisitionTitle(in) + QStringLiteral(" - ") + FormatLongDate(in.today, t) + QStringLiteral("\r\r"),
+    WordWrite(doc, requisitionTitle(in) + QStringLiteral(" - ") + FormatLongDate(in.today, t) + QStringLiteral("\r\r"),
               kFont, 14, WordAlignCenter, true, false, true);
     WordMoveToEnd(doc);
 
@@ -201,7 +200,8 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         doc.setTableBorders(signs, false);
         WordSetColumnWidth(doc, signs, 1, 260);
         WordCellWrite(doc, signs, 1, 1, 13, WordAlignLeft, false, kFont,
-                      t.UiText(line::ComposedBy) + QStringLiteral(": ") + cfg.ComposedByName + QLatin1Char(' ') + kLine);
+                      t.UiText(line::ComposedBy) + QStringLiteral(": ") + cfg.ComposedByName + QLatin1Char(' ') +
+                          kLine);
         WordCellWrite(doc, signs, 2, 1, 13, WordAlignCenter, false, kFont,
                       t.UiText(line::Customer) + QLatin1Char(':') + kLine);
         WordMoveToEnd(doc);

@@ -15,8 +15,8 @@ struct UserLocale;
 // The order fields of the print page, as their widgets show them.
 struct OrderFields
 {
-    QString date;  // "dd.mm.yyyy"
-    QString time;  // "hh:mm" with blanks where nothing was typed ("  :  " when empty)
+    QString date; // "dd.mm.yyyy"
+    QString time; // "hh:mm" with blanks where nothing was typed ("  :  " when empty)
     int guests = 1;
     QString place;
     QString note;

@@ -20,8 +20,8 @@ class Worksheet;
 // The order fields of the print page, as the user sees them.
 struct RequisitionSheetOrder
 {
-    QString date;  // the date field's text
-    QString time;  // the time field's text with its blanks: "  :  " when nothing was typed
+    QString date; // the date field's text
+    QString time; // the time field's text with its blanks: "  :  " when nothing was typed
     QString place;
     QString note;
     int guests = 0;
@@ -61,7 +61,8 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
 
 // The workbook alone, with the page set-up that finishing gives it (for output to a file).
 // Null for a requisition without lines.
-std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in, RequisitionSheetResult* result = nullptr);
+std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in,
+                                              RequisitionSheetResult* result = nullptr);
 
 // The whole command: progress, start, the sheet, finish (shown or printed) and, with the extra
 // print data on, the place and note remembered.

@@ -148,7 +148,8 @@ int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session)
     // Only types with a marked dish; the portion always, the price only when above 0 (its cell
     // is a text cell all the same).
     for (const AListTip& tip : in.data.TipList) {
-        if (!tip.Tip_Isp || std::none_of(tip.Bludi.cbegin(), tip.Bludi.cend(), [](const AListBl& b) { return b.Blud_Isp; }))
+        if (!tip.Tip_Isp ||
+            std::none_of(tip.Bludi.cbegin(), tip.Bludi.cend(), [](const AListBl& b) { return b.Blud_Isp; }))
             continue;
         ++row;
         office.ExcelCellWrite(row, 3, tip.Naim_Tip, 12, xl::Center, true, true);

@@ -47,7 +47,9 @@ QString fileNamePart(const QString& title)
 
 } // namespace
 
-Office::Office(OfficeEnv env) : m_env(env), m_output(&env.output) {}
+Office::Office(OfficeEnv env) : m_env(env), m_output(&env.output)
+{
+}
 
 Office::~Office() = default;
 
@@ -170,7 +172,8 @@ void Office::printOrShow(const std::shared_ptr<OfficeDocument>& document, const 
         break;
     case PrintResult::Failed:
         ShowNotice(m_env.ui, m_env.texts,
-                   m_env.texts.UiText(officetext::NotPrinted) + (error.isEmpty() ? QString() : QStringLiteral(": ") + error),
+                   m_env.texts.UiText(officetext::NotPrinted) +
+                       (error.isEmpty() ? QString() : QStringLiteral(": ") + error),
                    true);
         break;
     }

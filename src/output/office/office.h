@@ -20,15 +20,15 @@ class UiPort;
 
 // Language lines used here.
 namespace officetext {
-inline constexpr int Attention = 15;        // "Внимание"
-inline constexpr int MakingMenu = 20;       // "Формирование меню"
-inline constexpr int NoPrinter = 49;        // "Данная ошибка вызвана тем, что у вас не установлен принтер."
-inline constexpr int Ready = 656;           // "Готово"
-inline constexpr int NeedExcel = 1066;      // "Необходимо установить Microsoft Excel"
-inline constexpr int NeedWord = 1070;       // "Необходимо установить Microsoft Word"
-inline constexpr int NotSaved = 1452;       // "Не удалось сохранить документ"
-inline constexpr int NotPrinted = 1453;     // "Не удалось напечатать документ, он показан на экране"
-inline constexpr int Document = 1454;       // "Документ"
+inline constexpr int Attention = 15;  // "Внимание"
+inline constexpr int MakingMenu = 20; // "Формирование меню"
+inline constexpr int NoPrinter = 49; // "Данная ошибка вызвана тем, что у вас не установлен принтер."
+inline constexpr int Ready = 656;      // "Готово"
+inline constexpr int NeedExcel = 1066; // "Необходимо установить Microsoft Excel"
+inline constexpr int NeedWord = 1070;  // "Необходимо установить Microsoft Word"
+inline constexpr int NotSaved = 1452;  // "Не удалось сохранить документ"
+inline constexpr int NotPrinted = 1453; // "Не удалось напечатать документ, он показан на экране"
+inline constexpr int Document = 1454; // "Документ"
 } // namespace officetext
 
 // The folder beside the data files where documents shown on screen are kept.
@@ -36,7 +36,8 @@ inline const QString kDocumentsFolder = QStringLiteral("Документы");
 
 struct OfficeEnv
 {
-    AppData& data; // settings (ShowOnScreen, PrinterName, PrintCopies, ExcelMarginBase, ReportFontName, SoundsOn), ProgramDir
+    AppData& data; // settings (ShowOnScreen, PrinterName, PrintCopies, ExcelMarginBase, ReportFontName, SoundsOn),
+                   // ProgramDir
     UiPort& ui;
     const TextSource& texts;
     const Clock& clock;

@@ -11,7 +11,7 @@ namespace pavrel {
 
 struct PrintJob
 {
-    QString printer;  // a printer's system name; empty = the default printer
+    QString printer; // a printer's system name; empty = the default printer
     int copies = 1;
     int fromPage = 1; // 1-based, inclusive
     int toPage = 0;   // 0 = to the last page

@@ -46,7 +46,8 @@ public:
     {
         const QString key = font.key();
         auto it = cache_.find(key);
-        if (it == cache_.end()) it = cache_.emplace(key, QFontMetricsF(font)).first;
+        if (it == cache_.end())
+            it = cache_.emplace(key, QFontMetricsF(font)).first;
         return it->second;
     }
 
@@ -65,7 +66,8 @@ Metrics& metrics()
 QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width, bool wrap)
 {
     QStringList lines;
-    if (text.isEmpty()) return lines;
+    if (text.isEmpty())
+        return lines;
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -118,9 +120,9 @@ int dataLevel(BandKind kind)
 
 bool isIdentifier(const QString& s)
 {
-    if (s.isEmpty() || !(s[0].isLetter() || s[0] == QLatin1Char('_'))) return false;
-    return std::all_of(s.begin(), s.end(),
-                       [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+    if (s.isEmpty() || !(s[0].isLetter() || s[0] == QLatin1Char('_')))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
 }
 
 // Height of the wrapped lines; the spacing stands between lines, not after the last one.
@@ -132,8 +134,7 @@ double textHeight(const PreparedItem& item)
 
 void rewrap(PreparedItem& item)
 {
-    item.lines =
-        wrapText(item.text, metrics().of(item.font), item.rect.width() - 2 * item.gapX, item.wordWrap);
+    item.lines = wrapText(item.text, metrics().of(item.font), item.rect.width() - 2 * item.gapX, item.wordWrap);
 }
 
 } // namespace
@@ -156,9 +157,11 @@ void Report::setVariable(const QString& name, const QString& expression)
 QString Report::variableExpression(const QString& name) const
 {
     const auto it = variables_.find(name);
-    if (it != variables_.end()) return it.value();
+    if (it != variables_.end())
+        return it.value();
     for (const auto& [n, value] : template_.variables)
-        if (n == name) return value;
+        if (n == name)
+            return value;
     return {};
 }
 
@@ -216,14 +219,16 @@ public:
                     }
                     term += expr[i++];
                 }
-                if (!closed) good = false;
+                if (!closed)
+                    good = false;
             } else if (expr[i].isDigit() || expr[i] == QLatin1Char('-') || expr[i] == QLatin1Char('.')) {
                 const int start = i++;
                 while (i < n && (expr[i].isDigit() || expr[i] == QLatin1Char('.')))
                     ++i;
                 term = expr.mid(start, i - start);
                 term.toDouble(&isNumber);
-                if (!isNumber) good = false;
+                if (!isNumber)
+                    good = false;
             } else if (expr[i].isLetter() || expr[i] == QLatin1Char('_')) {
                 const int start = i;
                 while (i < n && (expr[i].isLetterOrNumber() || expr[i] == QLatin1Char('_')))
@@ -249,9 +254,12 @@ public:
             ++terms;
             skipBlanks();
         }
-        if (ok) *ok = good;
-        if (!good) return expr;
-        if (allNumbers && terms > 1) return QString::number(sum, 'g', QLocale::FloatingPointShortest);
+        if (ok)
+            *ok = good;
+        if (!good)
+            return expr;
+        if (allNumbers && terms > 1)
+            return QString::number(sum, 'g', QLocale::FloatingPointShortest);
         return text;
     }
 
@@ -269,7 +277,8 @@ QString Report::evaluate(const QString& expression, bool* ok) const
 QString Report::variableValue(const QString& name) const
 {
     const QString expr = variableExpression(name);
-    if (expr.isNull()) return {};
+    if (expr.isNull())
+        return {};
     bool ok = false;
     const QString value = evaluate(expr, &ok);
     return ok ? value : QString();
@@ -277,7 +286,8 @@ QString Report::variableValue(const QString& name) const
 
 void Report::addDataSet(ReportDataSet* dataSet)
 {
-    if (dataSet) dataSets_.insert(dataSet->name(), dataSet);
+    if (dataSet)
+        dataSets_.insert(dataSet->name(), dataSet);
 }
 
 ReportDataSet* Report::dataSet(const QString& name) const
@@ -287,7 +297,8 @@ ReportDataSet* Report::dataSet(const QString& name) const
 
 bool Report::setBandVisible(const QString& name, bool visible)
 {
-    if (!template_.findBand(name)) return false;
+    if (!template_.findBand(name))
+        return false;
     bandVisibility_.insert(name, visible);
     return true;
 }
@@ -306,7 +317,8 @@ void Report::setPicture(const QString& objectName, const QImage& image)
 TemplateReadResult Report::loadFromFile(const QString& path)
 {
     TemplateReadResult result = readTemplateFile(path);
-    if (result.ok()) template_ = result.report;
+    if (result.ok())
+        template_ = result.report;
     return result;
 }
 
@@ -316,8 +328,7 @@ TemplateReadResult Report::loadFromFile(const QString& path)
 class Layout
 {
 public:
-    Layout(Report& report, PreparedReport& out, int maxPages)
-        : r_(report), out_(out), maxPages_(std::max(1, maxPages))
+    Layout(Report& report, PreparedReport& out, int maxPages) : r_(report), out_(out), maxPages_(std::max(1, maxPages))
     {
         fontFamily_ = r_.variableValue(QString::fromUtf16(ReportFontVariable));
         now_ = r_.now_.isValid() ? r_.now_ : QDateTime::currentDateTime();
@@ -326,10 +337,12 @@ public:
     void run()
     {
         for (const ReportPage& page : r_.template_.pages) {
-            if (stopped_) break;
+            if (stopped_)
+                break;
             runPage(page);
         }
-        if (out_.pages.empty()) out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+        if (out_.pages.empty())
+            out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
         fixPageNumbers();
         out_.warnings = warnings_.values();
         out_.warnings.sort();
@@ -350,7 +363,8 @@ public:
                 y_ += b->height;
             }
         }
-        if (out_.pages.empty()) out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+        if (out_.pages.empty())
+            out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
     }
 
 private:
@@ -463,7 +477,8 @@ private:
                 pendingHeader = nullptr;
                 int level = dataLevel(b->kind);
                 Node* parent = level > 1 ? lastAt[level - 1] : nullptr;
-                if (!parent) level = 1;
+                if (!parent)
+                    level = 1;
                 Node* raw = node.get();
                 raw->parent = parent;
                 if (parent)
@@ -482,10 +497,12 @@ private:
         firstPageOfTemplate_ = true;
         beginPage();
         for (const auto& root : roots) {
-            if (stopped_) break;
+            if (stopped_)
+                break;
             runNode(*root);
         }
-        if (summary_ && shown(*summary_)) placeBand(*summary_, true);
+        if (summary_ && shown(*summary_))
+            placeBand(*summary_, true);
         finishPage();
     }
 
@@ -501,10 +518,12 @@ private:
                 return;
             }
             ds->first();
-            if (ds->eof()) return;
+            if (ds->eof())
+                return;
         } else {
             rows = band.rowCount;
-            if (rows <= 0) return;
+            if (rows <= 0)
+                return;
         }
         active_.push_back(Active{&node});
         const std::size_t me = active_.size() - 1;
@@ -520,7 +539,8 @@ private:
         }
         int line = 0;
         while (!stopped_) {
-            if (ds ? ds->eof() : line >= rows) break;
+            if (ds ? ds->eof() : line >= rows)
+                break;
             if (line >= MaxRecordsPerRun || ++instances_ > MaxBandInstances) {
                 warn(QStringLiteral("data band %1 cut after %2 records").arg(band.name).arg(line));
                 break;
@@ -536,20 +556,24 @@ private:
                 placeBand(band, true);
             }
             for (const auto& child : node.children) {
-                if (stopped_) break;
+                if (stopped_)
+                    break;
                 runNode(*child);
                 line_ = line;
                 lineTotal_ = totals_[&band];
             }
-            if (ds) ds->next();
+            if (ds)
+                ds->next();
         }
         active_.pop_back();
-        if (node.footer && shown(*node.footer)) placeBand(*node.footer, true);
+        if (node.footer && shown(*node.footer))
+            placeBand(*node.footer, true);
     }
 
     void beginPage()
     {
-        if (stopped_) return;
+        if (stopped_)
+            return;
         if (int(out_.pages.size()) >= maxPages_) {
             stopped_ = true;
             warn(QStringLiteral("report cut after %1 pages").arg(maxPages_));
@@ -572,15 +596,18 @@ private:
         }
         if (pageHeader_ && shown(*pageHeader_) && (!first || pageHeader_->printOnFirstPage))
             placeBand(*pageHeader_, false);
-        if (columnHeader_ && shown(*columnHeader_)) placeBand(*columnHeader_, false);
+        if (columnHeader_ && shown(*columnHeader_))
+            placeBand(*columnHeader_, false);
         for (const Active& a : active_)
-            if (a.headerShown && a.node->header->reprintOnNewPage) placeBand(*a.node->header, false);
+            if (a.headerShown && a.node->header->reprintOnNewPage)
+                placeBand(*a.node->header, false);
         body_ = first && title_ && shown(*title_);
     }
 
     void finishPage()
     {
-        if (!pageOpen_) return;
+        if (!pageOpen_)
+            return;
         pageOpen_ = false;
         if (pageFooter_ && shown(*pageFooter_) && (!pageIsFirst_ || pageFooter_->printOnFirstPage)) {
             Instance inst = build(*pageFooter_);
@@ -592,16 +619,19 @@ private:
     // unless nothing but the page's headers stand on this one (then it is cut at the bottom).
     void placeBand(const ReportBand& band, bool canBreak)
     {
-        if (stopped_ || !pageOpen_) return;
+        if (stopped_ || !pageOpen_)
+            return;
         Instance inst = build(band);
         if (canBreak && body_ && y_ + inst.height > bottom_ + 0.01) {
             finishPage();
             beginPage();
-            if (stopped_) return;
+            if (stopped_)
+                return;
         }
         put(inst, y_);
         y_ += inst.height;
-        if (canBreak) body_ = true;
+        if (canBreak)
+            body_ = true;
     }
 
     void put(Instance& inst, double y)
@@ -619,7 +649,8 @@ private:
         inst.height = band.height;
         std::vector<const ReportObject*> objects;
         for (const ReportObject& o : band.objects)
-            if (o.visible || design_) objects.push_back(&o);
+            if (o.visible || design_)
+                objects.push_back(&o);
         inst.items.resize(objects.size());
         // Texts first: a dataset's value callback may set the picture of this very record.
         for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -633,7 +664,8 @@ private:
             item.frameWidth = o.frameWidth;
             item.frameColor = o.frameColor;
             item.fill = o.fill;
-            if (o.kind != ObjectKind::Text) continue;
+            if (o.kind != ObjectKind::Text)
+                continue;
             item.text = design_ ? o.text : resolve(o.text);
             const ObjectFont& of = fontOf(o);
             const QFontMetricsF& fm = *of.metrics;
@@ -650,8 +682,8 @@ private:
             item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
             if (band.stretched && o.stretch != StretchMode::DontStretch && !design_) {
                 const double needed = textHeight(item) + 2 * o.gapY;
-                item.rect.setHeight(
-                    o.stretch == StretchMode::ActualHeight ? needed : std::max(o.rect.height(), needed));
+                item.rect.setHeight(o.stretch == StretchMode::ActualHeight ? needed
+                                                                           : std::max(o.rect.height(), needed));
             }
         }
         if (band.stretched && !design_ && objects.size() <= 1000) {
@@ -671,9 +703,11 @@ private:
                     const PreparedItem& moved = inst.items[order[j]];
                     const bool under = above.bottom() <= mine.top() + 0.5 && above.top() < mine.top();
                     const bool overlaps = above.left() < mine.right() && mine.left() < above.right();
-                    if (under && overlaps) shift = std::max(shift, moved.rect.bottom() - above.bottom());
+                    if (under && overlaps)
+                        shift = std::max(shift, moved.rect.bottom() - above.bottom());
                 }
-                if (shift > 0) inst.items[order[k]].rect.translate(0, shift);
+                if (shift > 0)
+                    inst.items[order[k]].rect.translate(0, shift);
             }
             for (const PreparedItem& item : inst.items)
                 inst.height = std::max(inst.height, item.rect.bottom());
@@ -696,7 +730,8 @@ private:
     // Replaces every [..] of a text by its value.
     QString resolve(const QString& text)
     {
-        if (!text.contains(QLatin1Char('['))) return text;
+        if (!text.contains(QLatin1Char('[')))
+            return text;
         QString out;
         int i = 0;
         const int n = int(text.size());
@@ -714,7 +749,8 @@ private:
             for (int j = open; j < n; ++j) {
                 const QChar c = text[j];
                 if (!quote.isNull()) {
-                    if (c == quote) quote = QChar();
+                    if (c == quote)
+                        quote = QChar();
                 } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
                     quote = c;
                 } else if (c == QLatin1Char('[')) {
@@ -737,27 +773,32 @@ private:
     QString value(const QString& given)
     {
         // <Name> is how scripts of the format name a variable; inside brackets it means the same.
-        const QString expr =
-            given.size() > 2 && given.startsWith(QLatin1Char('<')) && given.endsWith(QLatin1Char('>'))
-                ? given.mid(1, given.size() - 2).trimmed()
-                : given;
+        const QString expr = given.size() > 2 && given.startsWith(QLatin1Char('<')) && given.endsWith(QLatin1Char('>'))
+                                 ? given.mid(1, given.size() - 2).trimmed()
+                                 : given;
         // [DataSet."Field"]
         const int dot = int(expr.indexOf(QLatin1String(".\"")));
         if (dot > 0 && expr.endsWith(QLatin1Char('"')) && expr.size() > dot + 2) {
             const QString dsName = expr.left(dot).trimmed();
             const QString field = expr.mid(dot + 2, expr.size() - dot - 3);
-            if (ReportDataSet* ds = r_.dataSet(dsName)) return ds->value(field);
+            if (ReportDataSet* ds = r_.dataSet(dsName))
+                return ds->value(field);
             warn(QStringLiteral("dataset %1 not supplied").arg(dsName));
             return {};
         }
         const QString lower = expr.toLower();
-        if (lower == QLatin1String("line")) return QString::number(line_);
-        if (lower == QLatin1String("line#")) return QString::number(lineTotal_);
-        if (lower == QLatin1String("page") || lower == QLatin1String("page#")) return PageMark;
+        if (lower == QLatin1String("line"))
+            return QString::number(line_);
+        if (lower == QLatin1String("line#"))
+            return QString::number(lineTotal_);
+        if (lower == QLatin1String("page") || lower == QLatin1String("page#"))
+            return PageMark;
         if (lower == QLatin1String("totalpages") || lower == QLatin1String("totalpages#"))
             return TotalPagesMark;
-        if (lower == QLatin1String("date")) return now_.date().toString(QStringLiteral("dd.MM.yyyy"));
-        if (lower == QLatin1String("time")) return now_.time().toString(QStringLiteral("hh:mm:ss"));
+        if (lower == QLatin1String("date"))
+            return now_.date().toString(QStringLiteral("dd.MM.yyyy"));
+        if (lower == QLatin1String("time"))
+            return now_.time().toString(QStringLiteral("hh:mm:ss"));
         if (isIdentifier(expr) && r_.variableExpression(expr).isNull()) {
             warn(QStringLiteral("unknown variable %1").arg(expr));
             return {};
@@ -840,39 +881,47 @@ std::unique_ptr<PreparedReport> Report::designView()
 QStringList PreparedReport::texts(int page) const
 {
     QStringList list;
-    if (page < 0 || page >= int(pages.size())) return list;
+    if (page < 0 || page >= int(pages.size()))
+        return list;
     for (const PreparedItem& item : pages[page].items)
-        if (item.kind == ObjectKind::Text) list << item.text;
+        if (item.kind == ObjectKind::Text)
+            list << item.text;
     return list;
 }
 
 std::vector<const PreparedItem*> PreparedReport::find(int page, const QString& text) const
 {
     std::vector<const PreparedItem*> found;
-    if (page < 0 || page >= int(pages.size())) return found;
+    if (page < 0 || page >= int(pages.size()))
+        return found;
     for (const PreparedItem& item : pages[page].items)
-        if (item.kind == ObjectKind::Text && item.text == text) found.push_back(&item);
+        if (item.kind == ObjectKind::Text && item.text == text)
+            found.push_back(&item);
     return found;
 }
 
 std::vector<const PreparedItem*> PreparedReport::itemsNamed(int page, const QString& objectName) const
 {
     std::vector<const PreparedItem*> found;
-    if (page < 0 || page >= int(pages.size())) return found;
+    if (page < 0 || page >= int(pages.size()))
+        return found;
     for (const PreparedItem& item : pages[page].items)
-        if (item.name == objectName) found.push_back(&item);
+        if (item.name == objectName)
+            found.push_back(&item);
     return found;
 }
 
 QSizeF PreparedReport::pageSizePoints(int page) const
 {
-    if (page < 0 || page >= int(pages.size())) return QSizeF(210, 297) * (72.0 / 25.4);
+    if (page < 0 || page >= int(pages.size()))
+        return QSizeF(210, 297) * (72.0 / 25.4);
     return pages[page].paperMm * (72.0 / 25.4);
 }
 
 void PreparedReport::paintPage(QPainter& painter, int page) const
 {
-    if (page < 0 || page >= int(pages.size())) return;
+    if (page < 0 || page >= int(pages.size()))
+        return;
     painter.save();
     painter.scale(PointsPerPixel, PointsPerPixel);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -881,7 +930,8 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
     const QFontMetricsF* fm = nullptr;
     for (const PreparedItem& item : pages[page].items) {
         const QRectF r = item.rect;
-        if (item.fill.isValid() && item.kind != ObjectKind::Line) painter.fillRect(r, item.fill);
+        if (item.fill.isValid() && item.kind != ObjectKind::Line)
+            painter.fillRect(r, item.fill);
         if (item.kind == ObjectKind::Text && !item.lines.isEmpty()) {
             painter.setFont(item.font);
             painter.setPen(item.textColor);
@@ -903,7 +953,8 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
             }
             const double room = r.width() - 2 * item.gapX;
             for (const QString& line : item.lines) {
-                if (clip && y > r.bottom()) break;
+                if (clip && y > r.bottom())
+                    break;
                 double x = r.left() + item.gapX;
                 if (item.hAlign == HAlign::Right || item.hAlign == HAlign::Center) {
                     const double free = room - fm->horizontalAdvance(line);
@@ -912,7 +963,8 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
                 painter.drawText(QPointF(x, y + item.ascent), line);
                 y += item.lineHeight;
             }
-            if (clip) painter.restore();
+            if (clip)
+                painter.restore();
         } else if (item.kind == ObjectKind::Picture && !item.picture.isNull()) {
             QSizeF size = item.picture.size();
             if (item.keepAspectRatio)
@@ -920,20 +972,24 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
             else
                 size = r.size();
             QRectF target(r.topLeft(), size);
-            if (item.center) target.moveCenter(r.center());
+            if (item.center)
+                target.moveCenter(r.center());
             painter.drawImage(target, item.picture);
         } else if (item.kind == ObjectKind::Line) {
-            painter.setPen(
-                QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth));
+            painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth));
             painter.drawLine(r.topLeft(), r.bottomRight());
         }
         if (item.frameSides && item.kind != ObjectKind::Line) {
-            painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black),
-                                item.frameWidth, Qt::SolidLine, Qt::SquareCap));
-            if (item.frameSides & FrameLeft) painter.drawLine(r.topLeft(), r.bottomLeft());
-            if (item.frameSides & FrameRight) painter.drawLine(r.topRight(), r.bottomRight());
-            if (item.frameSides & FrameTop) painter.drawLine(r.topLeft(), r.topRight());
-            if (item.frameSides & FrameBottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+            painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth,
+                                Qt::SolidLine, Qt::SquareCap));
+            if (item.frameSides & FrameLeft)
+                painter.drawLine(r.topLeft(), r.bottomLeft());
+            if (item.frameSides & FrameRight)
+                painter.drawLine(r.topRight(), r.bottomRight());
+            if (item.frameSides & FrameTop)
+                painter.drawLine(r.topLeft(), r.topRight());
+            if (item.frameSides & FrameBottom)
+                painter.drawLine(r.bottomLeft(), r.bottomRight());
         }
     }
     painter.restore();
@@ -945,18 +1001,19 @@ bool PreparedReport::print(QPagedPaintDevice& device, QString* error) const
     for (int i = 0; i < pageCount(); ++i) {
         const QSizeF mm = i < int(pages.size()) ? pages[i].paperMm : QSizeF(210, 297);
         const bool landscape = mm.width() > mm.height();
-        const QPageLayout layout(QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(),
-                                           QPageSize::FuzzyMatch),
-                                 landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(0, 0, 0, 0));
+        const QPageLayout layout(
+            QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         device.setPageLayout(layout);
         if (i == 0) {
             if (!painter.begin(&device)) {
-                if (error) *error = QStringLiteral("the output device cannot be opened");
+                if (error)
+                    *error = QStringLiteral("the output device cannot be opened");
                 return false;
             }
         } else if (!device.newPage()) {
-            if (error) *error = QStringLiteral("the output device refused a new page");
+            if (error)
+                *error = QStringLiteral("the output device refused a new page");
             return false;
         }
         // A printer may keep its unprintable edge as margin; the painter's origin then sits
@@ -969,7 +1026,8 @@ bool PreparedReport::print(QPagedPaintDevice& device, QString* error) const
         painter.restore();
     }
     if (!painter.end()) {
-        if (error) *error = QStringLiteral("the output could not be finished");
+        if (error)
+            *error = QStringLiteral("the output could not be finished");
         return false;
     }
     return true;
@@ -979,7 +1037,8 @@ bool PreparedReport::writePdf(const QString& path, QString* error) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     {
@@ -993,7 +1052,8 @@ bool PreparedReport::writePdf(const QString& path, QString* error) const
         }
     }
     if (!file.commit()) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     return true;

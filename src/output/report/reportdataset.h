@@ -44,22 +44,22 @@ public:
     void first() override
     {
         recNo_ = 0;
-        if (onFirst) onFirst();
+        if (onFirst)
+            onFirst();
     }
     void next() override
     {
         ++recNo_;
-        if (onNext) onNext();
+        if (onNext)
+            onNext();
     }
     bool eof() const override
     {
-        if (recordCount_ >= 0 && recNo_ >= recordCount_) return true;
+        if (recordCount_ >= 0 && recNo_ >= recordCount_)
+            return true;
         return onCheckEof && onCheckEof();
     }
-    QString value(const QString& field) override
-    {
-        return onGetValue ? onGetValue(recNo_, field) : QString();
-    }
+    QString value(const QString& field) override { return onGetValue ? onGetValue(recNo_, field) : QString(); }
 
 private:
     QString name_;

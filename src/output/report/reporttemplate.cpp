@@ -6,7 +6,8 @@ const ReportBand* ReportTemplate::findBand(const QString& bandName) const
 {
     for (const ReportPage& page : pages)
         for (const ReportBand& band : page.bands)
-            if (band.name == bandName) return &band;
+            if (band.name == bandName)
+                return &band;
     return nullptr;
 }
 
@@ -20,7 +21,8 @@ const ReportObject* ReportTemplate::findObject(const QString& objectName) const
     for (const ReportPage& page : pages)
         for (const ReportBand& band : page.bands)
             for (const ReportObject& object : band.objects)
-                if (object.name == objectName) return &object;
+                if (object.name == objectName)
+                    return &object;
     return nullptr;
 }
 

@@ -27,57 +27,23 @@ inline double pxToMm(double px)
     return px / PixelsPerMm;
 }
 
-enum FontStyle
-{
-    StyleBold = 1,
-    StyleItalic = 2,
-    StyleUnderline = 4,
-    StyleStrikeOut = 8
-};
+enum FontStyle { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
 
 struct ReportFont
 {
     QString name = QStringLiteral("Arial");
     double sizePt = 9.75; // files store whole pixels at 96 dpi: sizes go in steps of 0.75 pt
-    int style = 0;      // FontStyle bits
+    int style = 0;        // FontStyle bits
     QColor color = Qt::black;
 
     bool operator==(const ReportFont&) const = default;
 };
 
-enum class HAlign
-{
-    Left,
-    Right,
-    Center,
-    Block
-};
-enum class VAlign
-{
-    Top,
-    Center,
-    Bottom
-};
-enum FrameSide
-{
-    FrameLeft = 1,
-    FrameRight = 2,
-    FrameTop = 4,
-    FrameBottom = 8,
-    FrameAll = 15
-};
-enum class StretchMode
-{
-    DontStretch,
-    ActualHeight,
-    MaxHeight
-};
-enum class ObjectKind
-{
-    Text,
-    Picture,
-    Line
-};
+enum class HAlign { Left, Right, Center, Block };
+enum class VAlign { Top, Center, Bottom };
+enum FrameSide { FrameLeft = 1, FrameRight = 2, FrameTop = 4, FrameBottom = 8, FrameAll = 15 };
+enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
+enum class ObjectKind { Text, Picture, Line };
 
 struct ReportObject
 {
@@ -113,8 +79,7 @@ struct ReportObject
     bool operator==(const ReportObject&) const = default;
 };
 
-enum class BandKind
-{
+enum class BandKind {
     ReportTitle,
     PageHeader,
     ColumnHeader, // at the top of every page, under the page header

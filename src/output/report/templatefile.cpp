@@ -41,7 +41,8 @@ QString bandElementName(BandKind kind)
 {
     const auto& map = bandElements();
     for (auto it = map.begin(); it != map.end(); ++it)
-        if (it.value() == kind) return it.key();
+        if (it.value() == kind)
+            return it.key();
     return QStringLiteral("TfrxMasterData");
 }
 
@@ -137,7 +138,8 @@ bool isIgnoredAttribute(const QString& name, const QString& value)
         {QStringLiteral("DisplayFormat.FormatStr"), QString()},
         {QStringLiteral("Condition"), QString()},
     };
-    if (always.contains(name)) return true;
+    if (always.contains(name))
+        return true;
     // The shadow, the single frame lines and the looks of a highlight or display format that
     // has no condition or format string: all without effect unless their key attribute is set.
     for (const char* prefix : {"PreviewOptions.",
@@ -166,8 +168,10 @@ bool isIgnoredAttribute(const QString& name, const QString& value)
                                "ArrowWidth",
                                "ArrowSolid",
                                "ShiftMode"})
-        if (name.startsWith(QLatin1String(prefix))) return true;
-    if (name.startsWith(QLatin1String("Font."))) return false;
+        if (name.startsWith(QLatin1String(prefix)))
+            return true;
+    if (name.startsWith(QLatin1String("Font.")))
+        return false;
     const auto it = whenDefault.find(name);
     if (it != whenDefault.end())
         return value.compare(it.value(), Qt::CaseInsensitive) == 0 ||
@@ -184,7 +188,8 @@ bool isTrivialScript(const QString& script)
 
 QColor colorFromDelphi(qint64 v)
 {
-    if (v == 0x1FFFFFFF || v == 0x20000000) return {};
+    if (v == 0x1FFFFFFF || v == 0x20000000)
+        return {};
     if (v < 0 || (v & 0xFF000000)) {
         switch (v & 0xFF) { // system colours: the usual ones of a light theme
         case 5:
@@ -217,7 +222,8 @@ bool parseColor(const QString& text, QColor* out)
     qint64 v = text.trimmed().toLongLong(&ok);
     if (!ok) {
         const auto it = named.find(text.trimmed().toLower());
-        if (it == named.end()) return false;
+        if (it == named.end())
+            return false;
         v = it.value();
     }
     *out = colorFromDelphi(v);
@@ -226,7 +232,8 @@ bool parseColor(const QString& text, QColor* out)
 
 QString colorToDelphi(const QColor& c)
 {
-    if (!c.isValid()) return ClNone;
+    if (!c.isValid())
+        return ClNone;
     return QString::number((qint64(c.blue()) << 16) | (c.green() << 8) | c.red());
 }
 
@@ -250,11 +257,13 @@ bool parseFlags(const QString& text, const QHash<QString, int>& names, int* out)
         return true;
     }
     QString s = text.trimmed();
-    if (!s.startsWith(QLatin1Char('[')) || !s.endsWith(QLatin1Char(']'))) return false;
+    if (!s.startsWith(QLatin1Char('[')) || !s.endsWith(QLatin1Char(']')))
+        return false;
     int bits = 0;
     for (const QString& part : s.mid(1, s.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const auto it = names.find(part.trimmed().toLower());
-        if (it == names.end()) return false;
+        if (it == names.end())
+            return false;
         bits |= it.value();
     }
     *out = bits;
@@ -271,13 +280,15 @@ public:
 
     void run()
     {
-        if (!nextStart()) return finish();
+        if (!nextStart())
+            return finish();
         if (xml_.name() != QLatin1String("TfrxReport")) {
             fail(TemplateError::NotATemplate);
             return finish();
         }
         readReport();
-        if (result_.ok() && result_.report.pages.empty()) fail(TemplateError::NotATemplate);
+        if (result_.ok() && result_.report.pages.empty())
+            fail(TemplateError::NotATemplate);
         finish();
     }
 
@@ -285,15 +296,18 @@ private:
     // Next token; false when the document ended or reading failed. Every limit is checked here.
     bool step()
     {
-        if (!result_.ok()) return false;
+        if (!result_.ok())
+            return false;
         xml_.readNext();
         switch (xml_.tokenType()) {
         case QXmlStreamReader::StartElement:
-            if (++depth_ > limits_.maxDepth) return fail(TemplateError::TooDeep);
+            if (++depth_ > limits_.maxDepth)
+                return fail(TemplateError::TooDeep);
             if (++elements_ > limits_.maxObjects + limits_.maxBands + limits_.maxPages)
                 return fail(TemplateError::TooManyObjects);
             for (const QXmlStreamAttribute& a : xml_.attributes())
-                if (a.value().size() > limits_.maxValueChars) return fail(TemplateError::TooLarge);
+                if (a.value().size() > limits_.maxValueChars)
+                    return fail(TemplateError::TooLarge);
             return true;
         case QXmlStreamReader::EndElement:
             --depth_;
@@ -313,18 +327,22 @@ private:
     bool nextStart()
     {
         while (step())
-            if (xml_.isStartElement()) return true;
+            if (xml_.isStartElement())
+                return true;
         return false;
     }
 
     // Reads the children of the current element: calls `child` at each child's start, which must
     // consume up to that child's end. Returns at the current element's end.
-    template <typename F> void children(F child)
+    template <typename F>
+    void children(F child)
     {
         const int level = depth_;
         while (step()) {
-            if (xml_.isEndElement() && depth_ < level) return;
-            if (xml_.isStartElement()) child();
+            if (xml_.isEndElement() && depth_ < level)
+                return;
+            if (xml_.isStartElement())
+                child();
         }
     }
 
@@ -339,7 +357,8 @@ private:
             result_.error = error;
             result_.line = xml_.lineNumber();
             result_.column = xml_.columnNumber();
-            if (error == TemplateError::BadXml) result_.detail = xml_.errorString();
+            if (error == TemplateError::BadXml)
+                result_.detail = xml_.errorString();
         }
         return false;
     }
@@ -352,7 +371,8 @@ private:
             result_.column = xml_.columnNumber();
             result_.detail = xml_.errorString();
         }
-        if (!result_.ok()) result_.report = {};
+        if (!result_.ok())
+            result_.report = {};
     }
 
     void unsupported(const QString& what)
@@ -423,7 +443,8 @@ private:
             if (n == QLatin1String("ReportOptions.Name"))
                 r.name = v;
             else if (n == QLatin1String("ScriptText.Text")) {
-                if (!isTrivialScript(v)) unsupported(QStringLiteral("TfrxReport: ScriptText"));
+                if (!isTrivialScript(v))
+                    unsupported(QStringLiteral("TfrxReport: ScriptText"));
             } else
                 unknownAttribute(a);
         }
@@ -440,8 +461,10 @@ private:
                 children([this, &r] {
                     const auto at = xml_.attributes();
                     QString ds = at.value(QLatin1String("DataSetName")).toString();
-                    if (ds.isEmpty()) ds = at.value(QLatin1String("DataSet")).toString();
-                    if (!ds.isEmpty() && r.dataSets.size() < 1000) r.dataSets.push_back(ds);
+                    if (ds.isEmpty())
+                        ds = at.value(QLatin1String("DataSet")).toString();
+                    if (!ds.isEmpty() && r.dataSets.size() < 1000)
+                        r.dataSets.push_back(ds);
                     skip();
                 });
             } else if (name == QLatin1String("Variables")) {
@@ -468,7 +491,8 @@ private:
         for (const QXmlStreamAttribute& a : xml_.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
-            if (n == QLatin1String("Name")) continue;
+            if (n == QLatin1String("Name"))
+                continue;
             if (n == QLatin1String("PaperWidth"))
                 number(n, v, 10, 5000, &p.paperWidthMm);
             else if (n == QLatin1String("PaperHeight"))
@@ -497,7 +521,8 @@ private:
             std::swap(p.paperWidthMm, p.paperHeightMm);
         children([this, &p] {
             const auto it = bandElements().find(xml_.name().toString());
-            if (it == bandElements().end()) return unsupportedElement();
+            if (it == bandElements().end())
+                return unsupportedElement();
             if (++bands_ > limits_.maxBands) {
                 fail(TemplateError::TooManyObjects);
                 return;
@@ -538,7 +563,8 @@ private:
                 dataSetName = v;
             else if (n == QLatin1String("RowCount") && isDataBand(b.kind)) {
                 double rows = 0;
-                if (number(n, v, 0, 100000, &rows)) b.rowCount = int(rows);
+                if (number(n, v, 0, 100000, &rows))
+                    b.rowCount = int(rows);
             } else
                 unknownAttribute(a);
         }
@@ -604,11 +630,14 @@ private:
                 if (number(n, v, -2000, 2000, &px))
                     o.font.sizePt = std::max(1.0, std::abs(px)) * PointsPerPixel;
             } else if (n == QLatin1String("Font.Style")) {
-                if (!parseFlags(v, styleNames, &o.font.style)) badValue(n, v);
+                if (!parseFlags(v, styleNames, &o.font.style))
+                    badValue(n, v);
                 o.font.style &= 15;
             } else if (n == QLatin1String("Font.Color")) {
-                if (!parseColor(v, &o.font.color)) badValue(n, v);
-                if (!o.font.color.isValid()) o.font.color = Qt::black;
+                if (!parseColor(v, &o.font.color))
+                    badValue(n, v);
+                if (!o.font.color.isValid())
+                    o.font.color = Qt::black;
             } else if (n == QLatin1String("HAlign")) {
                 if (v == QLatin1String("haLeft"))
                     o.hAlign = HAlign::Left;
@@ -630,15 +659,18 @@ private:
                 else
                     badValue(n, v);
             } else if (n == QLatin1String("Frame.Typ")) {
-                if (!parseFlags(v, frameNames, &o.frameSides)) badValue(n, v);
+                if (!parseFlags(v, frameNames, &o.frameSides))
+                    badValue(n, v);
                 o.frameSides &= FrameAll;
             } else if (n == QLatin1String("Frame.Width"))
                 number(n, v, 0, 100, &o.frameWidth);
             else if (n == QLatin1String("Frame.Color")) {
-                if (!parseColor(v, &o.frameColor)) badValue(n, v);
+                if (!parseColor(v, &o.frameColor))
+                    badValue(n, v);
             } else if (n == QLatin1String("Color") || n == QLatin1String("Fill.BackColor")) {
                 // Newer files of the format give the fill as Fill.BackColor.
-                if (!parseColor(v, &o.fill)) badValue(n, v);
+                if (!parseColor(v, &o.fill))
+                    badValue(n, v);
             } else if (n == QLatin1String("WordWrap"))
                 boolean(n, v, &o.wordWrap);
             else if (n == QLatin1String("StretchMode")) {
@@ -788,11 +820,16 @@ QByteArray writeTemplateData(const ReportTemplate& report)
             w.writeAttribute(QStringLiteral("Top"), num(b.top));
             w.writeAttribute(QStringLiteral("Width"), num(width));
             w.writeAttribute(QStringLiteral("Height"), num(b.height));
-            if (!b.visible) w.writeAttribute(QStringLiteral("Visible"), boolText(false));
-            if (b.stretched) w.writeAttribute(QStringLiteral("Stretched"), boolText(true));
-            if (b.startNewPage) w.writeAttribute(QStringLiteral("StartNewPage"), boolText(true));
-            if (b.reprintOnNewPage) w.writeAttribute(QStringLiteral("ReprintOnNewPage"), boolText(true));
-            if (!b.printOnFirstPage) w.writeAttribute(QStringLiteral("PrintOnFirstPage"), boolText(false));
+            if (!b.visible)
+                w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+            if (b.stretched)
+                w.writeAttribute(QStringLiteral("Stretched"), boolText(true));
+            if (b.startNewPage)
+                w.writeAttribute(QStringLiteral("StartNewPage"), boolText(true));
+            if (b.reprintOnNewPage)
+                w.writeAttribute(QStringLiteral("ReprintOnNewPage"), boolText(true));
+            if (!b.printOnFirstPage)
+                w.writeAttribute(QStringLiteral("PrintOnFirstPage"), boolText(false));
             if (isDataBand(b.kind)) {
                 if (!b.dataSet.isEmpty()) {
                     w.writeAttribute(QStringLiteral("DataSet"), b.dataSet);
@@ -809,7 +846,8 @@ QByteArray writeTemplateData(const ReportTemplate& report)
                 w.writeAttribute(QStringLiteral("Top"), num(o.rect.y()));
                 w.writeAttribute(QStringLiteral("Width"), num(o.rect.width()));
                 w.writeAttribute(QStringLiteral("Height"), num(o.rect.height()));
-                if (!o.visible) w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+                if (!o.visible)
+                    w.writeAttribute(QStringLiteral("Visible"), boolText(false));
                 w.writeAttribute(QStringLiteral("Frame.Typ"), QString::number(o.frameSides));
                 w.writeAttribute(QStringLiteral("Frame.Width"), num(o.frameWidth));
                 w.writeAttribute(QStringLiteral("Frame.Color"), colorToDelphi(o.frameColor));
@@ -848,12 +886,14 @@ bool writeTemplateFile(const QString& path, const ReportTemplate& report, QStrin
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     const QByteArray data = writeTemplateData(report);
     if (file.write(data) != data.size() || !file.commit()) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         file.cancelWriting();
         return false;
     }
@@ -861,24 +901,23 @@ bool writeTemplateFile(const QString& path, const ReportTemplate& report, QStrin
 }
 
 // Language lines of the messages about template files.
-enum : int
-{
+enum : int {
     LineUnsupported = 1490, // "В шаблоне отчёта есть то, что программа не поддерживает ..."
     LineNotRead = 1491,     // "Шаблон отчёта не загружен: %1"
     LineBadXml = 1492,      // "файл повреждён (строка %1, позиция %2)"
     LineNotTemplate = 1493, // "это не шаблон отчёта"
     LineTooMany = 1494,     // "слишком много объектов"
     LineTooDeep = 1495,     // "слишком глубокая вложенность элементов"
-    LineTooLarge = 1496, // "файл или одно из его значений слишком велики"
-    LineNotAFile = 1497,   // "это не обычный файл"
-    LineCannotOpen = 1498, // "файл не найден или не открывается"
+    LineTooLarge = 1496,    // "файл или одно из его значений слишком велики"
+    LineNotAFile = 1497,    // "это не обычный файл"
+    LineCannotOpen = 1498,  // "файл не найден или не открывается"
 };
 
-QString templateReadMessage(const TemplateReadResult& result, const QString& fileName,
-                            const TextSource& texts)
+QString templateReadMessage(const TemplateReadResult& result, const QString& fileName, const TextSource& texts)
 {
     if (result.ok()) {
-        if (result.unsupported.isEmpty()) return {};
+        if (result.unsupported.isEmpty())
+            return {};
         constexpr int shown = 30;
         QStringList items = result.unsupported.mid(0, shown);
         if (result.unsupported.size() > shown)

@@ -16,8 +16,7 @@ class TextSource;
 
 namespace pavrel::report {
 
-enum class TemplateError
-{
+enum class TemplateError {
     None,
     CannotOpen,   // missing or unreadable
     NotAFile,     // a folder, a FIFO, a device
@@ -62,7 +61,6 @@ bool writeTemplateFile(const QString& path, const ReportTemplate& report, QStrin
 
 // The one message for the user about a read: the failure, or the list of what is not supported;
 // empty when the file loaded whole. `fileName` is shown as given.
-QString templateReadMessage(const TemplateReadResult& result, const QString& fileName,
-                            const TextSource& texts);
+QString templateReadMessage(const TemplateReadResult& result, const QString& fileName, const TextSource& texts);
 
 } // namespace pavrel::report

@@ -18,8 +18,7 @@ using report::UserDataSet;
 namespace {
 
 // Language lines of the reports.
-enum : int
-{
+enum : int {
     LineSum = 47,           // "Сумма"
     LinePlace = 655,        // "Место проведения"
     LineStoim = 694,        // "Стоимость"
@@ -167,8 +166,7 @@ ReportOutcome makeEventsReport(const HistoryReportInput& in, const report::Repor
          {"Mesto", [](const AListMTy& r) { return r.MESTO; }},
          {"KolChel", [](const AListMTy& r) { return QString::number(r.KOL); }},
          {"Stoim", [&](const AListMTy& r) { return money(r.STOIM); }},
-         {"StoimChel",
-          [&](const AListMTy& r) { return r.KOL <= 0 ? QStringLiteral("0") : money(r.STOIM / r.KOL); }}});
+         {"StoimChel", [&](const AListMTy& r) { return r.KOL <= 0 ? QStringLiteral("0") : money(r.STOIM / r.KOL); }}});
     report.addDataSet(&set);
     return prepareReport(report, title);
 }

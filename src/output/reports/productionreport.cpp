@@ -13,19 +13,18 @@ using report::UserDataSet;
 namespace {
 
 // Language lines of this report (the shared column captions are in reportrun.h).
-enum : int
-{
-    LineQuantity = 16,     // "Количество"
-    LineSections = 41,     // "Кухня", "Бармен", "Официант"
-    LinePortion = 141,     // "Порция"
-    LineUnit = 399,        // "Ед. измерения"
-    LineDishes = 600,      // "Блюда"
-    LineTitle = 651,       // "Продукты для Меню-Требования"
-    LineDateTime = 653,    // "Дата и время"
-    LinePodpRash = 663,    // "Подпись / расшифровка подписи"
-    LineSostavil = 671,    // "Составил"
+enum : int {
+    LineQuantity = 16,      // "Количество"
+    LineSections = 41,      // "Кухня", "Бармен", "Официант"
+    LinePortion = 141,      // "Порция"
+    LineUnit = 399,         // "Ед. измерения"
+    LineDishes = 600,       // "Блюда"
+    LineTitle = 651,        // "Продукты для Меню-Требования"
+    LineDateTime = 653,     // "Дата и время"
+    LinePodpRash = 663,     // "Подпись / расшифровка подписи"
+    LineSostavil = 671,     // "Составил"
     LinePeriodTitle = 1048, // "Отчёт по продуктам"
-    LineProduct = 659,     // "Продукт"
+    LineProduct = 659,      // "Продукт"
 };
 
 bool blankTime(const QString& time)

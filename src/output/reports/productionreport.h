@@ -20,7 +20,7 @@ struct UserLocale;
 struct ProductionDocument
 {
     ProductionPlan plan;
-    QString title;    // "Продукты для Меню-Требования № 12" or "Отчёт по продуктам"
+    QString title; // "Продукты для Меню-Требования № 12" or "Отчёт по продуктам"
     QString subtitle; // the customer and event time, or the period
     NoReport skipped = NoReport::None;
 
@@ -42,8 +42,8 @@ ProductionDocument periodProduction(const HistoryReportInput& in, const QList<AL
 
 // Texts of the rows, shared by the report and the spreadsheet.
 QString sectionText(int section, const TextSource& texts); // "Кухня", "Бармен", "Официант"
-QString dishPortionText(const ProductionDish& dish, const UserLocale& locale); // "250 г"
-QString purchaseAmountText(const PurchaseLine& line, const UserLocale& locale);  // "1,25"
+QString dishPortionText(const ProductionDish& dish, const UserLocale& locale);  // "250 г"
+QString purchaseAmountText(const PurchaseLine& line, const UserLocale& locale); // "1,25"
 QString unmeasuredText(const UnmeasuredLine& line, const TextSource& texts);
 
 struct ProductionReportInput

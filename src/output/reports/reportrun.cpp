@@ -10,12 +10,16 @@ namespace pavrel {
 QString noReportReason(NoReport why)
 {
     switch (why) {
-    case NoReport::None: break;
-    case NoReport::EmptyRequisition: return QStringLiteral("the current requisition has no dish lines");
-    case NoReport::TooFewTypes: return QStringLiteral("the catalogue holds fewer than two dish types");
+    case NoReport::None:
+        break;
+    case NoReport::EmptyRequisition:
+        return QStringLiteral("the current requisition has no dish lines");
+    case NoReport::TooFewTypes:
+        return QStringLiteral("the catalogue holds fewer than two dish types");
     case NoReport::NothingSelected:
         return QStringLiteral("no requisition of the history falls into the period (without --all: none fully paid)");
-    case NoReport::ServerMode: return QStringLiteral("the server database mode selects no requisition");
+    case NoReport::ServerMode:
+        return QStringLiteral("the server database mode selects no requisition");
     }
     return {};
 }

@@ -15,8 +15,7 @@ namespace pavrel {
 struct Settings;
 struct UserLocale;
 
-enum class NoReport
-{
+enum class NoReport {
     None,
     EmptyRequisition, // no dish lines
     TooFewTypes,      // the catalogue holds fewer than two dish types
@@ -47,8 +46,7 @@ QString reportFontName(const Settings& cfg);
 ReportOutcome prepareReport(report::Report& report, const QString& title);
 
 // Language lines of the column captions that several reports print.
-enum ReportLine : int
-{
+enum ReportLine : int {
     LineNpp = 18,     // "№ п/п"
     LineKol = 45,     // "Кол."
     LineNaimBl = 108, // "Наименование блюда или изделия"

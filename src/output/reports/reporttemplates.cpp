@@ -19,11 +19,16 @@ using report::TemplateReadResult;
 QString builtinReportName(BuiltinReport which)
 {
     switch (which) {
-    case BuiltinReport::MT: return QStringLiteral("frxReport_MT");
-    case BuiltinReport::MenuF: return QStringLiteral("frxReport_MenuF");
-    case BuiltinReport::SpisProd: return QStringLiteral("frxReport_SpisProd");
-    case BuiltinReport::MT3: return QStringLiteral("frxReport_MT3");
-    case BuiltinReport::MTBl3: return QStringLiteral("frxReport_MTBl3");
+    case BuiltinReport::MT:
+        return QStringLiteral("frxReport_MT");
+    case BuiltinReport::MenuF:
+        return QStringLiteral("frxReport_MenuF");
+    case BuiltinReport::SpisProd:
+        return QStringLiteral("frxReport_SpisProd");
+    case BuiltinReport::MT3:
+        return QStringLiteral("frxReport_MT3");
+    case BuiltinReport::MTBl3:
+        return QStringLiteral("frxReport_MTBl3");
     }
     return {};
 }
@@ -53,11 +58,15 @@ QString templateSettingText(const QString& path, const QString& programDir)
 QString* templateSetting(Settings& cfg, BuiltinReport which)
 {
     switch (which) {
-    case BuiltinReport::MT: return &cfg.MtTemplate;
-    case BuiltinReport::MenuF: return &cfg.MenuTemplate;
-    case BuiltinReport::SpisProd: return &cfg.ProdListTemplate;
+    case BuiltinReport::MT:
+        return &cfg.MtTemplate;
+    case BuiltinReport::MenuF:
+        return &cfg.MenuTemplate;
+    case BuiltinReport::SpisProd:
+        return &cfg.ProdListTemplate;
     case BuiltinReport::MT3:
-    case BuiltinReport::MTBl3: break;
+    case BuiltinReport::MTBl3:
+        break;
     }
     return nullptr;
 }
@@ -71,9 +80,12 @@ ReportTemplates::ReportTemplates()
 ReportTemplate& ReportTemplates::of(BuiltinReport which)
 {
     switch (which) {
-    case BuiltinReport::MenuF: return menu_;
-    case BuiltinReport::SpisProd: return prodList_;
-    default: return mt_;
+    case BuiltinReport::MenuF:
+        return menu_;
+    case BuiltinReport::SpisProd:
+        return prodList_;
+    default:
+        return mt_;
     }
 }
 

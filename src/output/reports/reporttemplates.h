@@ -11,8 +11,7 @@ namespace pavrel {
 
 struct Settings;
 
-enum class BuiltinReport
-{
+enum class BuiltinReport {
     MT,       // frxReport_MT: the menu-requisition
     MenuF,    // frxReport_MenuF: the self-designed menu
     SpisProd, // frxReport_SpisProd: the product list

@@ -1,8 +1,8 @@
 #include "output/reports/requisitionreport.h"
 
 #include "common/format.h"
-#include "output/documents/requisitiondoc.h"
 #include "common/textsource.h"
+#include "output/documents/requisitiondoc.h"
 
 namespace pavrel {
 
@@ -12,17 +12,16 @@ using report::UserDataSet;
 namespace {
 
 // Language lines of the report.
-enum : int
-{
-    LineSkidka = 61,       // "Скидка"
-    LineItogo = 62,        // "Итого"
-    LineMenTr = 597,       // "Меню-Требование"
-    LineDateTime = 653,    // "Дата и время"
-    LinePodpRash = 663,    // "Подпись / расшифровка подписи"
-    LinePredopl = 669,     // "Предоплата"
-    LineOstat = 670,       // "Остаток"
-    LineSostavil = 671,    // "Составил"
-    LineZakazchik = 672,   // "Заказчик"
+enum : int {
+    LineSkidka = 61,     // "Скидка"
+    LineItogo = 62,      // "Итого"
+    LineMenTr = 597,     // "Меню-Требование"
+    LineDateTime = 653,  // "Дата и время"
+    LinePodpRash = 663,  // "Подпись / расшифровка подписи"
+    LinePredopl = 669,   // "Предоплата"
+    LineOstat = 670,     // "Остаток"
+    LineSostavil = 671,  // "Составил"
+    LineZakazchik = 672, // "Заказчик"
 };
 
 bool emptyTime(const QString& time)
@@ -67,8 +66,8 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
             when += QStringLiteral("  ") + QString(f.time).replace(QLatin1Char(' '), QLatin1Char('0'));
         text("VremPraz", when);
         text("GdePraz", f.place);
-        text("KolGostPraz", f.guests > 0 ? t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests)
-                                         : QString());
+        text("KolGostPraz",
+             f.guests > 0 ? t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests) : QString());
         text("NamePraz", f.note);
     } else {
         for (const char* name : {"KlientPraz", "VremPraz", "GdePraz", "KolGostPraz", "NamePraz"})
@@ -107,8 +106,7 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     text("SObCena", money(total));
 
     const double paid = d.CurMty.OPLATA;
-    const bool prepayment =
-        (cfg.PrepayOn && (cfg.PrepayPercent || double(cfg.PrepayValue) < total)) || paid > 0;
+    const bool prepayment = (cfg.PrepayOn && (cfg.PrepayPercent || double(cfg.PrepayValue) < total)) || paid > 0;
     report.setBandVisible(QStringLiteral("Footer3"), prepayment);
     if (prepayment) {
         double amount = cfg.PrepayPercent ? RoundMoney(cfg.PrepayValue * total / 100.0, cfg.RoundMode, in.locale)
@@ -117,8 +115,8 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
             amount = paid;
         text("SPredopl", t.UiText(LinePredopl));
         text("SOstat", t.UiText(LineOstat));
-        text("PPredopl", cfg.PrepayPercent && paid == 0 ? QString::number(cfg.PrepayValue) + QStringLiteral(" %")
-                                                        : QString());
+        text("PPredopl",
+             cfg.PrepayPercent && paid == 0 ? QString::number(cfg.PrepayValue) + QStringLiteral(" %") : QString());
         text("KPredopl", money(amount));
         text("KOstat", money(total - amount));
     } else {

@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -75,10 +75,10 @@ double columnWidthPoints(double characters)
 struct Workbook::Layout
 {
     quint64 generation = ~quint64(0);
-    CellRect area;                 // the printed cells
-    std::vector<double> colLeft;   // offsets from the area's left, one past the last column too
-    std::vector<double> rowTop;    // the same for rows
-    std::vector<CellRect> pages;   // down, then over
+    CellRect area;               // the printed cells
+    std::vector<double> colLeft; // offsets from the area's left, one past the last column too
+    std::vector<double> rowTop;  // the same for rows
+    std::vector<CellRect> pages; // down, then over
     double lineSpacing(const CellFormat& f) const { return QFontMetricsF(cellFont(f), measureDevice()).lineSpacing(); }
 
     double x(int col) const { return colLeft[col - area.col1]; }

@@ -34,7 +34,10 @@ QString xmlSafe(const QString& text)
         const QChar ch = text.at(i);
         const char16_t u = ch.unicode();
         if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
-            out += QStringLiteral("_x%1_").arg(int(u), 4, 16, QLatin1Char('0')).toUpper().replace(QStringLiteral("_X"), QStringLiteral("_x"));
+            out += QStringLiteral("_x%1_")
+                       .arg(int(u), 4, 16, QLatin1Char('0'))
+                       .toUpper()
+                       .replace(QStringLiteral("_X"), QStringLiteral("_x"));
         else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             out += ch;
             out += text.at(++i);
@@ -131,7 +134,8 @@ public:
             return *it;
         listed(m_fonts, FontKey{f.fontName, f.fontSize, f.bold});
         listed(m_borders, BorderKey{f.left, f.top, f.right, f.bottom});
-        if (!f.numberFormat.isEmpty() && f.numberFormat != QLatin1String("@") && !m_customFormats.contains(f.numberFormat))
+        if (!f.numberFormat.isEmpty() && f.numberFormat != QLatin1String("@") &&
+            !m_customFormats.contains(f.numberFormat))
             m_customFormats.append(f.numberFormat);
         m_xfs.append(f);
         const int i = int(m_xfs.size() - 1);
@@ -241,7 +245,8 @@ private:
             .join(QChar(0x1f));
     }
 
-    template<typename T> static int listed(QList<T>& list, const T& item)
+    template <typename T>
+    static int listed(QList<T>& list, const T& item)
     {
         const qsizetype i = list.indexOf(item);
         if (i >= 0)
@@ -492,14 +497,14 @@ QByteArray contentTypesXml()
     x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
     x.writeEmptyElement(QStringLiteral("Default"));
     x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
-    x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    x.writeAttribute(QStringLiteral("ContentType"),
+                     QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
     x.writeEmptyElement(QStringLiteral("Default"));
     x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
     x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
-    for (auto [part, type] : {std::pair{"/xl/workbook.xml", "sheet.main+xml"},
-                              std::pair{"/xl/worksheets/sheet1.xml", "worksheet+xml"},
-                              std::pair{"/xl/styles.xml", "styles+xml"},
-                              std::pair{"/xl/sharedStrings.xml", "sharedStrings+xml"}}) {
+    for (auto [part, type] :
+         {std::pair{"/xl/workbook.xml", "sheet.main+xml"}, std::pair{"/xl/worksheets/sheet1.xml", "worksheet+xml"},
+          std::pair{"/xl/styles.xml", "styles+xml"}, std::pair{"/xl/sharedStrings.xml", "sharedStrings+xml"}}) {
         x.writeEmptyElement(QStringLiteral("Override"));
         x.writeAttribute(QStringLiteral("PartName"), QLatin1String(part));
         x.writeAttribute(QStringLiteral("ContentType"), base + QLatin1String(type));

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace pavrel {
 
@@ -83,7 +83,8 @@ Range::Range(Worksheet* sheet, CellRect rect) : m_sheet(sheet), m_rect(rect)
         m_sheet = nullptr;
 }
 
-template<typename F> Range& Range::forEach(F&& apply)
+template <typename F>
+Range& Range::forEach(F&& apply)
 {
     if (!isValid())
         return *this;
@@ -110,7 +111,8 @@ Range& Range::setNumber(double value)
 {
     if (!std::isfinite(value))
         return *this;
-    const QString text = value == 0.0 ? QStringLiteral("0") : QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const QString text =
+        value == 0.0 ? QStringLiteral("0") : QString::number(value, 'f', QLocale::FloatingPointShortest);
     return forEach([&](Cell& c) {
         c.text = text;
         c.isNumber = true;

@@ -12,7 +12,7 @@ namespace pavrel {
 
 // The spreadsheet program's alignment constants.
 namespace xl {
-inline constexpr int General = 1;   // horizontal: text left, numbers right
+inline constexpr int General = 1; // horizontal: text left, numbers right
 inline constexpr int Left = -4131;
 inline constexpr int Center = -4108; // horizontal and vertical
 inline constexpr int Right = -4152;
@@ -27,7 +27,7 @@ inline constexpr int Thick = 4;
 
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
-inline constexpr int kMaxCellText = 32767;    // characters a cell holds
+inline constexpr int kMaxCellText = 32767;     // characters a cell holds
 inline constexpr double kMaxColumnWidth = 255; // characters
 inline constexpr double kMaxRowHeight = 409;   // points
 inline constexpr double kDefaultColumnWidth = 8.43;
@@ -129,7 +129,8 @@ public:
     Range& merge();
 
 private:
-    template<typename F> Range& forEach(F&& apply);
+    template <typename F>
+    Range& forEach(F&& apply);
 
     Worksheet* m_sheet = nullptr;
     CellRect m_rect;

@@ -47,10 +47,7 @@ bool xmlSafe(QChar c)
 class DocxWriter
 {
 public:
-    explicit DocxWriter(const WordDocument& doc)
-        : doc_(doc)
-    {
-    }
+    explicit DocxWriter(const WordDocument& doc) : doc_(doc) {}
 
     QByteArray documentXml();
     QByteArray stylesXml() const;
@@ -226,7 +223,8 @@ void DocxWriter::writeParagraph(const Para& p, double width, bool pageBreak)
         x.writeStartElement(kW, QStringLiteral("r"));
         writeRunProperties(formats[size_t(p.fmt[size_t(i)])]);
         if (p.pic[size_t(i)] >= 0) {
-            const ParaLayout& pl = measureParagraph(p, width, formats, doc_.pictures_, WordDocument::a4Points().height());
+            const ParaLayout& pl =
+                measureParagraph(p, width, formats, doc_.pictures_, WordDocument::a4Points().height());
             QSizeF size = doc_.pictures_[size_t(p.pic[size_t(i)])].natural;
             for (const ParaLine& ln : pl.lines) {
                 if (ln.picture >= 0 && ln.charStart == i)
@@ -263,7 +261,8 @@ void DocxWriter::writeTable(const Table& t)
         x.writeEmptyElement(kW, QString::fromLatin1(side));
         if (t.borders) {
             x.writeAttribute(kW, QStringLiteral("val"), QStringLiteral("single"));
-            x.writeAttribute(kW, QStringLiteral("sz"), QString::number(std::max(2, int(std::lround(t.borderWidth * 8)))));
+            x.writeAttribute(kW, QStringLiteral("sz"),
+                             QString::number(std::max(2, int(std::lround(t.borderWidth * 8)))));
             x.writeAttribute(kW, QStringLiteral("space"), QStringLiteral("0"));
             x.writeAttribute(kW, QStringLiteral("color"), QStringLiteral("auto"));
         } else {
@@ -409,9 +408,11 @@ QByteArray DocxWriter::stylesXml() const
         "<w:pPrDefault><w:pPr><w:widowControl w:val=\"0\"/>"
         "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
         "</w:docDefaults>"
-        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+        "w:val=\"Normal\"/><w:qFormat/></w:style>"
         "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\">"
-        "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority w:val=\"1\"/><w:semiHidden/><w:unhideWhenUsed/></w:style>"
+        "<w:name w:val=\"Default Paragraph Font\"/><w:uiPriority "
+        "w:val=\"1\"/><w:semiHidden/><w:unhideWhenUsed/></w:style>"
         "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/>"
         "<w:uiPriority w:val=\"99\"/><w:semiHidden/><w:unhideWhenUsed/><w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/>"
         "<w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/><w:left w:w=\"108\" w:type=\"dxa\"/>"
@@ -469,7 +470,8 @@ QByteArray DocxWriter::documentRelsXml() const
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
         "Target=\"styles.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
         "Target=\"settings.xml\"/>");
     for (size_t i = 0; i < usedPictures.size(); ++i) {
         const QByteArray n = QByteArray::number(qulonglong(i + 1));

@@ -671,17 +671,13 @@ int WordDocument::columnCount(int table) const
     return t ? int(t->widths.size()) : 0;
 }
 
-bool WordDocument::resolveCell(int table, int column, int row, int* rowIndex, int* columnIndex,
-                               const char* what) const
+bool WordDocument::resolveCell(int table, int column, int row, int* rowIndex, int* columnIndex, const char* what) const
 {
     const Table* t = tableAt(table);
     if (!t || row < 1 || row > int(t->rows.size()) || column < 1 || column > int(t->widths.size())) {
-        const_cast<WordDocument*>(this)->fault(uiText(kLineNoSuchCell, "Ячейка таблицы не существует") +
-                                               QStringLiteral(": %1 (%2, %3, %4)")
-                                                   .arg(QString::fromLatin1(what))
-                                                   .arg(table)
-                                                   .arg(column)
-                                                   .arg(row));
+        const_cast<WordDocument*>(this)->fault(
+            uiText(kLineNoSuchCell, "Ячейка таблицы не существует") +
+            QStringLiteral(": %1 (%2, %3, %4)").arg(QString::fromLatin1(what)).arg(table).arg(column).arg(row));
         return false;
     }
     int r = row - 1;
@@ -1052,8 +1048,8 @@ QString WordDocument::cellText(int table, int column, int row) const
 bool WordDocument::addPicture(const QString& path, QString* error)
 {
     auto fail = [&] {
-        const QString message = uiText(kLinePictureFailed, "Не удалось прочитать рисунок") +
-                                QStringLiteral(": ") + path;
+        const QString message =
+            uiText(kLinePictureFailed, "Не удалось прочитать рисунок") + QStringLiteral(": ") + path;
         if (error)
             *error = message;
         return false;

@@ -50,8 +50,8 @@ enum WordVerticalAlignment : int { WordCellTop = 0, WordCellCenter = 1, WordCell
 struct WordFontChange
 {
     const QString* name = nullptr;
-    double size = -1;      // < 0: unchanged
-    int bold = -1;         // -1 unchanged, 0 off, 1 on
+    double size = -1; // < 0: unchanged
+    int bold = -1;    // -1 unchanged, 0 off, 1 on
     int italic = -1;
     int underline = -1;
     int strikeOut = -1;
@@ -112,8 +112,8 @@ public:
     // --- the selection ---
     int selectionStart() const { return selStart_; }
     int selectionEnd() const { return selEnd_; }
-    void setSelectionStart(int position);  // Selection.Start = position (End follows when below)
-    void setSelectionEnd(int position);    // Selection.End = position (Start follows when above)
+    void setSelectionStart(int position); // Selection.Start = position (End follows when below)
+    void setSelectionEnd(int position);   // Selection.End = position (Start follows when above)
     void setSelection(int start, int end);
     // Selection.InsertAfter / InsertBefore: the selection grows to include the text. A carriage
     // return ("\r", "\n" or "\r\n") ends a paragraph; "\v" is a line break inside it.
@@ -178,8 +178,7 @@ public:
     void setCellText(int table, int column, int row, const QString& text);
     // cell Range.InsertAfter(text): appended before the end-of-cell mark; the positions of the
     // new text are returned through start/end.
-    void cellInsertAfter(int table, int column, int row, const QString& text, int* start = nullptr,
-                         int* end = nullptr);
+    void cellInsertAfter(int table, int column, int row, const QString& text, int* start = nullptr, int* end = nullptr);
     // cell Select: the cell's text up to its end-of-cell mark.
     void selectCell(int table, int column, int row);
     QString cellText(int table, int column, int row) const;

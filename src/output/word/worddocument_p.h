@@ -13,7 +13,7 @@
 namespace pavrel::word_detail {
 
 // Language lines of the engine's messages.
-inline constexpr int kLineWriteFailed = 1400;  // "Не удалось записать файл"
+inline constexpr int kLineWriteFailed = 1400;   // "Не удалось записать файл"
 inline constexpr int kLinePictureFailed = 1401; // "Не удалось прочитать рисунок"
 inline constexpr int kLineNoSuchCell = 1402;    // "Ячейка таблицы не существует"
 
@@ -44,9 +44,9 @@ struct Cell
 {
     std::vector<Para> paras;
     int vAlign = 0;
-    int span = 1;          // grid columns covered by this cell
-    bool covered = false;  // swallowed by a horizontal merge with a cell to its left
-    int vMerge = 0;        // 0 none, 1 first of a vertical merge, 2 continued
+    int span = 1;         // grid columns covered by this cell
+    bool covered = false; // swallowed by a horizontal merge with a cell to its left
+    int vMerge = 0;       // 0 none, 1 first of a vertical merge, 2 continued
 
     int length() const
     {
@@ -113,10 +113,10 @@ struct Block
 // Painting decodes each picture at the size it is shown.
 struct Picture
 {
-    QByteArray data;   // the file's bytes (or PNG when the format is not one a DOCX can carry)
-    QString suffix;    // "png", "jpeg", "gif", "bmp"
-    QSizeF natural;    // points
-    QSize pixels;      // of the stored picture
+    QByteArray data; // the file's bytes (or PNG when the format is not one a DOCX can carry)
+    QString suffix;  // "png", "jpeg", "gif", "bmp"
+    QSizeF natural;  // points
+    QSize pixels;    // of the stored picture
 
     // The picture decoded for a place of `points`, at about 300 dots per inch at most.
     QImage decoded(const QSizeF& points) const;
@@ -135,8 +135,8 @@ struct Loc
 // One line of a measured paragraph: a line of text or a picture on a line of its own.
 struct ParaLine
 {
-    int segment = -1;  // index into ParaLayout::segments, -1 for a picture
-    int line = 0;      // line of that segment
+    int segment = -1; // index into ParaLayout::segments, -1 for a picture
+    int line = 0;     // line of that segment
     int picture = -1;
     int charStart = 0; // characters of the paragraph on this line
     int charEnd = 0;
@@ -159,17 +159,17 @@ struct ParaLayout
 struct PlacedItem
 {
     int block = 0;
-    int row = -1;      // table row, or -1 for a paragraph line
-    int line = 0;      // paragraph line
-    double top = 0;    // points from the page's top edge
+    int row = -1;   // table row, or -1 for a paragraph line
+    int line = 0;   // paragraph line
+    double top = 0; // points from the page's top edge
     double height = 0;
 };
 
 struct Layout
 {
     int pages = 1;
-    std::vector<std::vector<int>> linePage;   // per block: page of each line (paragraphs)
-    std::vector<std::vector<int>> rowPage;    // per block: page of each row (tables)
+    std::vector<std::vector<int>> linePage; // per block: page of each line (paragraphs)
+    std::vector<std::vector<int>> rowPage;  // per block: page of each row (tables)
     std::vector<std::vector<double>> rowHeight;
     std::vector<std::vector<PlacedItem>> pageItems;
 };

@@ -57,9 +57,8 @@ void installSubstitutes()
         {
             const char* office;
             const char* twin;
-        } twins[] = {{"Times New Roman", "Liberation Serif"},
-                     {"Arial", "Liberation Sans"},
-                     {"Courier New", "Liberation Mono"}};
+        } twins[] = {
+            {"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}};
         for (const auto& t : twins) {
             const QString office = QString::fromLatin1(t.office);
             if (!QFontDatabase::hasFamily(office))
@@ -98,7 +97,7 @@ Qt::Alignment qtAlign(int align)
 
 // Lines of a paragraph at a text width; cached on the paragraph until it changes.
 const ParaLayout& word_detail::measureParagraph(const Para& p, double width, const std::vector<WordCharFormat>& formats,
-                                   const std::vector<Picture>& pictures, double maxPictureHeight)
+                                                const std::vector<Picture>& pictures, double maxPictureHeight)
 {
     width = std::max(width, 1.0);
     if (p.cache && std::abs(p.cache->width - width) < 1e-6)
@@ -386,7 +385,8 @@ void WordDocument::paintPage(QPainter& painter, int page) const
     painter.save();
     painter.setPen(Qt::black);
     for (const PlacedItem& item : lay.pageItems[size_t(page)]) {
-        const bool clipped = item.top < content.top() - kEpsilon || item.top + item.height > content.bottom() + kEpsilon;
+        const bool clipped =
+            item.top < content.top() - kEpsilon || item.top + item.height > content.bottom() + kEpsilon;
         if (clipped) {
             painter.save();
             painter.setClipRect(QRectF(0, content.top(), size.width(), content.height()));
@@ -408,7 +408,8 @@ void WordDocument::paintPage(QPainter& painter, int page) const
                 if (c.vMerge != 2) {
                     // Text of a merged group fills the group's rows from its first one.
                     double h = item.height;
-                    for (size_t r = size_t(item.row) + 1; c.vMerge == 1 && r < t.rows.size() && t.rows[r].cells[ci].vMerge == 2; ++r)
+                    for (size_t r = size_t(item.row) + 1;
+                         c.vMerge == 1 && r < t.rows.size() && t.rows[r].cells[ci].vMerge == 2; ++r)
                         h += heights[r];
                     double contentH = 0;
                     const double tw = cellTextWidth(t, int(ci), c.span);
@@ -437,7 +438,8 @@ void WordDocument::paintPage(QPainter& painter, int page) const
                     painter.drawLine(QLineF(x + w, y0, x + w, y1));
                     if (c.vMerge != 2)
                         painter.drawLine(QLineF(x, y0, x + w, y0));
-                    const bool continues = size_t(item.row) + 1 < t.rows.size() && t.rows[size_t(item.row) + 1].cells[ci].vMerge == 2;
+                    const bool continues =
+                        size_t(item.row) + 1 < t.rows.size() && t.rows[size_t(item.row) + 1].cells[ci].vMerge == 2;
                     if (!continues)
                         painter.drawLine(QLineF(x, y1, x + w, y1));
                     painter.restore();

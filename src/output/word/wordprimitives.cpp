@@ -40,8 +40,8 @@ bool NewMenuDocument(WordDocument& doc, int menuLeftIndent)
     return true;
 }
 
-void WordWrite(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment,
-               bool bold, bool italic, bool after)
+void WordWrite(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment, bool bold,
+               bool italic, bool after)
 {
     if (after)
         doc.insertAfter(text);
@@ -57,8 +57,8 @@ void WordWrite(WordDocument& doc, const QString& text, const QString& fontName, 
     doc.collapse(0);
 }
 
-void WordWriteStyled(WordDocument& doc, const QString& text, const QString& fontName, double size,
-                     int alignment, qint32 colour, quint8 styleBits)
+void WordWriteStyled(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment,
+                     qint32 colour, quint8 styleBits)
 {
     doc.insertAfter(text);
     doc.setSelectionFont(styledFont(fontName, size, colour, styleBits));

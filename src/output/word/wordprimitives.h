@@ -18,12 +18,12 @@ bool NewMenuDocument(WordDocument& doc, int menuLeftIndent);
 
 // InsertAfter (after) or InsertBefore the text; font name, size, bold, italic and the paragraph
 // alignment on it; collapsed to its end.
-void WordWrite(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment,
-               bool bold, bool italic, bool after);
+void WordWrite(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment, bool bold,
+               bool italic, bool after);
 // InsertAfter the text; font name and size, the four style bits, colour and alignment on it;
 // collapsed to its end.
-void WordWriteStyled(WordDocument& doc, const QString& text, const QString& fontName, double size,
-                     int alignment, qint32 colour, quint8 styleBits);
+void WordWriteStyled(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment,
+                     qint32 colour, quint8 styleBits);
 // Tables.Add at the selection; returns Tables.Count, the new table's number.
 int WordAddTable(WordDocument& doc, int rows, int columns);
 // Cell font size, name, bold; cell text replaced; the cell selected, aligned, collapsed to its end.
@@ -43,8 +43,7 @@ void WordSetColumnWidth(WordDocument& doc, int table, int column, double width);
 void WordMoveToEnd(WordDocument& doc);
 // The cell selected and a picture put into it (InlineShapes.AddPicture at the selection);
 // the picture is embedded. False with a message when the file is not a readable picture.
-bool WordCellPicture(WordDocument& doc, int table, int column, int row, const QString& path,
-                     QString* error = nullptr);
+bool WordCellPicture(WordDocument& doc, int table, int column, int row, const QString& path, QString* error = nullptr);
 
 // Sheet start for a menu: while the insertion point is still on the last page, carriage returns
 // (Times New Roman 10, centred, not bold) are written at the end. When more than `limit`

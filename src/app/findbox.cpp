@@ -1,5 +1,8 @@
 #include "app/findbox.h"
 
+#include "app/shell.h"
+#include "lang/uilines.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -202,6 +205,31 @@ bool FindBox::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void ShowHitCount(Shell& shell, qsizetype hits)
+{
+    const TextSource& lang = shell.lang;
+    shell.setStatusText(hits == 0 ? lang.UiText(lines::FoundNothing) : lang.UiText(lines::FoundCount).arg(hits));
+}
+
+void ShowDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits)
+{
+    box.showHits(int(hits.size()), [&shell, &hits](int row, int column) {
+        const QList<AListTip>& tips = shell.data.TipList;
+        const DishHit& hit = hits.at(row);
+        if (hit.type >= tips.size() || hit.dish >= tips.at(hit.type).Bludi.size())
+            return QString();
+        const AListTip& tip = tips.at(hit.type);
+        if (column == 1)
+            return tip.Naim_Tip;
+        const AListBl& dish = tip.Bludi.at(hit.dish);
+        if (hit.kartLine < 0 || !dish.Kart || hit.kartLine >= dish.Kart->size())
+            return dish.Naim_Bl;
+        return dish.Naim_Bl + QStringLiteral("  (") + shell.lang.UiText(lines::FoundInComposition) + QLatin1Char(' ') +
+               dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
+    });
+    ShowHitCount(shell, hits.size());
 }
 
 } // namespace pavrel

@@ -3,6 +3,8 @@
 // the hits takes the list's place. Enter (or a double click) on a hit hands it to the page, Esc
 // clears the field and brings the list back.
 
+#include "catalogue/dishsearch.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QWidget>
@@ -13,6 +15,8 @@ class QStackedWidget;
 class QTableView;
 
 namespace pavrel {
+
+struct Shell;
 
 // The hits as a painted list: the page keeps the hits and gives the texts of the rows shown.
 class FindHitModel : public QAbstractTableModel
@@ -73,5 +77,12 @@ private:
     QTableView* m_hits = nullptr;
     FindHitModel* m_model = nullptr;
 };
+
+// The hit count (or that nothing was found) in the status bar.
+void ShowHitCount(Shell& shell, qsizetype hits);
+
+// Dish hits in `box`: the dish, with the composition line that matched, and its type; `hits`
+// must outlive what is shown (the page keeps them).
+void ShowDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits);
 
 } // namespace pavrel

@@ -184,9 +184,7 @@ void HistoryPage::findRequisitions(const QString& text)
         static constexpr int kCells[] = {3, 2, 4, 9}; // customer, event, place, note
         return historyCell(d.MtyList.at(row), row, kCells[column], d, m_shell.locale);
     });
-    const TextSource& lang = m_shell.lang;
-    m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)
-                                           : lang.UiText(lines::FoundCount).arg(m_hits.size()));
+    ShowHitCount(m_shell, m_hits.size());
 }
 
 void HistoryPage::goToHit(int hit)

@@ -442,23 +442,7 @@ void RequisitionPage::findDishes(const QString& text)
     m_hits = FindDishes(m_shell.data.TipList, text, [&cfg](const AListTip& tip, const AListBl& dish) {
         return BuilderShowsType(cfg, tip) && BuilderShowsDish(cfg, dish);
     });
-    m_find->showHits(int(m_hits.size()), [this](int row, int column) {
-        const QList<AListTip>& tips = m_shell.data.TipList;
-        const DishHit& hit = m_hits.at(row);
-        if (hit.type >= tips.size() || hit.dish >= tips.at(hit.type).Bludi.size())
-            return QString();
-        const AListTip& tip = tips.at(hit.type);
-        if (column == 1)
-            return tip.Naim_Tip;
-        const AListBl& dish = tip.Bludi.at(hit.dish);
-        if (hit.kartLine < 0 || !dish.Kart || hit.kartLine >= dish.Kart->size())
-            return dish.Naim_Bl;
-        return dish.Naim_Bl + QStringLiteral("  (") + m_shell.lang.UiText(lines::FoundInComposition) +
-               QLatin1Char(' ') + dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
-    });
-    const TextSource& lang = m_shell.lang;
-    m_shell.setStatusText(m_hits.isEmpty() ? lang.UiText(lines::FoundNothing)
-                                           : lang.UiText(lines::FoundCount).arg(m_hits.size()));
+    ShowDishHits(*m_find, m_shell, m_hits);
 }
 
 void RequisitionPage::addHit(int hit)

@@ -173,16 +173,7 @@ int runRenderReport(const QStringList& args, Context& ctx)
         return ExitNoInput;
     }
 
-    // Fonts and page layout need the GUI library, never a display.
-    std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char appName[] = "pavrel-data";
-        static char* argv[] = {appName, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> app = guiForDocuments();
 
     AppData data;
     data.setProgramDir(QDir(dataDir).absolutePath());

@@ -6,6 +6,8 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 
+#include <QGuiApplication>
+
 namespace pavrel::tools {
 
 namespace {
@@ -82,6 +84,18 @@ int loadFolder(Context& ctx, AppData& data, FolderReads reads, WhenMissing missi
         data.MtyList = history.MtyList;
     }
     return ExitOk;
+}
+
+std::unique_ptr<QGuiApplication> guiForDocuments()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char appName[] = "pavrel-data";
+    static char* argv[] = {appName, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace pavrel::tools

@@ -6,6 +6,10 @@
 #include "common/uiport.h"
 #include "lang/controltexts.h"
 
+#include <memory>
+
+class QGuiApplication;
+
 namespace pavrel {
 struct AppData;
 }
@@ -58,5 +62,9 @@ enum class WhenMissing {
 // Posl.kdt, then mt.kdt or mtistr.kdt as `reads` says. When a file cannot be used, prints why
 // and returns ExitNoInput (missing, unreadable) or ExitDamaged (damaged, another version).
 int loadFolder(Context& ctx, AppData& data, FolderReads reads, WhenMissing missing);
+
+// Fonts and page layout need the GUI library, never a display: a GUI application on the
+// offscreen platform unless one runs already (then null).
+std::unique_ptr<QGuiApplication> guiForDocuments();
 
 } // namespace pavrel::tools

@@ -156,6 +156,9 @@ private:
     void openBackups();
     // Everything read again from the data files, as at start, without a restart.
     void reloadData();
+    // What follows reading the main data file, at start and after a restore: templates, settings
+    // shown, language, history, current requisition, skin, fonts and the pages.
+    void takeLoadedData(bool atStart);
     void readYazikAndApply(bool onlyWhenNoMainFile);
     int typeListWidth() const;
     QAbstractItemView* view(const QString& name) const;

@@ -99,43 +99,7 @@ void TAForm1::reloadData()
     });
     if (!mainLoadReturned)
         markDamagedAtStart(d, kMainDataFile);
-    guarded([&] {
-        *m_reports = ReportTemplates(); // a template file no longer named gives way to the built-in one
-        m_reports->loadAtStart(d.cfg, d.ProgramDir);
-    });
-    guarded([&] {
-        ApplyHints();
-        ShowSettings();
-        deriveReportFont();
-    });
-    guarded([&] { runApplyLanguage(); });
-    guarded([&] {
-        if (!d.cfg.isServerMode() && d.cfg.SaveMty)
-            LoadHistory(d);
-    });
-    guarded([&] {
-        if (d.cfg.SaveMty)
-            LoadCurrentRequisition(d);
-    });
-    guarded([&] {
-        ReqContext rc{d, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
-        m_reqState.MtyIsNew = d.CurMty.ID == 0;
-        RebuildLineRows(rc, false);
-        m_print->fillAtStart();
-    });
-    m_print->showOutputChoice();
-    d.cfg.MenuDateFrom = std::floor(toDateTimeReal(m_env.clock.now()));
-    d.cfg.MenuDateTo = d.cfg.MenuDateFrom + d.cfg.MenuValidDays;
-    guarded([&] {
-        if (!applySkin(d.cfg.SkinIndex))
-            applySkin(6);
-    });
-    guarded([&] { ApplyListFonts(this, d.cfg); });
-    guarded([&] {
-        m_catalogue->refresh();
-        m_requisition->refresh();
-        m_history->refresh();
-    });
+    takeLoadedData(false);
     applyTitle();
     RefreshStatusLine();
     onPageChanged(activePage());

@@ -119,17 +119,46 @@ void TAForm1::FormCreate()
         markDamagedAtStart(d, kMainDataFile);
         ShowNotice(m_env.ui, m_lang, m_lang.UiText(datatext::CannotOpenDataFile), true);
     }
+    takeLoadedData(true);
+    m_layoutReady = true;
+    LayoutStatusBar();
+    applyTitle();
+    if (d.cfg.ShowWelcomePage)
+        openAppMenu(MenuWelcome);
+    guarded([&] { loadWelcomePicture(); });
+    m_update->arm(d.cfg.CheckUpdates, m_env.clock);
+    RefreshStatusLine();
+    onPageChanged(activePage());
+
+    if (loaded.mayWriteOnFirstStart())
+        saveAll(SaveKind::FirstStart);
+
+    m_timer1.start();
+    m_timer2.start();
+}
+
+void TAForm1::takeLoadedData(bool atStart)
+{
+    AppData& d = m_data;
     // Template files named in the settings; one that cannot be read leaves the built-in one.
-    guarded([&] { m_reports->loadAtStart(d.cfg, d.ProgramDir); });
+    guarded([&] {
+        if (!atStart)
+            *m_reports = ReportTemplates(); // a template file no longer named gives way to the built-in one
+        m_reports->loadAtStart(d.cfg, d.ProgramDir);
+    });
     guarded([&] {
         ApplyHints();
         ShowSettings();
         deriveReportFont();
     });
     guarded([&] { runApplyLanguage(); });
-    // A stored history is read after the first frame; its page shows that it is loading.
+    // At start a stored history is read after the first frame; its page shows that it is loading.
     guarded([&] {
-        if (!d.cfg.isServerMode() && d.cfg.SaveMty && m_historyLoader->defer())
+        if (d.cfg.isServerMode() || !d.cfg.SaveMty)
+            return;
+        if (!atStart)
+            LoadHistory(d);
+        else if (m_historyLoader->defer())
             m_history->setLoading(true);
     });
     guarded([&] {
@@ -152,28 +181,14 @@ void TAForm1::FormCreate()
         if (!applySkin(d.cfg.SkinIndex))
             applySkin(6);
     });
-    restoreLayout();
+    if (atStart)
+        restoreLayout();
     guarded([&] { ApplyListFonts(this, d.cfg); });
     guarded([&] {
         m_catalogue->refresh();
         m_requisition->refresh();
         m_history->refresh();
     });
-    m_layoutReady = true;
-    LayoutStatusBar();
-    applyTitle();
-    if (d.cfg.ShowWelcomePage)
-        openAppMenu(MenuWelcome);
-    guarded([&] { loadWelcomePicture(); });
-    m_update->arm(d.cfg.CheckUpdates, m_env.clock);
-    RefreshStatusLine();
-    onPageChanged(activePage());
-
-    if (loaded.mayWriteOnFirstStart())
-        saveAll(SaveKind::FirstStart);
-
-    m_timer1.start();
-    m_timer2.start();
 }
 
 void TAForm1::afterCreate()

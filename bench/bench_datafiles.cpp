@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <ctime>
 #include <malloc.h>
 #include <memory>
+#include <vector>
 
 using namespace pavrel;
 
@@ -180,38 +183,54 @@ void BM_LoadCatalogue(benchmark::State& state)
 }
 
 // Loading Posl.kdt (10 000 dishes) against decompressing its stream alone, alternately in the
-// same run; load_vs_codec is the ratio of the two totals. Timed in the thread's CPU time, which a
-// busy machine disturbs far less than the wall clock.
-qint64 threadCpuNs()
+// same run. The load decodes on a second thread while it parses, so it is timed on the wall
+// clock, as its caller waits for it; load_vs_codec compares the medians, which a busy machine
+// disturbs less than the totals. load_cpu_ms is the CPU both threads of the load spend together.
+qint64 clockNs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+double medianMs(std::vector<qint64> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]) / 1e6;
 }
 
 void BM_LoadCatalogueAgainstCodec(benchmark::State& state)
 {
     Fixture& f = fixture();
-    qint64 codec = 0;
-    qint64 load = 0;
+    std::vector<qint64> codec;
+    std::vector<qint64> load;
+    qint64 loadCpu = 0;
     for (auto _ : state) {
-        const qint64 t0 = threadCpuNs();
+        const qint64 t0 = clockNs(CLOCK_MONOTONIC);
         benchmark::DoNotOptimize(lzssUncompress(f.mainPacked));
-        const qint64 t1 = threadCpuNs();
+        const qint64 t1 = clockNs(CLOCK_MONOTONIC);
         auto loaded = std::make_unique<AppData>();
         loaded->setProgramDir(f.dir.path());
+        const qint64 c1 = clockNs(CLOCK_PROCESS_CPUTIME_ID);
         benchmark::DoNotOptimize(LoadMainData(*loaded, f.ui, f.texts));
-        const qint64 t2 = threadCpuNs();
+        const qint64 c2 = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+        const qint64 t2 = clockNs(CLOCK_MONOTONIC);
         state.PauseTiming();
         loaded.reset();
         state.ResumeTiming();
-        codec += t1 - t0;
-        load += t2 - t1;
+        codec.push_back(t1 - t0);
+        load.push_back(t2 - t1);
+        loadCpu += c2 - c1;
     }
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["codec_cpu_ms"] = double(codec) / 1e6 / n;
-    state.counters["load_cpu_ms"] = double(load) / 1e6 / n;
-    state.counters["load_vs_codec"] = codec > 0 ? double(load) / double(codec) : 0.0;
+    const double codecMs = medianMs(codec);
+    const double loadMs = medianMs(load);
+    state.counters["codec_ms"] = codecMs;
+    state.counters["load_ms"] = loadMs;
+    state.counters["load_vs_codec"] = codecMs > 0 ? loadMs / codecMs : 0.0;
+    state.counters["load_cpu_ms"] = double(loadCpu) / 1e6 / n;
 }
 
 void BM_SaveHistory(benchmark::State& state)

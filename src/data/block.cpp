@@ -1,4 +1,5 @@
 #include "data/block.h"
+#include "data/lzss.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -48,12 +49,23 @@ void BlockWriter::versionTag()
 
 bool BlockReader::need(qsizetype n)
 {
-    if (m_failed || n < 0 || m_data.size() - m_pos < n) {
+    if (m_failed || n < 0 || m_data.size() - m_pos < n || (m_pos + n > m_ready && !waitReady(m_pos + n))) {
         m_failed = true;
         m_pos = m_data.size();
         return false;
     }
     return true;
+}
+
+bool BlockReader::waitReady(qsizetype end)
+{
+    if (!m_progress)
+        return false;
+    const int64_t ready = m_progress->waitFor(end);
+    if (ready == LzssProgress::kFailed)
+        return false;
+    m_ready = qsizetype(ready);
+    return m_ready >= end;
 }
 
 bool BlockReader::charge(qint64 bytes)

@@ -8,6 +8,8 @@
 
 namespace pavrel {
 
+class LzssProgress;
+
 inline constexpr char kDataVersion[] = "2.10f";
 inline constexpr quint8 kEndByte = 6;
 
@@ -46,7 +48,13 @@ class BlockReader
 {
 public:
     explicit BlockReader(const QByteArray& data)
-        : m_data(data), m_budget(kLoadMemoryFactor * data.size() + kLoadMemoryFloor)
+        : m_data(data), m_budget(kLoadMemoryFactor * data.size() + kLoadMemoryFloor), m_ready(data.size())
+    {
+    }
+    // A block still being decoded: each read first waits until its bytes are final, and fails
+    // as a short block would when the decode fails.
+    BlockReader(const QByteArray& data, const LzssProgress& progress)
+        : m_data(data), m_budget(kLoadMemoryFactor * data.size() + kLoadMemoryFloor), m_progress(&progress)
     {
     }
 
@@ -73,6 +81,7 @@ public:
 
 private:
     bool need(qsizetype n);
+    bool waitReady(qsizetype end);
     // The stored text at the position: its field length and its units up to the first zero unit.
     bool textAt(quint16& field, const uchar*& units, qsizetype& n);
     bool charge(qint64 bytes);
@@ -82,6 +91,8 @@ private:
     bool m_failed = false;
     qint64 m_budget;
     qint64 m_charged = 0;
+    const LzssProgress* m_progress = nullptr;
+    qsizetype m_ready = 0; // bytes known to be final
 };
 
 } // namespace pavrel

@@ -219,9 +219,9 @@ WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByte
     return WriteDataFile(path, block, messages, ui, texts, keepBackup);
 }
 
-ReadResult readDataFile(const QString& path)
+PackedRead readPackedDataFile(const QString& path)
 {
-    ReadResult r;
+    PackedRead r;
     const QFileInfo info(path);
     if (!info.exists())
         return r;
@@ -237,20 +237,37 @@ ReadResult readDataFile(const QString& path)
         r.status = ReadStatus::Unreadable;
         return r;
     }
-    const QByteArray packed = file->read(std::min(file->size(), maxPacked) + 1);
+    r.packed = file->read(std::min(file->size(), maxPacked) + 1);
     if (file->error() != QFileDevice::NoError) {
         r.status = ReadStatus::Unreadable;
+        r.packed.clear();
         return r;
     }
     if (g_readProbe)
         g_readProbe(path);
-    std::optional<QByteArray> block = packed.size() > maxPacked ? std::nullopt : lzssUncompress(packed);
+    if (r.packed.size() > maxPacked) {
+        r.status = ReadStatus::Damaged;
+        r.packed.clear();
+        return r;
+    }
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+ReadResult readDataFile(const QString& path)
+{
+    PackedRead file = readPackedDataFile(path);
+    ReadResult r;
+    r.status = file.status;
+    r.fileSize = file.fileSize;
+    if (file.status != ReadStatus::Ok)
+        return r;
+    std::optional<QByteArray> block = lzssUncompress(file.packed);
     if (!block) {
         r.status = ReadStatus::Damaged;
         return r;
     }
     r.block = std::move(*block);
-    r.status = ReadStatus::Ok;
     return r;
 }
 

@@ -86,6 +86,16 @@ struct ReadResult
 // name is Unreadable. A stream declaring a block above kMaxUnpackedSize is Damaged.
 ReadResult readDataFile(const QString& path);
 
+// The first half of readDataFile: the file's bytes, still packed (status Ok), or why they could
+// not be had. A file longer than any stream the writer makes is Damaged without being read.
+struct PackedRead
+{
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray packed;
+    qint64 fileSize = 0;
+};
+PackedRead readPackedDataFile(const QString& path);
+
 // For tests: called with each data file's path once its bytes are read. It may throw, standing
 // for a failure inside a loader (memory running out, a failing reader). nullptr removes it.
 using DataFileReadProbe = void (*)(const QString& path);

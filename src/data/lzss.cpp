@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <system_error>
 
 namespace pavrel {
 
@@ -356,7 +357,48 @@ int HS_LZSS_Uncompress::GetUncompressedSize(const uint8_t* compressed, uint32_t 
     return 0;
 }
 
-int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize)
+int64_t LzssProgress::waitFor(int64_t bytes) const
+{
+    int64_t now = m_ready.load(std::memory_order_acquire);
+    if (now == kFailed || now >= bytes)
+        return now;
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] {
+        now = m_ready.load(std::memory_order_acquire);
+        return now == kFailed || now >= bytes;
+    });
+    return now;
+}
+
+void LzssProgress::publish(int64_t bytes)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_ready.store(bytes, std::memory_order_release);
+    }
+    m_changed.notify_all();
+}
+
+void LzssProgress::fail()
+{
+    publish(kFailed);
+}
+
+int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
+                                   LzssProgress* progress)
+{
+    const int result = Decode(compressed, compressedLength, out, outSize, progress);
+    if (progress) {
+        if (result == 0)
+            progress->publish(m_nDataSize);
+        else
+            progress->fail();
+    }
+    return result;
+}
+
+int HS_LZSS_Uncompress::Decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
+                               LzssProgress* progress)
 {
     const LzssStatus header = CheckHeader(compressed, compressedLength);
     if (header != LzssStatus::Ok)
@@ -387,8 +429,16 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compresse
     uint64_t buf = 0;
     int bits = 0;
     uint32_t pos = 0;
+    // Published in steps: often enough that a reader rarely waits, seldom enough to cost nothing.
+    constexpr uint32_t kPublishStep = 32 * 1024;
+    uint32_t nextPublish = progress ? kPublishStep : std::numeric_limits<uint32_t>::max();
     LzssStatus status = LzssStatus::Ok;
     while (pos < size) {
+        if (pos >= nextPublish) {
+            // Bytes below pos are final: a match's wide copy only ever writes at pos and beyond.
+            progress->publish(pos);
+            nextPublish = pos + kPublishStep;
+        }
         if (bits < need) {
             if (inEnd - in >= 8) {
                 // Take as many whole words of the next eight bytes as fit behind the held bits.
@@ -522,6 +572,49 @@ std::optional<QByteArray> lzssUncompress(const QByteArray& stream, LzssStatus* s
     if (status)
         *status = LzssStatus::Ok;
     return out;
+}
+
+LzssBackgroundDecode::LzssBackgroundDecode(QByteArray stream, uint32_t maxSize) : m_stream(std::move(stream))
+{
+    if (m_stream.size() > qsizetype(std::numeric_limits<uint32_t>::max())) {
+        m_status = LzssStatus::ImplausibleSize;
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(m_stream.constData());
+    const auto length = uint32_t(m_stream.size());
+    m_status = HS_LZSS_Uncompress::CheckHeader(bytes, length);
+    if (m_status != LzssStatus::Ok)
+        return;
+    uint32_t size = 0;
+    HS_LZSS_Uncompress().GetUncompressedSize(bytes, length, size);
+    if (size > maxSize) {
+        m_status = LzssStatus::TooLarge;
+        return;
+    }
+    m_block = QByteArray(qsizetype(size), Qt::Uninitialized);
+    // The thread writes through this pointer only; m_block is not detached while it runs.
+    auto* out = reinterpret_cast<uint8_t*>(m_block.data());
+    auto decode = [this, bytes, length, out, size] {
+        HS_LZSS_Uncompress codec;
+        m_result = LzssStatus(codec.Uncompress(bytes, length, out, size, &m_progress));
+    };
+    try {
+        m_thread = std::thread(decode);
+    } catch (const std::system_error&) {
+        decode(); // no thread to be had: decoded here, the reader then never waits
+    }
+}
+
+LzssBackgroundDecode::~LzssBackgroundDecode()
+{
+    finish();
+}
+
+LzssStatus LzssBackgroundDecode::finish()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_status != LzssStatus::Ok ? m_status : m_result;
 }
 
 } // namespace pavrel

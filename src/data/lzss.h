@@ -8,9 +8,13 @@
 
 #include <QByteArray>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace pavrel {
 
@@ -89,6 +93,28 @@ enum class LzssStatus : int {
 // to about 27 MB; a stream declaring more than this is refused before anything is allocated.
 inline constexpr uint32_t kMaxUnpackedSize = 256u * 1024 * 1024;
 
+// How much of a block being decoded is final, shared between the decoding thread and a reader.
+class LzssProgress
+{
+public:
+    static constexpr int64_t kFailed = -1;
+
+    // Blocks until the first `bytes` are final or the decode has ended; returns how many are final
+    // then, or kFailed once the stream turned out damaged.
+    int64_t waitFor(int64_t bytes) const;
+
+    // The decoder's side: every byte below `bytes` is written for good.
+    void publish(int64_t bytes);
+    void fail();
+
+private:
+    // The count itself is read without the lock; the lock only orders a waiter's sleep with the
+    // decoder's next publication.
+    std::atomic<int64_t> m_ready{0};
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+};
+
 class HS_LZSS_Uncompress
 {
 public:
@@ -99,13 +125,19 @@ public:
     // Decodes into out, which holds outSize bytes (what GetUncompressedSize returned).
     // Returns 0, or a LzssStatus value for a damaged stream; never reads or writes outside
     // the two buffers. The contents of out are unspecified after a failure.
-    int Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize);
+    // With progress, the decoded length is published every few kilobytes and at the end; a
+    // failure is published too, so a reader waiting on it never waits for ever.
+    int Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
+                   LzssProgress* progress = nullptr);
 
     // Whether the header's declared size is one its token bits could produce; checked before
     // the caller allocates the output, so a lying size field cannot ask for gigabytes.
     static LzssStatus CheckHeader(const uint8_t* compressed, uint32_t compressedLength);
 
 private:
+    int Decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
+               LzssProgress* progress);
+
     uint32_t m_nDataStreamPos = 0;
     uint32_t m_nCompressedStreamPos = 0;
     uint8_t* m_bData = nullptr;
@@ -134,5 +166,34 @@ QByteArray lzssPack(const QByteArray& data, int level = LzssDefaultLevel);
 // before the output is allocated); status, when given, tells why.
 std::optional<QByteArray> lzssUncompress(const QByteArray& stream, LzssStatus* status = nullptr,
                                          uint32_t maxSize = kMaxUnpackedSize);
+
+// The same decode on a thread of its own, so that a parser can read the block while it fills:
+// block() has the declared size at once, and progress() says how much of it is final. The header
+// is checked before anything is allocated; a stream refused there never starts a thread.
+// finish() (and the destructor) wait for the thread; the block must not be touched after the
+// decoder is gone unless finish() said Ok.
+class LzssBackgroundDecode
+{
+public:
+    LzssBackgroundDecode(QByteArray stream, uint32_t maxSize = kMaxUnpackedSize);
+    ~LzssBackgroundDecode();
+    LzssBackgroundDecode(const LzssBackgroundDecode&) = delete;
+    LzssBackgroundDecode& operator=(const LzssBackgroundDecode&) = delete;
+
+    // Ok while running or when it succeeded; the header's fault when it never started.
+    LzssStatus headerStatus() const { return m_status; }
+    const QByteArray& block() const { return m_block; }
+    const LzssProgress& progress() const { return m_progress; }
+    // Waits for the thread and tells how the whole stream decoded.
+    LzssStatus finish();
+
+private:
+    QByteArray m_stream;
+    QByteArray m_block;
+    LzssProgress m_progress;
+    LzssStatus m_status = LzssStatus::Ok;
+    LzssStatus m_result = LzssStatus::Ok;
+    std::thread m_thread;
+};
 
 } // namespace pavrel

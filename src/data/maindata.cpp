@@ -4,7 +4,9 @@
 #include "common/regularfile.h"
 #include "common/textsource.h"
 #include "data/block.h"
+#include "data/datafile.h"
 #include "data/datatexts.h"
+#include "data/lzss.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -246,9 +248,26 @@ QByteArray buildMainBlock(AppData& data)
     return w.take();
 }
 
+namespace {
+BlockStatus parseMain(BlockReader& r, MainContent& out);
+} // namespace
+
 BlockStatus parseMainBlock(const QByteArray& block, MainContent& out)
 {
     BlockReader r(block);
+    return parseMain(r, out);
+}
+
+BlockStatus parseMainBlock(const QByteArray& block, const LzssProgress& progress, MainContent& out)
+{
+    BlockReader r(block, progress);
+    return parseMain(r, out);
+}
+
+namespace {
+
+BlockStatus parseMain(BlockReader& r, MainContent& out)
+{
     Settings& s = out.cfg;
     for (const SettingDef& def : settingsTable()) {
         const int reps = def.reserved() ? def.count : 1;
@@ -337,6 +356,8 @@ BlockStatus parseMainBlock(const QByteArray& block, MainContent& out)
     return BlockStatus::Ok;
 }
 
+} // namespace
+
 QString resolveTemplatePath(const QString& setting, const QString& programDir)
 {
     const QString trimmed = setting.trimmed();
@@ -381,14 +402,20 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
     MainContent content;
     bool threw = false;
     try {
-        ReadResult file = readDataFile(data.dataPath(kMainDataFile));
+        PackedRead file = readPackedDataFile(data.dataPath(kMainDataFile));
         fileStatus = file.status;
         fileSize = file.fileSize;
-        if (file.status == ReadStatus::Ok && file.fileSize >= 100) {
-            content.cfg = data.cfg;
-            blockStatus = parseMainBlock(file.block, content);
-            file.block = QByteArray();
-            if (blockStatus == BlockStatus::Ok)
+        if (file.status == ReadStatus::Ok) {
+            // The stream is decoded on a second thread while this one parses what is ready, so the
+            // load costs little more than the decoding alone. The whole stream must still decode.
+            LzssBackgroundDecode decode(std::move(file.packed));
+            if (decode.headerStatus() == LzssStatus::Ok && fileSize >= 100) {
+                content.cfg = data.cfg;
+                blockStatus = parseMainBlock(decode.block(), decode.progress(), content);
+            }
+            if (decode.finish() != LzssStatus::Ok)
+                fileStatus = ReadStatus::Damaged;
+            else if (blockStatus == BlockStatus::Ok)
                 checkTemplateSettings(content.cfg, data.ProgramDir);
         }
     } catch (...) {

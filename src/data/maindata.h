@@ -10,6 +10,8 @@
 
 namespace pavrel {
 
+class LzssProgress;
+
 class UiPort;
 class TextSource;
 
@@ -30,6 +32,8 @@ enum class BlockStatus { Ok, ForeignVersion, Damaged };
 // catalogue not read in server mode. Nothing is read past the end; a block that ends
 // early is Damaged and `out` must then be discarded.
 BlockStatus parseMainBlock(const QByteArray& block, MainContent& out);
+// The same while the block is still being decoded: each read waits for its bytes.
+BlockStatus parseMainBlock(const QByteArray& block, const LzssProgress& progress, MainContent& out);
 
 // Builds the block from the data, cutting texts in memory as they are stored.
 QByteArray buildMainBlock(AppData& data);

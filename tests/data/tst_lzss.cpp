@@ -1,3 +1,4 @@
+#include "data/block.h"
 #include "data/lzss.h"
 #include "support/hostile.h"
 
@@ -242,6 +243,8 @@ private slots:
     void damaged_data();
     void damaged();
     void classInterfaceGuards();
+    void decodedWhileRead_data();
+    void decodedWhileRead();
     void truncatedAndFlippedStaySafe();
     void storedStreams_data();
     void storedStreams();
@@ -443,6 +446,54 @@ void TestLzss::damaged()
     LzssStatus status = LzssStatus::Ok;
     QVERIFY(!lzssUncompress(stream, &status));
     QCOMPARE(status, expected);
+}
+
+// A block decoded on a thread of its own while a reader takes it: the reader gets the bytes the
+// whole decode gives, and a stream found damaged on the way fails the reader instead of leaving it
+// waiting. The long rows cross many of the decoder's publication steps.
+void TestLzss::decodedWhileRead_data()
+{
+    damaged_data();
+    const QByteArray longText = utf16Text(400 * 1024);
+    const QByteArray longPacked = *lzssCompress(longText);
+    QTest::newRow("whole, short") << *lzssCompress(utf16Text(3000)) << LzssStatus::Ok;
+    QTest::newRow("whole, 400 KB") << longPacked << LzssStatus::Ok;
+    // Barely compressible, so that the cut stream still passes the check of its declared size.
+    const QByteArray dense = *lzssCompress(randomBytes(400 * 1024, 21, 4));
+    QTest::newRow("400 KB cut at three quarters") << dense.left(dense.size() * 3 / 4) << LzssStatus::Truncated;
+    QByteArray farBack = longPacked;
+    // Tokens near the end made into matches reaching before the start.
+    farBack.replace(farBack.size() - 64, 64, QByteArray(64, char(0xFF)));
+    QTest::newRow("400 KB damaged near the end") << farBack << LzssStatus(-1);
+}
+
+void TestLzss::decodedWhileRead()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(LzssStatus, expected);
+    LzssStatus whole = LzssStatus::Ok;
+    const std::optional<QByteArray> reference = lzssUncompress(stream, &whole);
+    if (expected == LzssStatus(-1)) {
+        QVERIFY(!reference);
+        expected = whole;
+    }
+
+    LzssBackgroundDecode decode(stream);
+    QByteArray seen;
+    bool readerFailed = false;
+    if (decode.headerStatus() == LzssStatus::Ok) {
+        BlockReader r(decode.block(), decode.progress());
+        while (!r.atEnd())
+            seen.append(char(r.byte()));
+        readerFailed = r.failed();
+    }
+    QCOMPARE(decode.finish(), expected);
+    if (expected == LzssStatus::Ok) {
+        QVERIFY(!readerFailed);
+        QVERIFY(seen == *reference);
+    } else {
+        QCOMPARE(readerFailed, decode.headerStatus() == LzssStatus::Ok);
+    }
 }
 
 void TestLzss::classInterfaceGuards()

@@ -9,7 +9,9 @@
 #include "lang/standardtexts.h"
 #include "requisitions/reqcontext.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -171,6 +173,11 @@ private:
     StandardTextsTranslator m_standardTexts;
     QString m_reportDesignerLanguage;
     QSet<QString> m_unbound;
+    // While the language texts are written: the window's objects by name, so that each of the
+    // hundreds of rows does not search the whole tree. Names held twice are looked up as before.
+    QHash<QString, QPointer<QObject>> m_namedControls;
+    QSet<QString> m_twiceNamed;
+    QObject* controlNamed(const QString& name);
     bool m_layoutReady = false;
     bool m_firstFrameSeen = false;
     bool m_closing = false;

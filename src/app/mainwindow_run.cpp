@@ -42,6 +42,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -101,7 +102,11 @@ void TAForm1::FormCreate()
     guarded([&] { removeSaveLeftovers(d.ProgramDir); });
 
     guarded([&] { readYazikAndApply(true); });
-    guarded([&] { runApplyLanguage(); });
+    // The texts for what the load may have to say; the window's own follow with the loaded settings.
+    guarded([&] {
+        m_lang.ApplyLanguage(d.cfg.LangIndex, d.cfg.LangFile, d.ProgramDir, m_env.ui, *this,
+                             Language::ControlTexts::Later);
+    });
 
     // A load that fails on the way counts as a damaged file, whatever the result variable holds
     // after the throw: the first-start save must not write over it.
@@ -213,7 +218,24 @@ void TAForm1::readYazikAndApply(bool onlyWhenNoMainFile)
 
 void TAForm1::runApplyLanguage()
 {
-    m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
+    const QList<QObject*> all = findChildren<QObject*>();
+    m_namedControls.reserve(all.size());
+    for (QObject* object : all) {
+        const QString name = object->objectName();
+        if (name.isEmpty())
+            continue;
+        if (m_namedControls.contains(name))
+            m_twiceNamed.insert(name);
+        else
+            m_namedControls.insert(name, object);
+    }
+    {
+        const auto forget = qScopeGuard([this] {
+            m_namedControls.clear();
+            m_twiceNamed.clear();
+        });
+        m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
+    }
     m_status3->setText(m_lang.UiText(apptext::InfoAddress) + QStringLiteral(": ") +
                        QString::fromLatin1(kMakerWebAddress));
     m_print->updateLinkHints();
@@ -598,6 +620,13 @@ void TAForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QObject* TAForm1::controlNamed(const QString& name)
+{
+    if (m_namedControls.isEmpty() || m_twiceNamed.contains(name))
+        return findChild<QObject*>(name);
+    return m_namedControls.value(name).data();
+}
+
 void TAForm1::setText(const ControlRef& ref, const QString& text)
 {
     if (ref.control == QLatin1String("Ribbon1") && ref.what == ControlProperty::ButtonHint) {
@@ -612,7 +641,7 @@ void TAForm1::setText(const ControlRef& ref, const QString& text)
             item->setText(text);
         return;
     }
-    QObject* target = findChild<QObject*>(ref.control);
+    QObject* target = controlNamed(ref.control);
     if (!target) {
         m_unbound.insert(ref.control);
         return;

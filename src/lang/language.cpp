@@ -204,7 +204,7 @@ void Language::fillOwnLines(int LangIndex, const QStringList& fileLines)
 }
 
 void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui,
-                             ControlTextSink& sink)
+                             ControlTextSink& sink, ControlTexts controls)
 {
     memo1_.clear();
     loadLanguageFile(LangFile, ProgramDir, ui);
@@ -228,7 +228,7 @@ void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& Pr
         sink.setStandardTexts(StandardTexts::Russian);
 
     langError_ = 0;
-    if (!fillDerivedTexts(ui))
+    if (!fillDerivedTexts(ui) || controls == ControlTexts::Later)
         return;
     ApplyControlTexts(*this, ui, sink);
 }

@@ -58,7 +58,11 @@ public:
     // Indexes 7 and 11-15 name no table: only the platform texts are switched (Russian), the
     // table then holds just the file's lines, and neither derived nor control texts change.
     // A language whose table is not part of this build uses the Russian table's lines.
-    void ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui, ControlTextSink& sink);
+    // With ControlTexts::Later only the table, the derived and the standard texts are set: for
+    // messages shown before the window's own texts are written by a second, full call.
+    enum class ControlTexts { Write, Later };
+    void ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui, ControlTextSink& sink,
+                       ControlTexts controls = ControlTexts::Write);
 
 private:
     bool loadLanguageFile(QString& LangFile, const QString& ProgramDir, UiPort& ui);

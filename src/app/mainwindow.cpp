@@ -193,7 +193,7 @@ void TAForm1::buildUi()
     m_ribbon->setCornerWidget(quick, Qt::TopRightCorner);
 
     m_stack->addWidget(m_ribbon);
-    m_stack->addWidget(buildAppMenu());
+    m_hintSwitch = new HintSwitch(this);
 
     // Status bar: position and page texts, progress, today line, address.
     auto* bar = new QStatusBar(this);
@@ -251,10 +251,6 @@ QWidget* TAForm1::buildAppMenu()
 
     m_appMenuPages = new QStackedWidget(panel);
     m_appMenuPages->setObjectName(QStringLiteral("AppMenuPages"));
-    m_settingsPages = new SettingsPages(m_shell, this);
-    m_hintSwitch = new HintSwitch(this);
-    for (int i = MenuHeaderPage; i <= MenuSettingsPage; ++i)
-        m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(m_settingsPages->page(i)));
     m_appMenuPageOf.insert(MenuWelcome, m_appMenuPages->addWidget(buildWelcomePage()));
     // The settings pages scroll instead of holding the whole window wider than a small screen.
     auto* scroll = new QScrollArea(panel);
@@ -292,7 +288,7 @@ QWidget* TAForm1::buildWelcomePage()
     m_welcomeImage = new QLabel(page);
     m_welcomeImage->setObjectName(QStringLiteral("Image_Priv"));
     m_welcomeImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_welcomeImage->setPixmap(builtInWelcomePicture());
+    m_welcomeImage->setPixmap(m_welcomePicture.isNull() ? builtInWelcomePicture() : m_welcomePicture);
     layout->addWidget(m_welcomeImage);
 
     const QString hint = ru(u" Нажмите здесь для начало работы ");

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -110,7 +111,12 @@ public:
     void ApplySettings();
     // Tool tips follow ShowHints.
     void ApplyHints();
-    SettingsPages* settingsPages() const { return m_settingsPages; }
+    // The application menu and its pages are built when first opened (or asked for here).
+    SettingsPages* settingsPages()
+    {
+        ensureSettingsPages();
+        return m_settingsPages;
+    }
     HintSwitch* hintSwitch() const { return m_hintSwitch; }
 
     // Controls the language texts named but this window does not have (yet).
@@ -149,6 +155,9 @@ private:
     void collectLayout();
     void applyTitle();
     void loadWelcomePicture();
+    void ensureAppMenu();
+    void ensureSettingsPages();
+    void writeNewControlTexts();
     void deriveReportFont();
     void runAppMenuCommand(int item);
     // The row of the application menu that shows an item, and the item a row shows.
@@ -177,7 +186,10 @@ private:
     // hundreds of rows does not search the whole tree. Names held twice are looked up as before.
     QHash<QString, QPointer<QObject>> m_namedControls;
     QSet<QString> m_twiceNamed;
+    bool m_controlTextsWritten = false; // by the last language pass
     QObject* controlNamed(const QString& name);
+    void indexNamedControls();
+    void forgetNamedControls();
     bool m_layoutReady = false;
     bool m_firstFrameSeen = false;
     bool m_closing = false;
@@ -196,6 +208,7 @@ private:
     PrintPage* m_print = nullptr;
     RequisitionState m_reqState;
     QLabel* m_welcomeImage = nullptr;
+    QPixmap m_welcomePicture; // the user's picture, read at start; null for the built-in one
     SettingsPages* m_settingsPages = nullptr;
     HintSwitch* m_hintSwitch = nullptr;
 

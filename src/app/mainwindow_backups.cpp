@@ -44,7 +44,7 @@ void guarded(F&& step)
 
 int TAForm1::appMenuRow(int item) const
 {
-    for (int row = 0; row < m_appMenuItems->count(); ++row)
+    for (int row = 0; m_appMenuItems && row < m_appMenuItems->count(); ++row)
         if (m_appMenuItems->item(row)->data(Qt::UserRole).toInt() == item)
             return row;
     return item;
@@ -52,7 +52,7 @@ int TAForm1::appMenuRow(int item) const
 
 int TAForm1::appMenuItemAt(int row) const
 {
-    const QListWidgetItem* entry = m_appMenuItems->item(row);
+    const QListWidgetItem* entry = m_appMenuItems ? m_appMenuItems->item(row) : nullptr;
     return entry ? entry->data(Qt::UserRole).toInt() : -1;
 }
 

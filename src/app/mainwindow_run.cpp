@@ -10,6 +10,7 @@
 #include "app/orderdialog.h"
 #include "app/printpage.h"
 #include "app/requisitionpage.h"
+#include "app/settingspages.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
@@ -216,7 +217,7 @@ void TAForm1::readYazikAndApply(bool onlyWhenNoMainFile)
         runApplyLanguage();
 }
 
-void TAForm1::runApplyLanguage()
+void TAForm1::indexNamedControls()
 {
     const QList<QObject*> all = findChildren<QObject*>();
     m_namedControls.reserve(all.size());
@@ -229,11 +230,21 @@ void TAForm1::runApplyLanguage()
         else
             m_namedControls.insert(name, object);
     }
+}
+
+void TAForm1::forgetNamedControls()
+{
+    m_namedControls.clear();
+    m_twiceNamed.clear();
+}
+
+void TAForm1::runApplyLanguage()
+{
+    m_unbound.clear();
+    m_controlTextsWritten = false;
     {
-        const auto forget = qScopeGuard([this] {
-            m_namedControls.clear();
-            m_twiceNamed.clear();
-        });
+        indexNamedControls();
+        const auto forget = qScopeGuard([this] { forgetNamedControls(); });
         m_lang.ApplyLanguage(m_data.cfg.LangIndex, m_data.cfg.LangFile, m_data.ProgramDir, m_env.ui, *this);
     }
     m_status3->setText(m_lang.UiText(apptext::InfoAddress) + QStringLiteral(": ") +
@@ -271,8 +282,10 @@ void TAForm1::loadWelcomePicture()
         file.clear();
         return;
     }
-    m_welcomeImage->setPixmap(
-        QPixmap::fromImage(image.height() > 400 ? image.scaledToHeight(400, Qt::SmoothTransformation) : image));
+    m_welcomePicture =
+        QPixmap::fromImage(image.height() > 400 ? image.scaledToHeight(400, Qt::SmoothTransformation) : image);
+    if (m_welcomeImage)
+        m_welcomeImage->setPixmap(m_welcomePicture);
 }
 
 void TAForm1::restoreLayout()
@@ -324,8 +337,47 @@ bool TAForm1::appMenuShown() const
     return m_stack->currentIndex() == 1;
 }
 
+void TAForm1::ensureAppMenu()
+{
+    if (m_appMenuItems)
+        return;
+    // Built when first opened: most starts never open the menu, and its settings pages cost
+    // more to build than anything else in the window.
+    m_stack->addWidget(buildAppMenu());
+    writeNewControlTexts();
+}
+
+void TAForm1::ensureSettingsPages()
+{
+    ensureAppMenu();
+    if (m_settingsPages)
+        return;
+    m_settingsPages = new SettingsPages(m_shell, this);
+    for (int i = MenuHeaderPage; i <= MenuSettingsPage; ++i)
+        m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(m_settingsPages->page(i)));
+    ShowSettings();
+    writeNewControlTexts();
+    ApplyListFonts(this, m_data.cfg);
+}
+
+void TAForm1::writeNewControlTexts()
+{
+    // From the table in use, when the last language pass wrote the window's texts (a language
+    // without a table, or one in error, leaves the built-in texts).
+    if (!m_controlTextsWritten || m_lang.LangError() != 0)
+        return;
+    m_unbound.clear();
+    indexNamedControls();
+    const auto forget = qScopeGuard([this] { forgetNamedControls(); });
+    ApplyControlTexts(m_lang, m_env.ui, *this);
+}
+
 void TAForm1::openAppMenu(int item)
 {
+    if (item >= MenuHeaderPage && item <= MenuSettingsPage)
+        ensureSettingsPages();
+    else
+        ensureAppMenu();
     if (!appMenuShown())
         ShowSettings(); // unapplied edits of an earlier visit are dropped
     if (const auto it = m_appMenuPageOf.constFind(item); it != m_appMenuPageOf.constEnd())
@@ -629,6 +681,7 @@ QObject* TAForm1::controlNamed(const QString& name)
 
 void TAForm1::setText(const ControlRef& ref, const QString& text)
 {
+    m_controlTextsWritten = true;
     if (ref.control == QLatin1String("Ribbon1") && ref.what == ControlProperty::ButtonHint) {
         if (ref.index >= 0 && ref.index < m_quickButtons.size()) {
             m_quickButtons.at(ref.index)->setToolTip(text);
@@ -637,7 +690,7 @@ void TAForm1::setText(const ControlRef& ref, const QString& text)
         return;
     }
     if (ref.control == QLatin1String("AppMenu1") && ref.what == ControlProperty::Item) {
-        if (QListWidgetItem* item = m_appMenuItems->item(appMenuRow(ref.index)))
+        if (QListWidgetItem* item = m_appMenuItems ? m_appMenuItems->item(appMenuRow(ref.index)) : nullptr)
             item->setText(text);
         return;
     }

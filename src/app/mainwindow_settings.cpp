@@ -9,6 +9,7 @@
 #include "app/settingspages.h"
 #include "common/messages.h"
 #include "requisitions/builder.h"
+#include "settings/settingsform.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -18,7 +19,10 @@ namespace pavrel {
 
 void TAForm1::ShowSettings()
 {
-    m_settingsPages->ShowSettings();
+    if (m_settingsPages)
+        m_settingsPages->ShowSettings();
+    else
+        dropUnsetMenuDates(m_data.cfg); // what showing them would have settled
     // The catalogue is read-only in the server mode.
     const bool local = !m_data.cfg.isServerMode();
     for (const QString& name : catalogueCommands())
@@ -32,7 +36,7 @@ void TAForm1::ShowSettings()
 
 void TAForm1::ApplySettings()
 {
-    const ApplyOutcome out = m_settingsPages->ApplySettings();
+    const ApplyOutcome out = settingsPages()->ApplySettings();
     if (out.languageChanged)
         runApplyLanguage();
     ApplyListFonts(this, m_data.cfg);

@@ -158,6 +158,12 @@ quint8 styleBits(bool bold, bool italic, bool underline, bool strikeOut)
                   (strikeOut ? StyleStrikeOut : 0));
 }
 
+void dropUnsetMenuDates(Settings& cfg)
+{
+    if (!(cfg.MenuDateFrom >= 10) && !(cfg.MenuDateTo >= 10))
+        cfg.MenuDatesOn = false;
+}
+
 ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
 {
     ControlState st;
@@ -191,8 +197,7 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
         st.insert(S("DateEdit1"), menuDateText(cfg.MenuDateFrom));
     if (cfg.MenuDateTo > 10)
         st.insert(S("DateEdit2"), menuDateText(cfg.MenuDateTo));
-    if (!(cfg.MenuDateFrom >= 10) && !(cfg.MenuDateTo >= 10))
-        cfg.MenuDatesOn = false;
+    dropUnsetMenuDates(cfg);
     st.insert(S("CheckBox3"), cfg.MenuDatesOn);
 
     for (const FontSlotControl& f : fontSlotControls())

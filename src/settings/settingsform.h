@@ -51,6 +51,9 @@ QHash<QString, bool> dependentEnabling(const ControlState& state);
 // The value part of showing the settings. Dates above 10 are shown; when neither is at least 10
 // MenuDatesOn is switched off (which happens at every start, before the dates are preset).
 ControlState settingsToControls(Settings& cfg, const UserLocale& locale);
+// The validity dates are not stored: with neither date set, the dates are off. Showing the
+// settings applies this too.
+void dropUnsetMenuDates(Settings& cfg);
 
 struct ApplyOutcome
 {

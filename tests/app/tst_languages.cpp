@@ -289,6 +289,55 @@ private slots:
         }
         QCOMPARE(languageFlag(7).size(), QSize(kFlagWidth, kFlagHeight));
     }
+
+    // The application menu is built when the user first opens it: its pages then carry the texts
+    // of the language in use, as if they had been there for the language pass at start.
+    void menuOpenedLaterSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<int>("langIndex");
+        for (const LanguageInfo& info : builtInLanguages())
+            QTest::addRow("%s", info.resource) << info.index;
+        QTest::addRow("no table of its own") << 7;
+    }
+    void menuOpenedLaterSpeaksTheLanguage()
+    {
+        QFETCH(int, langIndex);
+        {
+            auto first = start();
+            first->data().cfg.LangIndex = quint8(langIndex);
+            first->data().cfg.ShowWelcomePage = false;
+            first->saveAll();
+        }
+        auto w = start();
+        QCOMPARE(int(w->data().cfg.LangIndex), langIndex);
+        QVERIFY(showActive(*w));
+        QTest::mouseClick(ctl<QToolButton>(*w, QStringLiteral("AppButton")), Qt::LeftButton);
+        QVERIFY(w->appMenuShown());
+        clickRow(ctl<QListWidget>(*w, QStringLiteral("AppMenu1")), MenuSettingsPage);
+
+        auto texts = [&] {
+            QStringList out;
+            auto* items = ctl<QListWidget>(*w, QStringLiteral("AppMenu1"));
+            for (int row = 0; row < items->count(); ++row)
+                out << items->item(row)->text();
+            auto* tabs = ctl<QTabWidget>(*w, QStringLiteral("PageControlNastr"));
+            for (int i = 0; i < tabs->count(); ++i)
+                out << tabs->tabText(i);
+            for (const char* name : {"CheckBox01", "CheckBox3", "ButtonLabel_Priv1", "StdLabel1"})
+                if (auto* button = w->findChild<QAbstractButton*>(QLatin1String(name)))
+                    out << button->text() << button->toolTip();
+                else
+                    out << ctl<QLabel>(*w, QLatin1String(name))->text();
+            return out;
+        };
+        const QStringList opened = texts();
+        // Menu items and tab captions are never blank (a language without a table keeps the built-in ones).
+        for (int i = 0; i < 10 + 3; ++i)
+            QVERIFY2(!opened.at(i).trimmed().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY(!w->unboundControls().contains(QStringLiteral("CheckBox01")));
+        w->runApplyLanguage(); // the whole window, menu included
+        QCOMPARE(opened, texts());
+    }
 };
 
 QTEST_MAIN(TestLanguages)

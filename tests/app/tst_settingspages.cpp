@@ -76,6 +76,7 @@ private slots:
     void pagesCarryTheirNames()
     {
         auto w = start();
+        w->openAppMenu(MenuSettingsPage); // the pages are built when first opened
         for (const char* name : {"AppMenuPage_Shapka", "AppMenuPage_Menu", "AppMenuPage_Zav", "AppMenuPage_MenTr",
                                  "AppMenuPageNastr", "PageControlNastr", "TabSheetOsn", "TabSheetVid", "TabSheetBD"})
             QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);

@@ -4,6 +4,7 @@
 #include "lang/uilines.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace pavrel {
@@ -93,8 +94,10 @@ bool applySkin(int index)
 {
     if (index < 0 || index >= kSkinCount)
         return false;
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    // Setting a style polishes every widget again: only when it is not Fusion already.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+            QApplication::setStyle(style);
     QApplication::setPalette(skinPalette(index));
     return true;
 }

@@ -190,6 +190,9 @@ void TAForm1::takeLoadedData(bool atStart)
     if (atStart)
         restoreLayout();
     guarded([&] { ApplyListFonts(this, d.cfg); });
+    // At start the page shown first is filled when it is shown, the others when first chosen.
+    if (atStart)
+        return;
     guarded([&] {
         m_catalogue->refresh();
         m_requisition->refresh();

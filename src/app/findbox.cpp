@@ -66,7 +66,12 @@ FindBox::FindBox(const QString& name, QWidget* list, const QStringList& hitHeade
     layout->setSpacing(2);
     m_field = new QLineEdit(this);
     m_field->setObjectName(name + QStringLiteral("_Field"));
-    m_field->setClearButtonEnabled(true);
+    // The clear button's icon costs more than the rest of the box to make: made with the first
+    // text, which is when the button first shows.
+    connect(m_field, &QLineEdit::textChanged, this, [this] {
+        if (!m_field->isClearButtonEnabled())
+            m_field->setClearButtonEnabled(true);
+    });
     m_stack = new QStackedWidget(this);
     m_hits = new QTableView(m_stack);
     m_hits->setObjectName(name + QStringLiteral("_Hits"));

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/qtuiport.h"
 #include "app/singleinstance.h"
+#include "data/maindata.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +38,10 @@ int main(int argc, char* argv[])
         return 0;
 
     SystemClock clock;
-    TAForm1 window(AppEnv{ui, clock, UserLocale::fromSystem(), chooseProgramDir(), QDir::currentPath()});
+    const QString programDir = chooseProgramDir();
+    // The catalogue is read while the window is built.
+    MainDataPreload preload(programDir);
+    TAForm1 window(AppEnv{ui, clock, UserLocale::fromSystem(), programDir, QDir::currentPath(), &preload});
     ui.setParentWidget(&window);
     window.FormCreate();
     window.show();

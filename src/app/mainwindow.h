@@ -38,6 +38,7 @@ class RequisitionPage;
 class SettingsPages;
 class HintSwitch;
 class HistoryLoader;
+class MainDataPreload;
 class UiPort;
 class UpdateCheck;
 
@@ -47,8 +48,9 @@ struct AppEnv
     UiPort& ui;
     const Clock& clock;
     UserLocale locale;
-    QString programDir; // where the data files live
-    QString workingDir; // where "yazik.txt" and the help file are looked for
+    QString programDir;                 // where the data files live
+    QString workingDir;                 // where "yazik.txt" and the help file are looked for
+    MainDataPreload* preload = nullptr; // the main data file, already being read
 };
 
 enum RibbonPage { PageCatalogue = 0, PageRequisition = 1, PageHistory = 2, PagePrint = 3 };

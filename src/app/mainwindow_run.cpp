@@ -114,7 +114,7 @@ void TAForm1::FormCreate()
     MainLoadResult loaded;
     bool mainLoadReturned = false;
     guarded([&] {
-        loaded = LoadMainData(d, m_env.ui, m_lang);
+        loaded = LoadMainData(d, m_env.ui, m_lang, m_env.preload);
         mainLoadReturned = true;
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);

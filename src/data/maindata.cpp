@@ -8,6 +8,7 @@
 #include "data/datatexts.h"
 #include "data/lzss.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -387,43 +388,80 @@ AListTip firstStartType(const TextSource& texts)
     return tip;
 }
 
-MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
+MainFileRead readMainFile(const QString& path, const Settings& base, const QString& programDir)
+{
+    // Everything that can fail on the file's content happens here, before anything is applied.
+    // Any exception on the way (memory running out, a failing reader) counts as a damaged file.
+    MainFileRead read;
+    try {
+        PackedRead file = readPackedDataFile(path);
+        read.fileStatus = file.status;
+        read.fileSize = file.fileSize;
+        if (file.status == ReadStatus::Ok) {
+            // The stream is decoded on a second thread while this one parses what is ready, so the
+            // load costs little more than the decoding alone. The whole stream must still decode.
+            LzssBackgroundDecode decode(std::move(file.packed));
+            if (decode.headerStatus() == LzssStatus::Ok && read.fileSize >= 100) {
+                read.content.cfg = base;
+                read.blockStatus = parseMainBlock(decode.block(), decode.progress(), read.content);
+            }
+            if (decode.finish() != LzssStatus::Ok)
+                read.fileStatus = ReadStatus::Damaged;
+            else if (read.blockStatus == BlockStatus::Ok)
+                checkTemplateSettings(read.content.cfg, programDir);
+        }
+    } catch (...) {
+        read.threw = true;
+        read.fileStatus = ReadStatus::Damaged;
+        read.blockStatus = BlockStatus::Damaged;
+        read.content = MainContent{};
+    }
+    return read;
+}
+
+MainDataPreload::MainDataPreload(const QString& programDir) : m_path(QDir(programDir).filePath(kMainDataFile))
+{
+    try {
+        m_read = std::async(std::launch::async,
+                            [path = m_path, programDir] { return readMainFile(path, Settings(), programDir); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the load reads the file itself.
+    }
+}
+
+MainDataPreload::~MainDataPreload() = default; // waits for the read
+
+std::optional<MainFileRead> MainDataPreload::take(const QString& path, const Settings& base)
+{
+    if (!m_read.valid())
+        return std::nullopt;
+    MainFileRead read = m_read.get();
+    // Read from the default settings: good for a load that starts from them, as the first one
+    // does (the stored values come from the file; these are the ones it does not hold).
+    const Settings defaults;
+    if (path != m_path || base.ReportFontName != defaults.ReportFontName ||
+        base.MenuDateFrom != defaults.MenuDateFrom || base.MenuDateTo != defaults.MenuDateTo)
+        return std::nullopt;
+    return read;
+}
+
+MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, MainDataPreload* preload)
 {
     MainLoadResult result;
     QString m = texts.UiText(datatext::CannotOpenDataFile);
     if (m.isEmpty())
         m = QStringLiteral("Не могу открыть фаил данных.");
 
-    // Everything that can fail on the file's content happens here, before anything is applied.
-    // Any exception on the way (memory running out, a failing reader) counts as a damaged file.
-    ReadStatus fileStatus = ReadStatus::Damaged;
-    qint64 fileSize = 0;
-    BlockStatus blockStatus = BlockStatus::Damaged;
-    MainContent content;
-    bool threw = false;
-    try {
-        PackedRead file = readPackedDataFile(data.dataPath(kMainDataFile));
-        fileStatus = file.status;
-        fileSize = file.fileSize;
-        if (file.status == ReadStatus::Ok) {
-            // The stream is decoded on a second thread while this one parses what is ready, so the
-            // load costs little more than the decoding alone. The whole stream must still decode.
-            LzssBackgroundDecode decode(std::move(file.packed));
-            if (decode.headerStatus() == LzssStatus::Ok && fileSize >= 100) {
-                content.cfg = data.cfg;
-                blockStatus = parseMainBlock(decode.block(), decode.progress(), content);
-            }
-            if (decode.finish() != LzssStatus::Ok)
-                fileStatus = ReadStatus::Damaged;
-            else if (blockStatus == BlockStatus::Ok)
-                checkTemplateSettings(content.cfg, data.ProgramDir);
-        }
-    } catch (...) {
-        threw = true;
-        fileStatus = ReadStatus::Damaged;
-        blockStatus = BlockStatus::Damaged;
-        content = MainContent{};
-    }
+    std::optional<MainFileRead> preloaded;
+    if (preload)
+        preloaded = preload->take(data.dataPath(kMainDataFile), data.cfg);
+    MainFileRead read =
+        preloaded ? std::move(*preloaded) : readMainFile(data.dataPath(kMainDataFile), data.cfg, data.ProgramDir);
+    const ReadStatus fileStatus = read.fileStatus;
+    const qint64 fileSize = read.fileSize;
+    const BlockStatus blockStatus = read.blockStatus;
+    const bool threw = read.threw;
+    MainContent& content = read.content;
 
     if (!threw && (fileStatus == ReadStatus::Missing || fileSize < 100)) {
         data.TipList.append(firstStartType(texts));

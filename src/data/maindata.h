@@ -6,6 +6,7 @@
 #include "data/datafile.h"
 
 #include <QByteArray>
+#include <future>
 #include <optional>
 
 namespace pavrel {
@@ -64,7 +65,38 @@ struct MainLoadResult
 };
 
 // Fills settings, layout, lists and catalogue from ProgramDir's main data file.
-MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts);
+// What reading Posl.kdt found, before anything of it is applied. `base` is what the settings the
+// file does not hold start from; programDir is where bare template names are looked for.
+struct MainFileRead
+{
+    ReadStatus fileStatus = ReadStatus::Damaged;
+    qint64 fileSize = 0;
+    BlockStatus blockStatus = BlockStatus::Damaged;
+    MainContent content;
+    bool threw = false; // the reader failed on the way: counts as damaged
+};
+MainFileRead readMainFile(const QString& path, const Settings& base, const QString& programDir);
+
+// Posl.kdt of a program folder read on a thread of its own, started before the window is built so
+// that the reading overlaps the building. The load takes the result when it reads the same file
+// from the default settings (as at start), otherwise reads the file itself.
+class MainDataPreload
+{
+public:
+    explicit MainDataPreload(const QString& programDir);
+    ~MainDataPreload();
+    MainDataPreload(const MainDataPreload&) = delete;
+    MainDataPreload& operator=(const MainDataPreload&) = delete;
+
+    // Once: the read, or nothing when it does not fit the load (or no thread could be had).
+    std::optional<MainFileRead> take(const QString& path, const Settings& base);
+
+private:
+    QString m_path;
+    std::future<MainFileRead> m_read;
+};
+
+MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, MainDataPreload* preload = nullptr);
 
 // The dish type made for a first start.
 AListTip firstStartType(const TextSource& texts);

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <new>
 
 using namespace pavrel;
@@ -269,6 +270,63 @@ private slots:
         QCOMPARE(sample::describe(loaded.TipList), sample::describe(d.TipList));
         // Written again, the block is the same byte for byte.
         QCOMPARE(buildMainBlock(loaded), block);
+    }
+
+    // Posl.kdt read ahead while the window is built: the load takes that read only when it reads the
+    // same file from the settings the read started from, and then applies it as its own.
+    void preloadedReadIsUsedOnlyWhereItFits_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("same folder, first load") << QStringLiteral("used");
+        QTest::newRow("another folder") << QStringLiteral("other folder");
+        QTest::newRow("settings not at their start") << QStringLiteral("dates set");
+        QTest::newRow("damaged file") << QStringLiteral("damaged");
+    }
+    void preloadedReadIsUsedOnlyWhereItFits()
+    {
+        QFETCH(QString, how);
+        static std::atomic<int> reads{0};
+        reads = 0;
+        setDataFileReadProbe([](const QString& file) {
+            if (file.endsWith(kMainDataFile))
+                ++reads;
+        });
+        const auto noProbe = qScopeGuard([] { setDataFileReadProbe(nullptr); });
+
+        AppData first = freshData();
+        first.cfg.EstName = QStringLiteral("Read ahead");
+        first.TipList = sample::catalogue(2, 3, 2, 11);
+        QByteArray damaged = pack(buildMainBlock(first));
+        damaged.truncate(damaged.size() / 2);
+        writeAll(path(kMainDataFile), how == QLatin1String("damaged") ? damaged : pack(buildMainBlock(first)));
+        QTemporaryDir other;
+        QString preloadDir = m_dir.path();
+        if (how == QLatin1String("other folder")) {
+            AppData elsewhere;
+            elsewhere.cfg.EstName = QStringLiteral("Elsewhere");
+            writeAll(QDir(other.path()).filePath(kMainDataFile), pack(buildMainBlock(elsewhere)));
+            preloadDir = other.path();
+        }
+
+        MainDataPreload preload(preloadDir);
+        AppData loaded = freshData();
+        if (how == QLatin1String("dates set"))
+            loaded.cfg.MenuDateFrom = 46000.0;
+        const MainLoadResult r = LoadMainData(loaded, m_ui, m_texts, &preload);
+        // Taken, the read ahead is the only read of the file; otherwise the load reads it itself.
+        const bool used = how == QLatin1String("used") || how == QLatin1String("damaged");
+        QCOMPARE(reads.load(), used ? 1 : 2);
+        if (how == QLatin1String("damaged")) {
+            QCOMPARE(r.outcome, LoadOutcome::Damaged);
+            QCOMPARE(loaded.DamagedAtStart, QStringList{kMainDataFile});
+            QVERIFY(loaded.TipList.isEmpty());
+            return;
+        }
+        QVERIFY(r.ok());
+        QCOMPARE(loaded.cfg.EstName, QStringLiteral("Read ahead"));
+        QCOMPARE(sample::describe(loaded.TipList), sample::describe(first.TipList));
+        if (how == QLatin1String("dates set"))
+            QCOMPARE(loaded.cfg.MenuDateFrom, 46000.0); // kept: the file does not hold it
     }
 
     void reservedFieldsRepeatTheirSettings()

@@ -231,7 +231,7 @@ QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringL
     auto entry = [](const QString& entryName, int type, quint32 child, quint32 start, quint32 size) {
         QByteArray e(128, '\0');
         for (int i = 0; i < entryName.size(); ++i)
-            qToLittleEndian(entryName.at(i).unicode(), e.data() + 2 * i);
+            qToLittleEndian(entryName.at(i).unicode(), e.data() + 2 * qsizetype(i));
         qToLittleEndian(quint16(entryName.size() * 2 + 2), e.data() + 0x40);
         e[0x42] = char(type);
         e[0x43] = 1;
@@ -252,7 +252,7 @@ QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringL
     header += le32(0) + le32(1) + le32(1) + le32(0) + le32(4096) + le32(mini ? 2 : 0xFFFFFFFE) + le32(mini ? 1 : 0) +
               le32(0xFFFFFFFE) + le32(0) + le32(0);
     header.append(QByteArray(512 - header.size(), '\xFF'));
-    data.append(QByteArray(dataSectors * 512 - data.size(), '\0'));
+    data.append(QByteArray(qsizetype(dataSectors) * 512 - data.size(), '\0'));
     return header + fat + directory + miniFat + data;
 }
 

@@ -275,7 +275,7 @@ QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSo
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
     if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
+        QString why = out.errorString();
         out.cancelWriting();
         return why;
     }

@@ -956,7 +956,7 @@ QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale)
         const double day = std::floor(cell.value);
         const QDateTime when = fromDateTimeReal(cell.value);
         const bool hasTime = cell.value - day > 1e-9;
-        const QString time = hasTime ? when.time().toString(locale.timeFormat) : QString();
+        QString time = hasTime ? when.time().toString(locale.timeFormat) : QString();
         if (day == 0.0 && hasTime)
             return time;
         const QString date = FormatDateDMY(cell.value);

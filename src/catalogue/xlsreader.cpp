@@ -613,23 +613,10 @@ private:
                     return damaged(QStringLiteral("bad cell format record"));
                 m_xfFormats.append(u16(p + 2));
                 break;
-            case kFormat: {
-                if (r.size < 2)
-                    return damaged(QStringLiteral("bad number format record"));
-                QString code;
-                if (biff8) {
-                    Pieces in(m_stream);
-                    in.add({r.type, r.offset + 2, r.size - 2});
-                    if (!readUnicodeString(in, 2, code))
-                        return damaged(QStringLiteral("bad number format record"));
-                } else {
-                    const char* q = p + 2;
-                    if (!readByteString(q, p + r.size, 1, m_codePage, code))
-                        return damaged(QStringLiteral("bad number format record"));
-                }
-                m_formatCodes.insert(u16(p), code);
+            case kFormat:
+                if (Failure f = readFormat(r, biff8))
+                    return f;
                 break;
-            }
             case kSst: {
                 if (!biff8)
                     break;
@@ -646,6 +633,27 @@ private:
             }
         }
         return damaged(cut ? QStringLiteral("record cut short") : QStringLiteral("workbook globals without an end"));
+    }
+
+    // A number format's code under its index.
+    Failure readFormat(const Record& r, bool biff8)
+    {
+        const char* p = data(r);
+        if (r.size < 2)
+            return damaged(QStringLiteral("bad number format record"));
+        QString code;
+        if (biff8) {
+            Pieces in(m_stream);
+            in.add({r.type, r.offset + 2, r.size - 2});
+            if (!readUnicodeString(in, 2, code))
+                return damaged(QStringLiteral("bad number format record"));
+        } else {
+            const char* q = p + 2;
+            if (!readByteString(q, p + r.size, 1, m_codePage, code))
+                return damaged(QStringLiteral("bad number format record"));
+        }
+        m_formatCodes.insert(u16(p), code);
+        return {};
     }
 
     Failure readSharedStrings(Pieces& in)

@@ -627,59 +627,83 @@ qint64 repeatCount(const QXmlStreamAttributes& a, QLatin1StringView name)
     return ok && n >= 1 ? n : -1;
 }
 
-// The text of a cell's paragraphs (text:p, text:h), joined by line breaks; notes and shapes left out.
-Failure readOdsCellText(Xml& xml, QString& text, int maxLength)
+// A cell's text as it is read, refused once it would pass maxLength.
+struct OdsCellText
 {
-    bool firstParagraph = true;
-    auto add = [&](const QString& piece) -> Failure {
+    QString& text;
+    int maxLength;
+
+    Failure add(const QString& piece)
+    {
         if (text.size() + piece.size() > maxLength)
             return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
         text += piece;
         return {};
-    };
+    }
+};
+
+// An element inside a paragraph: text:s, text:tab and text:line-break stand for their blanks,
+// notes are left out; any other (span, a and the like) is entered, its text counts.
+Failure readOdsInlineElement(Xml& xml, OdsCellText& out, int& depth)
+{
+    if (xml.isElement(QLatin1StringView("s"))) {
+        const qint64 n = repeatCount(xml.attributes(), QLatin1StringView("c"));
+        if (n < 0 || n > out.maxLength)
+            return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        if (Failure f = out.add(QString(qsizetype(n), QLatin1Char(' '))))
+            return f;
+    } else if (xml.isElement(QLatin1StringView("tab"))) {
+        if (Failure f = out.add(QStringLiteral("\t")))
+            return f;
+    } else if (xml.isElement(QLatin1StringView("line-break"))) {
+        if (Failure f = out.add(QStringLiteral("\n")))
+            return f;
+    } else if (!xml.isElement(QLatin1StringView("annotation")) && !xml.isElement(QLatin1StringView("note"))) {
+        ++depth;
+        return {};
+    }
+    xml.skipCurrentElement();
+    return {};
+}
+
+// One paragraph, from inside its start tag to its end tag.
+Failure readOdsParagraph(Xml& xml, OdsCellText& out)
+{
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::Characters) {
+            if (Failure f = out.add(xml.text().toString()))
+                return f;
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (t == QXmlStreamReader::StartElement) {
+            if (Failure f = readOdsInlineElement(xml, out, depth))
+                return f;
+        } else if (t == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("document type declaration"));
+        }
+    }
+    return {};
+}
+
+// The text of a cell's paragraphs (text:p, text:h), joined by line breaks; notes and shapes left out.
+Failure readOdsCellText(Xml& xml, QString& text, int maxLength)
+{
+    OdsCellText out{text, maxLength};
+    bool firstParagraph = true;
     while (xml.nextChild()) {
         if (!xml.isElement(QLatin1StringView("p")) && !xml.isElement(QLatin1StringView("h"))) {
             xml.skipCurrentElement();
             continue;
         }
         if (!firstParagraph) {
-            if (Failure f = add(QStringLiteral("\n")))
+            if (Failure f = out.add(QStringLiteral("\n")))
                 return f;
         }
         firstParagraph = false;
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const auto t = xml.readNext();
-            if (t == QXmlStreamReader::Characters) {
-                if (Failure f = add(xml.text().toString()))
-                    return f;
-            } else if (t == QXmlStreamReader::EndElement) {
-                --depth;
-            } else if (t == QXmlStreamReader::StartElement) {
-                if (xml.isElement(QLatin1StringView("s"))) {
-                    const qint64 n = repeatCount(xml.attributes(), QLatin1StringView("c"));
-                    if (n < 0 || n > maxLength)
-                        return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
-                    if (Failure f = add(QString(qsizetype(n), QLatin1Char(' '))))
-                        return f;
-                    xml.skipCurrentElement();
-                } else if (xml.isElement(QLatin1StringView("tab"))) {
-                    if (Failure f = add(QStringLiteral("\t")))
-                        return f;
-                    xml.skipCurrentElement();
-                } else if (xml.isElement(QLatin1StringView("line-break"))) {
-                    if (Failure f = add(QStringLiteral("\n")))
-                        return f;
-                    xml.skipCurrentElement();
-                } else if (xml.isElement(QLatin1StringView("annotation")) || xml.isElement(QLatin1StringView("note"))) {
-                    xml.skipCurrentElement();
-                } else {
-                    ++depth; // span, a, and the like: their text counts
-                }
-            } else if (t == QXmlStreamReader::DTD) {
-                xml.raiseError(QStringLiteral("document type declaration"));
-            }
-        }
+        if (Failure f = readOdsParagraph(xml, out))
+            return f;
     }
     return {};
 }

@@ -549,6 +549,19 @@ private slots:
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("второй"));
     }
 
+    // Tabs, line breaks and paragraphs of an .ods cell become its text; a note inside it does not.
+    void odsCellTextPieces()
+    {
+        const QString path = QDir(m_dir->path()).filePath(QStringLiteral("pieces.ods"));
+        QVERIFY(writeZip(path, odsParts("<table:table-row><table:table-cell office:value-type=\"string\">"
+                                        "<text:p>a<text:tab/>b<text:line-break/>c</text:p>"
+                                        "<text:p><text:span>d</text:span><office:annotation><text:p>note</text:p>"
+                                        "</office:annotation></text:p></table:table-cell></table:table-row>")));
+        const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
+        QCOMPARE(r.error, WorkbookError::None);
+        QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("a\tb\nc\nd"));
+    }
+
     void importsEachFormat_data() { readsCells_data(); }
     // Three names then a blank one: exactly three dishes, with the column rules applied.
     void importsEachFormat()

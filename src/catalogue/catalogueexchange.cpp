@@ -586,6 +586,61 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
     return plan;
 }
 
+namespace {
+
+// A new dish from an imported row, every composition line ticked for the menu.
+AListBl importedDish(AppData& data, const ExchangeRow& v)
+{
+    AListBl dish;
+    dish.ID = 0;
+    dish.Blud_Isp = true;
+    dish.Naim_Bl = v.name;
+    dish.Porciy = v.portion;
+    dish.Cena = v.price;
+    dish.Otvets = v.section;
+    dish.Foto = v.photo;
+    KartList kart;
+    for (const QString& line : v.composition)
+        kart.append(AListKart{0, line, true, false});
+    dish.Kart = newKart(std::move(kart));
+    dish.Izm = true;
+    MatchUnit(data, dish, v.unit);
+    return dish;
+}
+
+// A dish takes an imported row's values; its name stays.
+void updateDish(AppData& data, AListBl& dish, const ExchangeRow& v)
+{
+    dish.Porciy = v.portion;
+    dish.Cena = v.price;
+    dish.Otvets = v.section;
+    if (!samePhoto(data, dish.Foto, v.photo))
+        dish.Foto = v.photo;
+    if (dish.Naim_ED != v.unit)
+        MatchUnit(data, dish, v.unit);
+    if (!dish.Kart)
+        dish.Kart = newKart();
+    if (kartTexts(*dish.Kart) != v.composition) {
+        // Lines that stay keep their tick; the list itself stays the one requisition
+        // lines made from the dish share, as when it is edited by hand.
+        KartList old = *dish.Kart;
+        KartList lines;
+        for (const QString& text : v.composition) {
+            auto it = std::find_if(old.begin(), old.end(), [&text](const AListKart& k) { return k.Prod == text; });
+            if (it != old.end()) {
+                lines.append(*it);
+                old.erase(it);
+            } else {
+                lines.append(AListKart{0, text, true, true});
+            }
+        }
+        *dish.Kart = std::move(lines);
+    }
+    dish.Izm = true;
+}
+
+} // namespace
+
 void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
 {
     bool changed = false;
@@ -609,54 +664,13 @@ void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
         for (const ExchangeDish& d : type.dishes) {
             const ExchangeRow& v = d.values;
             if (d.kind == ExchangeDish::Added) {
-                AListBl dish;
-                dish.ID = 0;
-                dish.Blud_Isp = true;
-                dish.Naim_Bl = v.name;
-                dish.Porciy = v.portion;
-                dish.Cena = v.price;
-                dish.Otvets = v.section;
-                dish.Foto = v.photo;
-                KartList kart;
-                for (const QString& line : v.composition)
-                    kart.append(AListKart{0, line, true, false});
-                dish.Kart = newKart(std::move(kart));
-                dish.Izm = true;
-                MatchUnit(data, dish, v.unit);
-                data.TipList[t].Bludi.append(std::move(dish));
+                data.TipList[t].Bludi.append(importedDish(data, v));
                 changed = true;
             } else if (d.kind == ExchangeDish::Changed) {
                 QList<AListBl>& dishes = data.TipList[t].Bludi;
                 if (d.dishIndex < 0 || d.dishIndex >= dishes.size())
                     continue;
-                AListBl& dish = dishes[d.dishIndex];
-                dish.Porciy = v.portion;
-                dish.Cena = v.price;
-                dish.Otvets = v.section;
-                if (!samePhoto(data, dish.Foto, v.photo))
-                    dish.Foto = v.photo;
-                if (dish.Naim_ED != v.unit)
-                    MatchUnit(data, dish, v.unit);
-                if (!dish.Kart)
-                    dish.Kart = newKart();
-                if (kartTexts(*dish.Kart) != v.composition) {
-                    // Lines that stay keep their tick; the list itself stays the one requisition
-                    // lines made from the dish share, as when it is edited by hand.
-                    KartList old = *dish.Kart;
-                    KartList lines;
-                    for (const QString& text : v.composition) {
-                        auto it = std::find_if(old.begin(), old.end(),
-                                               [&text](const AListKart& k) { return k.Prod == text; });
-                        if (it != old.end()) {
-                            lines.append(*it);
-                            old.erase(it);
-                        } else {
-                            lines.append(AListKart{0, text, true, true});
-                        }
-                    }
-                    *dish.Kart = std::move(lines);
-                }
-                dish.Izm = true;
+                updateDish(data, dishes[d.dishIndex], v);
                 changed = true;
             }
         }

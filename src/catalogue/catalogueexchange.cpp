@@ -284,6 +284,78 @@ QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSo
     return {};
 }
 
+namespace {
+
+// The separator: ';' unless the first record has none outside quotes but a ','.
+QChar csvSeparator(const QString& text)
+{
+    bool quoted = false, semicolon = false, comma = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!quoted && c == u';')
+            semicolon = true;
+        else if (!quoted && c == u',')
+            comma = true;
+    }
+    return !semicolon && comma ? u',' : u';';
+}
+
+// A character inside quotes at text[i]: a doubled quote is one quote (i moves past both), a
+// single one ends the quotes (false).
+bool readQuoted(const QString& text, qsizetype& i, QString& field)
+{
+    const QChar c = text.at(i);
+    if (c != u'"') {
+        field += c;
+        return true;
+    }
+    if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+        field += u'"';
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// Fails the whole read: its sheet is emptied. Returns false.
+bool failRead(WorkbookReadResult& result, WorkbookError error, const QString& detail)
+{
+    result.error = error;
+    result.detail = detail;
+    result.sheet.clear();
+    return false;
+}
+
+// The cells read so far, at the row and column the reader stands on.
+struct CsvSheet
+{
+    WorkbookReadResult& result;
+    const WorkbookLimits& limits;
+    int columns;
+    int row = 1, column = 1, cells = 0;
+
+    // Keeps a field of a column asked for; false, with the read failed, past a limit.
+    bool store(const QString& field)
+    {
+        if (column < 1 || column > columns || field.isEmpty())
+            return true;
+        if (field.size() > limits.maxTextLength)
+            return failRead(result, WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        if (row > limits.maxRows || ++cells > limits.maxCells)
+            return failRead(result, WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
+        WorkbookCell cell;
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = field;
+        result.sheet.setCell(row, column, std::move(cell));
+        return true;
+    }
+};
+
+} // namespace
+
 WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const WorkbookLimits& limits)
 {
     WorkbookReadResult result;
@@ -302,60 +374,22 @@ WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const Workbook
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
-    // The separator: ';' unless the first record has none outside quotes but a ','.
-    QChar separator = u';';
-    {
-        bool quoted = false, semicolon = false, comma = false;
-        for (const QChar c : std::as_const(text)) {
-            if (c == u'"')
-                quoted = !quoted;
-            else if (!quoted && (c == u'\n' || c == u'\r'))
-                break;
-            else if (!quoted && c == u';')
-                semicolon = true;
-            else if (!quoted && c == u',')
-                comma = true;
-        }
-        if (!semicolon && comma)
-            separator = u',';
-    }
+    const QChar separator = csvSeparator(text);
 
-    int row = 1, column = 1, cells = 0;
+    CsvSheet sheet{result, limits, columns};
     QString field;
     bool inQuotes = false, wasQuoted = false;
-    auto store = [&]() -> bool {
-        if (column >= 1 && column <= columns && !field.isEmpty()) {
-            if (field.size() > limits.maxTextLength) {
-                fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
-                return false;
-            }
-            if (row > limits.maxRows || ++cells > limits.maxCells) {
-                fail(WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
-                return false;
-            }
-            WorkbookCell cell;
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = field;
-            result.sheet.setCell(row, column, std::move(cell));
-        }
+    auto store = [&] {
+        const bool ok = sheet.store(field);
         field.clear();
         wasQuoted = false;
-        return true;
+        return ok;
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field += c;
-            }
+            inQuotes = readQuoted(text, i, field);
             if (field.size() > limits.maxTextLength)
                 return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
             continue;
@@ -366,15 +400,15 @@ WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const Workbook
         } else if (c == separator) {
             if (!store())
                 return result;
-            ++column;
+            ++sheet.column;
         } else if (c == u'\r' || c == u'\n') {
             if (!store())
                 return result;
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
-            ++row;
-            column = 1;
-            if (row > limits.maxRows + 1)
+            ++sheet.row;
+            sheet.column = 1;
+            if (sheet.row > limits.maxRows + 1)
                 return fail(WorkbookError::TooManyCells, QStringLiteral("too many rows"));
         } else {
             field += c;

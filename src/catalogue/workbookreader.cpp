@@ -415,6 +415,63 @@ std::optional<double> parseIsoDateTime(const QString& text)
     return serialOf(d, time);
 }
 
+// The children of an .xlsx cell: its value (v) or its inline text (is); hasValue tells whether
+// it had either.
+Failure readXlsxCellContent(Xml& xml, int maxLength, QString& value, QString& inlineText, bool& hasValue)
+{
+    while (xml.nextChild()) {
+        if (xml.isElement(QLatin1StringView("v"))) {
+            value = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            hasValue = true;
+            if (value.size() > maxLength)
+                return fail(WorkbookError::TextTooLong, QStringLiteral("value too long"));
+        } else if (xml.isElement(QLatin1StringView("is"))) {
+            hasValue = true;
+            if (Failure f = readRichText(xml, inlineText, maxLength))
+                return f;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return {};
+}
+
+// The value of an .xlsx cell of type `type` (shared string, text, error, boolean, ISO date or
+// number, a number in a date style being a date); a blank number leaves the cell empty.
+Failure xlsxCellValue(const QString& type, const QString& value, bool dateStyle, bool date1904,
+                      const QList<QString>& strings, WorkbookCell& cell)
+{
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const qsizetype index = value.trimmed().toLongLong(&ok);
+        if (!ok || index < 0 || index >= strings.size())
+            return fail(WorkbookError::Damaged, QStringLiteral("bad shared string index"));
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = strings.at(index);
+    } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = value;
+    } else if (type == QLatin1String("b")) {
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
+    } else if (type == QLatin1String("d")) {
+        const std::optional<double> serial = parseIsoDateTime(value.trimmed());
+        if (!serial)
+            return fail(WorkbookError::Damaged, QStringLiteral("bad date"));
+        cell.kind = WorkbookCell::Kind::DateTime;
+        cell.value = *serial;
+    } else if (!value.trimmed().isEmpty()) {
+        bool ok = false;
+        cell.value = value.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(cell.value))
+            return fail(WorkbookError::Damaged, QStringLiteral("bad number"));
+        cell.kind = dateStyle ? WorkbookCell::Kind::DateTime : WorkbookCell::Kind::Number;
+        if (dateStyle && date1904)
+            cell.value += kDate1904Offset;
+    }
+    return {};
+}
+
 Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& strings, const QList<bool>& dateStyles,
                       bool date1904, SheetBuilder& builder)
 {
@@ -462,68 +519,20 @@ Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& 
         QString value;
         QString inlineText;
         bool hasValue = false;
-        while (xml.nextChild()) {
-            if (xml.isElement(QLatin1StringView("v"))) {
-                value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                hasValue = true;
-                if (value.size() > builder.limits().maxTextLength) {
-                    failure = fail(WorkbookError::TextTooLong, QStringLiteral("value too long"));
-                    return false;
-                }
-            } else if (xml.isElement(QLatin1StringView("is"))) {
-                failure = readRichText(xml, inlineText, builder.limits().maxTextLength);
-                hasValue = true;
-                if (failure)
-                    return false;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
+        failure = readXlsxCellContent(xml, builder.limits().maxTextLength, value, inlineText, hasValue);
+        if (failure)
+            return false;
         WorkbookCell cell;
         if (type == QLatin1String("inlineStr")) {
             cell.kind = WorkbookCell::Kind::Text;
             cell.text = inlineText;
-        } else if (!hasValue) {
-            return true;
-        } else if (type == QLatin1String("s")) {
-            bool ok = false;
-            const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= strings.size()) {
-                failure = fail(WorkbookError::Damaged, QStringLiteral("bad shared string index"));
+        } else if (hasValue) {
+            failure = xlsxCellValue(type, value, dateStyles.value(style), date1904, strings, cell);
+            if (failure)
                 return false;
-            }
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = strings.at(index);
-        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = value;
-        } else if (type == QLatin1String("b")) {
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
-        } else if (type == QLatin1String("d")) {
-            const std::optional<double> serial = parseIsoDateTime(value.trimmed());
-            if (!serial) {
-                failure = fail(WorkbookError::Damaged, QStringLiteral("bad date"));
-                return false;
-            }
-            cell.kind = WorkbookCell::Kind::DateTime;
-            cell.value = *serial;
-        } else {
-            if (value.trimmed().isEmpty())
-                return true;
-            bool ok = false;
-            cell.value = value.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(cell.value)) {
-                failure = fail(WorkbookError::Damaged, QStringLiteral("bad number"));
-                return false;
-            }
-            cell.kind = WorkbookCell::Kind::Number;
-            if (dateStyles.value(style)) {
-                cell.kind = WorkbookCell::Kind::DateTime;
-                if (date1904)
-                    cell.value += kDate1904Offset;
-            }
         }
+        if (cell.kind == WorkbookCell::Kind::Empty)
+            return true;
         failure = builder.put(row, column, cell);
         return !failure;
     });

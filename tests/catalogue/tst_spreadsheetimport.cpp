@@ -549,6 +549,24 @@ private slots:
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("второй"));
     }
 
+    // The typed cells of an .xlsx: boolean, ISO date, formula text, error; a blank number is no cell.
+    void xlsxTypedCells()
+    {
+        const QString path = QDir(m_dir->path()).filePath(QStringLiteral("typed.xlsx"));
+        QVERIFY(writeZip(path, xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c>"
+                                         "<c r=\"B1\" t=\"d\"><v>2015-03-05T12:00:00</v></c>"
+                                         "<c r=\"C1\" t=\"str\"><v>x y</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>"
+                                         "<c r=\"E1\"><v> </v></c></row>")));
+        const WorkbookReadResult r = ReadWorkbookSheet(path, 5);
+        QCOMPARE(r.error, WorkbookError::None);
+        QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("True"));
+        QCOMPARE(r.sheet.cell(1, 2).kind, WorkbookCell::Kind::DateTime);
+        QCOMPARE(WorkbookCellText(r.sheet.cell(1, 2), UserLocale::comma()), QStringLiteral("05.03.2015 12:00:00"));
+        QCOMPARE(r.sheet.cell(1, 3).text, QStringLiteral("x y"));
+        QCOMPARE(r.sheet.cell(1, 4).text, QStringLiteral("#N/A"));
+        QCOMPARE(r.sheet.cell(1, 5).kind, WorkbookCell::Kind::Empty);
+    }
+
     // Tabs, line breaks and paragraphs of an .ods cell become its text; a note inside it does not.
     void odsCellTextPieces()
     {

@@ -23,6 +23,7 @@
 using namespace pavrel;
 
 // Counts live heap bytes (glibc): every malloc family call of the process passes here, Qt's included.
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's own allocator under the counting wrappers
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -30,6 +31,7 @@ void* __libc_realloc(void*, size_t);
 void __libc_free(void*);
 void* __libc_memalign(size_t, size_t);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 

@@ -41,7 +41,7 @@ QString xlsx(const QDir& dir, int rows)
                  "</v></c><c r=\"B" + n + "\"><v>250</v></c><c r=\"C" + n + "\"><v>" + QByteArray::number(r % 997) +
                  ".5</v></c><c r=\"D" + n + "\"><v>" + QByteArray::number(r % 3) + "</v></c></row>";
     }
-    const QString path = dir.filePath(QStringLiteral("rows%1.xlsx").arg(rows));
+    QString path = dir.filePath(QStringLiteral("rows%1.xlsx").arg(rows));
     writeZip(path,
              {{QStringLiteral("xl/workbook.xml"),
                "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
@@ -68,7 +68,7 @@ QString ods(const QDir& dir, int rows)
             "office:value-type=\"float\" office:value=\"" +
             QByteArray::number(r % 3) + "\"><text:p>x</text:p></table:table-cell></table:table-row>";
     }
-    const QString path = dir.filePath(QStringLiteral("rows%1.ods").arg(rows));
+    QString path = dir.filePath(QStringLiteral("rows%1.ods").arg(rows));
     writeZip(path, {{QStringLiteral("content.xml"),
                      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "

@@ -35,8 +35,9 @@ QList<AListMTy> history(int count)
             AListBlz line;
             line.Naim_Bl =
                 words.at(dish % 10) + QLatin1Char(' ') + words.at(dish / 10 % 10) + QStringLiteral(" №%1").arg(dish);
-            // Every dish had three prices over the years.
-            line.Cena = 50.0 + dish + 10.0 * (i * 3 / count);
+            // Every dish had three prices over the years: the third of the history sets it.
+            const int era = i * 3 / count;
+            line.Cena = 50.0 + dish + 10.0 * era;
             line.Kol = 1 + int(rng.bounded(20));
             m.STOIM += line.Cena * line.Kol;
             m.Bluda.append(line);

@@ -344,7 +344,8 @@ void CataloguePage::goToHit(int hit)
     m_dishView->setFocus();
 }
 
-QAction* CataloguePage::makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)())
+QAction* CataloguePage::makeAction(const QString& name, int line, const QKeySequence& key,
+                                   void (CataloguePage::*slot)())
 {
     auto* a = new QAction(m_shell.lang.UiText(line), this);
     a->setObjectName(name);

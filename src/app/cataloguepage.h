@@ -95,7 +95,7 @@ private:
     void buildMenus();
     void connectSignals();
     CatalogueEnv env();
-    QAction* makeAction(const QString& name, int line, QKeySequence key, void (CataloguePage::*slot)());
+    QAction* makeAction(const QString& name, int line, const QKeySequence& key, void (CataloguePage::*slot)());
     void showDishPhoto();
     // The type list's selection changed or a type was pressed: show its dishes.
     void followTypeList(bool pressed);

@@ -76,7 +76,7 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
 
     m_menu = new QMenu(m_list);
     m_menu->setObjectName(QStringLiteral("PopupMenuMT3"));
-    const auto action = [this](const char* name, const QString& text, QList<QKeySequence> keys,
+    const auto action = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
                                void (HistoryPage::*slot)()) {
         auto* a = new QAction(text, m_list);
         a->setObjectName(QLatin1String(name));

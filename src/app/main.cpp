@@ -16,10 +16,10 @@ namespace {
 // application data folder.
 QString chooseProgramDir()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
+    QString exeDir = QCoreApplication::applicationDirPath();
     if (QFileInfo(exeDir).isWritable())
         return exeDir;
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dataDir);
     return dataDir;
 }

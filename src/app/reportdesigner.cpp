@@ -97,7 +97,7 @@ std::vector<int> bandOrder(const ReportPage& page)
 QString uniqueName(const ReportTemplate& tmpl, const QString& prefix)
 {
     for (int n = 1;; ++n) {
-        const QString name = prefix + QString::number(n);
+        QString name = prefix + QString::number(n);
         if (!tmpl.findObject(name) && !tmpl.findBand(name))
             return name;
     }
@@ -436,22 +436,40 @@ protected:
         }
     }
 
+    // The mouse shape over a handle, a band's edge or an object.
+    static Qt::CursorShape cursorFor(const Hit& hit)
+    {
+        if (hit.edges == (EdgeLeft | EdgeTop) || hit.edges == (EdgeRight | EdgeBottom))
+            return Qt::SizeFDiagCursor;
+        if (hit.edges == (EdgeRight | EdgeTop) || hit.edges == (EdgeLeft | EdgeBottom))
+            return Qt::SizeBDiagCursor;
+        if (hit.edges == EdgeLeft || hit.edges == EdgeRight)
+            return Qt::SizeHorCursor;
+        if (hit.edges == EdgeTop || hit.edges == EdgeBottom || hit.bandEdge)
+            return Qt::SizeVerCursor;
+        if (hit.object >= 0)
+            return Qt::SizeAllCursor;
+        return Qt::ArrowCursor;
+    }
+
+    // `r` with the dragged edges moved; a box (not a line) keeps at least kMinSize.
+    static QRectF resized(QRectF r, int edges, double dx, double dy, bool box)
+    {
+        if (edges & EdgeLeft)
+            r.setLeft(box ? std::min(r.left() + dx, r.right() - kMinSize) : r.left() + dx);
+        if (edges & EdgeRight)
+            r.setRight(box ? std::max(r.right() + dx, r.left() + kMinSize) : r.right() + dx);
+        if (edges & EdgeTop)
+            r.setTop(box ? std::min(r.top() + dy, r.bottom() - kMinSize) : r.top() + dy);
+        if (edges & EdgeBottom)
+            r.setBottom(box ? std::max(r.bottom() + dy, r.top() + kMinSize) : r.bottom() + dy);
+        return r;
+    }
+
     void mouseMoveEvent(QMouseEvent* e) override
     {
         if (m_drag == None) {
-            const Hit hit = hitAt(e->position());
-            Qt::CursorShape shape = Qt::ArrowCursor;
-            if (hit.edges == (EdgeLeft | EdgeTop) || hit.edges == (EdgeRight | EdgeBottom))
-                shape = Qt::SizeFDiagCursor;
-            else if (hit.edges == (EdgeRight | EdgeTop) || hit.edges == (EdgeLeft | EdgeBottom))
-                shape = Qt::SizeBDiagCursor;
-            else if (hit.edges == EdgeLeft || hit.edges == EdgeRight)
-                shape = Qt::SizeHorCursor;
-            else if (hit.edges == EdgeTop || hit.edges == EdgeBottom || hit.bandEdge)
-                shape = Qt::SizeVerCursor;
-            else if (hit.object >= 0)
-                shape = Qt::SizeAllCursor;
-            setCursor(shape);
+            setCursor(cursorFor(hitAt(e->position())));
             return;
         }
         const double dx = std::round(e->position().x() - m_press.x());
@@ -466,21 +484,8 @@ protected:
                 cancelDrag();
                 return;
             }
-            QRectF r = m_startRect;
-            if (m_drag == Move) {
-                r.translate(dx, dy);
-            } else {
-                const bool box = o->kind != ObjectKind::Line;
-                if (m_edges & EdgeLeft)
-                    r.setLeft(box ? std::min(r.left() + dx, r.right() - kMinSize) : r.left() + dx);
-                if (m_edges & EdgeRight)
-                    r.setRight(box ? std::max(r.right() + dx, r.left() + kMinSize) : r.right() + dx);
-                if (m_edges & EdgeTop)
-                    r.setTop(box ? std::min(r.top() + dy, r.bottom() - kMinSize) : r.top() + dy);
-                if (m_edges & EdgeBottom)
-                    r.setBottom(box ? std::max(r.bottom() + dy, r.top() + kMinSize) : r.bottom() + dy);
-            }
-            o->rect = r;
+            o->rect = m_drag == Move ? m_startRect.translated(dx, dy)
+                                     : resized(m_startRect, m_edges, dx, dy, o->kind != ObjectKind::Line);
             update();
         }
         m_d.refreshPanel();
@@ -972,7 +977,7 @@ void ReportDesigner::buildPanel(QWidget* panel)
     const auto onObject = [this](const char* field, std::function<void(ReportObject&)> change) {
         if (m_refreshing || !object(m_state))
             return;
-        edit([this, change](State& s) { change(*object(s)); }, mergeKey(field));
+        edit([this, change = std::move(change)](State& s) { change(*object(s)); }, mergeKey(field));
         m_canvas->relayout();
     };
     connect(m_text, &QPlainTextEdit::textChanged, this, [this, onObject] {
@@ -1016,7 +1021,7 @@ void ReportDesigner::buildPanel(QWidget* panel)
     const auto onBand = [this](const char* field, std::function<void(ReportBand&)> change) {
         if (m_refreshing || !band(m_state))
             return;
-        edit([this, change](State& s) { change(*band(s)); }, mergeKey(field));
+        edit([this, change = std::move(change)](State& s) { change(*band(s)); }, mergeKey(field));
     };
     connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [onBand](double mm) {
         onBand("band-height", [mm](ReportBand& b) { b.height = std::max(0.0, mmToPx(mm)); });

@@ -275,7 +275,7 @@ QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSo
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
     if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
+        QString why = out.errorString();
         out.cancelWriting();
         return why;
     }
@@ -283,6 +283,78 @@ QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSo
         return out.errorString();
     return {};
 }
+
+namespace {
+
+// The separator: ';' unless the first record has none outside quotes but a ','.
+QChar csvSeparator(const QString& text)
+{
+    bool quoted = false, semicolon = false, comma = false;
+    for (const QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!quoted && c == u';')
+            semicolon = true;
+        else if (!quoted && c == u',')
+            comma = true;
+    }
+    return !semicolon && comma ? u',' : u';';
+}
+
+// A character inside quotes at text[i]: a doubled quote is one quote (i moves past both), a
+// single one ends the quotes (false).
+bool readQuoted(const QString& text, qsizetype& i, QString& field)
+{
+    const QChar c = text.at(i);
+    if (c != u'"') {
+        field += c;
+        return true;
+    }
+    if (i + 1 < text.size() && text.at(i + 1) == u'"') {
+        field += u'"';
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// Fails the whole read: its sheet is emptied. Returns false.
+bool failRead(WorkbookReadResult& result, WorkbookError error, const QString& detail)
+{
+    result.error = error;
+    result.detail = detail;
+    result.sheet.clear();
+    return false;
+}
+
+// The cells read so far, at the row and column the reader stands on.
+struct CsvSheet
+{
+    WorkbookReadResult& result;
+    const WorkbookLimits& limits;
+    int columns;
+    int row = 1, column = 1, cells = 0;
+
+    // Keeps a field of a column asked for; false, with the read failed, past a limit.
+    bool store(const QString& field)
+    {
+        if (column < 1 || column > columns || field.isEmpty())
+            return true;
+        if (field.size() > limits.maxTextLength)
+            return failRead(result, WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        if (row > limits.maxRows || ++cells > limits.maxCells)
+            return failRead(result, WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
+        WorkbookCell cell;
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = field;
+        result.sheet.setCell(row, column, std::move(cell));
+        return true;
+    }
+};
+
+} // namespace
 
 WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const WorkbookLimits& limits)
 {
@@ -302,60 +374,22 @@ WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const Workbook
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
-    // The separator: ';' unless the first record has none outside quotes but a ','.
-    QChar separator = u';';
-    {
-        bool quoted = false, semicolon = false, comma = false;
-        for (const QChar c : std::as_const(text)) {
-            if (c == u'"')
-                quoted = !quoted;
-            else if (!quoted && (c == u'\n' || c == u'\r'))
-                break;
-            else if (!quoted && c == u';')
-                semicolon = true;
-            else if (!quoted && c == u',')
-                comma = true;
-        }
-        if (!semicolon && comma)
-            separator = u',';
-    }
+    const QChar separator = csvSeparator(text);
 
-    int row = 1, column = 1, cells = 0;
+    CsvSheet sheet{result, limits, columns};
     QString field;
     bool inQuotes = false, wasQuoted = false;
-    auto store = [&]() -> bool {
-        if (column >= 1 && column <= columns && !field.isEmpty()) {
-            if (field.size() > limits.maxTextLength) {
-                fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
-                return false;
-            }
-            if (row > limits.maxRows || ++cells > limits.maxCells) {
-                fail(WorkbookError::TooManyCells, QStringLiteral("too many rows or cells"));
-                return false;
-            }
-            WorkbookCell cell;
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = field;
-            result.sheet.setCell(row, column, std::move(cell));
-        }
+    auto store = [&] {
+        const bool ok = sheet.store(field);
         field.clear();
         wasQuoted = false;
-        return true;
+        return ok;
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field += c;
-            }
+            inQuotes = readQuoted(text, i, field);
             if (field.size() > limits.maxTextLength)
                 return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
             continue;
@@ -366,15 +400,15 @@ WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const Workbook
         } else if (c == separator) {
             if (!store())
                 return result;
-            ++column;
+            ++sheet.column;
         } else if (c == u'\r' || c == u'\n') {
             if (!store())
                 return result;
             if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
                 ++i;
-            ++row;
-            column = 1;
-            if (row > limits.maxRows + 1)
+            ++sheet.row;
+            sheet.column = 1;
+            if (sheet.row > limits.maxRows + 1)
                 return fail(WorkbookError::TooManyCells, QStringLiteral("too many rows"));
         } else {
             field += c;
@@ -586,6 +620,61 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
     return plan;
 }
 
+namespace {
+
+// A new dish from an imported row, every composition line ticked for the menu.
+AListBl importedDish(AppData& data, const ExchangeRow& v)
+{
+    AListBl dish;
+    dish.ID = 0;
+    dish.Blud_Isp = true;
+    dish.Naim_Bl = v.name;
+    dish.Porciy = v.portion;
+    dish.Cena = v.price;
+    dish.Otvets = v.section;
+    dish.Foto = v.photo;
+    KartList kart;
+    for (const QString& line : v.composition)
+        kart.append(AListKart{0, line, true, false});
+    dish.Kart = newKart(std::move(kart));
+    dish.Izm = true;
+    MatchUnit(data, dish, v.unit);
+    return dish;
+}
+
+// A dish takes an imported row's values; its name stays.
+void updateDish(AppData& data, AListBl& dish, const ExchangeRow& v)
+{
+    dish.Porciy = v.portion;
+    dish.Cena = v.price;
+    dish.Otvets = v.section;
+    if (!samePhoto(data, dish.Foto, v.photo))
+        dish.Foto = v.photo;
+    if (dish.Naim_ED != v.unit)
+        MatchUnit(data, dish, v.unit);
+    if (!dish.Kart)
+        dish.Kart = newKart();
+    if (kartTexts(*dish.Kart) != v.composition) {
+        // Lines that stay keep their tick; the list itself stays the one requisition
+        // lines made from the dish share, as when it is edited by hand.
+        KartList old = *dish.Kart;
+        KartList lines;
+        for (const QString& text : v.composition) {
+            auto it = std::find_if(old.begin(), old.end(), [&text](const AListKart& k) { return k.Prod == text; });
+            if (it != old.end()) {
+                lines.append(*it);
+                old.erase(it);
+            } else {
+                lines.append(AListKart{0, text, true, true});
+            }
+        }
+        *dish.Kart = std::move(lines);
+    }
+    dish.Izm = true;
+}
+
+} // namespace
+
 void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
 {
     bool changed = false;
@@ -609,54 +698,13 @@ void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
         for (const ExchangeDish& d : type.dishes) {
             const ExchangeRow& v = d.values;
             if (d.kind == ExchangeDish::Added) {
-                AListBl dish;
-                dish.ID = 0;
-                dish.Blud_Isp = true;
-                dish.Naim_Bl = v.name;
-                dish.Porciy = v.portion;
-                dish.Cena = v.price;
-                dish.Otvets = v.section;
-                dish.Foto = v.photo;
-                KartList kart;
-                for (const QString& line : v.composition)
-                    kart.append(AListKart{0, line, true, false});
-                dish.Kart = newKart(std::move(kart));
-                dish.Izm = true;
-                MatchUnit(data, dish, v.unit);
-                data.TipList[t].Bludi.append(std::move(dish));
+                data.TipList[t].Bludi.append(importedDish(data, v));
                 changed = true;
             } else if (d.kind == ExchangeDish::Changed) {
                 QList<AListBl>& dishes = data.TipList[t].Bludi;
                 if (d.dishIndex < 0 || d.dishIndex >= dishes.size())
                     continue;
-                AListBl& dish = dishes[d.dishIndex];
-                dish.Porciy = v.portion;
-                dish.Cena = v.price;
-                dish.Otvets = v.section;
-                if (!samePhoto(data, dish.Foto, v.photo))
-                    dish.Foto = v.photo;
-                if (dish.Naim_ED != v.unit)
-                    MatchUnit(data, dish, v.unit);
-                if (!dish.Kart)
-                    dish.Kart = newKart();
-                if (kartTexts(*dish.Kart) != v.composition) {
-                    // Lines that stay keep their tick; the list itself stays the one requisition
-                    // lines made from the dish share, as when it is edited by hand.
-                    KartList old = *dish.Kart;
-                    KartList lines;
-                    for (const QString& text : v.composition) {
-                        auto it = std::find_if(old.begin(), old.end(),
-                                               [&text](const AListKart& k) { return k.Prod == text; });
-                        if (it != old.end()) {
-                            lines.append(*it);
-                            old.erase(it);
-                        } else {
-                            lines.append(AListKart{0, text, true, true});
-                        }
-                    }
-                    *dish.Kart = std::move(lines);
-                }
-                dish.Izm = true;
+                updateDish(data, dishes[d.dishIndex], v);
                 changed = true;
             }
         }

@@ -415,6 +415,63 @@ std::optional<double> parseIsoDateTime(const QString& text)
     return serialOf(d, time);
 }
 
+// The children of an .xlsx cell: its value (v) or its inline text (is); hasValue tells whether
+// it had either.
+Failure readXlsxCellContent(Xml& xml, int maxLength, QString& value, QString& inlineText, bool& hasValue)
+{
+    while (xml.nextChild()) {
+        if (xml.isElement(QLatin1StringView("v"))) {
+            value = xml.readElementText(QXmlStreamReader::SkipChildElements);
+            hasValue = true;
+            if (value.size() > maxLength)
+                return fail(WorkbookError::TextTooLong, QStringLiteral("value too long"));
+        } else if (xml.isElement(QLatin1StringView("is"))) {
+            hasValue = true;
+            if (Failure f = readRichText(xml, inlineText, maxLength))
+                return f;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return {};
+}
+
+// The value of an .xlsx cell of type `type` (shared string, text, error, boolean, ISO date or
+// number, a number in a date style being a date); a blank number leaves the cell empty.
+Failure xlsxCellValue(const QString& type, const QString& value, bool dateStyle, bool date1904,
+                      const QList<QString>& strings, WorkbookCell& cell)
+{
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const qsizetype index = value.trimmed().toLongLong(&ok);
+        if (!ok || index < 0 || index >= strings.size())
+            return fail(WorkbookError::Damaged, QStringLiteral("bad shared string index"));
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = strings.at(index);
+    } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = value;
+    } else if (type == QLatin1String("b")) {
+        cell.kind = WorkbookCell::Kind::Text;
+        cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
+    } else if (type == QLatin1String("d")) {
+        const std::optional<double> serial = parseIsoDateTime(value.trimmed());
+        if (!serial)
+            return fail(WorkbookError::Damaged, QStringLiteral("bad date"));
+        cell.kind = WorkbookCell::Kind::DateTime;
+        cell.value = *serial;
+    } else if (!value.trimmed().isEmpty()) {
+        bool ok = false;
+        cell.value = value.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(cell.value))
+            return fail(WorkbookError::Damaged, QStringLiteral("bad number"));
+        cell.kind = dateStyle ? WorkbookCell::Kind::DateTime : WorkbookCell::Kind::Number;
+        if (dateStyle && date1904)
+            cell.value += kDate1904Offset;
+    }
+    return {};
+}
+
 Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& strings, const QList<bool>& dateStyles,
                       bool date1904, SheetBuilder& builder)
 {
@@ -462,68 +519,20 @@ Failure readXlsxSheet(ZipParts& zip, const QString& part, const QList<QString>& 
         QString value;
         QString inlineText;
         bool hasValue = false;
-        while (xml.nextChild()) {
-            if (xml.isElement(QLatin1StringView("v"))) {
-                value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                hasValue = true;
-                if (value.size() > builder.limits().maxTextLength) {
-                    failure = fail(WorkbookError::TextTooLong, QStringLiteral("value too long"));
-                    return false;
-                }
-            } else if (xml.isElement(QLatin1StringView("is"))) {
-                failure = readRichText(xml, inlineText, builder.limits().maxTextLength);
-                hasValue = true;
-                if (failure)
-                    return false;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
+        failure = readXlsxCellContent(xml, builder.limits().maxTextLength, value, inlineText, hasValue);
+        if (failure)
+            return false;
         WorkbookCell cell;
         if (type == QLatin1String("inlineStr")) {
             cell.kind = WorkbookCell::Kind::Text;
             cell.text = inlineText;
-        } else if (!hasValue) {
-            return true;
-        } else if (type == QLatin1String("s")) {
-            bool ok = false;
-            const qsizetype index = value.trimmed().toLongLong(&ok);
-            if (!ok || index < 0 || index >= strings.size()) {
-                failure = fail(WorkbookError::Damaged, QStringLiteral("bad shared string index"));
+        } else if (hasValue) {
+            failure = xlsxCellValue(type, value, dateStyles.value(style), date1904, strings, cell);
+            if (failure)
                 return false;
-            }
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = strings.at(index);
-        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = value;
-        } else if (type == QLatin1String("b")) {
-            cell.kind = WorkbookCell::Kind::Text;
-            cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
-        } else if (type == QLatin1String("d")) {
-            const std::optional<double> serial = parseIsoDateTime(value.trimmed());
-            if (!serial) {
-                failure = fail(WorkbookError::Damaged, QStringLiteral("bad date"));
-                return false;
-            }
-            cell.kind = WorkbookCell::Kind::DateTime;
-            cell.value = *serial;
-        } else {
-            if (value.trimmed().isEmpty())
-                return true;
-            bool ok = false;
-            cell.value = value.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(cell.value)) {
-                failure = fail(WorkbookError::Damaged, QStringLiteral("bad number"));
-                return false;
-            }
-            cell.kind = WorkbookCell::Kind::Number;
-            if (dateStyles.value(style)) {
-                cell.kind = WorkbookCell::Kind::DateTime;
-                if (date1904)
-                    cell.value += kDate1904Offset;
-            }
         }
+        if (cell.kind == WorkbookCell::Kind::Empty)
+            return true;
         failure = builder.put(row, column, cell);
         return !failure;
     });
@@ -627,59 +636,83 @@ qint64 repeatCount(const QXmlStreamAttributes& a, QLatin1StringView name)
     return ok && n >= 1 ? n : -1;
 }
 
-// The text of a cell's paragraphs (text:p, text:h), joined by line breaks; notes and shapes left out.
-Failure readOdsCellText(Xml& xml, QString& text, int maxLength)
+// A cell's text as it is read, refused once it would pass maxLength.
+struct OdsCellText
 {
-    bool firstParagraph = true;
-    auto add = [&](const QString& piece) -> Failure {
+    QString& text;
+    int maxLength;
+
+    Failure add(const QString& piece)
+    {
         if (text.size() + piece.size() > maxLength)
             return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
         text += piece;
         return {};
-    };
+    }
+};
+
+// An element inside a paragraph: text:s, text:tab and text:line-break stand for their blanks,
+// notes are left out; any other (span, a and the like) is entered, its text counts.
+Failure readOdsInlineElement(Xml& xml, OdsCellText& out, int& depth)
+{
+    if (xml.isElement(QLatin1StringView("s"))) {
+        const qint64 n = repeatCount(xml.attributes(), QLatin1StringView("c"));
+        if (n < 0 || n > out.maxLength)
+            return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
+        if (Failure f = out.add(QString(qsizetype(n), QLatin1Char(' '))))
+            return f;
+    } else if (xml.isElement(QLatin1StringView("tab"))) {
+        if (Failure f = out.add(QStringLiteral("\t")))
+            return f;
+    } else if (xml.isElement(QLatin1StringView("line-break"))) {
+        if (Failure f = out.add(QStringLiteral("\n")))
+            return f;
+    } else if (!xml.isElement(QLatin1StringView("annotation")) && !xml.isElement(QLatin1StringView("note"))) {
+        ++depth;
+        return {};
+    }
+    xml.skipCurrentElement();
+    return {};
+}
+
+// One paragraph, from inside its start tag to its end tag.
+Failure readOdsParagraph(Xml& xml, OdsCellText& out)
+{
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::Characters) {
+            if (Failure f = out.add(xml.text().toString()))
+                return f;
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (t == QXmlStreamReader::StartElement) {
+            if (Failure f = readOdsInlineElement(xml, out, depth))
+                return f;
+        } else if (t == QXmlStreamReader::DTD) {
+            xml.raiseError(QStringLiteral("document type declaration"));
+        }
+    }
+    return {};
+}
+
+// The text of a cell's paragraphs (text:p, text:h), joined by line breaks; notes and shapes left out.
+Failure readOdsCellText(Xml& xml, QString& text, int maxLength)
+{
+    OdsCellText out{text, maxLength};
+    bool firstParagraph = true;
     while (xml.nextChild()) {
         if (!xml.isElement(QLatin1StringView("p")) && !xml.isElement(QLatin1StringView("h"))) {
             xml.skipCurrentElement();
             continue;
         }
         if (!firstParagraph) {
-            if (Failure f = add(QStringLiteral("\n")))
+            if (Failure f = out.add(QStringLiteral("\n")))
                 return f;
         }
         firstParagraph = false;
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const auto t = xml.readNext();
-            if (t == QXmlStreamReader::Characters) {
-                if (Failure f = add(xml.text().toString()))
-                    return f;
-            } else if (t == QXmlStreamReader::EndElement) {
-                --depth;
-            } else if (t == QXmlStreamReader::StartElement) {
-                if (xml.isElement(QLatin1StringView("s"))) {
-                    const qint64 n = repeatCount(xml.attributes(), QLatin1StringView("c"));
-                    if (n < 0 || n > maxLength)
-                        return fail(WorkbookError::TextTooLong, QStringLiteral("cell text too long"));
-                    if (Failure f = add(QString(qsizetype(n), QLatin1Char(' '))))
-                        return f;
-                    xml.skipCurrentElement();
-                } else if (xml.isElement(QLatin1StringView("tab"))) {
-                    if (Failure f = add(QStringLiteral("\t")))
-                        return f;
-                    xml.skipCurrentElement();
-                } else if (xml.isElement(QLatin1StringView("line-break"))) {
-                    if (Failure f = add(QStringLiteral("\n")))
-                        return f;
-                    xml.skipCurrentElement();
-                } else if (xml.isElement(QLatin1StringView("annotation")) || xml.isElement(QLatin1StringView("note"))) {
-                    xml.skipCurrentElement();
-                } else {
-                    ++depth; // span, a, and the like: their text counts
-                }
-            } else if (t == QXmlStreamReader::DTD) {
-                xml.raiseError(QStringLiteral("document type declaration"));
-            }
-        }
+        if (Failure f = readOdsParagraph(xml, out))
+            return f;
     }
     return {};
 }
@@ -956,7 +989,7 @@ QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale)
         const double day = std::floor(cell.value);
         const QDateTime when = fromDateTimeReal(cell.value);
         const bool hasTime = cell.value - day > 1e-9;
-        const QString time = hasTime ? when.time().toString(locale.timeFormat) : QString();
+        QString time = hasTime ? when.time().toString(locale.timeFormat) : QString();
         if (day == 0.0 && hasTime)
             return time;
         const QString date = FormatDateDMY(cell.value);

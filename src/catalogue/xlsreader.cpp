@@ -80,16 +80,16 @@ public:
             return damaged(QStringLiteral("bad allocation table size"));
         std::vector<quint32> fatList;
         fatList.reserve(fatSectors);
-        for (int i = 0; i < 109 && fatList.size() < fatSectors; ++i)
+        for (qsizetype i = 0; i < 109 && fatList.size() < fatSectors; ++i)
             fatList.push_back(u32(h + 0x4C + 4 * i));
         quint32 difat = u32(h + 0x44);
-        const int perDifat = m_sectorSize / 4 - 1;
+        const qsizetype perDifat = m_sectorSize / 4 - 1;
         // Each DIFAT sector adds perDifat entries, so the loop ends once the list is full.
         while (fatList.size() < fatSectors) {
             const char* s = sector(difat);
             if (!s)
                 return damaged(QStringLiteral("bad DIFAT chain"));
-            for (int i = 0; i < perDifat && fatList.size() < fatSectors; ++i)
+            for (qsizetype i = 0; i < perDifat && fatList.size() < fatSectors; ++i)
                 fatList.push_back(u32(s + 4 * i));
             difat = u32(s + 4 * perDifat);
         }
@@ -98,7 +98,7 @@ public:
             const char* s = sector(number);
             if (!s)
                 return damaged(QStringLiteral("allocation table sector outside the file"));
-            for (int i = 0; i < m_sectorSize / 4; ++i)
+            for (qsizetype i = 0; i < m_sectorSize / 4; ++i)
                 m_fat.push_back(u32(s + 4 * i));
         }
 
@@ -115,7 +115,7 @@ public:
             DirEntry entry;
             const quint16 nameBytes = u16(e + 0x40);
             if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0) {
-                for (int k = 0; k < nameBytes / 2 - 1; ++k)
+                for (qsizetype k = 0; k < nameBytes / 2 - 1; ++k)
                     entry.name.append(QChar(u16(e + 2 * k)));
             }
             entry.type = quint8(e[0x42]);
@@ -389,7 +389,7 @@ public:
             const int n = int(std::min<qint64>(count, fit));
             const char* p = m_data + m_pos;
             if (wide) {
-                for (int i = 0; i < n; ++i)
+                for (qsizetype i = 0; i < n; ++i)
                     out.append(QChar(u16(p + 2 * i)));
             } else {
                 out.append(QString::fromLatin1(p, n));
@@ -613,23 +613,10 @@ private:
                     return damaged(QStringLiteral("bad cell format record"));
                 m_xfFormats.append(u16(p + 2));
                 break;
-            case kFormat: {
-                if (r.size < 2)
-                    return damaged(QStringLiteral("bad number format record"));
-                QString code;
-                if (biff8) {
-                    Pieces in(m_stream);
-                    in.add({r.type, r.offset + 2, r.size - 2});
-                    if (!readUnicodeString(in, 2, code))
-                        return damaged(QStringLiteral("bad number format record"));
-                } else {
-                    const char* q = p + 2;
-                    if (!readByteString(q, p + r.size, 1, m_codePage, code))
-                        return damaged(QStringLiteral("bad number format record"));
-                }
-                m_formatCodes.insert(u16(p), code);
+            case kFormat:
+                if (Failure f = readFormat(r, biff8))
+                    return f;
                 break;
-            }
             case kSst: {
                 if (!biff8)
                     break;
@@ -646,6 +633,27 @@ private:
             }
         }
         return damaged(cut ? QStringLiteral("record cut short") : QStringLiteral("workbook globals without an end"));
+    }
+
+    // A number format's code under its index.
+    Failure readFormat(const Record& r, bool biff8)
+    {
+        const char* p = data(r);
+        if (r.size < 2)
+            return damaged(QStringLiteral("bad number format record"));
+        QString code;
+        if (biff8) {
+            Pieces in(m_stream);
+            in.add({r.type, r.offset + 2, r.size - 2});
+            if (!readUnicodeString(in, 2, code))
+                return damaged(QStringLiteral("bad number format record"));
+        } else {
+            const char* q = p + 2;
+            if (!readByteString(q, p + r.size, 1, m_codePage, code))
+                return damaged(QStringLiteral("bad number format record"));
+        }
+        m_formatCodes.insert(u16(p), code);
+        return {};
     }
 
     Failure readSharedStrings(Pieces& in)

@@ -93,7 +93,7 @@ QMap<QString, QByteArray> currentFiles(const QString& dataDir, bool* unreadable 
         if (!isRegularFile(path))
             continue;
         if (std::optional<QByteArray> bytes = readWhole(path))
-            out.insert(name, std::move(*bytes));
+            out.insert(name, *bytes); // shared, not copied
         else if (unreadable)
             *unreadable = true;
     }

@@ -39,7 +39,7 @@ private:
 // floor. Real data need about their block's size; a block of millions of empty records, each a
 // few bytes in the file and a few hundred in memory, is refused before its lists are made.
 inline constexpr qint64 kLoadMemoryFactor = 4;
-inline constexpr qint64 kLoadMemoryFloor = 32 * 1024 * 1024;
+inline constexpr qint64 kLoadMemoryFloor = qint64{32} * 1024 * 1024;
 
 // Reads a block without ever passing its end. Once a read runs past the end, or the records
 // read would need more memory than the budget above, the reader is failed: every later read

@@ -356,7 +356,7 @@ QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
     QList<AListBl>* dishes = d.CurBludi();
     if (!dishes || dishes->isEmpty())
         return QString();
-    const QString remembered = selectedName.isEmpty() ? dishes->first().Naim_Bl : selectedName;
+    QString remembered = selectedName.isEmpty() ? dishes->first().Naim_Bl : selectedName;
     updateSortState(d, d.DishSortColumn, column);
     if (column < 1 || column > 3)
         return remembered;

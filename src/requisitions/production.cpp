@@ -350,29 +350,24 @@ enum class Measure { Mass, Volume, Pieces };
 
 } // namespace
 
-CompositionAmount parseCompositionLine(const QString& text, const UnitNames& extra)
-{
-    CompositionAmount out;
-    QString t = text;
-    for (QChar& ch : t)
-        if (ch.isSpace())
-            ch = QLatin1Char(' ');
-    t = t.trimmed();
-    // Most lines without an amount have no digit at all.
-    if (std::none_of(t.cbegin(), t.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
-        return out;
-    const UnitTable& table = tableFor(extra);
-    const qsizetype n = t.size();
-    const auto finish = [&](qsizetype from, qsizetype to, AmountUnit unit, const QString& product) {
-        const ExactAmount amount = parseAmount(t.mid(from, to - from));
-        if (product.isEmpty() || !amount.isValid() || amount.numerator() == 0)
-            return false;
-        out = CompositionAmount{true, product, amount, unit};
-        return true;
-    };
+namespace {
 
-    // Amount and unit at the end: "Картофель 150 г", "Масло (50 g)", "Лимон 1 1/2 шт.".
-    qsizetype end = n;
+// The amount t[from, to) of `product` in `unit`; false when the product is empty or the amount
+// is none or zero.
+bool takeAmount(const QString& t, qsizetype from, qsizetype to, AmountUnit unit, const QString& product,
+                CompositionAmount& out)
+{
+    const ExactAmount amount = parseAmount(t.mid(from, to - from));
+    if (product.isEmpty() || !amount.isValid() || amount.numerator() == 0)
+        return false;
+    out = CompositionAmount{true, product, amount, unit};
+    return true;
+}
+
+// Amount and unit at the end: "Картофель 150 г", "Масло (50 g)", "Лимон 1 1/2 шт.".
+bool amountAtEnd(const QString& t, const UnitTable& table, CompositionAmount& out)
+{
+    qsizetype end = t.size();
     while (end > 0 && (t[end - 1] == u')' || t[end - 1] == u' '))
         --end;
     if (end > 0 && t[end - 1] == u'.')
@@ -380,29 +375,32 @@ CompositionAmount parseCompositionLine(const QString& text, const UnitNames& ext
     qsizetype word = end;
     while (word > 0 && t[word - 1].isLetter())
         --word;
-    if (const auto unit = table.units.constFind(t.mid(word, end - word).toLower());
-        word < end && unit != table.units.constEnd()) {
-        qsizetype amountEnd = word;
-        while (amountEnd > 0 && t[amountEnd - 1] == u' ')
-            --amountEnd;
-        qsizetype first = amountEnd;
-        while (first > 0 && isAmountChar(t[first - 1]))
-            --first;
-        // The longest amount that starts a number: "Витамин B12 5 г" is 5 g of "Витамин B12".
-        for (qsizetype from = first; from < amountEnd; ++from) {
-            if (!isDigit(t[from]) || (from > 0 && (isDigit(t[from - 1]) || t[from - 1].isLetter())))
-                continue;
-            if (from > 1 && (t[from - 1] == u'.' || t[from - 1] == u',') && isDigit(t[from - 2]))
-                continue;
-            if (!isAmount(t.mid(from, amountEnd - from)))
-                continue;
-            if (finish(from, amountEnd, *unit, cleanProduct(t.left(from))))
-                return out;
-            break;
-        }
+    const auto unit = table.units.constFind(t.mid(word, end - word).toLower());
+    if (word == end || unit == table.units.constEnd())
+        return false;
+    qsizetype amountEnd = word;
+    while (amountEnd > 0 && t[amountEnd - 1] == u' ')
+        --amountEnd;
+    qsizetype first = amountEnd;
+    while (first > 0 && isAmountChar(t[first - 1]))
+        --first;
+    // The longest amount that starts a number: "Витамин B12 5 г" is 5 g of "Витамин B12".
+    for (qsizetype from = first; from < amountEnd; ++from) {
+        if (!isDigit(t[from]) || (from > 0 && (isDigit(t[from - 1]) || t[from - 1].isLetter())))
+            continue;
+        if (from > 1 && (t[from - 1] == u'.' || t[from - 1] == u',') && isDigit(t[from - 2]))
+            continue;
+        if (!isAmount(t.mid(from, amountEnd - from)))
+            continue;
+        return takeAmount(t, from, amountEnd, *unit, cleanProduct(t.left(from)), out);
     }
+    return false;
+}
 
-    // Amount and unit first: "200 мл сливок", "2 шт. яйца".
+// Amount and unit first: "200 мл сливок", "2 шт. яйца".
+void amountFirst(const QString& t, const UnitTable& table, CompositionAmount& out)
+{
+    const qsizetype n = t.size();
     const qsizetype from = t.startsWith(u'(') ? 1 : 0;
     qsizetype last = from;
     while (last < n && isAmountChar(t[last]))
@@ -418,17 +416,35 @@ CompositionAmount parseCompositionLine(const QString& text, const UnitNames& ext
             ++at;
         const auto unit = table.units.constFind(t.mid(wordStart, at - wordStart).toLower());
         if (at == wordStart || unit == table.units.constEnd())
-            break;
+            return;
         if (at < n && t[at] == u'.')
             ++at;
         if (at < n && t[at] == u')')
             ++at;
         // The unit must end there: "2 шторы" is no amount of pieces.
         if (at < n && t[at] != u' ' && !kSeparators.contains(t[at]))
-            break;
-        finish(from, to, *unit, cleanProduct(t.mid(at)));
-        break;
+            return;
+        takeAmount(t, from, to, *unit, cleanProduct(t.mid(at)), out);
+        return;
     }
+}
+
+} // namespace
+
+CompositionAmount parseCompositionLine(const QString& text, const UnitNames& extra)
+{
+    CompositionAmount out;
+    QString t = text;
+    for (QChar& ch : t)
+        if (ch.isSpace())
+            ch = QLatin1Char(' ');
+    t = t.trimmed();
+    // Most lines without an amount have no digit at all.
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+        return out;
+    const UnitTable& table = tableFor(extra);
+    if (!amountAtEnd(t, table, out))
+        amountFirst(t, table, out);
     return out;
 }
 

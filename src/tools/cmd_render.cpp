@@ -229,17 +229,18 @@ private:
     Office& office_;
 };
 
-} // namespace
-
-int runRender(const QStringList& args, Context& ctx)
+// What the command line of render asks for.
+struct RenderOptions
 {
-    // The band reports have their own options and producers.
-    for (const QString& arg : args)
-        if (!arg.startsWith(QLatin1String("--")) && isReportDocument(arg))
-            return runRenderReport(args, ctx);
-    QStringList words;
+    QStringList words; // DOC DATADIR OUT
     std::optional<QDate> today;
     std::optional<int> langIndex;
+};
+
+// Reads the options and the three words; on a usage fault prints why and returns nullopt.
+std::optional<RenderOptions> parseRenderOptions(const QStringList& args, Context& ctx)
+{
+    RenderOptions opts;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         QString name = arg, value;
@@ -248,15 +249,19 @@ int runRender(const QStringList& args, Context& ctx)
             name = arg.section(QLatin1Char('='), 0, 0);
             value = arg.section(QLatin1Char('='), 1);
         } else if (option && (arg == QLatin1String("--today") || arg == QLatin1String("--lang"))) {
-            if (i + 1 == args.size())
-                return usageError(ctx, QStringLiteral("%1 needs a value").arg(arg));
+            if (i + 1 == args.size()) {
+                usageError(ctx, QStringLiteral("%1 needs a value").arg(arg));
+                return std::nullopt;
+            }
             value = args.at(++i);
         }
         if (name == QLatin1String("--today")) {
             const QDate d = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
-            if (!d.isValid())
-                return usageError(ctx, QStringLiteral("--today wants a date YYYY-MM-DD, not \"%1\"").arg(value));
-            today = d;
+            if (!d.isValid()) {
+                usageError(ctx, QStringLiteral("--today wants a date YYYY-MM-DD, not \"%1\"").arg(value));
+                return std::nullopt;
+            }
+            opts.today = d;
         } else if (name == QLatin1String("--lang")) {
             bool ok = false;
             const int n = value.toInt(&ok);
@@ -264,22 +269,102 @@ int runRender(const QStringList& args, Context& ctx)
                 QStringList known;
                 for (const LanguageInfo& l : builtInLanguages())
                     known << QString::number(l.index);
-                return usageError(ctx, QStringLiteral("--lang wants a language index (%1), not \"%2\"")
-                                           .arg(known.join(QStringLiteral(", ")), value));
+                usageError(ctx, QStringLiteral("--lang wants a language index (%1), not \"%2\"")
+                                    .arg(known.join(QStringLiteral(", ")), value));
+                return std::nullopt;
             }
-            langIndex = n;
+            opts.langIndex = n;
         } else if (option) {
-            return usageError(ctx, QStringLiteral("unknown option %1").arg(arg));
+            usageError(ctx, QStringLiteral("unknown option %1").arg(arg));
+            return std::nullopt;
         } else {
-            words << arg;
+            opts.words << arg;
         }
     }
-    if (words.size() != 3)
-        return usageError(ctx, QStringLiteral("expected DOC DATADIR OUT"));
-    const RenderDocument* doc = nullptr;
+    if (opts.words.size() != 3) {
+        usageError(ctx, QStringLiteral("expected DOC DATADIR OUT"));
+        return std::nullopt;
+    }
+    return opts;
+}
+
+const RenderDocument* findDocument(const QString& name)
+{
     for (const RenderDocument& d : Documents)
-        if (words.at(0) == QLatin1String(d.name))
-            doc = &d;
+        if (name == QLatin1String(d.name))
+            return &d;
+    return nullptr;
+}
+
+// The language of the texts and the report font, as the window takes them at start.
+void applyRenderLanguage(AppData& data, const RenderOptions& opts, Language& language, UiPort& port)
+{
+    NoControls controls;
+    QString langFile = opts.langIndex ? QString() : data.cfg.LangFile;
+    language.ApplyLanguage(opts.langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
+    // The report font as the window takes it: the family at ReportFontIndex of this system's list.
+    const QStringList families = QFontDatabase::families();
+    if (data.cfg.ReportFontIndex >= 0 && data.cfg.ReportFontIndex < families.size())
+        data.cfg.ReportFontName = families.at(data.cfg.ReportFontIndex);
+    else
+        data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");
+}
+
+// A made document as written to its file, or why none was made.
+struct RenderedFile
+{
+    std::optional<NotProduced> refused; // set when no document was made
+    bool written = false;
+    int pages = 0;
+    QString error;
+};
+
+RenderedFile renderSheet(const RenderDocument& doc, RenderInput& input, UiPort& port, const QString& out, bool pdf)
+{
+    SystemClock clock;
+    OutputPort noWindow;
+    Office office(OfficeEnv{input.data, port, input.texts, clock, noWindow});
+    KeepingSheetSession session(office);
+    session.excelMarginBase = input.data.cfg.ExcelMarginBase;
+    const DocumentOutcome outcome = doc.sheet(session, input);
+    RenderedFile file;
+    if (!outcome.produced() || !session.finished) {
+        file.refused = outcome.notProduced;
+        return file;
+    }
+    const Workbook& book = office.ActiveWorkbook();
+    file.written = pdf ? SaveAsPdf(book, out, outcome.title, &file.error) : book.saveNative(out, &file.error);
+    file.pages = book.pageCount();
+    return file;
+}
+
+RenderedFile renderWord(const RenderDocument& doc, RenderInput& input, const QString& out, bool pdf)
+{
+    KeepingSession session;
+    const DocumentOutcome outcome = doc.word(session, input);
+    RenderedFile file;
+    if (!outcome.produced() || !session.document) {
+        file.refused = outcome.notProduced;
+        return file;
+    }
+    file.written = pdf ? session.document->savePdf(out, &file.error) : session.document->saveNative(out, &file.error);
+    file.pages = session.document->pageCount();
+    return file;
+}
+
+} // namespace
+
+int runRender(const QStringList& args, Context& ctx)
+{
+    // The band reports have their own options and producers.
+    for (const QString& arg : args)
+        if (!arg.startsWith(QLatin1String("--")) && isReportDocument(arg))
+            return runRenderReport(args, ctx);
+    const std::optional<RenderOptions> opts = parseRenderOptions(args, ctx);
+    if (!opts)
+        return ExitUsage;
+    const QStringList& words = opts->words;
+    const RenderDocument* doc = findDocument(words.at(0));
     if (!doc)
         return usageError(ctx, QStringLiteral("unknown document \"%1\" (%2)").arg(words.at(0), documentNames()));
     const QString dataDir = words.at(1);
@@ -295,7 +380,8 @@ int runRender(const QStringList& args, Context& ctx)
         return usageError(
             ctx,
             QStringLiteral("%1 is made as .%2, not \"%3\"").arg(words.at(0), formats.join(QStringLiteral(", .")), out));
-    const bool asSheet = suffix == QLatin1String("xlsx") || (suffix == QLatin1String("pdf") && !doc->word);
+    const bool pdf = suffix == QLatin1String("pdf");
+    const bool asSheet = suffix == QLatin1String("xlsx") || (pdf && !doc->word);
     if (!QFileInfo(dataDir).isDir()) {
         ctx.err << ctx.commandName << ": " << dataDir << " is not a folder" << Qt::endl;
         return ExitNoInput;
@@ -310,54 +396,21 @@ int runRender(const QStringList& args, Context& ctx)
         return code;
 
     ConsolePort port(ctx);
-    NoControls controls;
     Language language;
-    QString langFile = langIndex ? QString() : data.cfg.LangFile;
-    language.ApplyLanguage(langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
+    applyRenderLanguage(data, *opts, language, port);
     const UserLocale locale = UserLocale::fromSystem();
-    // The report font as the window takes it: the family at ReportFontIndex of this system's list.
-    const QStringList families = QFontDatabase::families();
-    if (data.cfg.ReportFontIndex >= 0 && data.cfg.ReportFontIndex < families.size())
-        data.cfg.ReportFontName = families.at(data.cfg.ReportFontIndex);
-    else
-        data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");
-
-    RenderInput input{data, language, locale, today.value_or(QDate::currentDate())};
-    const auto notMade = [&](NotProduced why) {
-        ctx.err << ctx.commandName << ": no document: " << notProducedReason(why) << "; " << out << " not written"
-                << Qt::endl;
+    RenderInput input{data, language, locale, opts->today.value_or(QDate::currentDate())};
+    const RenderedFile file = asSheet ? renderSheet(*doc, input, port, out, pdf) : renderWord(*doc, input, out, pdf);
+    if (file.refused) {
+        ctx.err << ctx.commandName << ": no document: " << notProducedReason(*file.refused) << "; " << out
+                << " not written" << Qt::endl;
         return ExitNotProduced;
-    };
-    QString error;
-    bool written = false;
-    int pages = 0;
-    if (asSheet) {
-        SystemClock clock;
-        OutputPort noWindow;
-        Office office(OfficeEnv{data, port, language, clock, noWindow});
-        KeepingSheetSession session(office);
-        session.excelMarginBase = data.cfg.ExcelMarginBase;
-        const DocumentOutcome outcome = doc->sheet(session, input);
-        if (!outcome.produced() || !session.finished)
-            return notMade(outcome.notProduced);
-        const Workbook& book = office.ActiveWorkbook();
-        written =
-            suffix == QLatin1String("pdf") ? SaveAsPdf(book, out, outcome.title, &error) : book.saveNative(out, &error);
-        pages = book.pageCount();
-    } else {
-        KeepingSession session;
-        const DocumentOutcome outcome = doc->word(session, input);
-        if (!outcome.produced() || !session.document)
-            return notMade(outcome.notProduced);
-        written = suffix == QLatin1String("pdf") ? session.document->savePdf(out, &error)
-                                                 : session.document->saveNative(out, &error);
-        pages = session.document->pageCount();
     }
-    if (!written) {
-        ctx.err << ctx.commandName << ": cannot write " << out << ": " << error << Qt::endl;
+    if (!file.written) {
+        ctx.err << ctx.commandName << ": cannot write " << out << ": " << file.error << Qt::endl;
         return ExitCantCreate;
     }
-    ctx.out << out << ": " << pages << " page(s)" << Qt::endl;
+    ctx.out << out << ": " << file.pages << " page(s)" << Qt::endl;
     return ExitOk;
 }
 

@@ -98,22 +98,26 @@ std::optional<QDate> dateOption(const QString& value)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-} // namespace
-
-bool isReportDocument(const QString& name)
+// What the command line of a band report asks for.
+struct ReportOptions
 {
-    return findKind(name) != nullptr;
-}
-
-int runRenderReport(const QStringList& args, Context& ctx)
-{
-    QStringList words;
+    QStringList words; // DOC DATADIR OUT
     std::optional<QDate> today, from, to;
     std::optional<int> langIndex;
     QString templateFile;
     bool all = false;
+};
+
+// Reads the options and the three words; on a usage fault prints why and returns nullopt.
+std::optional<ReportOptions> parseReportOptions(const QStringList& args, Context& ctx)
+{
     static const QStringList valued = {QStringLiteral("--today"), QStringLiteral("--lang"), QStringLiteral("--from"),
                                        QStringLiteral("--to"), QStringLiteral("--template")};
+    ReportOptions opts;
+    const auto fault = [&ctx](const QString& message) {
+        usageError(ctx, message);
+        return std::nullopt;
+    };
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         QString name = arg, value;
@@ -123,51 +127,131 @@ int runRenderReport(const QStringList& args, Context& ctx)
             value = arg.section(QLatin1Char('='), 1);
         } else if (option && valued.contains(arg)) {
             if (i + 1 == args.size())
-                return usageError(ctx, QStringLiteral("%1 needs a value").arg(arg));
+                return fault(QStringLiteral("%1 needs a value").arg(arg));
             value = args.at(++i);
         }
         if (name == QLatin1String("--today") || name == QLatin1String("--from") || name == QLatin1String("--to")) {
             const std::optional<QDate> d = dateOption(value);
             if (!d)
-                return usageError(ctx, QStringLiteral("%1 wants a date YYYY-MM-DD, not \"%2\"").arg(name, value));
-            (name == QLatin1String("--today") ? today : name == QLatin1String("--from") ? from : to) = d;
+                return fault(QStringLiteral("%1 wants a date YYYY-MM-DD, not \"%2\"").arg(name, value));
+            (name == QLatin1String("--today") ? opts.today : name == QLatin1String("--from") ? opts.from : opts.to) = d;
         } else if (name == QLatin1String("--lang")) {
             bool ok = false;
             const int n = value.toInt(&ok);
             if (!ok || !languageInfo(n))
-                return usageError(ctx, QStringLiteral("--lang wants a language index, not \"%1\"").arg(value));
-            langIndex = n;
+                return fault(QStringLiteral("--lang wants a language index, not \"%1\"").arg(value));
+            opts.langIndex = n;
         } else if (name == QLatin1String("--template")) {
-            templateFile = value;
+            opts.templateFile = value;
         } else if (name == QLatin1String("--all") && value.isEmpty()) {
-            all = true;
+            opts.all = true;
         } else if (option) {
-            return usageError(ctx, QStringLiteral("unknown option %1").arg(arg));
+            return fault(QStringLiteral("unknown option %1").arg(arg));
         } else {
-            words << arg;
+            opts.words << arg;
         }
     }
-    if (words.size() != 3)
-        return usageError(ctx, QStringLiteral("expected DOC DATADIR OUT"));
+    if (opts.words.size() != 3)
+        return fault(QStringLiteral("expected DOC DATADIR OUT"));
+    return opts;
+}
+
+// The options a report of this kind may not take or must have; an empty text when they fit.
+QString misfitOptions(const ReportOptions& opts, const ReportKind& kind, bool asSheet)
+{
+    const QString& doc = opts.words.at(0);
+    const QString& out = opts.words.at(2);
+    const bool production = kind.tmpl == BuiltinReport::SpisProd;
+    if (QFileInfo(out).suffix().toLower() != QLatin1String("pdf") && !asSheet)
+        return QStringLiteral("%1 is made as %2, not \"%3\"")
+            .arg(doc, production ? QStringLiteral(".pdf or .xlsx") : QStringLiteral(".pdf"), out);
+    const bool history = kind.reads == FolderReads::History;
+    if (history && (!opts.from || !opts.to))
+        return QStringLiteral("%1 needs --from and --to").arg(doc);
+    if (!history && (opts.from || opts.to || opts.all))
+        return QStringLiteral("--from, --to and --all belong to the history reports");
+    if (history && *opts.to < *opts.from)
+        return QStringLiteral("--to is before --from");
+    return {};
+}
+
+// The template the report is laid out by: the --template file, else the file the settings name
+// (as the program takes it at start-up), else the built-in one. A --template file that cannot
+// be used prints why and gives its exit code; ExitOk otherwise.
+int chooseTemplate(Context& ctx, const ReportOptions& opts, AppData& data, const ReportKind& kind,
+                   report::ReportTemplate& tmpl)
+{
+    tmpl = builtinTemplate(kind.tmpl);
+    if (!opts.templateFile.isEmpty()) {
+        const report::TemplateReadResult read = report::readTemplateFile(opts.templateFile);
+        if (!read.ok()) {
+            ctx.err << ctx.commandName << ": " << opts.templateFile << ": " << templateError(read) << Qt::endl;
+            return read.error == report::TemplateError::CannotOpen || read.error == report::TemplateError::NotAFile
+                       ? ExitNoInput
+                       : ExitDamaged;
+        }
+        for (const QString& item : read.unsupported)
+            ctx.err << ctx.commandName << ": " << opts.templateFile << ": not carried out: " << item << Qt::endl;
+        tmpl = read.report;
+    } else if (QString* setting = templateSetting(data.cfg, kind.tmpl); setting && !setting->isEmpty()) {
+        const report::TemplateReadResult read =
+            report::readTemplateFile(resolveTemplatePath(*setting, data.ProgramDir));
+        if (read.ok())
+            tmpl = read.report;
+    }
+    return ExitOk;
+}
+
+int notWritten(Context& ctx, const QString& out, NoReport skipped)
+{
+    ctx.err << ctx.commandName << ": no report: " << noReportReason(skipped) << "; " << out << " not written"
+            << Qt::endl;
+    return ExitNotProduced;
+}
+
+// The production sheet as a workbook, with the page set-up the window's finish gives it.
+int writeProductionWorkbook(Context& ctx, const ProductionDocument& doc, const AppData& data, const TextSource& texts,
+                            const UserLocale& locale, const QString& font, const QString& out)
+{
+    if (!doc.produced())
+        return notWritten(ctx, out, doc.skipped);
+    auto book = std::make_shared<Workbook>();
+    writeProductionSheet(book->ActiveSheet(), doc, texts, locale, font);
+    PageSetup& setup = book->ActiveSheet().pageSetup();
+    setup.TopMargin = setup.BottomMargin = Office::ExcelPageMargin(data.cfg.ExcelMarginBase);
+    setup.RightMargin = Office::kExcelRightMargin;
+    QString error;
+    if (!book->saveNative(out, &error)) {
+        ctx.err << ctx.commandName << ": cannot write " << out << ": " << error << Qt::endl;
+        return ExitCantCreate;
+    }
+    ctx.out << out << ": " << book->pageCount() << " page(s)" << Qt::endl;
+    return ExitOk;
+}
+
+} // namespace
+
+bool isReportDocument(const QString& name)
+{
+    return findKind(name) != nullptr;
+}
+
+int runRenderReport(const QStringList& args, Context& ctx)
+{
+    const std::optional<ReportOptions> opts = parseReportOptions(args, ctx);
+    if (!opts)
+        return ExitUsage;
+    const QStringList& words = opts->words;
     const ReportKind* kind = findKind(words.at(0));
     if (!kind)
         return usageError(ctx, QStringLiteral("unknown report \"%1\" (%2)").arg(words.at(0), kindNames()));
     const QString dataDir = words.at(1);
     const QString out = words.at(2);
     const bool production = kind->tmpl == BuiltinReport::SpisProd;
-    const QString suffix = QFileInfo(out).suffix().toLower();
-    const bool asSheet = production && suffix == QLatin1String("xlsx");
-    if (suffix != QLatin1String("pdf") && !asSheet)
-        return usageError(
-            ctx, QStringLiteral("%1 is made as %2, not \"%3\"")
-                     .arg(words.at(0), production ? QStringLiteral(".pdf or .xlsx") : QStringLiteral(".pdf"), out));
+    const bool asSheet = production && QFileInfo(out).suffix().toLower() == QLatin1String("xlsx");
+    if (const QString misfit = misfitOptions(*opts, *kind, asSheet); !misfit.isEmpty())
+        return usageError(ctx, misfit);
     const bool history = kind->reads == FolderReads::History;
-    if (history && (!from || !to))
-        return usageError(ctx, QStringLiteral("%1 needs --from and --to").arg(words.at(0)));
-    if (!history && (from || to || all))
-        return usageError(ctx, QStringLiteral("--from, --to and --all belong to the history reports"));
-    if (history && *to < *from)
-        return usageError(ctx, QStringLiteral("--to is before --from"));
     if (!QFileInfo(dataDir).isDir()) {
         ctx.err << ctx.commandName << ": " << dataDir << " is not a folder" << Qt::endl;
         return ExitNoInput;
@@ -179,77 +263,41 @@ int runRenderReport(const QStringList& args, Context& ctx)
     data.setProgramDir(QDir(dataDir).absolutePath());
     if (const int code = loadFolder(ctx, data, kind->reads, WhenMissing::ReadEmpty); code != ExitOk)
         return code;
-
-    report::ReportTemplate tmpl = builtinTemplate(kind->tmpl);
-    if (!templateFile.isEmpty()) {
-        const report::TemplateReadResult read = report::readTemplateFile(templateFile);
-        if (!read.ok()) {
-            ctx.err << ctx.commandName << ": " << templateFile << ": " << templateError(read) << Qt::endl;
-            return read.error == report::TemplateError::CannotOpen || read.error == report::TemplateError::NotAFile
-                       ? ExitNoInput
-                       : ExitDamaged;
-        }
-        for (const QString& item : read.unsupported)
-            ctx.err << ctx.commandName << ": " << templateFile << ": not carried out: " << item << Qt::endl;
-        tmpl = read.report;
-    } else if (QString* setting = templateSetting(data.cfg, kind->tmpl); setting && !setting->isEmpty()) {
-        // The template file the settings name, as the program takes it at start-up.
-        const report::TemplateReadResult read =
-            report::readTemplateFile(resolveTemplatePath(*setting, data.ProgramDir));
-        if (read.ok())
-            tmpl = read.report;
-    }
+    report::ReportTemplate tmpl;
+    if (const int code = chooseTemplate(ctx, *opts, data, *kind, tmpl); code != ExitOk)
+        return code;
 
     ConsolePort port(ctx);
     NoControls controls;
     Language language;
-    QString langFile = langIndex ? QString() : data.cfg.LangFile;
-    language.ApplyLanguage(langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
+    QString langFile = opts->langIndex ? QString() : data.cfg.LangFile;
+    language.ApplyLanguage(opts->langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
     const UserLocale locale = UserLocale::fromSystem();
     if (data.cfg.ReportFontName.isEmpty())
         data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");
     const QString font = reportFontName(data.cfg);
+    const QDate today = opts->today.value_or(QDate::currentDate());
 
     ReportOutcome outcome;
     QList<AListMTy> reportList;
     const auto historyInput = [&] {
         return HistoryReportInput{data.MtyList,
-                                  toDateTimeReal(QDateTime(*from, QTime(0, 0))),
-                                  toDateTimeReal(QDateTime(*to, QTime(23, 59, 59, 999))),
-                                  all,
+                                  toDateTimeReal(QDateTime(*opts->from, QTime(0, 0))),
+                                  toDateTimeReal(QDateTime(*opts->to, QTime(23, 59, 59, 999))),
+                                  opts->all,
                                   data.cfg,
                                   language,
                                   locale,
                                   font};
     };
     if (production) {
-        const ProductionDocument doc =
-            history
-                ? periodProduction(historyInput(), data.TipList)
-                : currentProduction(data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), language);
-        if (asSheet) {
-            if (!doc.produced()) {
-                ctx.err << ctx.commandName << ": no report: " << noReportReason(doc.skipped) << "; " << out
-                        << " not written" << Qt::endl;
-                return ExitNotProduced;
-            }
-            auto book = std::make_shared<Workbook>();
-            writeProductionSheet(book->ActiveSheet(), doc, language, locale, font);
-            PageSetup& setup = book->ActiveSheet().pageSetup();
-            setup.TopMargin = setup.BottomMargin = Office::ExcelPageMargin(data.cfg.ExcelMarginBase);
-            setup.RightMargin = Office::kExcelRightMargin;
-            QString error;
-            if (!book->saveNative(out, &error)) {
-                ctx.err << ctx.commandName << ": cannot write " << out << ": " << error << Qt::endl;
-                return ExitCantCreate;
-            }
-            ctx.out << out << ": " << book->pageCount() << " page(s)" << Qt::endl;
-            return ExitOk;
-        }
+        const ProductionDocument doc = history ? periodProduction(historyInput(), data.TipList)
+                                               : currentProduction(data, printFieldsOf(data.CurMty, today), language);
+        if (asSheet)
+            return writeProductionWorkbook(ctx, doc, data, language, locale, font, out);
         outcome = makeProductionReport({doc, data.cfg, language, locale, font}, tmpl);
     } else if (kind->tmpl == BuiltinReport::MT) {
-        outcome = makeRequisitionReport(
-            {data, printFieldsOf(data.CurMty, today.value_or(QDate::currentDate())), tmpl, language, locale, font});
+        outcome = makeRequisitionReport({data, printFieldsOf(data.CurMty, today), tmpl, language, locale, font});
     } else if (kind->tmpl == BuiltinReport::MenuF) {
         outcome = makeMenuReport({data, tmpl, language, locale, font});
     } else {
@@ -257,11 +305,8 @@ int runRenderReport(const QStringList& args, Context& ctx)
         outcome = kind->tmpl == BuiltinReport::MT3 ? makeEventsReport(in, tmpl, reportList)
                                                    : makeDishesReport(in, data.cfg.isServerMode(), tmpl, reportList);
     }
-    if (!outcome.produced()) {
-        ctx.err << ctx.commandName << ": no report: " << noReportReason(outcome.skipped) << "; " << out
-                << " not written" << Qt::endl;
-        return ExitNotProduced;
-    }
+    if (!outcome.produced())
+        return notWritten(ctx, out, outcome.skipped);
     for (const QString& warning : outcome.report->warnings)
         ctx.err << ctx.commandName << ": " << warning << Qt::endl;
     QString error;

@@ -11,7 +11,7 @@
 class QGuiApplication;
 
 namespace pavrel {
-struct AppData;
+class AppData;
 }
 
 namespace pavrel::tools {

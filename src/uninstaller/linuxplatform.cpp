@@ -11,7 +11,7 @@ namespace uninstaller {
 namespace {
 
 // The store holds a handful of lines; a bigger file is not ours to rewrite.
-constexpr qint64 kMaxStoreSize = 1024 * 1024;
+constexpr qint64 kMaxStoreSize = qint64{1024} * 1024;
 
 // "[Key\Path]" gives "Key\Path"; other lines give nullopt.
 std::optional<QString> sectionName(const QString& line)

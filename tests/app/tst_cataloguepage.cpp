@@ -55,7 +55,7 @@ T* child(QObject& parent, const char* name)
 // Fills a dialog's line edits by name, then presses OK; the result is what the dialog decided.
 DialogStep fillAndOk(QList<std::pair<const char*, QString>> fields)
 {
-    return [fields](QDialog& d) {
+    return [fields = std::move(fields)](QDialog& d) {
         for (const auto& [name, text] : fields)
             child<QLineEdit>(d, name)->setText(text);
         child<QPushButton>(d, "Button_OK")->click();
@@ -85,7 +85,7 @@ QStringList dishNames(const AppData& d, int type)
 }
 
 // A ticked type with dishes: name and price, each with one composition line of its own.
-AListTip typeOf(const QString& name, QList<std::pair<QString, double>> dishes)
+AListTip typeOf(const QString& name, const QList<std::pair<QString, double>>& dishes)
 {
     AListTip tip;
     tip.Naim_Tip = name;

@@ -69,7 +69,7 @@ void retype(QLineEdit* field, const QString& text)
 // The modal window the port opened, once it is up; the check runs inside its event loop.
 void whenModal(std::function<void(QWidget*)> check)
 {
-    QTimer::singleShot(0, [check] {
+    QTimer::singleShot(0, [check = std::move(check)] {
         QWidget* modal = QApplication::activeModalWidget();
         QVERIFY(modal);
         QVERIFY(QTest::qWaitForWindowExposed(modal));

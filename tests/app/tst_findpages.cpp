@@ -209,7 +209,7 @@ private slots:
             m.MESTO = places.at(i);
             m.PRIM = notes.at(i);
             m.DAT_SOZ = toDateTimeReal(m_clock.at);
-            m.DAT_MRP = toDateTimeReal(m_clock.at.addDays(10 * (i + 1)));
+            m.DAT_MRP = toDateTimeReal(m_clock.at.addDays(10 * qint64(i + 1)));
             stored.append(m);
         }
         w->data().MtyList = stored;

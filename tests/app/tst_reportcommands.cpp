@@ -46,7 +46,7 @@ public:
 
 using sample::line;
 
-AListBl dish(const QString& name, quint8 section, QStringList composition)
+AListBl dish(const QString& name, quint8 section, const QStringList& composition)
 {
     AListBl b;
     b.Naim_Bl = name;

@@ -488,6 +488,62 @@ private slots:
         QVERIFY(static_cast<QObject*>(w->hintSwitch())->eventFilter(label, &tip));
     }
 
+private:
+    // Sets the control of a setting to a value other than the one it shows; false when the test
+    // knows no way to change that kind of control.
+    bool moveValue(TAForm1& w, const SettingDef& def, QWidget* c, QWidget* other) const
+    {
+        const QString name(def.name);
+        if (name == QLatin1String("RoundMode"))
+            ctl<QRadioButton>(w, "RadioBoxO5")->setChecked(true);
+        else if (name == QLatin1String("LangIndex"))
+            qobject_cast<QComboBox*>(c)->setCurrentIndex(qobject_cast<QComboBox*>(c)->findData(1));
+        else if (name == QLatin1String("LangFile"))
+            qobject_cast<QLineEdit*>(c)->setText(QStringLiteral("my.lng"));
+        else if (name == QLatin1String("WelcomePhotoFile"))
+            qobject_cast<QLineEdit*>(c)->setText(programFile(QStringLiteral("w.png")));
+        else if (name == QLatin1String("ProdListTemplate") || name == QLatin1String("MtTemplate") ||
+                 name == QLatin1String("MenuTemplate"))
+            qobject_cast<QLineEdit*>(c)->setText(name == QLatin1String("MtTemplate")     ? QStringLiteral("t1.fr3")
+                                                 : name == QLatin1String("MenuTemplate") ? QStringLiteral("t2.fr3")
+                                                                                         : QStringLiteral("t3.fr3"));
+        else if (name == QLatin1String("MenuCurrency2Rate"))
+            qobject_cast<QLineEdit*>(c)->setText(QStringLiteral("2,5"));
+        else if (auto* r = qobject_cast<QRadioButton*>(other); r && qobject_cast<QRadioButton*>(c)->isChecked())
+            r->setChecked(true);
+        else if (auto* r2 = qobject_cast<QRadioButton*>(c))
+            r2->setChecked(true);
+        else if (auto* b = qobject_cast<QCheckBox*>(c))
+            b->setChecked(!b->isChecked());
+        else if (auto* s = qobject_cast<QSpinBox*>(c))
+            s->setValue(s->value() == s->maximum() ? s->minimum() : s->maximum());
+        else if (auto* cb = qobject_cast<ColourButton*>(c))
+            cb->setValue(0x123456);
+        else if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->isEditable())
+            combo->setCurrentText(QStringLiteral("₽"));
+        else if (auto* combo2 = qobject_cast<QComboBox*>(c))
+            combo2->setCurrentIndex(combo2->count() > 2 ? 2 : combo2->count() - 1);
+        else if (auto* e = qobject_cast<QLineEdit*>(c))
+            e->setText(QStringLiteral("Т ") + name);
+        else
+            return false; // no way to change it
+        return true;
+    }
+
+    // Whether a setting holds the same value in both.
+    static bool sameValue(const SettingDef& def, const Settings& a, const Settings& b)
+    {
+        return std::visit(
+            [&](auto m) {
+                if constexpr (std::is_same_v<decltype(m), std::monostate>)
+                    return true;
+                else
+                    return a.*m == b.*m;
+            },
+            def.member);
+    }
+
+private slots:
     // Every value a page edits survives Применить, Сохранить and a restart.
     void everySettingSurvivesSaveAndRestart()
     {
@@ -516,41 +572,7 @@ private slots:
                     continue;
                 QWidget* c = p->control(QString(def.control));
                 QWidget* other = def.control2.isEmpty() ? nullptr : p->control(QString(def.control2));
-                const QString name(def.name);
-                if (name == QLatin1String("RoundMode"))
-                    ctl<QRadioButton>(*w, "RadioBoxO5")->setChecked(true);
-                else if (name == QLatin1String("LangIndex"))
-                    qobject_cast<QComboBox*>(c)->setCurrentIndex(qobject_cast<QComboBox*>(c)->findData(1));
-                else if (name == QLatin1String("LangFile"))
-                    qobject_cast<QLineEdit*>(c)->setText(QStringLiteral("my.lng"));
-                else if (name == QLatin1String("WelcomePhotoFile"))
-                    qobject_cast<QLineEdit*>(c)->setText(programFile(QStringLiteral("w.png")));
-                else if (name == QLatin1String("ProdListTemplate") || name == QLatin1String("MtTemplate") ||
-                         name == QLatin1String("MenuTemplate"))
-                    qobject_cast<QLineEdit*>(c)->setText(name == QLatin1String("MtTemplate") ? QStringLiteral("t1.fr3")
-                                                         : name == QLatin1String("MenuTemplate")
-                                                             ? QStringLiteral("t2.fr3")
-                                                             : QStringLiteral("t3.fr3"));
-                else if (name == QLatin1String("MenuCurrency2Rate"))
-                    qobject_cast<QLineEdit*>(c)->setText(QStringLiteral("2,5"));
-                else if (auto* r = qobject_cast<QRadioButton*>(other); r && qobject_cast<QRadioButton*>(c)->isChecked())
-                    r->setChecked(true);
-                else if (auto* r2 = qobject_cast<QRadioButton*>(c))
-                    r2->setChecked(true);
-                else if (auto* b = qobject_cast<QCheckBox*>(c))
-                    b->setChecked(!b->isChecked());
-                else if (auto* s = qobject_cast<QSpinBox*>(c))
-                    s->setValue(s->value() == s->maximum() ? s->minimum() : s->maximum());
-                else if (auto* cb = qobject_cast<ColourButton*>(c))
-                    cb->setValue(0x123456);
-                else if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->isEditable())
-                    combo->setCurrentText(QStringLiteral("₽"));
-                else if (auto* combo2 = qobject_cast<QComboBox*>(c))
-                    combo2->setCurrentIndex(combo2->count() > 2 ? 2 : combo2->count() - 1);
-                else if (auto* e = qobject_cast<QLineEdit*>(c))
-                    e->setText(QStringLiteral("Т ") + name);
-                else
-                    QFAIL(qPrintable(QStringLiteral("no way to change ") + name));
+                QVERIFY2(moveValue(*w, def, c, other), def.name.data());
             }
             menuCommand(*w, MenuApply);
             menuCommand(*w, MenuSave);
@@ -561,15 +583,7 @@ private slots:
                 if (def.control.isEmpty() || def.name == QLatin1String("ReportFontIndex") ||
                     def.name == QLatin1String("MenuDatesOn"))
                     continue;
-                const bool same = std::visit(
-                    [&](auto m) {
-                        if constexpr (std::is_same_v<decltype(m), std::monostate>)
-                            return true;
-                        else
-                            return expected.*m == defaults.*m;
-                    },
-                    def.member);
-                QVERIFY2(!same, def.name.data()); // the test moved every value
+                QVERIFY2(!sameValue(def, expected, defaults), def.name.data()); // the test moved every value
             }
         }
         auto again = start();
@@ -582,15 +596,7 @@ private slots:
                 QVERIFY(!got.MenuDatesOn); // switched off at every start
                 continue;
             }
-            const bool same = std::visit(
-                [&](auto m) {
-                    if constexpr (std::is_same_v<decltype(m), std::monostate>)
-                        return true;
-                    else
-                        return expected.*m == got.*m;
-                },
-                def.member);
-            QVERIFY2(same, def.name.data());
+            QVERIFY2(sameValue(def, expected, got), def.name.data());
         }
         QCOMPARE(got.MenuCurrency2Rate, 2.5);
         QCOMPARE(got.RoundMode, quint8(5));

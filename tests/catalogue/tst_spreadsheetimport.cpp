@@ -231,7 +231,7 @@ QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringL
     auto entry = [](const QString& entryName, int type, quint32 child, quint32 start, quint32 size) {
         QByteArray e(128, '\0');
         for (int i = 0; i < entryName.size(); ++i)
-            qToLittleEndian(entryName.at(i).unicode(), e.data() + 2 * i);
+            qToLittleEndian(entryName.at(i).unicode(), e.data() + 2 * qsizetype(i));
         qToLittleEndian(quint16(entryName.size() * 2 + 2), e.data() + 0x40);
         e[0x42] = char(type);
         e[0x43] = 1;
@@ -252,7 +252,7 @@ QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringL
     header += le32(0) + le32(1) + le32(1) + le32(0) + le32(4096) + le32(mini ? 2 : 0xFFFFFFFE) + le32(mini ? 1 : 0) +
               le32(0xFFFFFFFE) + le32(0) + le32(0);
     header.append(QByteArray(512 - header.size(), '\xFF'));
-    data.append(QByteArray(dataSectors * 512 - data.size(), '\0'));
+    data.append(QByteArray(qsizetype(dataSectors) * 512 - data.size(), '\0'));
     return header + fat + directory + miniFat + data;
 }
 
@@ -547,6 +547,37 @@ private slots:
         const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
         QCOMPARE(r.error, WorkbookError::None);
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("второй"));
+    }
+
+    // The typed cells of an .xlsx: boolean, ISO date, formula text, error; a blank number is no cell.
+    void xlsxTypedCells()
+    {
+        const QString path = QDir(m_dir->path()).filePath(QStringLiteral("typed.xlsx"));
+        QVERIFY(writeZip(path, xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c>"
+                                         "<c r=\"B1\" t=\"d\"><v>2015-03-05T12:00:00</v></c>"
+                                         "<c r=\"C1\" t=\"str\"><v>x y</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>"
+                                         "<c r=\"E1\"><v> </v></c></row>")));
+        const WorkbookReadResult r = ReadWorkbookSheet(path, 5);
+        QCOMPARE(r.error, WorkbookError::None);
+        QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("True"));
+        QCOMPARE(r.sheet.cell(1, 2).kind, WorkbookCell::Kind::DateTime);
+        QCOMPARE(WorkbookCellText(r.sheet.cell(1, 2), UserLocale::comma()), QStringLiteral("05.03.2015 12:00:00"));
+        QCOMPARE(r.sheet.cell(1, 3).text, QStringLiteral("x y"));
+        QCOMPARE(r.sheet.cell(1, 4).text, QStringLiteral("#N/A"));
+        QCOMPARE(r.sheet.cell(1, 5).kind, WorkbookCell::Kind::Empty);
+    }
+
+    // Tabs, line breaks and paragraphs of an .ods cell become its text; a note inside it does not.
+    void odsCellTextPieces()
+    {
+        const QString path = QDir(m_dir->path()).filePath(QStringLiteral("pieces.ods"));
+        QVERIFY(writeZip(path, odsParts("<table:table-row><table:table-cell office:value-type=\"string\">"
+                                        "<text:p>a<text:tab/>b<text:line-break/>c</text:p>"
+                                        "<text:p><text:span>d</text:span><office:annotation><text:p>note</text:p>"
+                                        "</office:annotation></text:p></table:table-cell></table:table-row>")));
+        const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
+        QCOMPARE(r.error, WorkbookError::None);
+        QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("a\tb\nc\nd"));
     }
 
     void importsEachFormat_data() { readsCells_data(); }

@@ -137,7 +137,7 @@ private slots:
         const auto field = [&raw](const QList<quint16>& units, int fieldBytes) {
             raw.append(char(fieldBytes & 0xFF)).append(char(fieldBytes >> 8));
             QByteArray body(fieldBytes, '\0');
-            for (int i = 0; i < units.size() && 2 * i + 1 < fieldBytes; ++i) {
+            for (qsizetype i = 0; i < units.size() && 2 * i + 1 < fieldBytes; ++i) {
                 body[2 * i] = char(units[i] & 0xFF);
                 body[2 * i + 1] = char(units[i] >> 8);
             }

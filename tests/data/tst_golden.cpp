@@ -409,9 +409,8 @@ QVariant settingValue(const Settings& s, const QString& name)
     return std::visit(
         [&](const auto& member) -> QVariant {
             using M = std::decay_t<decltype(member)>;
-            if constexpr (std::is_same_v<M, bool Settings::*>)
-                return int(s.*member);
-            else if constexpr (std::is_same_v<M, quint8 Settings::*> || std::is_same_v<M, qint32 Settings::*>)
+            if constexpr (std::is_same_v<M, bool Settings::*> || std::is_same_v<M, quint8 Settings::*> ||
+                          std::is_same_v<M, qint32 Settings::*>)
                 return int(s.*member);
             else if constexpr (std::is_same_v<M, double Settings::*> || std::is_same_v<M, QString Settings::*>)
                 return QVariant::fromValue(s.*member);

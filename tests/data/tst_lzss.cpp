@@ -86,94 +86,141 @@ private:
 
 // The writer as a plain linked list, step by step; the codec's pooled and cached version
 // must produce the same bytes.
-QByteArray referenceCompress(const QByteArray& in, int level)
+class ReferenceCompressor
 {
-    const auto n = quint32(in.size());
-    if (n < 32)
-        return {};
-    quint32 W = 10, limit = 2;
-    switch (level) {
-    case 1:
-        W = 13;
-        limit = 8;
-        break;
-    case 2:
-        W = 13;
-        limit = 16;
-        break;
-    case 3:
-        W = 14;
-        limit = 32;
-        break;
-    case 4:
-        W = 14;
-        limit = 128;
-        break;
-    }
-    const quint32 M = 3, windowLen = (1u << W) - 1 + M, maxLen = 15 + M;
-
-    QByteArray out;
-    quint32 acc = 0;
-    int held = 0;
-    auto put = [&](quint32 v, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            acc = acc * 2 + ((v >> i) & 1);
-            if (++held == 32) {
-                out.append(char(acc >> 24));
-                out.append(char(acc >> 16));
-                held = 16;
-            }
+public:
+    ReferenceCompressor(const QByteArray& in, int level) : in_(in), n_(quint32(in.size()))
+    {
+        switch (level) {
+        case 1:
+            W_ = 13;
+            limit_ = 8;
+            break;
+        case 2:
+            W_ = 13;
+            limit_ = 16;
+            break;
+        case 3:
+            W_ = 14;
+            limit_ = 32;
+            break;
+        case 4:
+            W_ = 14;
+            limit_ = 128;
+            break;
         }
-    };
-    auto byte = [&](quint32 i) -> quint32 { return i < n ? quint8(in[i]) : 0; };
-    auto hash = [&](quint32 p) {
-        return (((((byte(p) * 16) ^ byte(p + 1)) * 16) ^ byte(p + 2)) * 40543u >> 4) & 0xFFF;
-    };
+        windowLen_ = (1u << W_) - 1 + M;
+    }
+
+    QByteArray run()
+    {
+        if (n_ < 32)
+            return {};
+        for (const char c : QByteArray("LZSS"))
+            put(quint8(c), 8);
+        put(n_ >> 16, 16);
+        put(n_ & 0xFFFF, 16);
+        put(W_, 8);
+        put(4, 8);
+        quint32 p = 0;
+        while (p < n_) {
+            if (quint32(out_.size()) >= n_ - 16)
+                return {};
+            quint32 d1, l1, d2 = 0, l2 = 0;
+            find(p, d1, l1);
+            if (p + 1 < n_)
+                find(p + 1, d2, l2);
+            quint32 next;
+            if (d1 == 0 && d2 == 0) {
+                put(0, 1), put(byte(p), 8);
+                next = p + 1;
+            } else if (l1 < l2) {
+                put(0, 1), put(byte(p), 8);
+                put(1, 1), put(d2 - M, int(W_)), put(l2 - M, 4);
+                next = p + 1 + l2;
+            } else {
+                put(1, 1), put(d1 - M, int(W_)), put(l1 - M, 4);
+                next = p + l1;
+            }
+            for (quint32 q = p; q < next; ++q)
+                add(hash(q), q);
+            p = next;
+        }
+        put(0, 16);
+        acc_ <<= 32 - held_;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out_.append(char(acc_ >> shift));
+        return out_;
+    }
+
+private:
+    static constexpr quint32 M = 3, maxLen = 15 + M;
 
     struct Node
     {
         quint32 pos;
         int next;
     };
-    std::vector<Node> nodes;
-    std::vector<int> head(4096, -1);
-    auto add = [&](quint32 h, quint32 p) {
-        if (head[h] < 0) {
-            nodes.push_back({p, -1});
-            head[h] = int(nodes.size()) - 1;
+
+    void put(quint32 v, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i) {
+            acc_ = acc_ * 2 + ((v >> i) & 1);
+            if (++held_ == 32) {
+                out_.append(char(acc_ >> 24));
+                out_.append(char(acc_ >> 16));
+                held_ = 16;
+            }
+        }
+    }
+    quint32 byte(quint32 i) const { return i < n_ ? quint8(in_[i]) : 0; }
+    quint32 hash(quint32 p) const
+    {
+        return (((((byte(p) * 16) ^ byte(p + 1)) * 16) ^ byte(p + 2)) * 40543u >> 4) & 0xFFF;
+    }
+
+    // Appends p to the chain of h; a full chain gives its oldest node to p.
+    void add(quint32 h, quint32 p)
+    {
+        if (head_[h] < 0) {
+            nodes_.push_back({p, -1});
+            head_[h] = int(nodes_.size()) - 1;
             return;
         }
-        int node = head[h];
-        for (quint32 step = 0; step < limit; ++step) {
-            if (nodes[node].next < 0) {
-                nodes.push_back({p, -1});
-                nodes[node].next = int(nodes.size()) - 1;
+        int node = head_[h];
+        for (quint32 step = 0; step < limit_; ++step) {
+            if (nodes_[node].next < 0) {
+                nodes_.push_back({p, -1});
+                nodes_[node].next = int(nodes_.size()) - 1;
                 return;
             }
-            node = nodes[node].next;
+            node = nodes_[node].next;
         }
-        int oldest = head[h];
-        for (int i = head[h]; i >= 0; i = nodes[i].next)
-            if (nodes[i].pos < nodes[oldest].pos)
+        int oldest = head_[h];
+        for (int i = head_[h]; i >= 0; i = nodes_[i].next)
+            if (nodes_[i].pos < nodes_[oldest].pos)
                 oldest = i;
-        nodes[oldest].pos = p;
-    };
-    auto find = [&](quint32 p, quint32& dist, quint32& len) {
-        const quint32 start = p < windowLen ? 0 : p - windowLen;
+        nodes_[oldest].pos = p;
+    }
+
+    // The longest earlier match of p in the window (dist 0: none); nodes left of it are unlinked.
+    void find(quint32 p, quint32& dist, quint32& len)
+    {
+        const quint32 start = p < windowLen_ ? 0 : p - windowLen_;
         const quint32 h = hash(p);
-        int* link = &head[h];
+        int* link = &head_[h];
         while (*link >= 0) {
-            if (nodes[*link].pos < start)
-                *link = nodes[*link].next;
+            if (nodes_[*link].pos < start)
+                *link = nodes_[*link].next;
             else
-                link = &nodes[*link].next;
+                link = &nodes_[*link].next;
         }
         len = M - 1;
         dist = 0;
-        for (int i = head[h]; i >= 0; i = nodes[i].next) {
-            const quint32 q = nodes[i].pos;
+        for (int i = head_[h]; i >= 0; i = nodes_[i].next) {
+            const quint32 q = nodes_[i].pos;
             quint32 k = 0;
-            while (q + k < p && p + k < n && in[p + k] == in[q + k])
+            while (q + k < p && p + k < n_ && in_[p + k] == in_[q + k])
                 ++k;
             if (k > len) {
                 dist = p - q;
@@ -184,43 +231,21 @@ QByteArray referenceCompress(const QByteArray& in, int level)
                 len = k;
             }
         }
-    };
-
-    for (const char c : QByteArray("LZSS"))
-        put(quint8(c), 8);
-    put(n >> 16, 16);
-    put(n & 0xFFFF, 16);
-    put(W, 8);
-    put(4, 8);
-    quint32 p = 0;
-    while (p < n) {
-        if (quint32(out.size()) >= n - 16)
-            return {};
-        quint32 d1, l1, d2 = 0, l2 = 0;
-        find(p, d1, l1);
-        if (p + 1 < n)
-            find(p + 1, d2, l2);
-        quint32 next;
-        if (d1 == 0 && d2 == 0) {
-            put(0, 1), put(byte(p), 8);
-            next = p + 1;
-        } else if (l1 < l2) {
-            put(0, 1), put(byte(p), 8);
-            put(1, 1), put(d2 - M, int(W)), put(l2 - M, 4);
-            next = p + 1 + l2;
-        } else {
-            put(1, 1), put(d1 - M, int(W)), put(l1 - M, 4);
-            next = p + l1;
-        }
-        for (quint32 q = p; q < next; ++q)
-            add(hash(q), q);
-        p = next;
     }
-    put(0, 16);
-    acc <<= 32 - held;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char(acc >> shift));
-    return out;
+
+    const QByteArray& in_;
+    const quint32 n_;
+    quint32 W_ = 10, limit_ = 2, windowLen_ = 0;
+    QByteArray out_;
+    quint32 acc_ = 0;
+    int held_ = 0;
+    std::vector<Node> nodes_;
+    std::vector<int> head_ = std::vector<int>(4096, -1);
+};
+
+QByteArray referenceCompress(const QByteArray& in, int level)
+{
+    return ReferenceCompressor(in, level).run();
 }
 
 } // namespace

@@ -641,7 +641,7 @@ void TestLang::counterOfEveryTable()
     const int lines[] = {51, 52, 53, 54, 1032};
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     for (int kind = 0; kind < 5; ++kind) {
-        const QString line = table.at(lines[kind]);
+        const QString& line = table.at(lines[kind]);
         // Filled with its own markers, the counter is the template itself.
         QCOMPARE(lang.derived().counter(kind, 1, 5), line);
         for (const auto& [position, count] : {std::pair{1, 2}, std::pair{3, 12}, std::pair{12, 3}}) {

@@ -91,6 +91,158 @@ bool isSet(QStringView val)
     return val != u"0" && val != u"false";
 }
 
+// word/document.xml read element by element into the body.
+class DocumentReader
+{
+public:
+    DocumentReader(const QByteArray& xml, Body& body) : r_(xml), body_(body) {}
+
+    bool run()
+    {
+        while (!r_.atEnd()) {
+            r_.readNext();
+            if (r_.isStartElement())
+                start(r_.name());
+            else if (r_.isEndElement())
+                end(r_.name());
+        }
+        return !r_.hasError();
+    }
+
+private:
+    QStringView val() const { return r_.attributes().value(QStringLiteral("w:val")); }
+    QStringView attr(const char* name) const { return r_.attributes().value(QLatin1String(name)); }
+
+    void start(QStringView n)
+    {
+        if (n == u"pgMar") {
+            body_.marginLeft = twips(attr("w:left"));
+            body_.marginRight = twips(attr("w:right"));
+            body_.marginTop = twips(attr("w:top"));
+            body_.marginBottom = twips(attr("w:bottom"));
+        } else if (!startTable(n) && !startParagraph(n)) {
+            startRun(n);
+        }
+    }
+
+    bool startTable(QStringView n)
+    {
+        if (n == u"tbl") {
+            table_ = Table();
+            inTable_ = true;
+        } else if (n == u"gridCol") {
+            table_.grid << twips(attr("w:w"));
+        } else if (n == u"tblBorders") {
+            table_.borders = false;
+        } else if ((n == u"top" || n == u"insideH" || n == u"insideV") && inTable_ && !inCell_) {
+            table_.borders = table_.borders || (val() != u"nil" && val() != u"none" && !val().isEmpty());
+        } else if (n == u"tr") {
+            row_ = Row();
+        } else if (n == u"trHeight") {
+            row_.height = twips(val());
+        } else if (n == u"tc") {
+            cell_ = Cell();
+            inCell_ = true;
+        } else if (n == u"tcW") {
+            cell_.width = twips(attr("w:w"));
+        } else if (n == u"gridSpan") {
+            cell_.span = val().toInt();
+        } else if (n == u"vMerge") {
+            cell_.vMerge = val().isEmpty() ? QStringLiteral("continue") : val().toString();
+        } else if (n == u"vAlign") {
+            cell_.vAlign = val().toString();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool startParagraph(QStringView n)
+    {
+        if (n == u"p")
+            para_ = Paragraph();
+        else if (n == u"pageBreakBefore")
+            para_.pageBreak = isSet(val());
+        else if (n == u"jc")
+            para_.align = val().toString();
+        else
+            return false;
+        return true;
+    }
+
+    void startRun(QStringView n)
+    {
+        if (n == u"r") {
+            run_ = Run();
+            inRun_ = true;
+        } else if (n == u"rPr") {
+            inRunProps_ = inRun_;
+        } else if (inRunProps_) {
+            runProperty(n);
+        } else if (inRun_ && n == u"t") {
+            run_.text += r_.readElementText();
+        } else if (inRun_ && n == u"br") {
+            run_.text += QLatin1Char('\n');
+        } else if (inRun_ && n == u"blip") {
+            run_.picture = true;
+            run_.embed = attr("r:embed").toString();
+        }
+    }
+
+    void runProperty(QStringView n)
+    {
+        if (n == u"rFonts")
+            run_.font = attr("w:ascii").toString();
+        else if (n == u"sz")
+            run_.size = val().toDouble() / 2.0;
+        else if (n == u"b")
+            run_.bold = isSet(val());
+        else if (n == u"i")
+            run_.italic = isSet(val());
+        else if (n == u"u")
+            run_.underline = val() != u"none";
+        else if (n == u"strike")
+            run_.strike = isSet(val());
+        else if (n == u"color")
+            run_.colour = val().toString();
+    }
+
+    void end(QStringView n)
+    {
+        if (n == u"rPr") {
+            inRunProps_ = false;
+        } else if (n == u"r") {
+            para_.runs << run_;
+            inRun_ = false;
+        } else if (n == u"p") {
+            if (inCell_) {
+                cell_.paras << para_;
+            } else {
+                body_.paras << para_;
+                body_.order << QStringLiteral("p");
+            }
+        } else if (n == u"tc") {
+            row_.cells << cell_;
+            inCell_ = false;
+        } else if (n == u"tr") {
+            table_.rows << row_;
+        } else if (n == u"tbl") {
+            body_.tables << table_;
+            body_.order << QStringLiteral("t");
+            inTable_ = false;
+        }
+    }
+
+    QXmlStreamReader r_;
+    Body& body_;
+    Paragraph para_;
+    Run run_;
+    Cell cell_;
+    Row row_;
+    Table table_;
+    bool inRun_ = false, inRunProps_ = false, inCell_ = false, inTable_ = false;
+};
+
 } // namespace
 
 Body read(const QByteArray& bytes)
@@ -109,106 +261,7 @@ Body read(const QByteArray& bytes)
             body.media.insert(name, unzipEntry(zip, name));
     if (!body.parts.contains(QStringLiteral("word/document.xml")))
         return body;
-    QXmlStreamReader r(unzipEntry(zip, QStringLiteral("word/document.xml")));
-    Paragraph para;
-    Run run;
-    Cell cell;
-    Row row;
-    Table table;
-    bool inRun = false, inRunProps = false, inCell = false, inTable = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        const QStringView n = r.name();
-        const auto val = [&] { return r.attributes().value(QStringLiteral("w:val")); };
-        if (r.isStartElement()) {
-            if (n == u"tbl") {
-                table = Table();
-                inTable = true;
-            } else if (n == u"gridCol") {
-                table.grid << twips(r.attributes().value(QStringLiteral("w:w")));
-            } else if (n == u"tblBorders") {
-                table.borders = false;
-            } else if ((n == u"top" || n == u"insideH" || n == u"insideV") && inTable && !inCell) {
-                table.borders = table.borders || (val() != u"nil" && val() != u"none" && !val().isEmpty());
-            } else if (n == u"tr") {
-                row = Row();
-            } else if (n == u"trHeight") {
-                row.height = twips(val());
-            } else if (n == u"tc") {
-                cell = Cell();
-                inCell = true;
-            } else if (n == u"tcW") {
-                cell.width = twips(r.attributes().value(QStringLiteral("w:w")));
-            } else if (n == u"gridSpan") {
-                cell.span = val().toInt();
-            } else if (n == u"vMerge") {
-                cell.vMerge = val().isEmpty() ? QStringLiteral("continue") : val().toString();
-            } else if (n == u"vAlign") {
-                cell.vAlign = val().toString();
-            } else if (n == u"p") {
-                para = Paragraph();
-            } else if (n == u"pageBreakBefore") {
-                para.pageBreak = isSet(val());
-            } else if (n == u"jc") {
-                para.align = val().toString();
-            } else if (n == u"r") {
-                run = Run();
-                inRun = true;
-            } else if (n == u"rPr") {
-                inRunProps = inRun;
-            } else if (inRunProps && n == u"rFonts") {
-                run.font = r.attributes().value(QStringLiteral("w:ascii")).toString();
-            } else if (inRunProps && n == u"sz") {
-                run.size = val().toDouble() / 2.0;
-            } else if (inRunProps && n == u"b") {
-                run.bold = isSet(val());
-            } else if (inRunProps && n == u"i") {
-                run.italic = isSet(val());
-            } else if (inRunProps && n == u"u") {
-                run.underline = val() != u"none";
-            } else if (inRunProps && n == u"strike") {
-                run.strike = isSet(val());
-            } else if (inRunProps && n == u"color") {
-                run.colour = val().toString();
-            } else if (inRun && n == u"t") {
-                run.text += r.readElementText();
-            } else if (inRun && n == u"br") {
-                run.text += QLatin1Char('\n');
-            } else if (inRun && n == u"blip") {
-                run.picture = true;
-                run.embed = r.attributes().value(QStringLiteral("r:embed")).toString();
-            } else if (n == u"pgMar") {
-                body.marginLeft = twips(r.attributes().value(QStringLiteral("w:left")));
-                body.marginRight = twips(r.attributes().value(QStringLiteral("w:right")));
-                body.marginTop = twips(r.attributes().value(QStringLiteral("w:top")));
-                body.marginBottom = twips(r.attributes().value(QStringLiteral("w:bottom")));
-            }
-        } else if (r.isEndElement()) {
-            if (n == u"rPr") {
-                inRunProps = false;
-            } else if (n == u"r") {
-                para.runs << run;
-                inRun = false;
-            } else if (n == u"p") {
-                if (inCell) {
-                    cell.paras << para;
-                } else {
-                    body.paras << para;
-                    body.order << QStringLiteral("p");
-                }
-            } else if (n == u"tc") {
-                row.cells << cell;
-                inCell = false;
-            } else if (n == u"tr") {
-                table.rows << row;
-            } else if (n == u"tbl") {
-                body.tables << table;
-                body.order << QStringLiteral("t");
-                inTable = false;
-            }
-        }
-    }
-    body.ok = !r.hasError();
+    body.ok = DocumentReader(unzipEntry(zip, QStringLiteral("word/document.xml")), body).run();
     return body;
 }
 

@@ -278,7 +278,7 @@ void TestReportEngine::hostileTemplateIsRefused_data()
                               << int(TemplateError::NotATemplate) << 1493;
 
     QByteArray many = head;
-    many.reserve(16 * 1000 * 1000);
+    many.reserve(qsizetype{16} * 1000 * 1000);
     for (int i = 0; i < 1000000; ++i)
         many += "<TfrxMemoView/>";
     many += tail;
@@ -295,10 +295,10 @@ void TestReportEngine::hostileTemplateIsRefused_data()
         nonsense += "<TfrxReportPage><TfrxMasterData><TfrxMemoView><TfrxReport>";
     QTest::newRow("recursive nonsense") << nonsense << int(TemplateError::TooDeep) << 1495;
 
-    QTest::newRow("huge value") << QByteArray(head + "<TfrxMemoView Text=\"" + QByteArray(2 * 1024 * 1024, 'x') +
-                                              "\"/>" + tail)
+    QTest::newRow("huge value") << QByteArray(head + "<TfrxMemoView Text=\"" +
+                                              QByteArray(qsizetype{2} * 1024 * 1024, 'x') + "\"/>" + tail)
                                 << int(TemplateError::TooLarge) << 1496;
-    QTest::newRow("huge file") << QByteArray(17 * 1024 * 1024, ' ') << int(TemplateError::TooLarge) << 1496;
+    QTest::newRow("huge file") << QByteArray(qsizetype{17} * 1024 * 1024, ' ') << int(TemplateError::TooLarge) << 1496;
 }
 
 void TestReportEngine::hostileTemplateIsRefused()

@@ -43,7 +43,7 @@ QList<AListTip> catalogue()
                                             dish(QStringLiteral("Картофель фри"), {QStringLiteral("Масло")})})};
 }
 
-AListMTy stored(const QString& customer, const QString& place, const QString& note, QDateTime event)
+AListMTy stored(const QString& customer, const QString& place, const QString& note, const QDateTime& event)
 {
     AListMTy m;
     m.ZAKAZCIK = customer;

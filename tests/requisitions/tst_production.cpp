@@ -10,7 +10,8 @@ Q_DECLARE_METATYPE(pavrel::AmountUnit)
 
 namespace {
 
-AListBl dish(const QString& name, quint8 section, QStringList composition, const QString& unit = QStringLiteral("г"))
+AListBl dish(const QString& name, quint8 section, const QStringList& composition,
+             const QString& unit = QStringLiteral("г"))
 {
     AListBl b;
     b.Naim_Bl = name;

@@ -37,7 +37,7 @@ double day(int y, int m, int d, int h = 0, int min = 0)
 }
 
 AListMTy stored(int id, const QString& customer, double created, double event, double stoim, double oplata,
-                QStringList lineNames = {QStringLiteral("Борщ")})
+                const QStringList& lineNames = {QStringLiteral("Борщ")})
 {
     AListMTy m;
     m.ID = id;

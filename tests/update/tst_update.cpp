@@ -69,7 +69,7 @@ private:
         }
         // Far more than the check accepts, with no length announced: only the reader can stop it.
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
-        const QByteArray chunk(64 * 1024, '\xff');
+        const QByteArray chunk(qsizetype{64} * 1024, '\xff');
         for (int i = 0; i < 64 && socket->state() == QAbstractSocket::ConnectedState; ++i)
             socket->write(chunk);
         socket->disconnectFromHost();

@@ -130,6 +130,13 @@ private:
     // Writes one type; returns whether it produced anything.
     bool typeBlock(AListTip& tip, int pagesBefore, bool second);
     void dishTable(const QList<AListBl*>& dishes, bool photos);
+    // The columns the settings switch on, left to right.
+    QList<Column> tableColumns(bool photos, bool merged) const;
+    QString columnTitle(Col kind) const;
+    void columnTitles(int table, const QList<Column>& columns);
+    // `appended` follows the name in the name cell; `composition` fills its own column.
+    void dishCell(int table, int column, int row, Col kind, AListBl& bl, const QString& appended,
+                  const QString& composition);
     QString portionText(const AListBl& bl) const;
     QString priceText(const AListBl& bl) const;
     QString joinedComposition(const QString& composition) const;
@@ -247,36 +254,11 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
     const int c = compositionLines(dishes);
     const bool merged = (d <= c && cfg_.MenuJoinComposition) || d == c;
 
-    QList<Column> columns;
-    bool appendComposition = false;
-    int dishRowHeight = cfg_.MenuFixedRowHeight ? cfg_.MenuRowHeight : 0;
-    if (photos) {
-        const MenuColumns w = IllustratedColumns(env_.data);
-        const Column image{Col::Image, double(cfg_.MenuImageSize)};
-        if (cfg_.MenuImagesLeft)
-            columns << image;
-        if (w.name)
-            columns << Column{Col::Name, double(w.widthName)};
-        if (w.portion)
-            columns << Column{Col::Portion, double(w.widthPortion)};
-        if (w.price)
-            columns << Column{Col::Price, double(w.widthPrice)};
-        if (!cfg_.MenuImagesLeft)
-            columns << image;
-        appendComposition = cfg_.MenuJoinComposition && d != c;
-        dishRowHeight = cfg_.MenuImageSize;
-    } else {
-        const MenuColumns w = ColourfulColumns(env_.data, merged);
-        if (w.name)
-            columns << Column{Col::Name, double(w.widthName)};
-        if (w.composition)
-            columns << Column{Col::Composition, double(w.widthComposition)};
-        if (w.portion)
-            columns << Column{Col::Portion, double(w.widthPortion)};
-        if (w.price)
-            columns << Column{Col::Price, double(w.widthPrice)};
-        appendComposition = merged && cfg_.MenuJoinComposition && d < c;
-    }
+    const QList<Column> columns = tableColumns(photos, merged);
+    const bool appendComposition =
+        photos ? cfg_.MenuJoinComposition && d != c : merged && cfg_.MenuJoinComposition && d < c;
+    const int fixedHeight = cfg_.MenuFixedRowHeight ? cfg_.MenuRowHeight : 0;
+    const int dishRowHeight = photos ? cfg_.MenuImageSize : fixedHeight;
     if (columns.isEmpty())
         return; // every column switched off and warnings off: the title alone
 
@@ -287,28 +269,7 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
     int row = 1;
     bool firstRow = true;
     if (cfg_.MenuColumnTitlesOn) {
-        const FontSlot& f = slot(SlotColumnTitles);
-        for (int i = 0; i < columns.size(); ++i) {
-            QString title;
-            switch (columns[i].kind) {
-            case Col::Image:
-                title = cfg_.HeadImage;
-                break;
-            case Col::Name:
-                title = cfg_.HeadName;
-                break;
-            case Col::Composition:
-                title = cfg_.HeadComposition;
-                break;
-            case Col::Portion:
-                title = cfg_.HeadYield;
-                break;
-            case Col::Price:
-                title = cfg_.HeadPrice;
-                break;
-            }
-            cell(table, i + 1, 1, title, SlotColumnTitles, f.SlotAlign);
-        }
+        columnTitles(table, columns);
         WordSetRowHeight(doc_, table, 1, cfg_.MenuTitleRowHeight);
         firstRow = false;
     }
@@ -325,41 +286,99 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
         if (dishRowHeight > 0)
             WordSetRowHeight(doc_, table, row, dishRowHeight);
         const QString composition = compositionText(*bl);
-        for (int i = 0; i < columns.size(); ++i) {
-            const int column = i + 1;
-            switch (columns[i].kind) {
-            case Col::Image:
-                if (!bl->Foto.isEmpty()) {
-                    const QString path = ResolvePhoto(env_.data, bl->Foto);
-                    if (QFileInfo(path).isFile())
-                        WordCellPicture(doc_, table, column, row, path);
-                    else
-                        bl->Foto.clear(); // the catalogue forgets a lost photo
-                }
-                break;
-            case Col::Name: {
-                const int align = slot(SlotName).SlotAlign;
-                cell(table, column, row, bl->Naim_Bl, SlotName, align);
-                if (appendComposition && !composition.isEmpty()) {
-                    const FontSlot& f = slot(SlotComposition);
-                    WordCellAppendStyled(doc_, table, column, row, joinedComposition(composition), f.Name, f.Size,
-                                         align, f.Color, f.StyleBits);
-                }
-                break;
-            }
-            case Col::Composition:
-                cell(table, column, row, CapitalizeFirst(composition), SlotComposition,
-                     slot(SlotComposition).SlotAlign);
-                break;
-            case Col::Portion:
-                cell(table, column, row, portionText(*bl), SlotPortion, slot(SlotPortion).SlotAlign);
-                break;
-            case Col::Price:
-                cell(table, column, row, priceText(*bl), SlotPrice, slot(SlotPrice).SlotAlign);
-                break;
-            }
-        }
+        for (int i = 0; i < columns.size(); ++i)
+            dishCell(table, i + 1, row, columns[i].kind, *bl, appendComposition ? composition : QString(), composition);
         step();
+    }
+}
+
+QList<Column> MenuWriter::tableColumns(bool photos, bool merged) const
+{
+    QList<Column> columns;
+    if (photos) {
+        const MenuColumns w = IllustratedColumns(env_.data);
+        const Column image{Col::Image, double(cfg_.MenuImageSize)};
+        if (cfg_.MenuImagesLeft)
+            columns << image;
+        if (w.name)
+            columns << Column{Col::Name, double(w.widthName)};
+        if (w.portion)
+            columns << Column{Col::Portion, double(w.widthPortion)};
+        if (w.price)
+            columns << Column{Col::Price, double(w.widthPrice)};
+        if (!cfg_.MenuImagesLeft)
+            columns << image;
+        return columns;
+    }
+    const MenuColumns w = ColourfulColumns(env_.data, merged);
+    if (w.name)
+        columns << Column{Col::Name, double(w.widthName)};
+    if (w.composition)
+        columns << Column{Col::Composition, double(w.widthComposition)};
+    if (w.portion)
+        columns << Column{Col::Portion, double(w.widthPortion)};
+    if (w.price)
+        columns << Column{Col::Price, double(w.widthPrice)};
+    return columns;
+}
+
+QString MenuWriter::columnTitle(Col kind) const
+{
+    switch (kind) {
+    case Col::Image:
+        return cfg_.HeadImage;
+    case Col::Name:
+        return cfg_.HeadName;
+    case Col::Composition:
+        return cfg_.HeadComposition;
+    case Col::Portion:
+        return cfg_.HeadYield;
+    case Col::Price:
+        return cfg_.HeadPrice;
+    }
+    return {};
+}
+
+void MenuWriter::columnTitles(int table, const QList<Column>& columns)
+{
+    const FontSlot& f = slot(SlotColumnTitles);
+    for (int i = 0; i < columns.size(); ++i)
+        cell(table, i + 1, 1, columnTitle(columns[i].kind), SlotColumnTitles, f.SlotAlign);
+}
+
+// One cell of a dish's row; a photo that is gone is forgotten by the catalogue.
+void MenuWriter::dishCell(int table, int column, int row, Col kind, AListBl& bl, const QString& appended,
+                          const QString& composition)
+{
+    switch (kind) {
+    case Col::Image:
+        if (!bl.Foto.isEmpty()) {
+            const QString path = ResolvePhoto(env_.data, bl.Foto);
+            if (QFileInfo(path).isFile())
+                WordCellPicture(doc_, table, column, row, path);
+            else
+                bl.Foto.clear(); // the catalogue forgets a lost photo
+        }
+        break;
+    case Col::Name: {
+        const int align = slot(SlotName).SlotAlign;
+        cell(table, column, row, bl.Naim_Bl, SlotName, align);
+        if (!appended.isEmpty()) {
+            const FontSlot& f = slot(SlotComposition);
+            WordCellAppendStyled(doc_, table, column, row, joinedComposition(appended), f.Name, f.Size, align, f.Color,
+                                 f.StyleBits);
+        }
+        break;
+    }
+    case Col::Composition:
+        cell(table, column, row, CapitalizeFirst(composition), SlotComposition, slot(SlotComposition).SlotAlign);
+        break;
+    case Col::Portion:
+        cell(table, column, row, portionText(bl), SlotPortion, slot(SlotPortion).SlotAlign);
+        break;
+    case Col::Price:
+        cell(table, column, row, priceText(bl), SlotPrice, slot(SlotPrice).SlotAlign);
+        break;
     }
 }
 

@@ -188,7 +188,7 @@ void Office::endOutput()
     m_output->setStatusText(m_env.texts.UiText(officetext::Ready));
 }
 
-void Office::FinishWordDocument(std::shared_ptr<OfficeDocument> document, int delay, const QString& title)
+void Office::FinishWordDocument(const std::shared_ptr<OfficeDocument>& document, int delay, const QString& title)
 {
     m_last = FinishRecord{};
     m_last.delayMs = delay;

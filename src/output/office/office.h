@@ -88,7 +88,7 @@ public:
 
     // Finishing: shown on screen (saved into the documents folder and opened) or printed, then
     // PlayBeep, the gauge hidden and "Готово". `title` names the saved file.
-    void FinishWordDocument(std::shared_ptr<OfficeDocument> document, int delay, const QString& title);
+    void FinishWordDocument(const std::shared_ptr<OfficeDocument>& document, int delay, const QString& title);
     // currentRow: the caller's output row, for setRowHeights (rows 1 to it get 12.75 points).
     void FinishWorkbook(int delay, bool setRowHeights, const QString& title, int currentRow = 0);
     // A prepared band report: PlayBeep; with ShowOnScreen the built-in preview, else printed

@@ -43,6 +43,7 @@ public:
         return PrintResult::NoPrinter;
     }
     // The built-in preview window with the document; it keeps the document alive.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the window overriding it keeps it
     virtual void showPreview(std::shared_ptr<const OfficeDocument> document, const QString& title)
     {
         Q_UNUSED(document);

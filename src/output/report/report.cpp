@@ -203,49 +203,7 @@ public:
             }
             QString term;
             bool isNumber = false;
-            if (expr[i] == QLatin1Char('\'')) {
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    if (expr[i] == QLatin1Char('\'')) {
-                        if (i + 1 < n && expr[i + 1] == QLatin1Char('\'')) {
-                            term += QLatin1Char('\'');
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    term += expr[i++];
-                }
-                if (!closed)
-                    good = false;
-            } else if (expr[i].isDigit() || expr[i] == QLatin1Char('-') || expr[i] == QLatin1Char('.')) {
-                const int start = i++;
-                while (i < n && (expr[i].isDigit() || expr[i] == QLatin1Char('.')))
-                    ++i;
-                term = expr.mid(start, i - start);
-                term.toDouble(&isNumber);
-                if (!isNumber)
-                    good = false;
-            } else if (expr[i].isLetter() || expr[i] == QLatin1Char('_')) {
-                const int start = i;
-                while (i < n && (expr[i].isLetterOrNumber() || expr[i] == QLatin1Char('_')))
-                    ++i;
-                const QString name = expr.mid(start, i - start);
-                const QString sub = report_.variableExpression(name);
-                if (sub.isNull()) {
-                    good = false;
-                } else {
-                    bool subOk = true;
-                    term = run(sub, &subOk, depth + 1);
-                    good = subOk;
-                    term.toDouble(&isNumber);
-                }
-            } else {
-                good = false;
-            }
+            good = readTerm(expr, i, depth, term, isNumber);
             if (isNumber)
                 sum += term.toDouble();
             else
@@ -264,6 +222,49 @@ public:
     }
 
 private:
+    // The term at expr[i]: a quoted text ('' is one quote), a number, or a variable replaced by
+    // its value; i moves past it. False when the term is unclosed, unknown or not understood.
+    bool readTerm(const QString& expr, int& i, int depth, QString& term, bool& isNumber)
+    {
+        const int n = int(expr.size());
+        if (expr[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < n) {
+                if (expr[i] != QLatin1Char('\'')) {
+                    term += expr[i++];
+                } else if (i + 1 < n && expr[i + 1] == QLatin1Char('\'')) {
+                    term += QLatin1Char('\'');
+                    i += 2;
+                } else {
+                    ++i;
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (expr[i].isDigit() || expr[i] == QLatin1Char('-') || expr[i] == QLatin1Char('.')) {
+            const int start = i++;
+            while (i < n && (expr[i].isDigit() || expr[i] == QLatin1Char('.')))
+                ++i;
+            term = expr.mid(start, i - start);
+            term.toDouble(&isNumber);
+            return isNumber;
+        }
+        if (expr[i].isLetter() || expr[i] == QLatin1Char('_')) {
+            const int start = i;
+            while (i < n && (expr[i].isLetterOrNumber() || expr[i] == QLatin1Char('_')))
+                ++i;
+            const QString sub = report_.variableExpression(expr.mid(start, i - start));
+            if (sub.isNull())
+                return false;
+            bool subOk = true;
+            term = run(sub, &subOk, depth + 1);
+            term.toDouble(&isNumber);
+            return subOk;
+        }
+        return false;
+    }
+
     const Report& report_;
 };
 
@@ -643,6 +644,33 @@ private:
         }
     }
 
+    // Objects standing under a grown one move down by its growth, as in the designer's layout
+    // (the composition under a dish name that wraps); the band grows to hold them.
+    static void shiftUnderGrown(const std::vector<const ReportObject*>& objects, Instance& inst)
+    {
+        std::vector<std::size_t> order(objects.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return objects[a]->rect.top() < objects[b]->rect.top(); });
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const QRectF mine = objects[order[k]]->rect;
+            double shift = 0;
+            for (std::size_t j = 0; j < k; ++j) {
+                const QRectF above = objects[order[j]]->rect;
+                const PreparedItem& moved = inst.items[order[j]];
+                const bool under = above.bottom() <= mine.top() + 0.5 && above.top() < mine.top();
+                const bool overlaps = above.left() < mine.right() && mine.left() < above.right();
+                if (under && overlaps)
+                    shift = std::max(shift, moved.rect.bottom() - above.bottom());
+            }
+            if (shift > 0)
+                inst.items[order[k]].rect.translate(0, shift);
+        }
+        for (const PreparedItem& item : inst.items)
+            inst.height = std::max(inst.height, item.rect.bottom());
+    }
+
     Instance build(const ReportBand& band)
     {
         Instance inst;
@@ -686,32 +714,8 @@ private:
                                                                            : std::max(o.rect.height(), needed));
             }
         }
-        if (band.stretched && !design_ && objects.size() <= 1000) {
-            // Objects standing under a grown one move down by its growth, as in the designer's
-            // layout (the composition under a dish name that wraps).
-            std::vector<std::size_t> order(objects.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                return objects[a]->rect.top() < objects[b]->rect.top();
-            });
-            for (std::size_t k = 0; k < order.size(); ++k) {
-                const QRectF mine = objects[order[k]]->rect;
-                double shift = 0;
-                for (std::size_t j = 0; j < k; ++j) {
-                    const QRectF above = objects[order[j]]->rect;
-                    const PreparedItem& moved = inst.items[order[j]];
-                    const bool under = above.bottom() <= mine.top() + 0.5 && above.top() < mine.top();
-                    const bool overlaps = above.left() < mine.right() && mine.left() < above.right();
-                    if (under && overlaps)
-                        shift = std::max(shift, moved.rect.bottom() - above.bottom());
-                }
-                if (shift > 0)
-                    inst.items[order[k]].rect.translate(0, shift);
-            }
-            for (const PreparedItem& item : inst.items)
-                inst.height = std::max(inst.height, item.rect.bottom());
-        }
+        if (band.stretched && !design_ && objects.size() <= 1000)
+            shiftUnderGrown(objects, inst);
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const ReportObject& o = *objects[i];
             PreparedItem& item = inst.items[i];
@@ -804,7 +808,7 @@ private:
             return {};
         }
         bool ok = false;
-        const QString v = r_.evaluate(expr, &ok);
+        QString v = r_.evaluate(expr, &ok);
         if (!ok) {
             warn(QStringLiteral("expression not understood: %1").arg(expr.left(80)));
             return QLatin1Char('[') + expr + QLatin1Char(']');
@@ -918,6 +922,73 @@ QSizeF PreparedReport::pageSizePoints(int page) const
     return pages[page].paperMm * (72.0 / 25.4);
 }
 
+namespace {
+
+// A text object's lines in its box, aligned and, when they overflow it, clipped to it.
+void paintText(QPainter& painter, const PreparedItem& item, const QFontMetricsF& fm)
+{
+    const QRectF r = item.rect;
+    painter.setFont(item.font);
+    painter.setPen(item.textColor);
+    const double block = textHeight(item);
+    const double height = r.height() - 2 * item.gapY;
+    double y = r.top() + item.gapY;
+    if (item.vAlign == VAlign::Center)
+        y += (height - block) / 2;
+    else if (item.vAlign == VAlign::Bottom)
+        y += height - block;
+    const bool clip = block > height + 0.5;
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    const double room = r.width() - 2 * item.gapX;
+    for (const QString& line : item.lines) {
+        if (clip && y > r.bottom())
+            break;
+        double x = r.left() + item.gapX;
+        if (item.hAlign == HAlign::Right || item.hAlign == HAlign::Center) {
+            const double free = room - fm.horizontalAdvance(line);
+            x += item.hAlign == HAlign::Right ? free : free / 2;
+        }
+        painter.drawText(QPointF(x, y + item.ascent), line);
+        y += item.lineHeight;
+    }
+    if (clip)
+        painter.restore();
+}
+
+void paintPicture(QPainter& painter, const PreparedItem& item)
+{
+    const QRectF r = item.rect;
+    QSizeF size = item.picture.size();
+    if (item.keepAspectRatio)
+        size.scale(r.size(), Qt::KeepAspectRatio);
+    else
+        size = r.size();
+    QRectF target(r.topLeft(), size);
+    if (item.center)
+        target.moveCenter(r.center());
+    painter.drawImage(target, item.picture);
+}
+
+void paintFrame(QPainter& painter, const PreparedItem& item)
+{
+    const QRectF r = item.rect;
+    painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth, Qt::SolidLine,
+                        Qt::SquareCap));
+    if (item.frameSides & FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (item.frameSides & FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (item.frameSides & FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (item.frameSides & FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+} // namespace
+
 void PreparedReport::paintPage(QPainter& painter, int page) const
 {
     if (page < 0 || page >= int(pages.size()))
@@ -933,64 +1004,19 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
         if (item.fill.isValid() && item.kind != ObjectKind::Line)
             painter.fillRect(r, item.fill);
         if (item.kind == ObjectKind::Text && !item.lines.isEmpty()) {
-            painter.setFont(item.font);
-            painter.setPen(item.textColor);
-            const double block = textHeight(item);
-            const double height = r.height() - 2 * item.gapY;
-            double y = r.top() + item.gapY;
-            if (item.vAlign == VAlign::Center)
-                y += (height - block) / 2;
-            else if (item.vAlign == VAlign::Bottom)
-                y += height - block;
-            const bool clip = block > height + 0.5;
-            if (clip) {
-                painter.save();
-                painter.setClipRect(r, Qt::IntersectClip);
-            }
             if (!fm || !(lastFont == item.font)) {
                 lastFont = item.font;
                 fm = &metrics().of(item.font);
             }
-            const double room = r.width() - 2 * item.gapX;
-            for (const QString& line : item.lines) {
-                if (clip && y > r.bottom())
-                    break;
-                double x = r.left() + item.gapX;
-                if (item.hAlign == HAlign::Right || item.hAlign == HAlign::Center) {
-                    const double free = room - fm->horizontalAdvance(line);
-                    x += item.hAlign == HAlign::Right ? free : free / 2;
-                }
-                painter.drawText(QPointF(x, y + item.ascent), line);
-                y += item.lineHeight;
-            }
-            if (clip)
-                painter.restore();
+            paintText(painter, item, *fm);
         } else if (item.kind == ObjectKind::Picture && !item.picture.isNull()) {
-            QSizeF size = item.picture.size();
-            if (item.keepAspectRatio)
-                size.scale(r.size(), Qt::KeepAspectRatio);
-            else
-                size = r.size();
-            QRectF target(r.topLeft(), size);
-            if (item.center)
-                target.moveCenter(r.center());
-            painter.drawImage(target, item.picture);
+            paintPicture(painter, item);
         } else if (item.kind == ObjectKind::Line) {
             painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth));
             painter.drawLine(r.topLeft(), r.bottomRight());
         }
-        if (item.frameSides && item.kind != ObjectKind::Line) {
-            painter.setPen(QPen(item.frameColor.isValid() ? item.frameColor : QColor(Qt::black), item.frameWidth,
-                                Qt::SolidLine, Qt::SquareCap));
-            if (item.frameSides & FrameLeft)
-                painter.drawLine(r.topLeft(), r.bottomLeft());
-            if (item.frameSides & FrameRight)
-                painter.drawLine(r.topRight(), r.bottomRight());
-            if (item.frameSides & FrameTop)
-                painter.drawLine(r.topLeft(), r.topRight());
-            if (item.frameSides & FrameBottom)
-                painter.drawLine(r.bottomLeft(), r.bottomRight());
-        }
+        if (item.frameSides && item.kind != ObjectKind::Line)
+            paintFrame(painter, item);
     }
     painter.restore();
 }

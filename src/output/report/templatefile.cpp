@@ -590,7 +590,21 @@ private:
         });
     }
 
-    void readObject(ReportObject& o)
+    // Sets *out to the value `v` names; a name not in the list is reported as a bad value.
+    template <typename E>
+    void enumValue(const QString& n, const QString& v, std::initializer_list<std::pair<const char*, E>> names, E* out)
+    {
+        for (const auto& [name, value] : names)
+            if (v == QLatin1String(name)) {
+                *out = value;
+                return;
+            }
+        badValue(n, v);
+    }
+
+    // The attributes of how an object looks: font, alignment, frame, fill and text flow. False
+    // when `n` is none of them.
+    bool readLookAttribute(const QString& n, const QString& v, ReportObject& o)
     {
         static const QHash<QString, int> frameNames{{QStringLiteral("ftleft"), FrameLeft},
                                                     {QStringLiteral("ftright"), FrameRight},
@@ -600,6 +614,67 @@ private:
                                                     {QStringLiteral("fsitalic"), StyleItalic},
                                                     {QStringLiteral("fsunderline"), StyleUnderline},
                                                     {QStringLiteral("fsstrikeout"), StyleStrikeOut}};
+        if (n == QLatin1String("Font.Name")) {
+            o.font.name = v.left(200);
+        } else if (n == QLatin1String("Font.Height")) {
+            double px = 0;
+            if (number(n, v, -2000, 2000, &px))
+                o.font.sizePt = std::max(1.0, std::abs(px)) * PointsPerPixel;
+        } else if (n == QLatin1String("Font.Style")) {
+            if (!parseFlags(v, styleNames, &o.font.style))
+                badValue(n, v);
+            o.font.style &= 15;
+        } else if (n == QLatin1String("Font.Color")) {
+            if (!parseColor(v, &o.font.color))
+                badValue(n, v);
+            if (!o.font.color.isValid())
+                o.font.color = Qt::black;
+        } else if (n == QLatin1String("HAlign")) {
+            enumValue(n, v,
+                      {std::pair{"haLeft", HAlign::Left},
+                       {"haRight", HAlign::Right},
+                       {"haCenter", HAlign::Center},
+                       {"haBlock", HAlign::Block}},
+                      &o.hAlign);
+        } else if (n == QLatin1String("VAlign")) {
+            enumValue(n, v,
+                      {std::pair{"vaTop", VAlign::Top}, {"vaCenter", VAlign::Center}, {"vaBottom", VAlign::Bottom}},
+                      &o.vAlign);
+        } else if (n == QLatin1String("Frame.Typ")) {
+            if (!parseFlags(v, frameNames, &o.frameSides))
+                badValue(n, v);
+            o.frameSides &= FrameAll;
+        } else if (n == QLatin1String("Frame.Width")) {
+            number(n, v, 0, 100, &o.frameWidth);
+        } else if (n == QLatin1String("Frame.Color")) {
+            if (!parseColor(v, &o.frameColor))
+                badValue(n, v);
+        } else if (n == QLatin1String("Color") || n == QLatin1String("Fill.BackColor")) {
+            // Newer files of the format give the fill as Fill.BackColor.
+            if (!parseColor(v, &o.fill))
+                badValue(n, v);
+        } else if (n == QLatin1String("WordWrap")) {
+            boolean(n, v, &o.wordWrap);
+        } else if (n == QLatin1String("StretchMode")) {
+            enumValue(n, v,
+                      {std::pair{"smDontStretch", StretchMode::DontStretch},
+                       {"smActualHeight", StretchMode::ActualHeight},
+                       {"smMaxHeight", StretchMode::MaxHeight}},
+                      &o.stretch);
+        } else if (n == QLatin1String("GapX")) {
+            number(n, v, 0, 1000, &o.gapX);
+        } else if (n == QLatin1String("GapY")) {
+            number(n, v, 0, 1000, &o.gapY);
+        } else if (n == QLatin1String("LineSpacing")) {
+            number(n, v, -100, 1000, &o.lineSpacing);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void readObject(ReportObject& o)
+    {
         QString dataSet, dataSetName, dataField;
         double x = 0, y = 0, w = 0, h = 0;
         bool hasText = false;
@@ -623,72 +698,7 @@ private:
                      n == QLatin1String("Memo")) {
                 o.text = v;
                 hasText = true;
-            } else if (n == QLatin1String("Font.Name"))
-                o.font.name = v.left(200);
-            else if (n == QLatin1String("Font.Height")) {
-                double px = 0;
-                if (number(n, v, -2000, 2000, &px))
-                    o.font.sizePt = std::max(1.0, std::abs(px)) * PointsPerPixel;
-            } else if (n == QLatin1String("Font.Style")) {
-                if (!parseFlags(v, styleNames, &o.font.style))
-                    badValue(n, v);
-                o.font.style &= 15;
-            } else if (n == QLatin1String("Font.Color")) {
-                if (!parseColor(v, &o.font.color))
-                    badValue(n, v);
-                if (!o.font.color.isValid())
-                    o.font.color = Qt::black;
-            } else if (n == QLatin1String("HAlign")) {
-                if (v == QLatin1String("haLeft"))
-                    o.hAlign = HAlign::Left;
-                else if (v == QLatin1String("haRight"))
-                    o.hAlign = HAlign::Right;
-                else if (v == QLatin1String("haCenter"))
-                    o.hAlign = HAlign::Center;
-                else if (v == QLatin1String("haBlock"))
-                    o.hAlign = HAlign::Block;
-                else
-                    badValue(n, v);
-            } else if (n == QLatin1String("VAlign")) {
-                if (v == QLatin1String("vaTop"))
-                    o.vAlign = VAlign::Top;
-                else if (v == QLatin1String("vaCenter"))
-                    o.vAlign = VAlign::Center;
-                else if (v == QLatin1String("vaBottom"))
-                    o.vAlign = VAlign::Bottom;
-                else
-                    badValue(n, v);
-            } else if (n == QLatin1String("Frame.Typ")) {
-                if (!parseFlags(v, frameNames, &o.frameSides))
-                    badValue(n, v);
-                o.frameSides &= FrameAll;
-            } else if (n == QLatin1String("Frame.Width"))
-                number(n, v, 0, 100, &o.frameWidth);
-            else if (n == QLatin1String("Frame.Color")) {
-                if (!parseColor(v, &o.frameColor))
-                    badValue(n, v);
-            } else if (n == QLatin1String("Color") || n == QLatin1String("Fill.BackColor")) {
-                // Newer files of the format give the fill as Fill.BackColor.
-                if (!parseColor(v, &o.fill))
-                    badValue(n, v);
-            } else if (n == QLatin1String("WordWrap"))
-                boolean(n, v, &o.wordWrap);
-            else if (n == QLatin1String("StretchMode")) {
-                if (v == QLatin1String("smDontStretch"))
-                    o.stretch = StretchMode::DontStretch;
-                else if (v == QLatin1String("smActualHeight"))
-                    o.stretch = StretchMode::ActualHeight;
-                else if (v == QLatin1String("smMaxHeight"))
-                    o.stretch = StretchMode::MaxHeight;
-                else
-                    badValue(n, v);
-            } else if (n == QLatin1String("GapX"))
-                number(n, v, 0, 1000, &o.gapX);
-            else if (n == QLatin1String("GapY"))
-                number(n, v, 0, 1000, &o.gapY);
-            else if (n == QLatin1String("LineSpacing"))
-                number(n, v, -100, 1000, &o.lineSpacing);
-            else if (n == QLatin1String("KeepAspectRatio") && o.kind == ObjectKind::Picture)
+            } else if (n == QLatin1String("KeepAspectRatio") && o.kind == ObjectKind::Picture)
                 boolean(n, v, &o.keepAspectRatio);
             else if (n == QLatin1String("Center") && o.kind == ObjectKind::Picture)
                 boolean(n, v, &o.center);
@@ -700,7 +710,7 @@ private:
                 dataSetName = v;
             else if (n == QLatin1String("DataField"))
                 dataField = v;
-            else
+            else if (!readLookAttribute(n, v, o))
                 unknownAttribute(a);
         }
         o.rect = QRectF(x, y, w, h);
@@ -767,12 +777,52 @@ TemplateReadResult readTemplateFile(const QString& path, const TemplateLimits& l
     return readTemplateData(data, limits);
 }
 
-QByteArray writeTemplateData(const ReportTemplate& report)
+namespace {
+
+void writeObject(QXmlStreamWriter& w, const ReportObject& o)
 {
     static const char* const hAlign[] = {"haLeft", "haRight", "haCenter", "haBlock"};
     static const char* const vAlign[] = {"vaTop", "vaCenter", "vaBottom"};
     static const char* const stretch[] = {"smDontStretch", "smActualHeight", "smMaxHeight"};
+    w.writeStartElement(o.kind == ObjectKind::Text      ? QStringLiteral("TfrxMemoView")
+                        : o.kind == ObjectKind::Picture ? QStringLiteral("TfrxPictureView")
+                                                        : QStringLiteral("TfrxLineView"));
+    w.writeAttribute(QStringLiteral("Name"), o.name);
+    w.writeAttribute(QStringLiteral("Left"), num(o.rect.x()));
+    w.writeAttribute(QStringLiteral("Top"), num(o.rect.y()));
+    w.writeAttribute(QStringLiteral("Width"), num(o.rect.width()));
+    w.writeAttribute(QStringLiteral("Height"), num(o.rect.height()));
+    if (!o.visible)
+        w.writeAttribute(QStringLiteral("Visible"), boolText(false));
+    w.writeAttribute(QStringLiteral("Frame.Typ"), QString::number(o.frameSides));
+    w.writeAttribute(QStringLiteral("Frame.Width"), num(o.frameWidth));
+    w.writeAttribute(QStringLiteral("Frame.Color"), colorToDelphi(o.frameColor));
+    if (o.kind != ObjectKind::Line)
+        w.writeAttribute(QStringLiteral("Color"), colorToDelphi(o.fill));
+    if (o.kind == ObjectKind::Text) {
+        w.writeAttribute(QStringLiteral("Font.Name"), o.font.name);
+        w.writeAttribute(QStringLiteral("Font.Height"), QString::number(-qRound(o.font.sizePt / PointsPerPixel)));
+        w.writeAttribute(QStringLiteral("Font.Style"), QString::number(o.font.style));
+        w.writeAttribute(QStringLiteral("Font.Color"), colorToDelphi(o.font.color));
+        w.writeAttribute(QStringLiteral("HAlign"), QLatin1String(hAlign[int(o.hAlign)]));
+        w.writeAttribute(QStringLiteral("VAlign"), QLatin1String(vAlign[int(o.vAlign)]));
+        w.writeAttribute(QStringLiteral("WordWrap"), boolText(o.wordWrap));
+        w.writeAttribute(QStringLiteral("StretchMode"), QLatin1String(stretch[int(o.stretch)]));
+        w.writeAttribute(QStringLiteral("GapX"), num(o.gapX));
+        w.writeAttribute(QStringLiteral("GapY"), num(o.gapY));
+        w.writeAttribute(QStringLiteral("LineSpacing"), num(o.lineSpacing));
+        w.writeAttribute(QStringLiteral("Text"), o.text);
+    } else if (o.kind == ObjectKind::Picture) {
+        w.writeAttribute(QStringLiteral("KeepAspectRatio"), boolText(o.keepAspectRatio));
+        w.writeAttribute(QStringLiteral("Center"), boolText(o.center));
+    }
+    w.writeEndElement();
+}
 
+} // namespace
+
+QByteArray writeTemplateData(const ReportTemplate& report)
+{
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
@@ -837,42 +887,8 @@ QByteArray writeTemplateData(const ReportTemplate& report)
                 }
                 w.writeAttribute(QStringLiteral("RowCount"), QString::number(b.rowCount));
             }
-            for (const ReportObject& o : b.objects) {
-                w.writeStartElement(o.kind == ObjectKind::Text      ? QStringLiteral("TfrxMemoView")
-                                    : o.kind == ObjectKind::Picture ? QStringLiteral("TfrxPictureView")
-                                                                    : QStringLiteral("TfrxLineView"));
-                w.writeAttribute(QStringLiteral("Name"), o.name);
-                w.writeAttribute(QStringLiteral("Left"), num(o.rect.x()));
-                w.writeAttribute(QStringLiteral("Top"), num(o.rect.y()));
-                w.writeAttribute(QStringLiteral("Width"), num(o.rect.width()));
-                w.writeAttribute(QStringLiteral("Height"), num(o.rect.height()));
-                if (!o.visible)
-                    w.writeAttribute(QStringLiteral("Visible"), boolText(false));
-                w.writeAttribute(QStringLiteral("Frame.Typ"), QString::number(o.frameSides));
-                w.writeAttribute(QStringLiteral("Frame.Width"), num(o.frameWidth));
-                w.writeAttribute(QStringLiteral("Frame.Color"), colorToDelphi(o.frameColor));
-                if (o.kind != ObjectKind::Line)
-                    w.writeAttribute(QStringLiteral("Color"), colorToDelphi(o.fill));
-                if (o.kind == ObjectKind::Text) {
-                    w.writeAttribute(QStringLiteral("Font.Name"), o.font.name);
-                    w.writeAttribute(QStringLiteral("Font.Height"),
-                                     QString::number(-qRound(o.font.sizePt / PointsPerPixel)));
-                    w.writeAttribute(QStringLiteral("Font.Style"), QString::number(o.font.style));
-                    w.writeAttribute(QStringLiteral("Font.Color"), colorToDelphi(o.font.color));
-                    w.writeAttribute(QStringLiteral("HAlign"), QLatin1String(hAlign[int(o.hAlign)]));
-                    w.writeAttribute(QStringLiteral("VAlign"), QLatin1String(vAlign[int(o.vAlign)]));
-                    w.writeAttribute(QStringLiteral("WordWrap"), boolText(o.wordWrap));
-                    w.writeAttribute(QStringLiteral("StretchMode"), QLatin1String(stretch[int(o.stretch)]));
-                    w.writeAttribute(QStringLiteral("GapX"), num(o.gapX));
-                    w.writeAttribute(QStringLiteral("GapY"), num(o.gapY));
-                    w.writeAttribute(QStringLiteral("LineSpacing"), num(o.lineSpacing));
-                    w.writeAttribute(QStringLiteral("Text"), o.text);
-                } else if (o.kind == ObjectKind::Picture) {
-                    w.writeAttribute(QStringLiteral("KeepAspectRatio"), boolText(o.keepAspectRatio));
-                    w.writeAttribute(QStringLiteral("Center"), boolText(o.center));
-                }
-                w.writeEndElement();
-            }
+            for (const ReportObject& o : b.objects)
+                writeObject(w, o);
             w.writeEndElement();
         }
         w.writeEndElement();

@@ -29,7 +29,7 @@ enum class TemplateError {
 
 struct TemplateLimits
 {
-    qint64 maxFileBytes = 16 * 1024 * 1024;
+    qint64 maxFileBytes = qint64{16} * 1024 * 1024;
     int maxDepth = 24;
     int maxPages = 100;
     int maxBands = 2000;

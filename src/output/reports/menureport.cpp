@@ -31,6 +31,76 @@ QImage loadPhoto(const QString& path)
     return reader.read();
 }
 
+// The menu's cursor: over the marked types, and over the current type's marked dishes.
+struct MenuCursor
+{
+    const QList<AListTip>& tips;
+    int tip = -1;
+    int dish = 0;
+
+    int nextMarkedTip(int from) const
+    {
+        int i = from;
+        while (i < tips.size() && !tips.at(i).Tip_Isp)
+            ++i;
+        return i;
+    }
+    const QList<AListBl>* dishes() const { return tip >= 0 && tip < tips.size() ? &tips.at(tip).Bludi : nullptr; }
+    int nextMarkedDish(int from) const
+    {
+        const QList<AListBl>* list = dishes();
+        int i = from;
+        while (list && i < list->size() && !list->at(i).Blud_Isp)
+            ++i;
+        return i;
+    }
+    int markedDishes() const
+    {
+        int count = 0;
+        if (const QList<AListBl>* list = dishes())
+            for (const AListBl& bl : *list)
+                count += bl.Blud_Isp ? 1 : 0;
+        return count;
+    }
+};
+
+// The composition the menu prints: the products marked for it.
+QString menuComposition(const AListBl& bl)
+{
+    QStringList parts;
+    if (bl.Kart)
+        for (const AListKart& k : *bl.Kart)
+            if (k.V_Menu)
+                parts << k.Prod;
+    return parts.join(QStringLiteral(", "));
+}
+
+// The price with the currency names and the second currency the settings add.
+QString menuPrice(const AListBl& bl, const Settings& cfg, const UserLocale& locale)
+{
+    QString price = reportMoney(bl.Cena, cfg, locale);
+    if (cfg.MenuCurrencyOn)
+        price += QLatin1Char(' ') + cfg.MenuCurrency;
+    if (cfg.MenuCurrency2On)
+        price += QLatin1Char('\r') + CommaToDot(FormatMoney(bl.Cena * cfg.MenuCurrency2Rate, 1, locale)) +
+                 QLatin1Char(' ') + cfg.MenuCurrency2;
+    return price;
+}
+
+// The nutrition values; empty for any other field.
+QString nutritionField(const AListBl& bl, const QString& field, const UserLocale& locale)
+{
+    if (field == QLatin1String("BELKI"))
+        return FloatToLocaleText(bl.BELKI, locale);
+    if (field == QLatin1String("ZHIRI"))
+        return FloatToLocaleText(bl.ZHIRI, locale);
+    if (field == QLatin1String("UGLEV"))
+        return FloatToLocaleText(bl.UGLEV, locale);
+    if (field == QLatin1String("KALOR"))
+        return FloatToLocaleText(bl.KALOR, locale);
+    return {};
+}
+
 } // namespace
 
 ReportOutcome makeMenuReport(const MenuReportInput& in)
@@ -45,34 +115,11 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
     report.setTextVariable(QStringLiteral("FIODer"), cfg.SignName1);
     report.setTextVariable(QStringLiteral("srrrr"), in.reportFont);
 
-    // Type cursor over the marked types; the dish cursor over the current type's marked dishes.
-    int tip = -1;
-    int dish = 0;
-    const auto nextMarkedTip = [&](int from) {
-        int i = from;
-        while (i < tips.size() && !tips.at(i).Tip_Isp)
-            ++i;
-        return i;
-    };
-    const auto dishes = [&]() -> const QList<AListBl>* {
-        return tip >= 0 && tip < tips.size() ? &tips.at(tip).Bludi : nullptr;
-    };
-    const auto nextMarkedDish = [&](int from) {
-        const QList<AListBl>* list = dishes();
-        int i = from;
-        while (list && i < list->size() && !list->at(i).Blud_Isp)
-            ++i;
-        return i;
-    };
-
+    MenuCursor cur{tips};
     UserDataSet dishSet(QStringLiteral("frxUserDataSet_Bl"));
     const auto pointDishes = [&] {
-        dish = nextMarkedDish(0);
-        int count = 0;
-        if (const QList<AListBl>* list = dishes())
-            for (const AListBl& bl : *list)
-                count += bl.Blud_Isp ? 1 : 0;
-        dishSet.setRecordCount(count);
+        cur.dish = cur.nextMarkedDish(0);
+        dishSet.setRecordCount(cur.markedDishes());
     };
 
     UserDataSet tipSet(QStringLiteral("frxUserDataSet_Tip"));
@@ -81,72 +128,51 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         marked += t.Tip_Isp ? 1 : 0;
     tipSet.setRecordCount(marked);
     tipSet.onFirst = [&] {
-        tip = nextMarkedTip(0);
+        cur.tip = cur.nextMarkedTip(0);
         pointDishes();
     };
     tipSet.onNext = [&] {
-        if (tip < tips.size())
-            tip = nextMarkedTip(tip + 1);
+        if (cur.tip < tips.size())
+            cur.tip = cur.nextMarkedTip(cur.tip + 1);
         pointDishes();
     };
-    tipSet.onCheckEof = [&] { return tip >= tips.size(); };
+    tipSet.onCheckEof = [&] { return cur.tip >= tips.size(); };
     tipSet.onGetValue = [&](int, const QString& field) -> QString {
-        if (tip < 0 || tip >= tips.size() || field != QLatin1String("Tip_Bl"))
+        if (cur.tip < 0 || cur.tip >= tips.size() || field != QLatin1String("Tip_Bl"))
             return {};
-        return tips.at(tip).Naim_Tip;
+        return tips.at(cur.tip).Naim_Tip;
     };
 
     const bool keepPictures = cfg.PhotosInDb && cfg.isServerMode();
-    dishSet.onFirst = [&] { dish = nextMarkedDish(0); };
+    dishSet.onFirst = [&] { cur.dish = cur.nextMarkedDish(0); };
     dishSet.onNext = [&] {
-        const QList<AListBl>* list = dishes();
-        if (list && dish < list->size())
-            dish = nextMarkedDish(dish + 1);
+        const QList<AListBl>* list = cur.dishes();
+        if (list && cur.dish < list->size())
+            cur.dish = cur.nextMarkedDish(cur.dish + 1);
     };
     dishSet.onCheckEof = [&] {
-        const QList<AListBl>* list = dishes();
-        return !list || dish >= list->size();
+        const QList<AListBl>* list = cur.dishes();
+        return !list || cur.dish >= list->size();
     };
     dishSet.onGetValue = [&](int, const QString& field) -> QString {
-        const QList<AListBl>* list = dishes();
-        if (!list || dish < 0 || dish >= list->size())
+        const QList<AListBl>* list = cur.dishes();
+        if (!list || cur.dish < 0 || cur.dish >= list->size())
             return {};
-        const AListBl& bl = list->at(dish);
+        const AListBl& bl = list->at(cur.dish);
         if (field == QLatin1String("Naim_Bl"))
             return bl.Naim_Bl;
-        if (field == QLatin1String("Prod_Bl")) {
-            QStringList parts;
-            if (bl.Kart)
-                for (const AListKart& k : *bl.Kart)
-                    if (k.V_Menu)
-                        parts << k.Prod;
-            return parts.join(QStringLiteral(", "));
-        }
+        if (field == QLatin1String("Prod_Bl"))
+            return menuComposition(bl);
         if (field == QLatin1String("Porciy"))
             return FloatToLocaleText(bl.Porciy, in.locale);
         if (field == QLatin1String("Ed_Izm"))
             return bl.Naim_ED;
-        if (field == QLatin1String("Cena")) {
-            QString price = reportMoney(bl.Cena, cfg, in.locale);
-            if (cfg.MenuCurrencyOn)
-                price += QLatin1Char(' ') + cfg.MenuCurrency;
-            if (cfg.MenuCurrency2On)
-                price += QLatin1Char('\r') + CommaToDot(FormatMoney(bl.Cena * cfg.MenuCurrency2Rate, 1, in.locale)) +
-                         QLatin1Char(' ') + cfg.MenuCurrency2;
-            return price;
-        }
+        if (field == QLatin1String("Cena"))
+            return menuPrice(bl, cfg, in.locale);
         // Any other field: the dish's photo goes into the picture first.
         if (!keepPictures)
             report.setPicture(kPicture, bl.Foto.isEmpty() ? QImage() : loadPhoto(ResolvePhoto(d, bl.Foto)));
-        if (field == QLatin1String("BELKI"))
-            return FloatToLocaleText(bl.BELKI, in.locale);
-        if (field == QLatin1String("ZHIRI"))
-            return FloatToLocaleText(bl.ZHIRI, in.locale);
-        if (field == QLatin1String("UGLEV"))
-            return FloatToLocaleText(bl.UGLEV, in.locale);
-        if (field == QLatin1String("KALOR"))
-            return FloatToLocaleText(bl.KALOR, in.locale);
-        return {};
+        return nutritionField(bl, field, in.locale);
     };
 
     report.addDataSet(&tipSet);

@@ -133,16 +133,13 @@ QString unmeasuredText(const UnmeasuredLine& line, const TextSource& texts)
     return line.unknownDish ? texts.UiText(lines::UnknownComposition) : line.text;
 }
 
-ReportOutcome makeProductionReport(const ProductionReportInput& in, const report::ReportTemplate& tmpl)
+namespace {
+
+// The texts of the sheet: titles, column heads and the signature, which the settings may hide.
+void setProductionTexts(Report& report, const ProductionReportInput& in)
 {
     const ProductionDocument& doc = in.doc;
-    if (!doc.produced())
-        return {nullptr, doc.skipped, {}};
     const TextSource& t = in.texts;
-    const ProductionPlan& plan = doc.plan;
-    const UnitNames units = unitNamesOf(t);
-
-    Report report(tmpl);
     const auto text = [&report](const char* name, const QString& value) {
         report.setTextVariable(QLatin1String(name), value);
     };
@@ -164,6 +161,46 @@ ReportOutcome makeProductionReport(const ProductionReportInput& in, const report
     text("srrrr", in.reportFont);
     if (!in.cfg.ComposedByOn)
         report.setBandVisible(QStringLiteral("ReportSummary1"), false);
+}
+
+QString purchaseField(const PurchaseLine& p, const QString& field, const UnitNames& units, const UserLocale& locale)
+{
+    if (field == QLatin1String("Naim_Prod") || field == QLatin1String("Naim_Prod_Menu"))
+        return p.product;
+    if (field == QLatin1String("Naim_ED"))
+        return units.of(p.unit);
+    if (field == QLatin1String("KolIzr"))
+        return CommaToDot(purchaseAmountText(p, locale));
+    // No packaging is known: the product list shows a dash for its price and count.
+    if (field == QLatin1String("Cena") || field == QLatin1String("KolFasf"))
+        return QStringLiteral("-");
+    return {};
+}
+
+QString productionDishField(const ProductionDish& d, const QString& field, const UserLocale& locale)
+{
+    if (field == QLatin1String("Naim_Bl"))
+        return d.name;
+    if (field == QLatin1String("Porciy"))
+        return CommaToDot(dishPortionText(d, locale));
+    if (field == QLatin1String("Kol"))
+        return QString::number(d.quantity);
+    return {};
+}
+
+} // namespace
+
+ReportOutcome makeProductionReport(const ProductionReportInput& in, const report::ReportTemplate& tmpl)
+{
+    const ProductionDocument& doc = in.doc;
+    if (!doc.produced())
+        return {nullptr, doc.skipped, {}};
+    const TextSource& t = in.texts;
+    const ProductionPlan& plan = doc.plan;
+    const UnitNames units = unitNamesOf(t);
+
+    Report report(tmpl);
+    setProductionTexts(report, in);
 
     UserDataSet sections(QStringLiteral("frxUserDataSet_Otv"));
     sections.setRecordCount(int(plan.sections.size()));
@@ -186,14 +223,7 @@ ReportOutcome makeProductionReport(const ProductionReportInput& in, const report
         const QList<ProductionDish>* list = sectionDishes();
         if (!list || n < 0 || n >= list->size())
             return {};
-        const ProductionDish& d = list->at(n);
-        if (field == QLatin1String("Naim_Bl"))
-            return d.name;
-        if (field == QLatin1String("Porciy"))
-            return CommaToDot(dishPortionText(d, in.locale));
-        if (field == QLatin1String("Kol"))
-            return QString::number(d.quantity);
-        return {};
+        return productionDishField(list->at(n), field, in.locale);
     };
     // Field names of the product list, so a template made for it prints the products as well.
     UserDataSet products(QStringLiteral("frxUserDataSet_Prod"));
@@ -201,17 +231,7 @@ ReportOutcome makeProductionReport(const ProductionReportInput& in, const report
     products.onGetValue = [&](int n, const QString& field) -> QString {
         if (n < 0 || n >= plan.purchases.size())
             return {};
-        const PurchaseLine& p = plan.purchases.at(n);
-        if (field == QLatin1String("Naim_Prod") || field == QLatin1String("Naim_Prod_Menu"))
-            return p.product;
-        if (field == QLatin1String("Naim_ED"))
-            return units.of(p.unit);
-        if (field == QLatin1String("KolIzr"))
-            return CommaToDot(purchaseAmountText(p, in.locale));
-        // No packaging is known: the product list shows a dash for its price and count.
-        if (field == QLatin1String("Cena") || field == QLatin1String("KolFasf"))
-            return QStringLiteral("-");
-        return {};
+        return purchaseField(plan.purchases.at(n), field, units, in.locale);
     };
     UserDataSet unmeasured(QStringLiteral("frxUserDataSet_BezKol"));
     unmeasured.setRecordCount(int(plan.unmeasured.size()));

@@ -125,6 +125,51 @@ bool isEmptyCell(const Worksheet& sheet, int row, int col)
     return (!c || c->text.isEmpty()) && !sheet.mergeAt(row, col);
 }
 
+// The columns from `first` to `last` an unwrapped text of column `col` runs on over: the empty
+// neighbours on the side its alignment lets it flow to.
+std::pair<int, int> runOnColumns(const Worksheet& sheet, int row, int col, int align, int first, int last)
+{
+    int left = col, right = col;
+    if (align != xl::Right)
+        while (right < last && isEmptyCell(sheet, row, right + 1))
+            ++right;
+    if (align != xl::Left)
+        while (left > first && isEmptyCell(sheet, row, left - 1))
+            --left;
+    return {left, right};
+}
+
+// The lines of a cell's text in its box, aligned as `align` (resolved from General) and the
+// format's vertical alignment say, clipped to `clip`.
+void drawCellText(QPainter& painter, const QList<TextLine>& lines, const CellFormat& f, int align, const QRectF& box,
+                  const QRectF& clip, double fontScale)
+{
+    const QFont font = cellFont(f, fontScale);
+    const QFontMetricsF fm(cellFont(f), measureDevice());
+    const double lineH = fm.lineSpacing();
+    const double textH = lineH * double(lines.size());
+    double top = box.top() + 1;
+    if (f.vertical == xl::Center)
+        top = box.top() + (box.height() - textH) / 2;
+    else if (f.vertical == xl::Bottom)
+        top = box.bottom() - 1 - textH;
+    painter.save();
+    painter.setClipRect(clip);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    double y = top + fm.ascent();
+    for (const TextLine& line : lines) {
+        double x = box.left() + kCellPadding;
+        if (align == xl::Right)
+            x = box.right() - kCellPadding - line.width;
+        else if (align == xl::Center)
+            x = box.left() + (box.width() - line.width) / 2;
+        painter.drawText(QPointF(x, y), line.text);
+        y += lineH;
+    }
+    painter.restore();
+}
+
 } // namespace
 
 Workbook::Workbook() = default;
@@ -185,7 +230,7 @@ const Workbook::Layout& Workbook::layout() const
         const int n = int(offsets.size()) - 1;
         while (start < n) {
             int end = start + 1;
-            while (end < n && offsets[size_t(end + 1)] - offsets[size_t(start)] <= room + 0.01)
+            while (end < n && offsets[size_t(end) + 1] - offsets[size_t(start)] <= room + 0.01)
                 ++end;
             out.append({first + start, first + end - 1});
             start = end;
@@ -269,39 +314,10 @@ void Workbook::paintPage(QPainter& painter, int page) const
         // Text that is not wrapped runs on over empty neighbours, as on screen in the spreadsheet.
         QRectF clip = box;
         if (!f.wrap && !m && !lines.isEmpty() && lines.first().width > box.width() - 2 * kCellPadding) {
-            int left = c, right = c;
-            if (h != xl::Right)
-                while (right < p.col2 && isEmptyCell(m_sheet, r, right + 1))
-                    ++right;
-            if (h != xl::Left)
-                while (left > p.col1 && isEmptyCell(m_sheet, r, left - 1))
-                    --left;
+            const auto [left, right] = runOnColumns(m_sheet, r, c, h, p.col1, p.col2);
             clip = QRectF(xAt(left), box.top(), xAt(right + 1) - xAt(left), box.height());
         }
-        const QFont font = cellFont(f, fontScale);
-        const QFontMetricsF fm(cellFont(f), measureDevice());
-        const double lineH = fm.lineSpacing();
-        const double textH = lineH * double(lines.size());
-        double top = box.top() + 1;
-        if (f.vertical == xl::Center)
-            top = box.top() + (box.height() - textH) / 2;
-        else if (f.vertical == xl::Bottom)
-            top = box.bottom() - 1 - textH;
-        painter.save();
-        painter.setClipRect(clip.intersected(pageRect));
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        double y = top + fm.ascent();
-        for (const TextLine& line : lines) {
-            double x = box.left() + kCellPadding;
-            if (h == xl::Right)
-                x = box.right() - kCellPadding - line.width;
-            else if (h == xl::Center)
-                x = box.left() + (box.width() - line.width) / 2;
-            painter.drawText(QPointF(x, y), line.text);
-            y += lineH;
-        }
-        painter.restore();
+        drawCellText(painter, lines, f, h, box, clip.intersected(pageRect), fontScale);
     }
 
     for (auto it = m_sheet.cells().lower_bound({p.row1, 0}); it != m_sheet.cells().end() && it->first.first <= p.row2;

@@ -474,7 +474,7 @@ QByteArray DocxWriter::documentRelsXml() const
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
         "Target=\"settings.xml\"/>");
     for (size_t i = 0; i < usedPictures.size(); ++i) {
-        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        const QByteArray n = QByteArray::number(qulonglong(i) + 1);
         out += "<Relationship Id=\"rIdImg" + n +
                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
                "Target=\"media/image" +

@@ -109,7 +109,7 @@ void WordDocument::setMargins(double left, double right, double top, double bott
 
 QString WordDocument::uiText(int line, const char* russian) const
 {
-    const QString text = texts_ ? texts_->UiText(line) : QString();
+    QString text = texts_ ? texts_->UiText(line) : QString();
     if (text.isEmpty() || text == QLatin1String("-"))
         return QString::fromUtf8(russian);
     return text;
@@ -1056,7 +1056,7 @@ bool WordDocument::addPicture(const QString& path, QString* error)
     };
     QFile file(path);
     // Photos are a few megabytes; anything far larger is not a picture we should embed.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64{64} * 1024 * 1024)
         return fail();
     Picture pic;
     pic.data = file.readAll();

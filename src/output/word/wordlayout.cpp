@@ -208,6 +208,47 @@ double cellContentHeight(const Cell& c, const Table& t, int column, const std::v
     return h;
 }
 
+// The height of each row of a table: the most its cells' text needs, its set height, and the
+// borders; a vertically merged cell's text grows the last row of its group.
+std::vector<double> tableRowHeights(const Table& t, const std::vector<WordCharFormat>& formats,
+                                    const std::vector<Picture>& pictures, double maxPicture)
+{
+    std::vector<double> heights(t.rows.size(), 0.0);
+    // A row's top border adds to the height its text needs; the table's bottom border
+    // adds to the last row.
+    const double border = t.borders ? t.borderWidth : 0.0;
+    for (size_t ri = 0; ri < t.rows.size(); ++ri) {
+        const Row& row = t.rows[ri];
+        double content = 0;
+        for (size_t ci = 0; ci < row.cells.size(); ++ci) {
+            const Cell& c = row.cells[ci];
+            if (c.covered || c.vMerge != 0)
+                continue;
+            content = std::max(content, cellContentHeight(c, t, int(ci), formats, pictures, maxPicture));
+        }
+        heights[ri] = std::max({row.height, content + border, 1.0});
+    }
+    heights.back() += border;
+    // A vertically merged cell grows the last row of its group when its text needs more room.
+    for (size_t ri = 0; ri < t.rows.size(); ++ri) {
+        const Row& row = t.rows[ri];
+        for (size_t ci = 0; ci < row.cells.size(); ++ci) {
+            if (row.cells[ci].covered || row.cells[ci].vMerge != 1)
+                continue;
+            size_t last = ri;
+            double sum = heights[ri];
+            while (last + 1 < t.rows.size() && t.rows[last + 1].cells[ci].vMerge == 2) {
+                ++last;
+                sum += heights[last];
+            }
+            const double need = cellContentHeight(row.cells[ci], t, int(ci), formats, pictures, maxPicture) + border;
+            if (need > sum)
+                heights[last] += need - sum;
+        }
+    }
+    return heights;
+}
+
 } // namespace
 
 const Layout& WordDocument::layout() const
@@ -230,7 +271,7 @@ const Layout& WordDocument::layout() const
         ++pageNo;
         y = top;
         if (int(out->pageItems.size()) <= pageNo)
-            out->pageItems.resize(size_t(pageNo + 1));
+            out->pageItems.resize(size_t(pageNo) + 1);
     };
     // Places an item of height h; one taller than the page runs on over the next pages.
     auto place = [&](PlacedItem item, double h) {
@@ -264,39 +305,7 @@ const Layout& WordDocument::layout() const
             continue;
         }
         const Table& t = *b.table;
-        std::vector<double> heights(t.rows.size(), 0.0);
-        // A row's top border adds to the height its text needs; the table's bottom border
-        // adds to the last row.
-        const double border = t.borders ? t.borderWidth : 0.0;
-        for (size_t ri = 0; ri < t.rows.size(); ++ri) {
-            const Row& row = t.rows[ri];
-            double content = 0;
-            for (size_t ci = 0; ci < row.cells.size(); ++ci) {
-                const Cell& c = row.cells[ci];
-                if (c.covered || c.vMerge != 0)
-                    continue;
-                content = std::max(content, cellContentHeight(c, t, int(ci), formats_, pictures_, avail));
-            }
-            heights[ri] = std::max({row.height, content + border, 1.0});
-        }
-        heights.back() += border;
-        // A vertically merged cell grows the last row of its group when its text needs more room.
-        for (size_t ri = 0; ri < t.rows.size(); ++ri) {
-            const Row& row = t.rows[ri];
-            for (size_t ci = 0; ci < row.cells.size(); ++ci) {
-                if (row.cells[ci].covered || row.cells[ci].vMerge != 1)
-                    continue;
-                size_t last = ri;
-                double sum = heights[ri];
-                while (last + 1 < t.rows.size() && t.rows[last + 1].cells[ci].vMerge == 2) {
-                    ++last;
-                    sum += heights[last];
-                }
-                const double need = cellContentHeight(row.cells[ci], t, int(ci), formats_, pictures_, avail) + border;
-                if (need > sum)
-                    heights[last] += need - sum;
-            }
-        }
+        std::vector<double> heights = tableRowHeights(t, formats_, pictures_, avail);
         for (size_t ri = 0; ri < t.rows.size(); ++ri) {
             PlacedItem item;
             item.block = int(bi);
@@ -372,6 +381,60 @@ void paintLine(QPainter& painter, const ParaLayout& pl, const ParaLine& ln, cons
     painter.restore();
 }
 
+// A cell of a table row as placed on a page.
+struct CellAt
+{
+    size_t row;
+    size_t column;
+    double top;    // of the row on the page
+    double height; // of the row
+};
+
+// The text of a cell at x; the text of a merged group fills the group's rows from its first one.
+void paintCellText(QPainter& painter, const Table& t, const CellAt& at, double x, const std::vector<double>& heights,
+                   const std::vector<WordCharFormat>& formats, const std::vector<Picture>& pictures, double maxPicture)
+{
+    const Cell& c = t.rows[at.row].cells[at.column];
+    double h = at.height;
+    for (size_t r = at.row + 1; c.vMerge == 1 && r < t.rows.size() && t.rows[r].cells[at.column].vMerge == 2; ++r)
+        h += heights[r];
+    double contentH = 0;
+    const double tw = cellTextWidth(t, int(at.column), c.span);
+    for (const Para& p : c.paras)
+        contentH += measureParagraph(p, tw, formats, pictures, maxPicture).height;
+    double cy = at.top + (t.borders ? t.borderWidth : 0.0);
+    if (c.vAlign == WordCellCenter)
+        cy += std::max(0.0, (h - contentH) / 2);
+    else if (c.vAlign == WordCellBottom)
+        cy += std::max(0.0, h - contentH);
+    for (const Para& p : c.paras) {
+        const ParaLayout& pl = *p.cache;
+        for (const ParaLine& ln : pl.lines)
+            paintLine(painter, pl, ln, pictures, p.align, x + kCellMargin, cy + ln.top);
+        cy += pl.height;
+    }
+}
+
+// The borders of a cell of width w at x; inside a merged group only the group's outline.
+void paintCellBorders(QPainter& painter, const Table& t, const CellAt& at, double x, double w)
+{
+    const Cell& c = t.rows[at.row].cells[at.column];
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(t.borderWidth);
+    painter.setPen(pen);
+    const double y0 = at.top;
+    const double y1 = at.top + at.height;
+    painter.drawLine(QLineF(x, y0, x, y1));
+    painter.drawLine(QLineF(x + w, y0, x + w, y1));
+    if (c.vMerge != 2)
+        painter.drawLine(QLineF(x, y0, x + w, y0));
+    const bool continues = at.row + 1 < t.rows.size() && t.rows[at.row + 1].cells[at.column].vMerge == 2;
+    if (!continues)
+        painter.drawLine(QLineF(x, y1, x + w, y1));
+    painter.restore();
+}
+
 } // namespace
 
 void WordDocument::paintPage(QPainter& painter, int page) const
@@ -405,45 +468,11 @@ void WordDocument::paintPage(QPainter& painter, int page) const
                 if (c.covered)
                     continue;
                 const double w = t.spanWidth(int(ci), c.span);
-                if (c.vMerge != 2) {
-                    // Text of a merged group fills the group's rows from its first one.
-                    double h = item.height;
-                    for (size_t r = size_t(item.row) + 1;
-                         c.vMerge == 1 && r < t.rows.size() && t.rows[r].cells[ci].vMerge == 2; ++r)
-                        h += heights[r];
-                    double contentH = 0;
-                    const double tw = cellTextWidth(t, int(ci), c.span);
-                    for (const Para& p : c.paras)
-                        contentH += measureParagraph(p, tw, formats_, pictures_, content.height()).height;
-                    double cy = item.top + (t.borders ? t.borderWidth : 0.0);
-                    if (c.vAlign == WordCellCenter)
-                        cy += std::max(0.0, (h - contentH) / 2);
-                    else if (c.vAlign == WordCellBottom)
-                        cy += std::max(0.0, h - contentH);
-                    for (const Para& p : c.paras) {
-                        const ParaLayout& pl = *p.cache;
-                        for (const ParaLine& ln : pl.lines)
-                            paintLine(painter, pl, ln, pictures_, p.align, x + kCellMargin, cy + ln.top);
-                        cy += pl.height;
-                    }
-                }
-                if (t.borders) {
-                    painter.save();
-                    QPen pen(Qt::black);
-                    pen.setWidthF(t.borderWidth);
-                    painter.setPen(pen);
-                    const double y0 = item.top;
-                    const double y1 = item.top + item.height;
-                    painter.drawLine(QLineF(x, y0, x, y1));
-                    painter.drawLine(QLineF(x + w, y0, x + w, y1));
-                    if (c.vMerge != 2)
-                        painter.drawLine(QLineF(x, y0, x + w, y0));
-                    const bool continues =
-                        size_t(item.row) + 1 < t.rows.size() && t.rows[size_t(item.row) + 1].cells[ci].vMerge == 2;
-                    if (!continues)
-                        painter.drawLine(QLineF(x, y1, x + w, y1));
-                    painter.restore();
-                }
+                const CellAt cellAt{size_t(item.row), ci, item.top, item.height};
+                if (c.vMerge != 2)
+                    paintCellText(painter, t, cellAt, x, heights, formats_, pictures_, content.height());
+                if (t.borders)
+                    paintCellBorders(painter, t, cellAt, x, w);
                 x += w;
             }
         }

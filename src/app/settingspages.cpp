@@ -385,7 +385,7 @@ QWidget* SettingsPages::buildMenu()
     v->addLayout(heads);
 
     // A row of options of its own across the whole grid, so its long captions widen no column.
-    const auto across = [page](std::initializer_list<QWidget*> widgets) {
+    const auto across = [](std::initializer_list<QWidget*> widgets) {
         auto* h = new QHBoxLayout;
         for (QWidget* w : widgets)
             h->addWidget(w);

@@ -168,62 +168,74 @@ QList<AListTip> readCatalogue(BlockReader& r)
 
 } // namespace
 
+namespace {
+
+// One stored setting's value (or its reserved repeats), as the table describes it.
+void writeSettingValue(BlockWriter& w, Settings& s, const SettingDef& def)
+{
+    const int reps = def.reserved() ? def.count : 1;
+    switch (def.kind) {
+    case SettingKind::Byte:
+        for (int i = 0; i < reps; ++i)
+            w.byte(def.reserved() ? 0 : field<quint8>(s, def));
+        break;
+    case SettingKind::Bool:
+        w.boolean(field<bool>(s, def));
+        break;
+    case SettingKind::Int:
+    case SettingKind::Colour:
+        for (int i = 0; i < reps; ++i) {
+            if (!def.reserved())
+                w.int32(field<qint32>(s, def));
+            else if (auto m = std::get_if<qint32 Settings::*>(&def.writtenAs))
+                w.int32(s.**m);
+            else
+                w.int32(0);
+        }
+        break;
+    case SettingKind::Real:
+        for (int i = 0; i < reps; ++i)
+            w.real(def.reserved() ? 0.0 : field<double>(s, def));
+        break;
+    case SettingKind::Text:
+        for (int i = 0; i < reps; ++i) {
+            if (!def.reserved())
+                writeText(w, field<QString>(s, def), def.cut);
+            else if (auto m = std::get_if<QString Settings::*>(&def.writtenAs))
+                w.text(s.**m);
+            else
+                w.text({});
+        }
+        break;
+    case SettingKind::IntArray: {
+        QList<qint32>& values = field<QList<qint32>>(s, def);
+        values.resize(def.count, 0);
+        for (qint32 v : values)
+            w.int32(v);
+        break;
+    }
+    case SettingKind::FontSlots:
+        for (FontSlot& slot : field<std::array<FontSlot, kFontSlotCount>>(s, def))
+            writeFontSlot(w, slot, def.cut);
+        break;
+    case SettingKind::ListFont:
+        writeListFont(w, field<TFon>(s, def), def.cut);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 QByteArray buildMainBlock(AppData& data)
 {
-    Settings& s = data.cfg;
     BlockWriter w;
-    w.reserve(64 * 1024);
+    w.reserve(qsizetype{64} * 1024);
     for (const SettingDef& def : settingsTable()) {
-        const int reps = def.reserved() ? def.count : 1;
         switch (def.kind) {
         case SettingKind::VersionTag:
             w.versionTag();
-            break;
-        case SettingKind::Byte:
-            for (int i = 0; i < reps; ++i)
-                w.byte(def.reserved() ? 0 : field<quint8>(s, def));
-            break;
-        case SettingKind::Bool:
-            w.boolean(field<bool>(s, def));
-            break;
-        case SettingKind::Int:
-        case SettingKind::Colour:
-            for (int i = 0; i < reps; ++i) {
-                if (!def.reserved())
-                    w.int32(field<qint32>(s, def));
-                else if (auto m = std::get_if<qint32 Settings::*>(&def.writtenAs))
-                    w.int32(s.**m);
-                else
-                    w.int32(0);
-            }
-            break;
-        case SettingKind::Real:
-            for (int i = 0; i < reps; ++i)
-                w.real(def.reserved() ? 0.0 : field<double>(s, def));
-            break;
-        case SettingKind::Text:
-            for (int i = 0; i < reps; ++i) {
-                if (!def.reserved())
-                    writeText(w, field<QString>(s, def), def.cut);
-                else if (auto m = std::get_if<QString Settings::*>(&def.writtenAs))
-                    w.text(s.**m);
-                else
-                    w.text({});
-            }
-            break;
-        case SettingKind::IntArray: {
-            QList<qint32>& values = field<QList<qint32>>(s, def);
-            values.resize(def.count, 0);
-            for (qint32 v : values)
-                w.int32(v);
-            break;
-        }
-        case SettingKind::FontSlots:
-            for (FontSlot& slot : field<std::array<FontSlot, kFontSlotCount>>(s, def))
-                writeFontSlot(w, slot, def.cut);
-            break;
-        case SettingKind::ListFont:
-            writeListFont(w, field<TFon>(s, def), def.cut);
             break;
         case SettingKind::PlaceList:
             writeStrings(w, data.MestoList, def.cut);
@@ -244,6 +256,8 @@ QByteArray buildMainBlock(AppData& data)
         case SettingKind::EndByte:
             w.endByte();
             break;
+        default:
+            writeSettingValue(w, data.cfg, def);
         }
     }
     return w.take();
@@ -267,61 +281,82 @@ BlockStatus parseMainBlock(const QByteArray& block, const LzssProgress& progress
 
 namespace {
 
+// One stored setting's value; reserved repeats are read and dropped.
+void readSettingValue(BlockReader& r, Settings& s, const SettingDef& def)
+{
+    const int reps = def.reserved() ? def.count : 1;
+    switch (def.kind) {
+    case SettingKind::Byte:
+        for (int i = 0; i < reps; ++i) {
+            const quint8 v = r.byte();
+            if (!def.reserved())
+                field<quint8>(s, def) = v;
+        }
+        break;
+    case SettingKind::Bool:
+        field<bool>(s, def) = r.boolean();
+        break;
+    case SettingKind::Int:
+    case SettingKind::Colour:
+        for (int i = 0; i < reps; ++i) {
+            const qint32 v = r.int32();
+            if (!def.reserved())
+                field<qint32>(s, def) = v;
+        }
+        break;
+    case SettingKind::Real:
+        for (int i = 0; i < reps; ++i) {
+            const double v = r.real();
+            if (!def.reserved())
+                field<double>(s, def) = v;
+        }
+        break;
+    case SettingKind::Text:
+        for (int i = 0; i < reps; ++i) {
+            QString v = r.text();
+            if (!def.reserved())
+                field<QString>(s, def) = std::move(v);
+        }
+        break;
+    case SettingKind::IntArray: {
+        QList<qint32>& values = field<QList<qint32>>(s, def);
+        values.resize(def.count);
+        for (qint32& v : values)
+            v = r.int32();
+        break;
+    }
+    case SettingKind::FontSlots:
+        for (FontSlot& slot : field<std::array<FontSlot, kFontSlotCount>>(s, def))
+            slot = readFontSlot(r);
+        break;
+    case SettingKind::ListFont:
+        field<TFon>(s, def) = readListFont(r);
+        break;
+    default:
+        break;
+    }
+}
+
+QList<AListEdIzm> readUnits(BlockReader& r)
+{
+    QList<AListEdIzm> units;
+    const qsizetype n = r.count(kMinUnit, sizeof(AListEdIzm));
+    for (qsizetype i = 0; i < n && !r.failed(); ++i) {
+        AListEdIzm unit;
+        unit.ID_ED = r.int32();
+        unit.Naim_ED = r.text();
+        units.append(unit);
+    }
+    return units;
+}
+
 BlockStatus parseMain(BlockReader& r, MainContent& out)
 {
-    Settings& s = out.cfg;
     for (const SettingDef& def : settingsTable()) {
-        const int reps = def.reserved() ? def.count : 1;
         switch (def.kind) {
         case SettingKind::VersionTag:
             if (!r.versionTag())
                 return r.failed() ? BlockStatus::Damaged : BlockStatus::ForeignVersion;
-            break;
-        case SettingKind::Byte:
-            for (int i = 0; i < reps; ++i) {
-                const quint8 v = r.byte();
-                if (!def.reserved())
-                    field<quint8>(s, def) = v;
-            }
-            break;
-        case SettingKind::Bool:
-            field<bool>(s, def) = r.boolean();
-            break;
-        case SettingKind::Int:
-        case SettingKind::Colour:
-            for (int i = 0; i < reps; ++i) {
-                const qint32 v = r.int32();
-                if (!def.reserved())
-                    field<qint32>(s, def) = v;
-            }
-            break;
-        case SettingKind::Real:
-            for (int i = 0; i < reps; ++i) {
-                const double v = r.real();
-                if (!def.reserved())
-                    field<double>(s, def) = v;
-            }
-            break;
-        case SettingKind::Text:
-            for (int i = 0; i < reps; ++i) {
-                QString v = r.text();
-                if (!def.reserved())
-                    field<QString>(s, def) = std::move(v);
-            }
-            break;
-        case SettingKind::IntArray: {
-            QList<qint32>& values = field<QList<qint32>>(s, def);
-            values.resize(def.count);
-            for (qint32& v : values)
-                v = r.int32();
-            break;
-        }
-        case SettingKind::FontSlots:
-            for (FontSlot& slot : field<std::array<FontSlot, kFontSlotCount>>(s, def))
-                slot = readFontSlot(r);
-            break;
-        case SettingKind::ListFont:
-            field<TFon>(s, def) = readListFont(r);
             break;
         case SettingKind::PlaceList:
             out.MestoList = readStrings(r);
@@ -329,19 +364,12 @@ BlockStatus parseMain(BlockReader& r, MainContent& out)
         case SettingKind::NoteList:
             out.PrimList = readStrings(r);
             break;
-        case SettingKind::Units: {
+        case SettingKind::Units:
             // In server mode the catalogue comes from the server, not from the file.
-            if (s.isServerMode())
+            if (out.cfg.isServerMode())
                 return r.failed() ? BlockStatus::Damaged : BlockStatus::Ok;
-            const qsizetype n = r.count(kMinUnit, sizeof(AListEdIzm));
-            for (qsizetype i = 0; i < n && !r.failed(); ++i) {
-                AListEdIzm unit;
-                unit.ID_ED = r.int32();
-                unit.Naim_ED = r.text();
-                out.EdIzmList.append(unit);
-            }
+            out.EdIzmList.append(readUnits(r));
             break;
-        }
         case SettingKind::Catalogue:
             out.TipList = readCatalogue(r);
             out.catalogueRead = true;
@@ -350,6 +378,8 @@ BlockStatus parseMain(BlockReader& r, MainContent& out)
             if (!r.endByte())
                 return BlockStatus::Damaged;
             break;
+        default:
+            readSettingValue(r, out.cfg, def);
         }
         if (r.failed())
             return BlockStatus::Damaged;

@@ -11,7 +11,7 @@ class TextSource;
 class UiPort;
 
 // A language file is refused beyond this size; a complete one is far below it.
-inline constexpr qint64 kMaxLanguageFileBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxLanguageFileBytes = qint64{4} * 1024 * 1024;
 inline constexpr int kMaxLanguageLineLength = 120;
 
 struct LanguageFileContent

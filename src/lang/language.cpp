@@ -103,7 +103,7 @@ QString Language::UiText(int index) const
 
 QString Language::CheckedText(int index, int limit, UiPort& ui)
 {
-    const QString text = UiText(index);
+    QString text = UiText(index);
     if (text.size() > limit) {
         ShowNotice(ui, *this, languageErrorMessage(index + 1), true);
         langError_ = 5;

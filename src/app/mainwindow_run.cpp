@@ -682,6 +682,73 @@ QObject* TAForm1::controlNamed(const QString& name)
     return m_namedControls.value(name).data();
 }
 
+namespace {
+
+// The control texts by kind of control; false when the control cannot take that text.
+bool setCaption(QObject* target, const QString& text)
+{
+    if (auto* action = qobject_cast<QAction*>(target)) {
+        action->setText(text);
+        return true;
+    }
+    if (auto* caption = qobject_cast<QLabel*>(target->property("pavrelCaption").value<QObject*>())) {
+        caption->setText(text);
+        return true;
+    }
+    // A page of a tab widget takes the caption as its tab text.
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (widget && widget->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget())) {
+            const int index = tabs->indexOf(widget);
+            if (index >= 0) {
+                tabs->setTabText(index, text);
+                return true;
+            }
+        }
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(target))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(target))
+        label->setText(text);
+    else if (auto* box = qobject_cast<QGroupBox*>(target))
+        box->setTitle(text);
+    else
+        return false;
+    return true;
+}
+
+bool setItemText(QObject* target, int index, const QString& text)
+{
+    if (auto* bar = qobject_cast<LinkBar*>(target)) {
+        if (QToolButton* b = bar->item(index))
+            b->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(target)) {
+        if (index < combo->count())
+            combo->setItemText(index, text);
+    } else if (auto* list = qobject_cast<QListWidget*>(target)) {
+        if (QListWidgetItem* item = list->item(index))
+            item->setText(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool setColumnTitle(QObject* target, int index, const QString& text)
+{
+    if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
+        if (index < tree->columnCount())
+            tree->headerItem()->setText(index, text);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model()) {
+        view->model()->setHeaderData(index, Qt::Horizontal, text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TAForm1::setText(const ControlRef& ref, const QString& text)
 {
     m_controlTextsWritten = true;
@@ -702,69 +769,27 @@ void TAForm1::setText(const ControlRef& ref, const QString& text)
         m_unbound.insert(ref.control);
         return;
     }
-    auto* widget = qobject_cast<QWidget*>(target);
+    bool bound = true;
     switch (ref.what) {
     case ControlProperty::Hint:
     case ControlProperty::ButtonHint:
         if (auto* action = qobject_cast<QAction*>(target))
             action->setToolTip(text);
-        else if (widget)
+        else if (auto* widget = qobject_cast<QWidget*>(target))
             widget->setToolTip(text);
-        return;
-    case ControlProperty::Caption: {
-        if (auto* action = qobject_cast<QAction*>(target)) {
-            action->setText(text);
-            return;
-        }
-        if (auto* caption = qobject_cast<QLabel*>(target->property("pavrelCaption").value<QObject*>())) {
-            caption->setText(text);
-            return;
-        }
-        // A page of a tab widget takes the caption as its tab text.
-        if (widget && widget->parentWidget()) {
-            if (auto* tabs = qobject_cast<QTabWidget*>(widget->parentWidget()->parentWidget())) {
-                const int index = tabs->indexOf(widget);
-                if (index >= 0) {
-                    tabs->setTabText(index, text);
-                    return;
-                }
-            }
-        }
-        if (auto* button = qobject_cast<QAbstractButton*>(target))
-            button->setText(text);
-        else if (auto* label = qobject_cast<QLabel*>(target))
-            label->setText(text);
-        else if (auto* box = qobject_cast<QGroupBox*>(target))
-            box->setTitle(text);
-        else
-            m_unbound.insert(ref.control);
-        return;
-    }
+        break;
+    case ControlProperty::Caption:
+        bound = setCaption(target, text);
+        break;
     case ControlProperty::Item:
-        if (auto* bar = qobject_cast<LinkBar*>(target)) {
-            if (QToolButton* b = bar->item(ref.index))
-                b->setText(text);
-        } else if (auto* combo = qobject_cast<QComboBox*>(target)) {
-            if (ref.index < combo->count())
-                combo->setItemText(ref.index, text);
-        } else if (auto* list = qobject_cast<QListWidget*>(target)) {
-            if (QListWidgetItem* item = list->item(ref.index))
-                item->setText(text);
-        } else {
-            m_unbound.insert(ref.control);
-        }
-        return;
+        bound = setItemText(target, ref.index, text);
+        break;
     case ControlProperty::Column:
-        if (auto* tree = qobject_cast<QTreeWidget*>(target)) {
-            if (ref.index < tree->columnCount())
-                tree->headerItem()->setText(ref.index, text);
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(target); view && view->model()) {
-            view->model()->setHeaderData(ref.index, Qt::Horizontal, text);
-        } else {
-            m_unbound.insert(ref.control);
-        }
-        return;
+        bound = setColumnTitle(target, ref.index, text);
+        break;
     }
+    if (!bound)
+        m_unbound.insert(ref.control);
 }
 
 void TAForm1::setStandardTexts(StandardTexts which)

@@ -397,6 +397,8 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compresse
     return result;
 }
 
+// The decoding loop stays in one piece: it is what a load waits for, token by token.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 int HS_LZSS_Uncompress::Decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
                                LzssProgress* progress)
 {
@@ -417,7 +419,7 @@ int HS_LZSS_Uncompress::Decode(const uint8_t* compressed, uint32_t compressedLen
 
     // Only whole 16-bit words carry bits; an odd last byte is never read.
     const uint8_t* in = compressed + HeaderSize;
-    const uint8_t* const inEnd = in + (compressedLength - HeaderSize) / 2 * 2;
+    const uint8_t* const inEnd = in + std::size_t((compressedLength - HeaderSize) / 2) * 2;
     const uint32_t size = m_nDataSize;
     const int W = int(m_nWindowBits);
     const int L = int(m_nMatchLenBits);

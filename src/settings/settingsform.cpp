@@ -213,24 +213,28 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
     return st;
 }
 
-ApplyOutcome controlsToSettings(const ControlState& st, const FontSlotArray& pending, Settings& cfg,
-                                const UserLocale& locale)
+namespace {
+
+// Language first: the texts are applied again when either value changes.
+bool languageFromControls(const ControlState& st, Settings& cfg)
 {
-    ApplyOutcome out;
-    // Language first: the texts are applied again when either value changes.
     const QString langCombo = S("OfficeComboBox_lang");
     const QString langEdit = S("Edit_lang");
-    if (st.contains(langCombo) && st.contains(langEdit)) {
-        const int index = st.value(langCombo).toInt();
-        const QString file = st.value(langEdit).toString();
-        if (file != cfg.LangFile || index != int(cfg.LangIndex)) {
-            cfg.LangFile = file;
-            if (index >= 0 && index <= 255)
-                cfg.LangIndex = quint8(index);
-            out.languageChanged = true;
-        }
-    }
+    if (!st.contains(langCombo) || !st.contains(langEdit))
+        return false;
+    const int index = st.value(langCombo).toInt();
+    const QString file = st.value(langEdit).toString();
+    if (file == cfg.LangFile && index == int(cfg.LangIndex))
+        return false;
+    cfg.LangFile = file;
+    if (index >= 0 && index <= 255)
+        cfg.LangIndex = quint8(index);
+    return true;
+}
 
+// Every setting the table binds to one control of its own.
+void boundValuesFromControls(const ControlState& st, Settings& cfg)
+{
     for (const SettingDef& def : settingsTable()) {
         if (def.control.isEmpty() || handledApart(def))
             continue;
@@ -255,6 +259,34 @@ ApplyOutcome controlsToSettings(const ControlState& st, const FontSlotArray& pen
             },
             def.member);
     }
+}
+
+// Database: the mode, then the address check that guards port, file and title. False when the
+// address is refused.
+bool databaseFromControls(const ControlState& st, Settings& cfg)
+{
+    if (st.contains(S("RadioBox_Local")))
+        cfg.NetworkMode = checked(st, "RadioBox_Local") ? Settings::LocalMode : Settings::ServerMode;
+    if (!st.contains(S("Edit_IPServer")))
+        return true;
+    cfg.ServerHost = st.value(S("Edit_IPServer")).toString().trimmed();
+    if (cfg.ServerHost.size() < kMinServerAddress)
+        return false;
+    if (st.contains(S("SpinEdit_Portt")))
+        cfg.ServerPort = qBound(0, st.value(S("SpinEdit_Portt")).toInt(), 99999);
+    if (st.contains(S("Edit_FileBD")))
+        cfg.DbFile = st.value(S("Edit_FileBD")).toString();
+    return true;
+}
+
+} // namespace
+
+ApplyOutcome controlsToSettings(const ControlState& st, const FontSlotArray& pending, Settings& cfg,
+                                const UserLocale& locale)
+{
+    ApplyOutcome out;
+    out.languageChanged = languageFromControls(st, cfg);
+    boundValuesFromControls(st, cfg);
 
     cfg.FontSlots = pending;
     for (const FontSlotControl& f : fontSlotControls())
@@ -267,20 +299,7 @@ ApplyOutcome controlsToSettings(const ControlState& st, const FontSlotArray& pen
     cfg.MenuDateTo = parseMenuDate(st.value(S("DateEdit2")).toString());
     cfg.RoundMode = roundModeFromState(st);
 
-    // Database: the mode, then the address check that guards port, file and title.
-    if (st.contains(S("RadioBox_Local")))
-        cfg.NetworkMode = checked(st, "RadioBox_Local") ? Settings::LocalMode : Settings::ServerMode;
-    if (st.contains(S("Edit_IPServer"))) {
-        cfg.ServerHost = st.value(S("Edit_IPServer")).toString().trimmed();
-        if (cfg.ServerHost.size() >= kMinServerAddress) {
-            if (st.contains(S("SpinEdit_Portt")))
-                cfg.ServerPort = qBound(0, st.value(S("SpinEdit_Portt")).toInt(), 99999);
-            if (st.contains(S("Edit_FileBD")))
-                cfg.DbFile = st.value(S("Edit_FileBD")).toString();
-        } else {
-            out.serverAccepted = false;
-        }
-    }
+    out.serverAccepted = databaseFromControls(st, cfg);
     return out;
 }
 

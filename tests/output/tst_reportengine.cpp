@@ -271,8 +271,7 @@ void TestReportEngine::oddTemplatesWriteBackAsRead_data()
     };
     QTest::newRow("landscape size, no orientation")
         << page("PaperWidth=\"297\" PaperHeight=\"210\"") << QSizeF(297, 210) << true;
-    QTest::newRow("height under the minimum, no orientation")
-        << page("PaperHeight=\"1\"") << QSizeF(210, 10) << true;
+    QTest::newRow("height under the minimum, no orientation") << page("PaperHeight=\"1\"") << QSizeF(210, 10) << true;
     QTest::newRow("landscape given, portrait size")
         << page("PaperWidth=\"210\" PaperHeight=\"297\" Orientation=\"poLandscape\"") << QSizeF(297, 210) << true;
     QTest::newRow("portrait given, landscape size")

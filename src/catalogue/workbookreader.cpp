@@ -4,6 +4,7 @@
 #include "common/environment.h"
 #include "common/format.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -92,7 +93,12 @@ double serialOf(const QDate& date, const QTime& time = QTime(0, 0))
 class ZipParts
 {
 public:
-    ZipParts(const QString& path, const WorkbookLimits& limits) : m_zip(path), m_limits(limits) {}
+    // The archive is read from memory: unzipping seeks back and forth, and through a file
+    // every seek drops the read buffer.
+    ZipParts(const QByteArray& bytes, const WorkbookLimits& limits) : m_zip(&m_buffer), m_limits(limits)
+    {
+        m_buffer.setData(bytes);
+    }
 
     Failure open()
     {
@@ -146,6 +152,7 @@ public:
     }
 
 private:
+    QBuffer m_buffer;
     QuaZip m_zip;
     const WorkbookLimits& m_limits;
     QHash<QString, QString> m_names; // lower-case name -> stored name
@@ -950,11 +957,22 @@ WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const Wor
     if (file.size() > limits.maxFileBytes)
         return done(fail(WorkbookError::TooLarge, QStringLiteral("file too large")));
     const QByteArray magic = file.read(8);
+    const bool zipped = magic.startsWith("PK\x03\x04");
+    const bool compound = magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (!zipped && !compound)
+        return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("unknown file kind")));
+    // The whole file, at most the file limit: the container is read from memory. The buffer
+    // takes the file's size, not the limit's (one byte more shows a file that grew past it).
+    if (!file.seek(0))
+        return done(fail(WorkbookError::CannotOpen, file.errorString()));
+    const QByteArray bytes = file.read(std::min(file.size(), limits.maxFileBytes) + 1);
+    if (bytes.size() > limits.maxFileBytes)
+        return done(fail(WorkbookError::TooLarge, QStringLiteral("file too large")));
+    file.close();
 
     SheetBuilder builder(result.sheet, columns, limits);
-    if (magic.startsWith("PK\x03\x04")) {
-        file.close();
-        ZipParts zip(path, limits);
+    if (zipped) {
+        ZipParts zip(bytes, limits);
         if (Failure f = zip.open())
             return done(f);
         if (zip.has(QStringLiteral("_rels/.rels")) || zip.has(QStringLiteral("xl/workbook.xml")))
@@ -963,17 +981,7 @@ WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const Wor
             return done(readOds(zip, builder));
         return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("zip without a workbook")));
     }
-    if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
-        // The whole file, at most the file limit: the container is read from memory.
-        if (!file.seek(0))
-            return done(fail(WorkbookError::CannotOpen, file.errorString()));
-        const QByteArray bytes = file.read(limits.maxFileBytes + 1);
-        if (bytes.size() > limits.maxFileBytes)
-            return done(fail(WorkbookError::TooLarge, QStringLiteral("file too large")));
-        file.close();
-        return done(workbook::readXls(bytes, builder));
-    }
-    return done(fail(WorkbookError::NotAWorkbook, QStringLiteral("unknown file kind")));
+    return done(workbook::readXls(bytes, builder));
 }
 
 QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale)

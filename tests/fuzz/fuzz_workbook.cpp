@@ -17,9 +17,7 @@
 #include <QTemporaryDir>
 
 #if defined(PAVREL_FUZZ_WORKBOOK_XLSX) || defined(PAVREL_FUZZ_WORKBOOK_ODS)
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include <zlib.h>
 #endif
 
 #include <memory>
@@ -87,22 +85,66 @@ std::vector<QByteArray> split(const QByteArray& in, size_t parts)
     return out;
 }
 
+void put16(QByteArray& out, uint32_t v)
+{
+    out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void put32(QByteArray& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A zip of stored entries, built in memory and written in one go: the readers' work is what is
+// measured, not the zip library's writing (which seeks back to patch every entry's header).
 bool writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& parts)
 {
-    QFile::remove(path);
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const auto& [name, bytes] : parts) {
-        QuaZipFile file(&zip);
-        // Stored, not deflated: the readers' work is what is measured, not zlib's.
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, 0, 0))
-            return false;
-        file.write(bytes);
-        file.close();
+    QByteArray zip, directory;
+    for (const auto& part : parts) {
+        const QByteArray& bytes = part.second;
+        const QByteArray stored = part.first.toUtf8();
+        const auto crc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+        const auto offset = uint32_t(zip.size());
+        const auto common = [&](QByteArray& out) {
+            put16(out, 20);   // version needed
+            put16(out, 0);    // flags
+            put16(out, 0);    // stored
+            put16(out, 0);    // time
+            put16(out, 0x21); // date: 1 January 1980
+            put32(out, crc);
+            put32(out, uint32_t(bytes.size()));
+            put32(out, uint32_t(bytes.size()));
+            put16(out, uint32_t(stored.size()));
+            put16(out, 0); // extra field
+        };
+        put32(zip, 0x04034b50);
+        common(zip);
+        zip += stored;
+        zip += bytes;
+        put32(directory, 0x02014b50);
+        put16(directory, 20); // made by
+        common(directory);
+        put16(directory, 0); // comment
+        put16(directory, 0); // disk
+        put16(directory, 0); // internal attributes
+        put32(directory, 0); // external attributes
+        put32(directory, offset);
+        directory += stored;
     }
-    zip.close();
-    return zip.getZipError() == 0;
+    const auto directoryAt = uint32_t(zip.size());
+    zip += directory;
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, uint32_t(parts.size()));
+    put16(zip, uint32_t(parts.size()));
+    put32(zip, uint32_t(directory.size()));
+    put32(zip, directoryAt);
+    put16(zip, 0);
+
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(zip) == zip.size();
 }
 #endif
 

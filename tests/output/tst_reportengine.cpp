@@ -106,6 +106,8 @@ class TestReportEngine : public QObject
 private slots:
     void templateSurvivesWriteAndRead();
     void foreignTemplateLoadsAndNamesWhatIsNotSupported();
+    void oddTemplatesWriteBackAsRead_data();
+    void oddTemplatesWriteBackAsRead();
     void hostileTemplateIsRefused_data();
     void hostileTemplateIsRefused();
     void onlyPlainFilesAreRead();
@@ -254,6 +256,46 @@ void TestReportEngine::foreignTemplateLoadsAndNamesWhatIsNotSupported()
     for (const QString& item : expected)
         QVERIFY(message.contains(item));
     QVERIFY(templateReadMessage(readTemplateData(writeTemplateData(r.report)), QString(), texts).isEmpty());
+}
+
+void TestReportEngine::oddTemplatesWriteBackAsRead_data()
+{
+    // Files that load: saving one again and reading it back must give the same template, and a
+    // second save the same bytes.
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QSizeF>("paperMm");
+    QTest::addColumn<bool>("landscape");
+
+    const auto page = [](const QByteArray& attributes) {
+        return QByteArray("<TfrxReport><TfrxReportPage " + attributes + "/></TfrxReport>");
+    };
+    QTest::newRow("landscape size, no orientation")
+        << page("PaperWidth=\"297\" PaperHeight=\"210\"") << QSizeF(297, 210) << true;
+    QTest::newRow("height under the minimum, no orientation") << page("PaperHeight=\"1\"") << QSizeF(210, 10) << true;
+    QTest::newRow("landscape given, portrait size")
+        << page("PaperWidth=\"210\" PaperHeight=\"297\" Orientation=\"poLandscape\"") << QSizeF(297, 210) << true;
+    QTest::newRow("portrait given, landscape size")
+        << page("PaperWidth=\"297\" PaperHeight=\"210\" Orientation=\"poPortrait\"") << QSizeF(210, 297) << false;
+}
+
+void TestReportEngine::oddTemplatesWriteBackAsRead()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QSizeF, paperMm);
+    QFETCH(bool, landscape);
+
+    const TemplateReadResult first = readTemplateData(xml);
+    QVERIFY(first.ok());
+    const ReportPage& p = first.report.pages.at(0);
+    QCOMPARE(QSizeF(p.paperWidthMm, p.paperHeightMm), paperMm);
+    QCOMPARE(p.landscape, landscape);
+
+    const QByteArray written = writeTemplateData(first.report);
+    const TemplateReadResult second = readTemplateData(written);
+    QVERIFY(second.ok());
+    QVERIFY2(second.unsupported.isEmpty(), qPrintable(second.unsupported.join(u'\n')));
+    QCOMPARE(second.report, first.report);
+    QCOMPARE(writeTemplateData(second.report), written);
 }
 
 void TestReportEngine::hostileTemplateIsRefused_data()

@@ -516,8 +516,11 @@ private:
             else
                 unknownAttribute(a);
         }
-        // The paper size is stored as printed; an old file may give it unturned.
-        if (orientationGiven && p.landscape == (p.paperWidthMm < p.paperHeightMm))
+        // The paper size is stored as printed; an old file may give it unturned. Without an
+        // orientation the size decides it, so that saving the page again keeps its size.
+        if (!orientationGiven)
+            p.landscape = p.paperWidthMm > p.paperHeightMm;
+        else if (p.landscape == (p.paperWidthMm < p.paperHeightMm))
             std::swap(p.paperWidthMm, p.paperHeightMm);
         children([this, &p] {
             const auto it = bandElements().find(xml_.name().toString());

@@ -537,4 +537,14 @@ bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool tic
     return true;
 }
 
+QString MenuCompositionText(const AListBl& bl)
+{
+    QStringList parts;
+    if (bl.Kart)
+        for (const AListKart& k : *bl.Kart)
+            if (k.V_Menu)
+                parts << k.Prod;
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace pavrel

@@ -96,6 +96,8 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
 // The price as the dish editor shows it: the stored amount in plain digits with the user's decimal
 // separator, never rounded for display (rounding is a matter of lists and documents).
 QString DishPriceText(double price, const UserLocale& locale);
+// The composition a menu prints: the products marked for it, joined by ", ".
+QString MenuCompositionText(const AListBl& bl);
 
 // A number field's refusal: the field's own message, and when a decimal separator was typed,
 // which one the user's locale expects.

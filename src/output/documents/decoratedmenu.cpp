@@ -1,5 +1,6 @@
 #include "output/documents/decoratedmenu.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/photos.h"
 #include "common/format.h"
 #include "common/textsource.h"
@@ -58,17 +59,6 @@ QList<AListBl*> markedDishes(AListTip& tip)
 int countMarked(const AListTip& tip)
 {
     return int(std::count_if(tip.Bludi.begin(), tip.Bludi.end(), [](const AListBl& bl) { return bl.Blud_Isp; }));
-}
-
-// The composition lines shown in menus, joined.
-QString compositionText(const AListBl& bl)
-{
-    QStringList parts;
-    if (bl.Kart)
-        for (const AListKart& k : *bl.Kart)
-            if (k.V_Menu)
-                parts << k.Prod;
-    return parts.join(QStringLiteral(", "));
 }
 
 int compositionLines(const QList<AListBl*>& dishes)
@@ -285,7 +275,7 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
         firstRow = false;
         if (dishRowHeight > 0)
             WordSetRowHeight(doc_, table, row, dishRowHeight);
-        const QString composition = compositionText(*bl);
+        const QString composition = MenuCompositionText(*bl);
         for (int i = 0; i < columns.size(); ++i)
             dishCell(table, i + 1, row, columns[i].kind, *bl, appendComposition ? composition : QString(), composition);
         step();

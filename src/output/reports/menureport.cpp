@@ -1,5 +1,6 @@
 #include "output/reports/menureport.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/photos.h"
 #include "common/format.h"
 #include "common/regularfile.h"
@@ -63,17 +64,6 @@ struct MenuCursor
         return count;
     }
 };
-
-// The composition the menu prints: the products marked for it.
-QString menuComposition(const AListBl& bl)
-{
-    QStringList parts;
-    if (bl.Kart)
-        for (const AListKart& k : *bl.Kart)
-            if (k.V_Menu)
-                parts << k.Prod;
-    return parts.join(QStringLiteral(", "));
-}
 
 // The price with the currency names and the second currency the settings add.
 QString menuPrice(const AListBl& bl, const Settings& cfg, const UserLocale& locale)
@@ -162,7 +152,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         if (field == QLatin1String("Naim_Bl"))
             return bl.Naim_Bl;
         if (field == QLatin1String("Prod_Bl"))
-            return menuComposition(bl);
+            return MenuCompositionText(bl);
         if (field == QLatin1String("Porciy"))
             return FloatToLocaleText(bl.Porciy, in.locale);
         if (field == QLatin1String("Ed_Izm"))

@@ -580,17 +580,21 @@ LzssBackgroundDecode::LzssBackgroundDecode(QByteArray stream, uint32_t maxSize) 
 {
     if (m_stream.size() > qsizetype(std::numeric_limits<uint32_t>::max())) {
         m_status = LzssStatus::ImplausibleSize;
+        m_progress.fail();
         return;
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(m_stream.constData());
     const auto length = uint32_t(m_stream.size());
     m_status = HS_LZSS_Uncompress::CheckHeader(bytes, length);
-    if (m_status != LzssStatus::Ok)
+    if (m_status != LzssStatus::Ok) {
+        m_progress.fail();
         return;
+    }
     uint32_t size = 0;
     HS_LZSS_Uncompress().GetUncompressedSize(bytes, length, size);
     if (size > maxSize) {
         m_status = LzssStatus::TooLarge;
+        m_progress.fail();
         return;
     }
     m_block = QByteArray(qsizetype(size), Qt::Uninitialized);

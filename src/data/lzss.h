@@ -175,12 +175,13 @@ std::optional<QByteArray> lzssUncompress(const QByteArray& stream, LzssStatus* s
 class LzssBackgroundDecode
 {
 public:
-    LzssBackgroundDecode(QByteArray stream, uint32_t maxSize = kMaxUnpackedSize);
+    explicit LzssBackgroundDecode(QByteArray stream, uint32_t maxSize = kMaxUnpackedSize);
     ~LzssBackgroundDecode();
     LzssBackgroundDecode(const LzssBackgroundDecode&) = delete;
     LzssBackgroundDecode& operator=(const LzssBackgroundDecode&) = delete;
 
-    // Ok while running or when it succeeded; the header's fault when it never started.
+    // Ok while running or when it succeeded; the header's fault when it never started (the
+    // progress then says failed, so a reader never waits on it).
     LzssStatus headerStatus() const { return m_status; }
     const QByteArray& block() const { return m_block; }
     const LzssProgress& progress() const { return m_progress; }

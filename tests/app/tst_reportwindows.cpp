@@ -261,15 +261,18 @@ class TestReportWindows : public QObject, protected WindowFixture
         QTest::addColumn<QString>("bar");
         QTest::addColumn<int>("link");
         QTest::addColumn<QString>("titleObject");
+        QTest::addColumn<QString>("fileButton");
         QTest::newRow("requisition") << int(BuiltinReport::MT) << int(MenuRequisitionPage)
                                      << QStringLiteral("Button_Disin_MT") << QStringLiteral("EditF_MT")
-                                     << QStringLiteral("LinkBar_MT") << 3 << QStringLiteral("Memo_MenTrDat");
+                                     << QStringLiteral("LinkBar_MT") << 3 << QStringLiteral("Memo_MenTrDat")
+                                     << QStringLiteral("Button_Fail_SpisProd");
         QTest::newRow("production") << int(BuiltinReport::SpisProd) << int(MenuRequisitionPage)
                                     << QStringLiteral("Button_Disin_SpisProd") << QStringLiteral("EditF_SpisProd")
-                                    << QStringLiteral("LinkBar_MT") << 4 << QStringLiteral("Memo_NameList");
+                                    << QStringLiteral("LinkBar_MT") << 4 << QStringLiteral("Memo_NameList")
+                                    << QStringLiteral("Button_Fail_Kart_OP1");
         QTest::newRow("menu") << int(BuiltinReport::MenuF) << int(MenuPage) << QStringLiteral("Button_Disin_MenuF")
                               << QStringLiteral("EditF_MenuF") << QStringLiteral("LinkBar_Pechat") << 5
-                              << QStringLiteral("Memo_Zaved");
+                              << QStringLiteral("Memo_Zaved") << QStringLiteral("Button_Fail_MenuF");
     }
 
     static QPointF topLeftOf(ReportDesigner& d, const QString& name)
@@ -629,8 +632,8 @@ private slots:
                  (QStringList{QStringLiteral("Ещё"), QStringLiteral("Новое")}));
     }
 
-    // A template setting typed or cleared acts on the next print once the settings are applied;
-    // a name that cannot be read is said and leaves the report as it was.
+    // A template setting cleared, or a name typed, acts on the next print once the settings are
+    // applied; a name that cannot be read is said and leaves the report as it was.
     void templateSettingActsWhenApplied_data() { reportRows(); }
     void templateSettingActsWhenApplied()
     {
@@ -639,7 +642,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, bar);
         QFETCH(int, link);
-        QFETCH(QString, titleObject);
+        QFETCH(QString, fileButton);
         const auto which = BuiltinReport(report);
         ReportTemplate own = builtinTemplate(which);
         ReportObject mark;
@@ -649,7 +652,6 @@ private slots:
         own.findBand(QStringLiteral("ReportTitle1"))->objects.push_back(mark);
         QString error;
         QVERIFY2(writeTemplateFile(programFile(QStringLiteral("own.fr3")), own, &error), qPrintable(error));
-        QVERIFY(builtinTemplate(which).findObject(titleObject));
 
         auto w = startQuiet();
         fillData(w->data());
@@ -658,6 +660,15 @@ private slots:
         w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
         const QStringList builtin = printed(*w, *stub, bar, link);
+        const QStringList withOwn{QStringLiteral("Своё")};
+
+        // The file chosen with its button and applied.
+        w->openAppMenu(menuPage);
+        m_ui.files.enqueue(programFile(QStringLiteral("own.fr3")));
+        QTest::mouseClick(ctl<QPushButton>(*w, fileButton), Qt::LeftButton);
+        clickMenuItem(*w, MenuApply);
+        QCOMPARE(*templateSetting(w->data().cfg, which), QStringLiteral("own.fr3"));
+        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), withOwn);
 
         const auto applyTyped = [&](const QString& text) {
             w->openAppMenu(menuPage);
@@ -665,17 +676,16 @@ private slots:
             clickMenuItem(*w, MenuApply);
             QCOMPARE(*templateSetting(w->data().cfg, which), text);
         };
+        applyTyped(QString());
+        QCOMPARE(printed(*w, *stub, bar, link), builtin);
         applyTyped(QStringLiteral("own.fr3"));
-        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), QStringList{QStringLiteral("Своё")});
+        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), withOwn);
+        QVERIFY2(m_ui.boxes.isEmpty(), qPrintable(m_ui.shownTexts().join(u',')));
 
         applyTyped(QStringLiteral("gone.fr3"));
         QCOMPARE(m_ui.boxes.size(), 1);
         QVERIFY(m_ui.shownTexts().first().contains(QStringLiteral("gone.fr3")));
-        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), QStringList{QStringLiteral("Своё")});
-
-        applyTyped(QString());
-        QCOMPARE(printed(*w, *stub, bar, link), builtin);
-        QCOMPARE(m_ui.boxes.size(), 1);
+        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), withOwn);
     }
 };
 

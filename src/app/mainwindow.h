@@ -143,6 +143,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The reports take their template settings as applied; `before`: the settings until then.
+    void followTemplateSettings(Settings& before);
     // ControlTextSink
     void setText(const ControlRef& ref, const QString& text) override;
     void setStandardTexts(StandardTexts which) override;

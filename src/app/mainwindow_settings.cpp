@@ -8,6 +8,8 @@
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
 #include "common/messages.h"
+#include "output/report/templatefile.h"
+#include "output/reports/reporttemplates.h"
 #include "requisitions/builder.h"
 #include "settings/settingsform.h"
 
@@ -36,7 +38,9 @@ void TAForm1::ShowSettings()
 
 void TAForm1::ApplySettings()
 {
+    Settings before = m_data.cfg;
     const ApplyOutcome out = settingsPages()->ApplySettings();
+    followTemplateSettings(before);
     if (out.languageChanged)
         runApplyLanguage();
     ApplyListFonts(this, m_data.cfg);
@@ -53,6 +57,23 @@ void TAForm1::ApplySettings()
         applyTitle();
     else
         ShowNotice(m_env.ui, m_lang, m_lang.UiText(apptext::BadServerAddress), true);
+}
+
+// A template setting acts at once, as a file chosen with its button does.
+void TAForm1::followTemplateSettings(Settings& before)
+{
+    if (!m_reports)
+        return;
+    for (BuiltinReport which : {BuiltinReport::MT, BuiltinReport::SpisProd, BuiltinReport::MenuF}) {
+        const QString& now = *templateSetting(m_data.cfg, which);
+        const std::optional<report::TemplateReadResult> read =
+            m_reports->followSetting(which, *templateSetting(before, which), now, m_data.ProgramDir);
+        if (!read)
+            continue;
+        const QString message = report::templateReadMessage(*read, now, m_lang);
+        if (!message.isEmpty())
+            ShowNotice(m_env.ui, m_lang, message, true);
+    }
 }
 
 void TAForm1::ApplyHints()

@@ -949,6 +949,13 @@ bool readable(const QString& path)
     return openRegularFile(path) != nullptr;
 }
 
+BuiltinReport reportOfField(const QString& editName)
+{
+    return editName == QLatin1String("EditF_MT")         ? BuiltinReport::MT
+           : editName == QLatin1String("EditF_SpisProd") ? BuiltinReport::SpisProd
+                                                         : BuiltinReport::MenuF;
+}
+
 } // namespace
 
 void SettingsPages::chooseDbFile()
@@ -968,9 +975,7 @@ void SettingsPages::chooseTemplate(const QString& editName)
     auto* field = qobject_cast<QLineEdit*>(control(editName));
     if (!field)
         return;
-    const BuiltinReport which = editName == QLatin1String("EditF_MT")         ? BuiltinReport::MT
-                                : editName == QLatin1String("EditF_SpisProd") ? BuiltinReport::SpisProd
-                                                                              : BuiltinReport::MenuF;
+    const BuiltinReport which = reportOfField(editName);
     const auto [dir, name] = fileStart(field->text(), m_shell.data.ProgramDir);
     const QString filter = m_shell.lang.UiText(lines::ReportTemplates) + QStringLiteral("|*.fr3|All files|*.*");
     const std::optional<QString> chosen =
@@ -1010,13 +1015,26 @@ void SettingsPages::designTemplate(const QString& editName, int captionLine)
                 savePath = proposed;
         }
     }
+    // Without a file of its own the report prints its template in force; that is what the
+    // designer starts from, so a save keeps everything the report printed.
+    const BuiltinReport which = reportOfField(editName);
     if (tmpl.pages.empty())
-        tmpl = ReportDesigner::emptyTemplate(caption);
+        tmpl = !name.isEmpty() && m_shell.reports ? m_shell.reports->of(which) : builtinTemplate(which);
     ReportDesigner designer(m_shell, std::move(tmpl), savePath, caption, m_owner);
     designer.setProposedFile(proposed);
     m_shell.execDialog(designer);
-    if (!designer.savedPath().isEmpty())
-        field->setText(fileFieldText(designer.savedPath(), m_shell.data.ProgramDir));
+    const QString saved = designer.savedPath();
+    if (saved.isEmpty())
+        return;
+    field->setText(fileFieldText(saved, m_shell.data.ProgramDir));
+    // As with a chosen file, the report takes the saved one at once; the setting follows when
+    // the settings are applied.
+    if (m_shell.reports) {
+        const report::TemplateReadResult read = m_shell.reports->loadFile(which, saved);
+        const QString message = report::templateReadMessage(read, QDir::toNativeSeparators(saved), m_shell.lang);
+        if (!message.isEmpty())
+            ShowNotice(m_shell.ui, m_shell.lang, message, true);
+    }
 }
 
 } // namespace pavrel

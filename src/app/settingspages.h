@@ -128,8 +128,9 @@ public:
     void chooseLanguage();
     void chooseDbFile();
     void chooseTemplate(const QString& edit);
-    // The designer on the template the field names (or a new one); a file it saves to goes
-    // into the field, to be kept when the settings are applied.
+    // The designer on the template the field names, or on the report's template in force when
+    // it names none; a file it saves to goes into the field and the report takes it at once,
+    // the setting when the settings are applied.
     void designTemplate(const QString& edit, int captionLine);
     void showZavedEntry(int row);
 

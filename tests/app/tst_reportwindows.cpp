@@ -6,9 +6,12 @@
 #include "app/previewwindow.h"
 #include "app/reportdesigner.h"
 #include "app/settingspages.h"
+#include "app/widgets.h"
 #include "output/office/office.h"
 #include "output/report/report.h"
+#include "output/reports/reporttemplates.h"
 #include "support/reportbands.h"
+#include "support/sampledata.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -38,11 +41,16 @@ class PrinterStub : public QtOutputPort
 public:
     using QtOutputPort::QtOutputPort;
     QList<PrintJob> jobs;
+    QStringList lastTexts; // every page of the last printed report
     PrintResult answer = PrintResult::Printed;
 
-    PrintResult print(const OfficeDocument&, const PrintJob& job, QString* error) override
+    PrintResult print(const OfficeDocument& document, const PrintJob& job, QString* error) override
     {
         jobs.append(job);
+        lastTexts.clear();
+        if (const auto* r = dynamic_cast<const PreparedReport*>(&document))
+            for (int page = 0; page < r->pageCount(); ++page)
+                lastTexts += r->texts(page);
         if (answer == PrintResult::Failed && error)
             *error = QStringLiteral("jammed");
         return answer;
@@ -106,6 +114,54 @@ void clickCheck(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 
+AListBl dish(const QString& name, const QString& product)
+{
+    AListBl b;
+    b.Naim_Bl = name;
+    b.Blud_Isp = true;
+    b.Porciy = 200;
+    b.Naim_ED = QStringLiteral("г");
+    b.Cena = 150;
+    b.Kart = newKart({AListKart{0, product, true, false}});
+    return b;
+}
+
+// Two marked types with a dish each, and a requisition of both dishes: enough for every report
+// that has a designer.
+void fillData(AppData& d)
+{
+    AListTip soups;
+    soups.Tip_Isp = true;
+    soups.Naim_Tip = QStringLiteral("Супы");
+    soups.Bludi = {dish(QStringLiteral("Борщ"), QStringLiteral("Свёкла 100 г"))};
+    AListTip drinks = soups;
+    drinks.Naim_Tip = QStringLiteral("Напитки");
+    drinks.Bludi = {dish(QStringLiteral("Морс"), QStringLiteral("Клюква 50 г"))};
+    d.TipList = {soups, drinks};
+    QList<AListBlz> lines;
+    for (const AListTip& tip : d.TipList) {
+        AListBlz l = sample::line(tip.Bludi.first().Naim_Bl, 150, 3);
+        l.Porciy = 200;
+        l.Kart = tip.Bludi.first().Kart;
+        lines.append(l);
+    }
+    d.CurLines() = lines;
+}
+
+// The texts of `after` that `before` does not hold, each repetition counted, sorted; a text of
+// `before` missing from `after` is listed with a "-" in front.
+QStringList added(QStringList before, const QStringList& after)
+{
+    QStringList extra;
+    for (const QString& t : after)
+        if (!before.removeOne(t))
+            extra << t;
+    for (const QString& t : before)
+        extra << QStringLiteral("-") + t;
+    extra.sort();
+    return extra;
+}
+
 int pdfPages(const QString& path)
 {
     QFile f(path);
@@ -155,6 +211,68 @@ class TestReportWindows : public QObject, protected WindowFixture
         });
         QTest::mouseClick(ctl<QPushButton>(w, button), Qt::LeftButton);
         QVERIFY(ran);
+    }
+
+    // The report of a designer printed from its link on the print page; the texts of its pages.
+    static QStringList printed(TAForm1& w, PrinterStub& stub, const QString& bar, int item)
+    {
+        w.closeAppMenu();
+        w.setActivePage(PagePrint);
+        const qsizetype jobs = stub.jobs.size();
+        QTest::mouseClick(ctl<LinkBar>(w, bar)->item(item), Qt::LeftButton);
+        return stub.jobs.size() == jobs + 1 ? stub.lastTexts : QStringList{QStringLiteral("(nothing printed)")};
+    }
+
+    std::unique_ptr<PrinterStub> stubPrinter(TAForm1& w)
+    {
+        auto stub = std::make_unique<PrinterStub>(w.shell(),
+                                                  StatusWidgets{w.statusBar(),
+                                                                ctl<QLabel>(w, "StatusPanel1"),
+                                                                ctl<QProgressBar>(w, "Gauge"),
+                                                                ctl<QLabel>(w, "StatusPanel3"),
+                                                                {}},
+                                                  &w);
+        stub->setOffice(&w.office());
+        w.office().setOutputPort(*stub);
+        return stub;
+    }
+
+    static void clickMenuItem(TAForm1& w, int item)
+    {
+        auto* menu = ctl<QListWidget>(w, "AppMenu1");
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(item)).center());
+    }
+
+    // A line edit emptied and typed over with the keys.
+    static void retype(QLineEdit* field, const QString& text)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    static void reportRows()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<int>("menuPage");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("link");
+        QTest::addColumn<QString>("titleObject");
+        QTest::addColumn<QString>("fileButton");
+        QTest::newRow("requisition") << int(BuiltinReport::MT) << int(MenuRequisitionPage)
+                                     << QStringLiteral("Button_Disin_MT") << QStringLiteral("EditF_MT")
+                                     << QStringLiteral("LinkBar_MT") << 3 << QStringLiteral("Memo_MenTrDat")
+                                     << QStringLiteral("Button_Fail_SpisProd");
+        QTest::newRow("production") << int(BuiltinReport::SpisProd) << int(MenuRequisitionPage)
+                                    << QStringLiteral("Button_Disin_SpisProd") << QStringLiteral("EditF_SpisProd")
+                                    << QStringLiteral("LinkBar_MT") << 4 << QStringLiteral("Memo_NameList")
+                                    << QStringLiteral("Button_Fail_Kart_OP1");
+        QTest::newRow("menu") << int(BuiltinReport::MenuF) << int(MenuPage) << QStringLiteral("Button_Disin_MenuF")
+                              << QStringLiteral("EditF_MenuF") << QStringLiteral("LinkBar_Pechat") << 5
+                              << QStringLiteral("Memo_Zaved") << QStringLiteral("Button_Fail_MenuF");
     }
 
     static QPointF topLeftOf(ReportDesigner& d, const QString& name)
@@ -450,26 +568,124 @@ private slots:
         QCOMPARE(ctl<QLineEdit>(*w, "EditF_MenuF")->text(), QStringLiteral("mine.fr3"));
     }
 
-    void designerWithoutFileAsksWhereToSave()
+    // With no file chosen the designer starts from the template the report prints; a text added
+    // and saved to a new file is printed at once, with everything printed before.
+    void designerWithoutFileKeepsWhatTheReportPrinted_data() { reportRows(); }
+    void designerWithoutFileKeepsWhatTheReportPrinted()
     {
+        QFETCH(int, report);
+        QFETCH(int, menuPage);
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QString, bar);
+        QFETCH(int, link);
+        QFETCH(QString, titleObject);
+        const auto which = BuiltinReport(report);
         auto w = startQuiet();
-        w->closeAppMenu(); // opened again, the pages show the settings
-        w->openAppMenu(MenuRequisitionPage);
-        runDesigner(*w, "Button_Disin_SpisProd", [&](ReportDesigner& d) {
+        fillData(w->data());
+        auto stub = stubPrinter(*w);
+        QVERIFY(showActive(*w));
+        w->setActivePage(PagePrint);
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
+        const QStringList before = printed(*w, *stub, bar, link);
+        QVERIFY(before.size() > 3);
+
+        w->openAppMenu(menuPage);
+        const QString file = programFile(QStringLiteral("mine.fr3"));
+        runDesigner(*w, qPrintable(button), [&](ReportDesigner& d) {
             QVERIFY(d.savePath().isEmpty());
-            QCOMPARE(d.reportTemplate().pages.size(), size_t(1));
-            QTest::mouseClick(d.canvas(), Qt::LeftButton, {}, d.bandRect(QStringLiteral("ReportTitle1")).center());
+            QVERIFY(d.reportTemplate() == builtinTemplate(which));
+            // The title's text is drawn where the user clicks it; the new text goes on its band.
+            const QRect title = d.objectRect(titleObject);
+            QVERIFY(!title.isEmpty());
+            QTest::mouseClick(d.canvas(), Qt::LeftButton, {}, title.center());
+            QCOMPARE(d.selectedObjectModel()->name, titleObject);
             QTest::mouseClick(ctl<QToolButton>(d, "Designer_AddText"), Qt::LeftButton);
-            m_ui.files.enqueue(programFile(QStringLiteral("list")));
+            auto* edit = ctl<QPlainTextEdit>(d, "Designer_Text");
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->viewport()->rect().center());
+            typeText(edit, QStringLiteral("Новое"));
+            m_ui.files.enqueue(file);
             QTest::mouseClick(ctl<QToolButton>(d, "Designer_Save"), Qt::LeftButton);
-            QCOMPARE(d.savedPath(), programFile(QStringLiteral("list.fr3")));
+            QCOMPARE(d.savedPath(), file);
         });
-        QCOMPARE(ctl<QLineEdit>(*w, "EditF_SpisProd")->text(), QStringLiteral("list.fr3"));
-        const TemplateReadResult read = readTemplateFile(programFile(QStringLiteral("list.fr3")));
-        QVERIFY(read.ok());
-        QVERIFY(read.report.findObject(QStringLiteral("Memo1")));
-        // Nothing is kept until the settings are applied.
-        QVERIFY(w->data().cfg.ProdListTemplate.isEmpty());
+        QVERIFY2(m_ui.boxes.isEmpty(), qPrintable(m_ui.shownTexts().join(u',')));
+        QCOMPARE(ctl<QLineEdit>(*w, field)->text(), QStringLiteral("mine.fr3"));
+        QVERIFY(templateSetting(w->data().cfg, which)->isEmpty());
+        clickMenuItem(*w, MenuApply);
+        QCOMPARE(*templateSetting(w->data().cfg, which), QStringLiteral("mine.fr3"));
+        QCOMPARE(added(before, printed(*w, *stub, bar, link)), QStringList{QStringLiteral("Новое")});
+
+        // Saved again over the same file, the next print has the change, with nothing applied.
+        w->openAppMenu(menuPage);
+        runDesigner(*w, qPrintable(button), [&](ReportDesigner& d) {
+            QCOMPARE(d.savePath(), file);
+            QVERIFY(d.reportTemplate().findObject(titleObject));
+            QTest::mouseClick(d.canvas(), Qt::LeftButton, {}, d.objectRect(titleObject).center());
+            QTest::mouseClick(ctl<QToolButton>(d, "Designer_AddText"), Qt::LeftButton);
+            auto* edit = ctl<QPlainTextEdit>(d, "Designer_Text");
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->viewport()->rect().center());
+            typeText(edit, QStringLiteral("Ещё"));
+            QTest::mouseClick(ctl<QToolButton>(d, "Designer_Save"), Qt::LeftButton);
+            QVERIFY(!d.isModified());
+        });
+        QCOMPARE(added(before, printed(*w, *stub, bar, link)),
+                 (QStringList{QStringLiteral("Ещё"), QStringLiteral("Новое")}));
+    }
+
+    // A template setting cleared, or a name typed, acts on the next print once the settings are
+    // applied; a name that cannot be read is said and leaves the report as it was.
+    void templateSettingActsWhenApplied_data() { reportRows(); }
+    void templateSettingActsWhenApplied()
+    {
+        QFETCH(int, report);
+        QFETCH(int, menuPage);
+        QFETCH(QString, field);
+        QFETCH(QString, bar);
+        QFETCH(int, link);
+        QFETCH(QString, fileButton);
+        const auto which = BuiltinReport(report);
+        ReportTemplate own = builtinTemplate(which);
+        ReportObject mark;
+        mark.name = QStringLiteral("Memo_Own");
+        mark.text = QStringLiteral("Своё");
+        mark.rect = QRectF(0, 0, 200, 20);
+        own.findBand(QStringLiteral("ReportTitle1"))->objects.push_back(mark);
+        QString error;
+        QVERIFY2(writeTemplateFile(programFile(QStringLiteral("own.fr3")), own, &error), qPrintable(error));
+
+        auto w = startQuiet();
+        fillData(w->data());
+        auto stub = stubPrinter(*w);
+        QVERIFY(showActive(*w));
+        w->setActivePage(PagePrint);
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
+        const QStringList builtin = printed(*w, *stub, bar, link);
+        const QStringList withOwn{QStringLiteral("Своё")};
+
+        // The file chosen with its button and applied.
+        w->openAppMenu(menuPage);
+        m_ui.files.enqueue(programFile(QStringLiteral("own.fr3")));
+        QTest::mouseClick(ctl<QPushButton>(*w, fileButton), Qt::LeftButton);
+        clickMenuItem(*w, MenuApply);
+        QCOMPARE(*templateSetting(w->data().cfg, which), QStringLiteral("own.fr3"));
+        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), withOwn);
+
+        const auto applyTyped = [&](const QString& text) {
+            w->openAppMenu(menuPage);
+            retype(ctl<QLineEdit>(*w, field), text);
+            clickMenuItem(*w, MenuApply);
+            QCOMPARE(*templateSetting(w->data().cfg, which), text);
+        };
+        applyTyped(QString());
+        QCOMPARE(printed(*w, *stub, bar, link), builtin);
+        applyTyped(QStringLiteral("own.fr3"));
+        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), withOwn);
+        QVERIFY2(m_ui.boxes.isEmpty(), qPrintable(m_ui.shownTexts().join(u',')));
+
+        applyTyped(QStringLiteral("gone.fr3"));
+        QCOMPARE(m_ui.boxes.size(), 1);
+        QVERIFY(m_ui.shownTexts().first().contains(QStringLiteral("gone.fr3")));
+        QCOMPARE(added(builtin, printed(*w, *stub, bar, link)), withOwn);
     }
 };
 

@@ -129,4 +129,16 @@ TemplateReadResult ReportTemplates::loadFile(BuiltinReport which, const QString&
     return read;
 }
 
+std::optional<TemplateReadResult> ReportTemplates::followSetting(BuiltinReport which, const QString& before,
+                                                                 const QString& now, const QString& programDir)
+{
+    if (now.trimmed().isEmpty()) {
+        resetToBuiltin(which);
+        return std::nullopt;
+    }
+    if (now == before)
+        return std::nullopt;
+    return loadFile(which, resolveTemplatePath(now, programDir));
+}
+
 } // namespace pavrel

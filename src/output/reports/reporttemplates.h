@@ -6,6 +6,7 @@
 #include "output/report/templatefile.h"
 
 #include <QString>
+#include <optional>
 
 namespace pavrel {
 
@@ -52,6 +53,12 @@ public:
     // Loads a chosen file for a report; on success the template is replaced. The result says what
     // failed or what the file holds that is not carried out (templateReadMessage).
     report::TemplateReadResult loadFile(BuiltinReport which, const QString& path);
+
+    // After the settings are applied, `before` being the setting's value until then: an empty
+    // setting puts the built-in template back; a name that changed is loaded, and a file that
+    // cannot be read leaves the template as it was. The read, when there was one.
+    std::optional<report::TemplateReadResult> followSetting(BuiltinReport which, const QString& before,
+                                                            const QString& now, const QString& programDir);
 
 private:
     report::ReportTemplate mt_, menu_, prodList_;

@@ -5,6 +5,6 @@ namespace pavrel::commontext {
 
 inline constexpr int NoticeCaption = 15; // "Внимание": caption of every message box
 inline constexpr int Today = 50;         // "Сегодня": start of the status line's date
-inline constexpr int YearWord = 276;     // "года": after the year of a long date
+inline constexpr int YearWord = 276;     // "года": after the year of a long date; "-": none
 
 } // namespace pavrel::commontext

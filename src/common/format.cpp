@@ -186,8 +186,13 @@ QString FormatLongDate(const QDate& date, const TextSource& texts)
     if (!date.isValid())
         return {};
     const QChar blank = QLatin1Char(' ');
-    return QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) + blank +
-           yearText(date.year()) + blank + texts.UiText(commontext::YearWord);
+    QString out = QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) + blank +
+                  yearText(date.year());
+    // A language that writes no word after the year marks the line "-".
+    const QString yearWord = texts.UiText(commontext::YearWord);
+    if (!yearWord.trimmed().isEmpty() && yearWord != QLatin1String("-"))
+        out += blank + yearWord;
+    return out;
 }
 
 QString FormatLongDate(double dateTimeReal, const TextSource& texts)

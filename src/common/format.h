@@ -19,7 +19,8 @@ class TextSource;
 QString FormatDateDMY(double dateTimeReal);
 QString FormatDateDMY(const QDate& date);
 
-// "5 марта 2015 года": day without leading zero, month name (genitive), year, UiText line 276.
+// "5 марта 2015 года": day without leading zero, month name (genitive), year, UiText line 276
+// (left out when that line is "-" or blank: "5 March 2015").
 QString FormatLongDate(double dateTimeReal, const TextSource& texts);
 QString FormatLongDate(const QDate& date, const TextSource& texts);
 

@@ -14,12 +14,14 @@ namespace pavrel {
 
 const QList<LanguageInfo>& builtInLanguages()
 {
+    // The own names keep the spelling of the tables' line 0, by which language files are recognised;
+    // the combo shows the names as the languages write them.
     static const QList<LanguageInfo> rows = {
         {0, "Memo_rus", "rus", 1500, u"Russian ( Русский )", u"  Русский", 1},
         {1, "Memo_eng", "eng", 1500, u"English ( Английский )", u"  English", 2},
         {2, "Memo_uzb", "uzb", 1500, u"Uzbek ( Ўзбекча )", u"  Ўзбекча", 9},
-        {3, "Memo_bel", "bel", 1500, u"Belarussian ( Беларускi )", u"  Беларускi", 4},
-        {4, "Memo_ukr", "ukr", 1500, u"Ukraine ( Український )", u"  Український", 10},
+        {3, "Memo_bel", "bel", 1500, u"Belarussian ( Беларускi )", u"  Беларуская", 4},
+        {4, "Memo_ukr", "ukr", 1500, u"Ukraine ( Український )", u"  Українська", 10},
         {5, "Memo_mongol", "mongol", 1500, u"Mongolian ( Монгол хэл )", u"  Монгол хэл", 7},
         {6, "Memo_pl", "pl", 1500, u"Polska ( Polski )", u"  Polski", 8},
         {8, "Memo_bg", "bg", 1500, u"Български ( Bulgarian )", u"  Български", 5},

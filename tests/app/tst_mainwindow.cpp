@@ -312,7 +312,9 @@ private slots:
         QTest::newRow("missing, English")
             << false << true << 1 << int(lines::HelpFileMissing) << QStringLiteral("quick help");
         QTest::newRow("missing, Kazakh") << false << true << 9 << int(lines::HelpFileMissing)
-                                         << QStringLiteral("краткая справка");
+                                         << QStringLiteral("қысқаша анықтама");
+        QTest::newRow("missing, Uzbek") << false << true << 2 << int(lines::HelpFileMissing)
+                                        << QStringLiteral("қисқача маълумотнома");
         QTest::newRow("no program for it")
             << true << false << 1 << int(lines::HelpFileUnopened) << QStringLiteral("quick help");
     }

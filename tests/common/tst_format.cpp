@@ -347,28 +347,36 @@ void TestFormat::roundHalfUp()
 void TestFormat::dates_data()
 {
     QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<QString>("yearWord"); // line 276
     QTest::addColumn<QString>("dmy");
     QTest::addColumn<QString>("longDate");
 
-    QTest::newRow("single-digit day, evening") << QDateTime(QDate(2015, 3, 5), QTime(18, 0))
+    const QString goda = QStringLiteral("года");
+    QTest::newRow("single-digit day, evening") << QDateTime(QDate(2015, 3, 5), QTime(18, 0)) << goda
                                                << QStringLiteral("05.03.2015") << QStringLiteral("5 марта 2015 года");
     QTest::newRow("two-digit day, last month")
-        << QDateTime(QDate(2015, 12, 25), QTime(23, 59, 59)) << QStringLiteral("25.12.2015")
+        << QDateTime(QDate(2015, 12, 25), QTime(23, 59, 59)) << goda << QStringLiteral("25.12.2015")
         << QStringLiteral("25 декабря 2015 года");
-    QTest::newRow("first day of year") << QDateTime(QDate(2016, 1, 1), QTime(0, 0)) << QStringLiteral("01.01.2016")
-                                       << QStringLiteral("1 января 2016 года");
+    QTest::newRow("first day of year") << QDateTime(QDate(2016, 1, 1), QTime(0, 0)) << goda
+                                       << QStringLiteral("01.01.2016") << QStringLiteral("1 января 2016 года");
     QTest::newRow("before the epoch, four-digit year")
-        << QDateTime(QDate(987, 6, 9), QTime(12, 0)) << QStringLiteral("09.06.0987")
+        << QDateTime(QDate(987, 6, 9), QTime(12, 0)) << goda << QStringLiteral("09.06.0987")
         << QStringLiteral("9 июня 0987 года");
+    // A language that writes nothing after the year marks the line "-": no word, no trailing blank.
+    QTest::newRow("no year word") << QDateTime(QDate(2015, 3, 5), QTime(18, 0)) << QStringLiteral("-")
+                                  << QStringLiteral("05.03.2015") << QStringLiteral("5 марта 2015");
+    QTest::newRow("blank year word") << QDateTime(QDate(2015, 3, 5), QTime(18, 0)) << QStringLiteral(" ")
+                                     << QStringLiteral("05.03.2015") << QStringLiteral("5 марта 2015");
 }
 
 void TestFormat::dates()
 {
     QFETCH(QDateTime, when);
+    QFETCH(QString, yearWord);
     QFETCH(QString, dmy);
     QFETCH(QString, longDate);
     FixedTexts texts;
-    texts.lines.insert(276, QStringLiteral("года"));
+    texts.lines.insert(276, yearWord);
     const double real = toDateTimeReal(when);
     QCOMPARE(FormatDateDMY(real), dmy);
     QCOMPARE(FormatDateDMY(when.date()), dmy);

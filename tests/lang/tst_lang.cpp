@@ -39,6 +39,9 @@ const int kUsedLines[] = {
     1444, 1445, 1446, 1447, 1448, 1449, 1450, 1451, 1452, 1453, 1454, 1380, 1425, 1426, 1427, 1428, 1429, 1430, 1431,
     1432, 1433, 1434, 1435, 1436, 1437};
 
+// Used lines where "-" is a real value: the year word of a long date, which some languages lack.
+const int kDashAllowed[] = {276};
+
 class RecordingSink : public ControlTextSink
 {
 public:
@@ -130,6 +133,10 @@ private slots:
     void builtInTables_data();
     void builtInTables();
     void indexTable();
+    void reviewedWording_data();
+    void reviewedWording();
+    void oneScriptPerTable_data();
+    void oneScriptPerTable();
     void platformTexts_data();
     void platformTexts();
 
@@ -145,6 +152,8 @@ private slots:
     void counterPieces();
     void counterOfEveryTable_data();
     void counterOfEveryTable();
+    void counterForEveryNumber_data();
+    void counterForEveryNumber();
     void ownLinesFallBack_data();
     void ownLinesFallBack();
     void helpText_data();
@@ -189,6 +198,7 @@ void TestLang::builtInTables()
     QCOMPARE(table.at(0), QString::fromUtf16(info->ownName));
 
     const QSet<int> used(std::begin(kUsedLines), std::end(kUsedLines));
+    const QSet<int> dashAllowed(std::begin(kDashAllowed), std::end(kDashAllowed));
     QList<QStringList> others;
     for (const LanguageInfo& other : builtInLanguages())
         others << builtInTable(other.index);
@@ -202,7 +212,8 @@ void TestLang::builtInTables()
             });
             if (anyText && (text.trimmed().isEmpty() || text == QLatin1String("-")))
                 faults << QStringLiteral("own line %1 is not translated").arg(line);
-        } else if (used.contains(line) && (text.trimmed().isEmpty() || text == QLatin1String("-")))
+        } else if (used.contains(line) &&
+                   (text.trimmed().isEmpty() || (text == QLatin1String("-") && !dashAllowed.contains(line))))
             faults << QStringLiteral("line %1 has no text").arg(line);
         if (!used.contains(line) && text != QLatin1String("-") && (line < kFirstOwnLine || line >= kOwnLineEnd))
             faults << QStringLiteral("unused line %1 holds \"%2\"").arg(line).arg(text);
@@ -253,7 +264,7 @@ void TestLang::builtInTables()
             {1341, "Скидка должна быть целым числом от 0 до 100."},
             {1342, "Десятичный разделитель:"},
             {1343, "Цвет шрифта"},
-            {1360, "Файл данных не читался при запуске; прежний файл сохранён рядом под именем"},
+            {1360, "Файл данных не удалось прочитать при запуске; прежний файл сохранён рядом под именем"},
             {1400, "Не удалось записать файл"},
             {1402, "Ячейка таблицы не существует"},
             {1405, "Восстановить из резервной копии"},
@@ -265,7 +276,7 @@ void TestLang::builtInTables()
                    "изменения пропадут."},
             {1411, "Данные восстановлены из резервной копии"},
             {1412, "Не удалось восстановить данные; текущие файлы не изменены."},
-            {1413, "Хранить резервных копий (0 — не хранить):"},
+            {1413, "Сколько резервных копий хранить (0 — не хранить):"},
             {1414, "Не удалось сохранить резервную копию"},
             {1415, "Производственный лист"},
             {1416, "Список закупки"},
@@ -299,7 +310,7 @@ void TestLang::builtInTables()
             {1463, "Ничего не найдено"},
             {1464, "Найдено: %1"},
             {1470, "Не удалось прочитать книгу"},
-            {1475, "Ячейка A1 листа пуста: блюда типа не изменены."},
+            {1475, "Ячейка A1 листа пуста: блюда этого типа не изменены."},
             {1476, "Книга защищена паролем."},
         };
         for (const auto& [line, text] : ownLines)
@@ -316,10 +327,135 @@ void TestLang::indexTable()
         QVERIFY(QString::fromUtf16(info->comboText).size() > 2);
     }
     QCOMPARE(positions, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // The names the combo shows are the languages' own names, each in one script (line 0, which
+    // identifies language files, keeps the old spellings).
+    QStringList names;
+    for (const LanguageInfo* info : comboLanguages()) {
+        const QString name = QString::fromUtf16(info->comboText);
+        names << name;
+        const QString letters = name.trimmed().remove(QLatin1Char(' '));
+        QVERIFY2(std::all_of(letters.begin(), letters.end(),
+                             [&](QChar c) { return c.script() == letters.front().script(); }),
+                 qPrintable(name));
+    }
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("  Русский"), QStringLiteral("  English"), QStringLiteral("  Azərbaycanca"),
+                          QStringLiteral("  Беларуская"), QStringLiteral("  Български"), QStringLiteral("  Қазақ"),
+                          QStringLiteral("  Монгол хэл"), QStringLiteral("  Polski"), QStringLiteral("  Ўзбекча"),
+                          QStringLiteral("  Українська")}));
     QCOMPARE(comboLanguages().first()->index, 0);
     QCOMPARE(comboLanguages().at(2)->index, 10);
     for (int index : {7, 11, 15, 16, 255, -1})
         QVERIFY(!languageInfo(index));
+}
+
+// Wording corrected after a language review; the Russian ones are pinned with the program's own lines.
+void TestLang::reviewedWording_data()
+{
+    QTest::addColumn<int>("langIndex");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+
+    const auto add = [](const char* resource, int line, const char* text) {
+        for (const LanguageInfo& info : builtInLanguages())
+            if (qstrcmp(info.resource, resource) == 0)
+                QTest::addRow("%s %d", resource, line) << info.index << line << QString::fromUtf8(text);
+    };
+    add("eng", 15, "Notice");
+    add("eng", 142, "Section");
+    add("eng", 276, "-");
+    add("eng", 537, "Keep for (days, at most)");
+    add("eng", 598, "Menu footer");
+    add("eng", 608, "Ingredients");
+    add("eng", 615, "Join the ingredients with the dish name");
+    add("eng", 618, "Dish ingredients");
+    add("eng", 644, "Add ingredient");
+    add("eng", 645, "Edit ingredient");
+    add("eng", 646, "Delete ingredient");
+    add("eng", 657, "Enter the ingredient");
+    add("eng", 694, "Total");
+    add("eng", 883, "Program version dated");
+    add("eng", 888, "Ingredient quantities are given for this many portions");
+    add("eng", 1418, "Ingredients unknown: the dish is not in the catalogue");
+    add("eng", 1462, "ingredient:");
+    add("uzb", 356, "Санадан");
+    add("uzb", 357, "Санагача");
+    add("uzb", 1380, "Ҳисобот шаблонлари");
+    add("uzb", 1402, "Жадвал катаги мавжуд эмас");
+    add("uzb", 1492, "файл шикастланган (%1-қатор, %2-позиция)");
+    add("bel", 1304, "Даныя заказу");
+    add("bel", 1360, "Пры запуску не ўдалося прачытаць файл даных; ранейшы файл захаваны побач пад імем");
+    add("bel", 1402, "Вочка табліцы не існуе");
+    add("bel", 1413, "Колькасць рэзервовых копій (0 — не захоўваць):");
+    add("bel", 1475, "Вочка A1 аркуша пустое: стравы гэтага тыпу не зменены.");
+    add("ukr", 1046, "Звіт про заходи");
+    add("ukr", 1047, "Звіт про страви");
+    add("ukr", 1048, "Звіт про продукти");
+    add("ukr", 1360, "Під час запуску не вдалося прочитати файл даних; попередній файл збережено поруч під назвою");
+    add("ukr", 1402, "Клітинка таблиці не існує");
+    add("ukr", 1413, "Кількість резервних копій (0 — не зберігати):");
+    add("mongol", 143, "Өнгө төрх сонгох");
+    add("mongol", 145, "Хэрэглэх");
+    add("mongol", 261, "Хэрэглэх");
+    add("mongol", 694, "Үнийн дүн");
+    add("mongol", 1031, "Төлбөр цэс-захиалгын үнийн дүнгээс их байж болохгүй");
+    add("mongol", 1490, "Тайлангийн загварт программын дэмждэггүй зүйл байна; тэдгээр хэвлэгдэхгүй:");
+    add("pl", 537, "Przechowuj maks. (dni)");
+    add("pl", 1418, "Skład nieznany: dania nie ma w katalogu");
+    add("pl", 1425, "Eksportuj katalog do Excela lub CSV");
+    add("pl", 1426, "Importuj katalog z Excela, OpenDocument lub CSV");
+    add("pl", 1475, "Komórka A1 arkusza jest pusta: dania tego rodzaju nie zostały zmienione.");
+    add("bg", 537, "Пази най-много (дни)");
+    add("bg", 539, "Полуфабрикати");
+    add("bg", 615, "Обединявай състава с името на ястието");
+    add("bg", 632, "Аванс за меню-заявката");
+    add("bg", 669, "Аванс");
+    add("bg", 1473, "Има клетка с твърде дълъг текст.");
+    add("kz", 1032, "Тапсырыс беруші 1, барлығы 5");
+    add("kz", 1492, "файл зақымдалған (%1-жол, %2-позиция)");
+    add("az", 143, "Tema seçimi");
+    add("az", 596, "Yadda saxla");
+}
+
+void TestLang::reviewedWording()
+{
+    QFETCH(int, langIndex);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QCOMPARE(builtInTable(langIndex).value(line), text);
+}
+
+void TestLang::oneScriptPerTable_data()
+{
+    builtInTables_data();
+}
+
+// A table is written in the script of its language's name: no word mixes Latin and Cyrillic
+// letters, and a word in the other script is one the Russian table has in that line too (Excel,
+// PDF...). Line 0 identifies language files and stays as it is.
+void TestLang::oneScriptPerTable()
+{
+    QFETCH(int, langIndex);
+    const QString name = QString::fromUtf16(languageInfo(langIndex)->comboText).trimmed();
+    const QChar::Script own = name.front().script();
+    const QChar::Script other = own == QChar::Script_Latin ? QChar::Script_Cyrillic : QChar::Script_Latin;
+    const QStringList table = builtInTable(langIndex);
+    const QStringList russian = builtInTable(0);
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"));
+    QStringList faults;
+    for (int line = 1; line < table.size(); ++line) {
+        for (auto it = word.globalMatch(table.at(line)); it.hasNext();) {
+            const QString w = it.next().captured();
+            const bool hasOwn = std::any_of(w.begin(), w.end(), [&](QChar c) { return c.script() == own; });
+            const bool hasOther = std::any_of(w.begin(), w.end(), [&](QChar c) { return c.script() == other; });
+            if (hasOwn && hasOther)
+                faults << QStringLiteral("line %1: mixed letters in \"%2\"").arg(line).arg(w);
+            else if (hasOther &&
+                     !russian.at(line).contains(QRegularExpression(QStringLiteral("(?<!\\p{L})%1(?!\\p{L})").arg(w))))
+                faults << QStringLiteral("line %1: \"%2\" in the other script").arg(line).arg(w);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestLang::platformTexts_data()
@@ -594,8 +730,8 @@ void TestLang::counterPieces_data()
     QTest::newRow("1 then 5") << QStringLiteral("Заказчик 1 из 5") << QStringLiteral("Заказчик 3 из 12");
     QTest::newRow("5 before 1") << QStringLiteral("5-аас 1 дэх захиалагч") << QStringLiteral("12-аас 3 дэх захиалагч");
     QTest::newRow("Mongolian") << QStringLiteral("5 захиалагчаас 1") << QStringLiteral("12 захиалагчаас 3");
-    QTest::newRow("Kazakh") << QStringLiteral("5 тапсырыс берушінің 1-і")
-                            << QStringLiteral("12 тапсырыс берушінің 3-і");
+    QTest::newRow("words glued to the position")
+        << QStringLiteral("5 тапсырыс берушінің 1-і") << QStringLiteral("12 тапсырыс берушінің 3-і");
     QTest::newRow("words after the count")
         << QStringLiteral("Customer 1 of 5 in all") << QStringLiteral("Customer 3 of 12 in all");
     QTest::newRow("starts with 1") << QStringLiteral("1 of 5") << QStringLiteral("3 of 12");
@@ -655,6 +791,58 @@ void TestLang::counterOfEveryTable()
             QVERIFY2(numbers == expected, qPrintable(text));
             QVERIFY2(text == text.trimmed() && !text.contains(QStringLiteral("  ")), qPrintable(text));
         }
+    }
+}
+
+// Counters with any numbers read as whole numbers in every language: no case ending or ordinal
+// suffix glued to a number, which would be right for some numbers only (Kazakh "2-і" is wrong).
+void TestLang::counterForEveryNumber_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("kazakh"); // the customer counter of the Kazakh table
+
+    const auto row = [](int position, int count) {
+        QTest::addRow("%d of %d", position, count)
+            << position << count << QStringLiteral("Тапсырыс беруші %1, барлығы %2").arg(position).arg(count);
+    };
+    for (const auto& [position, count] :
+         {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 5}, std::pair{5, 11}, std::pair{6, 7}, std::pair{9, 10},
+          std::pair{11, 21}, std::pair{21, 40}, std::pair{40, 100}, std::pair{100, 1000}})
+        row(position, count);
+}
+
+void TestLang::counterForEveryNumber()
+{
+    QFETCH(int, position);
+    QFETCH(int, count);
+    QFETCH(QString, kazakh);
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    const auto glued = [](const QString& text, qsizetype at) {
+        return at >= 0 && at < text.size() && (text.at(at).isLetter() || text.at(at) == QLatin1Char('-'));
+    };
+    for (const LanguageInfo& info : builtInLanguages()) {
+        Language lang;
+        ScriptedUi ui;
+        RecordingSink sink;
+        QString file;
+        lang.ApplyLanguage(info.index, file, QString(), ui, sink);
+        for (int kind = 0; kind < 5; ++kind) {
+            const QString text = lang.derived().counter(kind, position, count);
+            QStringList numbers;
+            for (auto it = number.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                numbers << m.captured();
+                QVERIFY2(!glued(text, m.capturedStart() - 1) && !glued(text, m.capturedEnd()),
+                         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(info.resource), text)));
+            }
+            numbers.sort();
+            QStringList expected{QString::number(position), QString::number(count)};
+            expected.sort();
+            QCOMPARE(numbers, expected);
+        }
+        if (info.index == 9)
+            QCOMPARE(lang.derived().counter(4, position, count), kazakh);
     }
 }
 
@@ -741,12 +929,18 @@ void TestLang::helpText_data()
 
     QTest::newRow("Russian") << 0 << QStringLiteral("краткая справка");
     QTest::newRow("English") << 1 << QStringLiteral("quick help");
-    QTest::newRow("Ukrainian") << 4 << QStringLiteral("краткая справка");
-    QTest::newRow("Kazakh") << 9 << QStringLiteral("краткая справка");
-    QTest::newRow("Polish") << 6 << QStringLiteral("quick help");
-    QTest::newRow("Azerbaijani") << 10 << QStringLiteral("quick help");
+    QTest::newRow("Uzbek") << 2 << QStringLiteral("қисқача маълумотнома");
+    QTest::newRow("Belarusian") << 3 << QStringLiteral("кароткая даведка");
+    QTest::newRow("Ukrainian") << 4 << QStringLiteral("коротка довідка");
+    QTest::newRow("Mongolian") << 5 << QStringLiteral("товч тусламж");
+    QTest::newRow("Polish") << 6 << QStringLiteral("krótka pomoc");
+    QTest::newRow("Bulgarian") << 8 << QStringLiteral("кратка помощ");
+    QTest::newRow("Kazakh") << 9 << QStringLiteral("қысқаша анықтама");
+    QTest::newRow("Azerbaijani") << 10 << QStringLiteral("qısa arayış");
 }
 
+// Every language has a help text of its own, built like the Russian one (the same sections and
+// the same page and command names filled in), with the names of the active table.
 void TestLang::helpText()
 {
     QFETCH(int, langIndex);
@@ -757,12 +951,22 @@ void TestLang::helpText()
     QString file;
     lang.ApplyLanguage(langIndex, file, QString(), ui, sink);
     const QString html = helpHtml(lang);
-    QVERIFY2(html.contains(marker), qPrintable(html.left(200)));
+    QVERIFY2(html.contains(QStringLiteral("<h2>Pavrel 2.10 — ") + marker + QStringLiteral("</h2>")),
+             qPrintable(html.left(200)));
     QVERIFY(!html.contains(QStringLiteral("{{")));
     for (int line : {600, 597, 1038, 641})
         QVERIFY2(html.contains(QStringLiteral("<h3>") + lang.UiText(line).trimmed().toHtmlEscaped() +
                                QStringLiteral("</h3>")),
                  qPrintable(lang.UiText(line)));
+
+    const auto shape = [](const QString& page) {
+        static const QRegularExpression tag(QStringLiteral("<(/?\\w+)>|\\{\\{\\d+\\}\\}"));
+        QStringList out;
+        for (auto it = tag.globalMatch(page); it.hasNext();)
+            out << it.next().captured();
+        return out;
+    };
+    QCOMPARE(shape(builtInHelpHtml(langIndex)), shape(builtInHelpHtml(0)));
 }
 
 // A derived text over its limit ends the run there: earlier elements are new, later ones old,

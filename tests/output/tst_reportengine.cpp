@@ -125,6 +125,11 @@ private slots:
     void pictureIsFilledPerRecord();
     void pagesPaintAndWritePdf();
     void designViewShowsTheTemplateAsWritten();
+    void windowsFacesPrintWithMetricTwins_data();
+    void windowsFacesPrintWithMetricTwins();
+    void textThatDoesNotFitShrinks_data();
+    void textThatDoesNotFitShrinks();
+    void footerAndSummaryNeverStandAlone();
 };
 
 void TestReportEngine::templateSurvivesWriteAndRead()
@@ -865,6 +870,154 @@ void TestReportEngine::designViewShowsTheTemplateAsWritten()
     const PreparedItem* name = view->find(0, QStringLiteral("[DS.\"Name\"]")).at(0);
     QCOMPARE(name->band, QStringLiteral("Data1"));
     QCOMPARE(name->rect, QRectF(mmToPx(10) + 40, mmToPx(5) + 30 + 20, 300, 20));
+}
+
+void TestReportEngine::windowsFacesPrintWithMetricTwins_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QByteArray>("embedded"); // the font file's name in the PDF
+    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << QStringLiteral("Liberation Sans")
+                                   << QByteArray("LiberationSans");
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans")
+                           << QByteArray("LiberationSans");
+    QTest::newRow("Times New Roman") << QStringLiteral("Times New Roman") << QStringLiteral("Liberation Serif")
+                                     << QByteArray("LiberationSerif");
+    QTest::newRow("Courier New") << QStringLiteral("courier new") << QStringLiteral("Liberation Mono")
+                                 << QByteArray("LiberationMono");
+    QTest::newRow("installed face stays")
+        << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif") << QByteArray("DejaVuSerif");
+}
+
+// The report font and the objects' own fonts print with the installed twin of a Windows face;
+// the template keeps the face it names.
+void TestReportEngine::windowsFacesPrintWithMetricTwins()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, printed);
+    QFETCH(QByteArray, embedded);
+    QCOMPARE(printedFontFamily(face), printed);
+    ReportTemplate t = listTemplate();
+    for (ReportBand& b : t.pages[0].bands)
+        for (ReportObject& o : b.objects)
+            o.font.name = face;
+    for (const bool asReportFont : {false, true}) {
+        Report report(t);
+        NameList list(numbered(3));
+        report.addDataSet(&list.ds);
+        if (asReportFont)
+            report.setTextVariable(QString::fromUtf16(ReportFontVariable), face);
+        const auto out = report.prepare();
+        for (const PreparedItem& item : out->pages[0].items)
+            if (item.kind == ObjectKind::Text)
+                QCOMPARE(item.font.family(), printed);
+        QCOMPARE(report.reportTemplate().pages[0].bands[0].objects[0].font.name, face);
+        QVERIFY(
+            writeTemplateData(report.reportTemplate()).contains(QStringLiteral("Font.Name=\"%1\"").arg(face).toUtf8()));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
+        QVERIFY(out->saveNative(pdf, nullptr));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(embedded));
+    }
+}
+
+void TestReportEngine::textThatDoesNotFitShrinks_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("grows"); // a stretching text in a stretched band
+    QTest::addColumn<bool>("shrinks");
+    QTest::addColumn<bool>("fits"); // whole at the size it ends with
+    const QString longText = QStringLiteral("A dish name of many short words that wraps over lines");
+    QTest::newRow("fits as drawn") << QStringLiteral("Qty") << 80.0 << 22.0 << true << false << false << true;
+    QTest::newRow("word wider than the box")
+        << QStringLiteral("Наименование") << 100.0 << 42.0 << true << false << true << true;
+    QTest::newRow("second line below the box") << QStringLiteral("Тапсырыс беруші: __________________________________")
+                                               << 415.0 << 22.0 << true << false << true << true;
+    QTest::newRow("line wider than the box, no wrapping")
+        << QStringLiteral("Итого к оплате") << 90.0 << 22.0 << false << false << true << true;
+    QTest::newRow("growing text grows instead") << longText << 100.0 << 20.0 << true << true << false << true;
+    QTest::newRow("growing text with a word wider than the box")
+        << QStringLiteral("1000") << 30.0 << 20.0 << true << true << true << true;
+    QTest::newRow("too long even at the smallest size")
+        << QStringLiteral("Supercalifragilistic") << 40.0 << 20.0 << true << false << true << false;
+}
+
+void TestReportEngine::textThatDoesNotFitShrinks()
+{
+    QFETCH(QString, content);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(bool, wrap);
+    QFETCH(bool, grows);
+    QFETCH(bool, shrinks);
+    QFETCH(bool, fits);
+    ReportObject o = text(QStringLiteral("T"), content, {0, 0, width, height}, FrameAll);
+    o.font.sizePt = 12;
+    o.font.style = StyleBold;
+    o.wordWrap = wrap;
+    o.stretch = grows ? StretchMode::ActualHeight : StretchMode::DontStretch;
+    ReportBand b = band(BandKind::MasterData, QStringLiteral("Data"), 0, height, {o});
+    b.rowCount = 1;
+    b.stretched = grows;
+    ReportTemplate t;
+    t.pages.push_back(ReportPage{});
+    t.pages[0].bands.push_back(b);
+    Report report(t);
+    const auto out = report.prepare();
+    const PreparedItem& item = out->pages[0].items.at(0);
+    QCOMPARE(item.font.pixelSize() < 16, shrinks);
+    if (shrinks && !fits)
+        QCOMPARE(item.font.pixelSize(), int(std::ceil(16 * MinShrink)));
+    QCOMPARE(item.font.family(), QStringLiteral("Liberation Sans"));
+    // Whole: no word broken, every line inside the width, every line inside the height.
+    const QFontMetricsF fm(item.font);
+    bool whole = item.lines.join(u' ') == content;
+    for (const QString& line : item.lines)
+        whole = whole && fm.horizontalAdvance(line) <= width - 2 * item.gapX + 0.01;
+    const double block = item.lines.size() * item.lineHeight - (item.lineHeight - item.fontHeight);
+    whole = whole && block <= item.rect.height() - 2 * item.gapY + 0.5;
+    QCOMPARE(whole, fits);
+    if (grows && !shrinks)
+        QVERIFY(item.rect.height() > height);
+}
+
+// Wherever the lines end, the footer and the summary share their page with the last line: a
+// footer that no longer fits takes that line along, under the repeated column header.
+void TestReportEngine::footerAndSummaryNeverStandAlone()
+{
+    ReportTemplate t = listTemplate();
+    int carried = 0;
+    for (int n = 40; n <= 56; ++n) {
+        Report report(t);
+        NameList list(numbered(n));
+        report.addDataSet(&list.ds);
+        report.setVariable(QStringLiteral("Count"), QString::number(n));
+        report.setTextVariable(QStringLiteral("Thanks"), QStringLiteral("Bye"));
+        const auto out = report.prepare();
+        QStringList all;
+        for (int p = 0; p < int(out->pages.size()); ++p)
+            all += out->texts(p);
+        for (int i = 1; i <= n; ++i)
+            QCOMPARE(all.count(QStringLiteral("Dish %1").arg(i)), 1);
+        const int last = int(out->pages.size()) - 1;
+        const QStringList page = out->texts(last);
+        QVERIFY2(page.contains(QStringLiteral("Dish %1").arg(n)), qPrintable(QString::number(n)));
+        QVERIFY(page.contains(QStringLiteral("Total: %1").arg(n)));
+        QVERIFY(page.contains(QStringLiteral("Bye")));
+        if (last > 0 && !page.contains(QStringLiteral("Dish %1").arg(n - 1))) {
+            ++carried;
+            // The carried line stands under the header, the footer under the line.
+            QCOMPARE(page.mid(0, 3), (QStringList{QStringLiteral("No"), QStringLiteral("Name"), QString::number(n)}));
+            const PreparedItem* row = out->find(last, QStringLiteral("Dish %1").arg(n)).at(0);
+            QCOMPARE(out->find(last, QStringLiteral("Total: %1").arg(n)).at(0)->rect.top(), row->rect.bottom());
+        }
+    }
+    QVERIFY(carried > 0);
 }
 
 QTEST_MAIN(TestReportEngine)

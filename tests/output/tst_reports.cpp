@@ -3,6 +3,7 @@
 
 #include "common/environment.h"
 #include "data/appdata.h"
+#include "lang/languages.h"
 #include "output/reports/historyreports.h"
 #include "output/reports/menureport.h"
 #include "output/reports/productionreport.h"
@@ -12,6 +13,7 @@
 #include "support/sampledata.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +101,13 @@ private slots:
     void dishesMerge();
     void eventsReport();
     void eventsWithoutGuests();
+
+    void builtinTextsFitInEveryLanguage_data();
+    void builtinTextsFitInEveryLanguage();
+    void numberColumnHoldsItsNumbers_data();
+    void numberColumnHoldsItsNumbers();
+    void signaturesKeepWithTheLastRows();
+    void menuFitsItsDishesAndRepeatsTheType();
 
 private:
     FixedTexts texts;
@@ -393,9 +402,11 @@ void TestReports::menuStartsWithFirstMarkedType()
             {dish(QStringLiteral("Борщ"), true), dish(QStringLiteral("Уха"), false), dish(QStringLiteral("Щи"), true)}),
         tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Чай"), false), dish(QStringLiteral("Морс"), true)})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
-    const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
+    FixedTexts lang;
+    lang.lines[228] = QStringLiteral("Меню");
+    const ReportOutcome out = makeMenuReport({data, tmpl, lang, locale, kFont});
     QVERIFY(out.produced());
-    QCOMPARE(out.title, QStringLiteral("L228"));
+    QCOMPARE(out.title, QStringLiteral("Меню"));
     const PreparedReport& r = *out.report;
     // The cover, then one page per marked type.
     QCOMPARE(r.pages.size(), std::size_t(3));
@@ -681,6 +692,259 @@ void TestReports::productionReport()
     QVERIFY(!makeProductionReport({periodProduction(in, {}), data.cfg, lang, locale, kFont},
                                   builtinTemplate(BuiltinReport::SpisProd))
                  .produced());
+}
+
+namespace {
+
+// A built-in language table as the program reads it.
+FixedTexts tableOf(int langIndex)
+{
+    FixedTexts t;
+    const QStringList lines = builtInTable(langIndex);
+    for (int i = 0; i < lines.size(); ++i)
+        t.lines.insert(i, lines.at(i));
+    return t;
+}
+
+// Why a laid-out text does not stand whole in its box; empty when it does.
+QString notWhole(const PreparedItem& item)
+{
+    const QFontMetricsF fm(item.font);
+    QString flat = item.text;
+    flat.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (item.lines.join(u' ') != flat.split(QLatin1Char('\n')).join(u' '))
+        return QStringLiteral("a word is broken: ") + item.lines.join(u'|');
+    for (const QString& line : item.lines)
+        if (fm.horizontalAdvance(line) > item.rect.width() - 2 * item.gapX + 0.01)
+            return QStringLiteral("wider than its box: ") + line;
+    const double block = item.lines.size() * item.lineHeight - (item.lineHeight - item.fontHeight);
+    if (block > item.rect.height() - 2 * item.gapY + 0.5)
+        return QStringLiteral("%1 lines below its box").arg(item.lines.size());
+    return {};
+}
+
+QSet<QString> textObjects(const report::ReportTemplate& t)
+{
+    QSet<QString> names;
+    for (const report::ReportPage& p : t.pages)
+        for (const report::ReportBand& b : p.bands)
+            for (const report::ReportObject& o : b.objects)
+                if (o.kind == report::ObjectKind::Text)
+                    names.insert(o.name);
+    return names;
+}
+
+AListBlz sectionLine(const QString& name, double price, int kol, int section, QList<AListKart> kart)
+{
+    AListBlz l = line(name, price, kol);
+    l.Otvets = section;
+    l.Kart = newKart(std::move(kart));
+    return l;
+}
+
+} // namespace
+
+void TestReports::builtinTextsFitInEveryLanguage_data()
+{
+    QTest::addColumn<int>("langIndex");
+    for (const LanguageInfo& l : builtInLanguages())
+        if (languageInfo(l.index))
+            QTest::newRow(l.table) << l.index;
+}
+
+// Every text object of every built-in template, with the language's texts and every band shown,
+// stands whole in its box in the report font the program starts with.
+void TestReports::builtinTextsFitInEveryLanguage()
+{
+    QFETCH(int, langIndex);
+    const FixedTexts lang = tableOf(langIndex);
+    QVERIFY(lang.UiText(18) != QLatin1String("L18"));
+    const QString font = QStringLiteral("MS Sans Serif");
+
+    AppData data;
+    Settings& cfg = data.cfg;
+    cfg.RoundMode = 1;
+    cfg.UseExtraPrintData = true;
+    cfg.PrepayOn = true;
+    cfg.PrepayPercent = true;
+    cfg.PrepayValue = 30;
+    cfg.ComposedByOn = true;
+    cfg.ComposedByName = QStringLiteral("Константинопольская А.В.");
+    cfg.MtEndText = QStringLiteral("Благодарим за заказ!");
+    cfg.EstName = QStringLiteral("Ресторан «Северное сияние»");
+    cfg.SignName1 = QStringLiteral("Иванов И.И.");
+    cfg.MenuCurrencyOn = true;
+    cfg.MenuCurrency2On = true;
+    cfg.NextMtyId = 1287;
+    data.CurSkidka = 15;
+    data.CurLines() = {sectionLine(QStringLiteral("Стейк из говядины с овощами гриль"), 1250.5, 120, 0,
+                                   {AListKart{0, QStringLiteral("Говядина 200 г"), true, false},
+                                    AListKart{0, QStringLiteral("Соль по вкусу"), true, false}}),
+                       sectionLine(QStringLiteral("Морс клюквенный"), 89.9, 240, 1,
+                                   {AListKart{0, QStringLiteral("Клюква 50 г"), true, false}}),
+                       sectionLine(QStringLiteral("Подача блюд"), 350, 1, 2, {})};
+    PrintFields f;
+    f.customer = QStringLiteral("ООО «Северное сияние», Иванов Иван Иванович");
+    f.date = QStringLiteral("01.02.2027");
+    f.time = QStringLiteral("19:30");
+    f.guests = 120;
+    f.place = QStringLiteral("Банкетный зал «Панорама»");
+    f.note = QStringLiteral("Юбилей компании");
+    AListBl steak = dish(QStringLiteral("Стейк из говядины с овощами гриль"), true, 1250.5);
+    steak.Kart = newKart({AListKart{0, QStringLiteral("говядина"), true, false},
+                          AListKart{0, QStringLiteral("перец болгарский"), true, false}});
+    data.TipList = {tip(QStringLiteral("Горячие блюда"), true, {steak, dish(QStringLiteral("Жаркое"), true, 450)}),
+                    tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Морс"), true, 89.9)})};
+    const QList<AListMTy> history = {stored(day(0, 19.5), f.customer, 150060, 150060, 120, data.CurLines()),
+                                     stored(day(-1), QStringLiteral("Петров"), 21576, 21576, 240, data.CurLines())};
+    const HistoryReportInput period{history, day(-3), day(1), true, cfg, lang, locale, font};
+    QList<AListMTy> reportList;
+
+    struct Made
+    {
+        BuiltinReport which;
+        ReportOutcome out;
+    };
+    std::vector<Made> made;
+    made.push_back(
+        {BuiltinReport::MT, makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), lang, locale, font})});
+    made.push_back(
+        {BuiltinReport::MenuF, makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, locale, font})});
+    made.push_back(
+        {BuiltinReport::SpisProd, makeProductionReport({currentProduction(data, f, lang), cfg, lang, locale, font},
+                                                       builtinTemplate(BuiltinReport::SpisProd))});
+    made.push_back({BuiltinReport::MT3, makeEventsReport(period, builtinTemplate(BuiltinReport::MT3), reportList)});
+    made.push_back(
+        {BuiltinReport::MTBl3, makeDishesReport(period, false, builtinTemplate(BuiltinReport::MTBl3), reportList)});
+    for (const Made& m : made) {
+        QVERIFY(m.out.produced());
+        QSet<QString> seen;
+        for (const report::PreparedPage& page : m.out.report->pages)
+            for (const PreparedItem& item : page.items) {
+                if (item.kind != report::ObjectKind::Text)
+                    continue;
+                seen.insert(item.name);
+                QCOMPARE(item.font.family(), QStringLiteral("Liberation Sans"));
+                const QString why = notWhole(item);
+                QVERIFY2(
+                    why.isEmpty(),
+                    qPrintable(
+                        QStringLiteral("%1 %2 \"%3\": %4").arg(builtinReportName(m.which), item.name, item.text, why)));
+            }
+        QCOMPARE(seen, textObjects(builtinTemplate(m.which)));
+    }
+}
+
+void TestReports::numberColumnHoldsItsNumbers_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("300 lines") << 300;
+    QTest::newRow("1200 lines") << 1200;
+}
+
+// Line numbers stand on one line at their own size: every row keeps its height and a page
+// holds as many rows as before the hundredth.
+void TestReports::numberColumnHoldsItsNumbers()
+{
+    QFETCH(int, lines);
+    AppData data;
+    data.cfg.ComposedByOn = false;
+    for (int i = 1; i <= lines; ++i)
+        data.CurLines() << line(QStringLiteral("Блюдо %1").arg(i), 10, 1);
+    const auto tmpl = builtinTemplate(BuiltinReport::MT);
+    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, QStringLiteral("MS Sans Serif")});
+    const PreparedReport& r = *out.report;
+    int numbers = 0;
+    double rowsHeight = 0;
+    for (int p = 0; p < int(r.pages.size()); ++p)
+        for (const PreparedItem* cell : r.itemsNamed(p, QStringLiteral("Memo_D0"))) {
+            ++numbers;
+            QCOMPARE(cell->lines, QStringList{cell->text});
+            QCOMPARE(cell->font.pixelSize(), 15);
+            QCOMPARE(cell->rect.height(), 22.0);
+            rowsHeight += cell->rect.height();
+        }
+    QCOMPARE(numbers, lines);
+    // The name column gives the width; the table keeps its right edge.
+    const PreparedItem* number = r.itemsNamed(0, QStringLiteral("Memo_D0")).at(0);
+    const PreparedItem* name = r.itemsNamed(0, QStringLiteral("Memo_D1")).at(0);
+    const PreparedItem* head = r.itemsNamed(0, QStringLiteral("Memo_H0")).at(0);
+    QCOMPARE(name->rect.left(), number->rect.right());
+    QCOMPARE(head->rect.right(), number->rect.right());
+    QCOMPARE(name->rect.right(), report::mmToPx(10) + 415.75);
+    const double body = report::mmToPx(297 - 10) - 42 - 32;
+    QVERIFY2(int(r.pages.size()) <= int(std::ceil(rowsHeight / body)) + 1, qPrintable(QString::number(r.pages.size())));
+}
+
+// The signatures of the production sheet and of the requisition share their page with the last
+// rows, wherever the rows end.
+void TestReports::signaturesKeepWithTheLastRows()
+{
+    AppData data;
+    data.cfg.ComposedByOn = true;
+    data.cfg.ComposedByName = QStringLiteral("Иванова");
+    data.cfg.PrepayOn = false;
+    int carried = 0;
+    for (int n = 30; n <= 60; ++n) {
+        QList<AListBlz> lines;
+        for (int i = 1; i <= n; ++i)
+            lines << sectionLine(QStringLiteral("Блюдо %1").arg(i), 10, 1, 0,
+                                 {AListKart{0, QStringLiteral("Продукт %1 по вкусу").arg(i), true, false}});
+        data.CurLines() = lines;
+        const ProductionDocument doc = currentProduction(data, {}, texts);
+        const ReportOutcome sheet =
+            makeProductionReport({doc, data.cfg, texts, locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
+        const ReportOutcome order =
+            makeRequisitionReport({data, {}, builtinTemplate(BuiltinReport::MT), texts, locale, kFont});
+        for (const ReportOutcome* out : {&sheet, &order}) {
+            const PreparedReport& r = *out->report;
+            const int last = int(r.pages.size()) - 1;
+            const bool sign = !r.itemsNamed(last, QStringLiteral("Memo_Sostav")).empty();
+            QVERIFY2(sign, qPrintable(QStringLiteral("%1 lines: signature not on the last page").arg(n)));
+            const auto rows =
+                r.itemsNamed(last, out == &sheet ? QStringLiteral("Memo_DB1") : QStringLiteral("Memo_D1"));
+            QVERIFY2(!rows.empty(),
+                     qPrintable(QStringLiteral("%1 lines: signature alone on page %2").arg(n).arg(last + 1)));
+            if (last > 0 && rows.size() == 1)
+                ++carried;
+        }
+    }
+    QVERIFY(carried > 0);
+}
+
+// Without photos a dish takes the room of its texts; a type that runs over a page repeats its
+// title and column titles there. The cover names the establishment in the document's language.
+void TestReports::menuFitsItsDishesAndRepeatsTheType()
+{
+    AppData data;
+    data.cfg.EstName = QStringLiteral("Кафе «Уют»");
+    QList<AListBl> dishes;
+    for (int i = 1; i <= 30; ++i)
+        dishes << dish(QStringLiteral("Блюдо %1").arg(i), true, 100 + i);
+    data.TipList = {tip(QStringLiteral("Салаты"), true, dishes), tip(QStringLiteral("Пусто"), true, {}),
+                    tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
+    FixedTexts lang;
+    lang.lines[228] = QStringLiteral("Меню");
+    lang.lines[607] = QStringLiteral("Изображение");
+    const ReportOutcome out = makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, locale, kFont});
+    const PreparedReport& r = *out.report;
+    QCOMPARE(r.texts(0), (QStringList{QStringLiteral("Кафе «Уют»"), QStringLiteral("L1456"), QStringLiteral("L1457")}));
+    // 30 dishes on two pages, the soups on their own page; the empty type leaves no page.
+    QCOMPARE(r.pages.size(), std::size_t(4));
+    for (int p = 1; p <= 2; ++p) {
+        const QStringList t = r.texts(p);
+        QCOMPARE(t.mid(0, 6),
+                 (QStringList{QStringLiteral("М Е Н Ю"), QStringLiteral("Салаты"), QStringLiteral("ИЗОБРАЖЕНИЕ"),
+                              QStringLiteral("L44"), QStringLiteral("L1459"), QStringLiteral("L46")}));
+        QVERIFY(t.last().startsWith(QStringLiteral("Директор_____________________")));
+        QVERIFY(t.contains(QStringLiteral("L1458")));
+    }
+    QVERIFY(r.itemsNamed(1, QStringLiteral("Memo_Naim_Bl")).size() >= 15);
+    QCOMPARE(r.itemsNamed(1, QStringLiteral("Memo_Naim_Bl")).size() +
+                 r.itemsNamed(2, QStringLiteral("Memo_Naim_Bl")).size(),
+             std::size_t(30));
+    QCOMPARE(r.texts(3).at(1), QStringLiteral("Супы"));
+    QVERIFY(!allTexts(r).contains(QStringLiteral("Пусто")));
 }
 
 QTEST_MAIN(TestReports)

@@ -1,5 +1,6 @@
 #include "output/report/report.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -25,9 +26,11 @@ constexpr int MaxRecordsPerRun = 1000000;
 constexpr qint64 MaxBandInstances = 5000000;
 constexpr int MaxVariableDepth = 16;
 
-QFont makeFont(const ReportFont& f, const QString& familyOverride)
+} // namespace
+
+QFont printedFont(const ReportFont& f, const QString& familyOverride)
 {
-    QFont font(familyOverride.isEmpty() ? f.name : familyOverride);
+    QFont font(printedFontFamily(familyOverride.isEmpty() ? f.name : familyOverride));
     font.setPixelSize(std::max(1, int(std::lround(f.sizePt / PointsPerPixel))));
     font.setBold(f.style & StyleBold);
     font.setItalic(f.style & StyleItalic);
@@ -37,6 +40,8 @@ QFont makeFont(const ReportFont& f, const QString& familyOverride)
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
+
+namespace {
 
 // Metrics by font; entries stay where they are, so references to them stay valid.
 class Metrics
@@ -63,9 +68,12 @@ Metrics& metrics()
 
 // Breaks a text into printed lines: at line breaks always, at blanks (or inside a word that is
 // wider than the whole line) when wrapping.
-QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width, bool wrap)
+// `cut`, when given, tells whether a word (a line, when not wrapping) is wider than the width.
+QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width, bool wrap, bool* cut = nullptr)
 {
     QStringList lines;
+    if (cut)
+        *cut = false;
     if (text.isEmpty())
         return lines;
     QString normal = text;
@@ -73,7 +81,10 @@ QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width,
     normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = normal.split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
-        if (!wrap || width <= 0 || fm.horizontalAdvance(para) <= width) {
+        const bool whole = (!wrap && !cut) || width <= 0 || fm.horizontalAdvance(para) <= width;
+        if (!wrap || whole) {
+            if (cut && !whole)
+                *cut = true;
             lines << para;
             continue;
         }
@@ -93,6 +104,8 @@ QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width,
             // A word wider than the line is cut where it no longer fits; measured character by
             // character so that a word of any length costs its length.
             if (fm.horizontalAdvance(word) > width) {
+                if (cut)
+                    *cut = true;
                 int start = 0;
                 double used = 0;
                 for (int c = 0; c < word.size(); ++c) {
@@ -138,6 +151,30 @@ void rewrap(PreparedItem& item)
 }
 
 } // namespace
+
+QString printedFontFamily(const QString& family)
+{
+    static const QHash<QString, QString> faces{
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("microsoft sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial cyr"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("verdana"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times new roman cyr"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("ms serif"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier new cyr"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+    };
+    const auto it = faces.find(family.trimmed().toLower());
+    if (it == faces.end() || QFontDatabase::hasFamily(family) || !QFontDatabase::hasFamily(it.value()))
+        return family;
+    return it.value();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Variables
@@ -414,7 +451,7 @@ private:
         auto it = fonts_.find(&o);
         if (it == fonts_.end()) {
             ObjectFont f;
-            f.font = makeFont(o.font, fontFamily_);
+            f.font = printedFont(o.font, fontFamily_);
             f.metrics = &metrics().of(f.font);
             it = fonts_.emplace(&o, f).first;
         }
@@ -583,6 +620,7 @@ private:
         const ReportPage& p = *page_;
         out_.pages.push_back(PreparedPage{QSizeF(p.paperWidthMm, p.paperHeightMm), {}});
         pageOpen_ = true;
+        placed_.clear();
         const bool first = firstPageOfTemplate_;
         firstPageOfTemplate_ = false;
         pageIsFirst_ = first;
@@ -618,21 +656,133 @@ private:
 
     // Places a band at the current position; a band that does not fit moves to a new page,
     // unless nothing but the page's headers stand on this one (then it is cut at the bottom).
+    // A footer or the summary that does not fit takes the last row (with the footers between
+    // them, and a header standing right above that row) along to the next page, so it never
+    // stands there alone.
     void placeBand(const ReportBand& band, bool canBreak)
     {
         if (stopped_ || !pageOpen_)
             return;
         Instance inst = build(band);
         if (canBreak && body_ && y_ + inst.height > bottom_ + 0.01) {
+            Carried carried;
+            if (band.kind == BandKind::Footer || band.kind == BandKind::ReportSummary)
+                carried = takeLastRow(inst.height);
             finishPage();
             beginPage();
             if (stopped_)
                 return;
+            putCarried(carried);
         }
+        // A band that prints nothing (an empty carrier of a header or footer) does not count as
+        // the page's content: a new record may still start on this page.
+        const bool empty = inst.height <= 0 && inst.items.empty();
+        if (canBreak && !empty)
+            placed_.push_back(Placed{&band, out_.pages.back().items.size(), y_, inst.height, reprinted(band)});
         put(inst, y_);
         y_ += inst.height;
-        if (canBreak)
+        if (canBreak && !empty)
             body_ = true;
+    }
+
+    // A band placed in the body of the current page.
+    struct Placed
+    {
+        const ReportBand* band = nullptr;
+        std::size_t firstItem = 0; // its items run from here to the next band's
+        double top = 0;
+        double height = 0;
+        std::vector<const ReportBand*> reprint; // data rows: the headers repeated over them on a new page
+    };
+    struct Carried
+    {
+        std::vector<Placed> bands;       // tops relative to the first
+        std::vector<PreparedItem> items; // rectangles relative to the first band's top
+    };
+
+    std::vector<const ReportBand*> reprinted(const ReportBand& band) const
+    {
+        std::vector<const ReportBand*> headers;
+        if (band.kind != BandKind::MasterData && band.kind != BandKind::DetailData &&
+            band.kind != BandKind::SubdetailData)
+            return headers;
+        for (const Active& a : active_)
+            if (a.headerShown && a.node->header->reprintOnNewPage)
+                headers.push_back(a.node->header);
+        return headers;
+    }
+
+    Carried takeLastRow(double keptHeight)
+    {
+        Carried c;
+        std::size_t k = placed_.size();
+        while (k > 0 && (placed_[k - 1].band->kind == BandKind::Footer || placed_[k - 1].height <= 0))
+            --k;
+        if (k == 0 || !isData(placed_[k - 1].band->kind))
+            return c;
+        --k; // the row
+        while (k > 0 && placed_[k - 1].band->kind == BandKind::Header)
+            --k;
+        const double top = placed_[k].top;
+        const double height = y_ - top;
+        // Nothing would stay on this page, or the block would crowd the next one: no carrying.
+        if (k == 0 || height + keptHeight > (bottom_ - mmToPx(page_->topMarginMm)) / 2)
+            return c;
+        auto& items = out_.pages.back().items;
+        const std::size_t first = placed_[k].firstItem;
+        for (std::size_t i = first; i < items.size(); ++i) {
+            c.items.push_back(std::move(items[i]));
+            c.items.back().rect.translate(0, -top);
+        }
+        items.resize(first);
+        for (std::size_t i = k; i < placed_.size(); ++i) {
+            c.bands.push_back(std::move(placed_[i]));
+            c.bands.back().firstItem -= first;
+            c.bands.back().top -= top;
+        }
+        placed_.resize(k);
+        y_ = top;
+        return c;
+    }
+
+    void putCarried(Carried& c)
+    {
+        if (c.bands.empty())
+            return;
+        // The headers over the carried row that the new page has not repeated already.
+        const std::vector<const ReportBand*> already = [this] {
+            std::vector<const ReportBand*> h;
+            for (const Active& a : active_)
+                if (a.headerShown && a.node->header->reprintOnNewPage)
+                    h.push_back(a.node->header);
+            return h;
+        }();
+        for (const Placed& p : c.bands) {
+            for (const ReportBand* header : p.reprint)
+                if (std::find(already.begin(), already.end(), header) == already.end())
+                    placeBand(*header, false);
+            if (!p.reprint.empty())
+                break;
+        }
+        const double top = y_;
+        auto& items = out_.pages.back().items;
+        const std::size_t first = items.size();
+        for (PreparedItem& item : c.items) {
+            item.rect.translate(0, top);
+            items.push_back(std::move(item));
+        }
+        for (Placed& p : c.bands) {
+            p.firstItem += first;
+            p.top += top;
+            y_ = p.top + p.height;
+            placed_.push_back(std::move(p));
+        }
+        body_ = true;
+    }
+
+    static bool isData(BandKind kind)
+    {
+        return kind == BandKind::MasterData || kind == BandKind::DetailData || kind == BandKind::SubdetailData;
     }
 
     void put(Instance& inst, double y)
@@ -667,8 +817,25 @@ private:
             if (shift > 0)
                 inst.items[order[k]].rect.translate(0, shift);
         }
-        for (const PreparedItem& item : inst.items)
-            inst.height = std::max(inst.height, item.rect.bottom());
+    }
+
+    // A stretched band is as high as what it holds, keeping the room drawn under its lowest
+    // object: it grows with its texts and shrinks where a text is shorter than drawn or a
+    // picture got nothing to show (a menu dish without a photo).
+    static void fitHeight(const ReportBand& band, const std::vector<const ReportObject*>& objects, Instance& inst)
+    {
+        if (objects.empty())
+            return;
+        double drawn = 0;
+        double content = 0;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            drawn = std::max(drawn, objects[i]->rect.bottom());
+            const PreparedItem& item = inst.items[i];
+            const bool nothing =
+                item.kind == ObjectKind::Picture && item.picture.isNull() && !item.frameSides && !item.fill.isValid();
+            content = std::max(content, nothing ? item.rect.top() : item.rect.bottom());
+        }
+        inst.height = content + std::max(0.0, band.height - drawn);
     }
 
     Instance build(const ReportBand& band)
@@ -696,8 +863,12 @@ private:
                 continue;
             item.text = design_ ? o.text : resolve(o.text);
             const ObjectFont& of = fontOf(o);
-            const QFontMetricsF& fm = *of.metrics;
-            item.font = of.font;
+            const bool grows = band.stretched && o.stretch != StretchMode::DontStretch && !design_;
+            const QFontMetricsF& fm = design_ ? *of.metrics : fitted(o, item.text, of, grows, item.font, item.lines);
+            if (design_) {
+                item.font = of.font;
+                item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
+            }
             item.textColor = o.font.color;
             item.hAlign = o.hAlign;
             item.vAlign = o.vAlign;
@@ -707,15 +878,12 @@ private:
             item.fontHeight = fm.height();
             item.ascent = fm.ascent();
             item.lineHeight = fm.height() + o.lineSpacing;
-            item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
-            if (band.stretched && o.stretch != StretchMode::DontStretch && !design_) {
+            if (grows) {
                 const double needed = textHeight(item) + 2 * o.gapY;
                 item.rect.setHeight(o.stretch == StretchMode::ActualHeight ? needed
                                                                            : std::max(o.rect.height(), needed));
             }
         }
-        if (band.stretched && !design_ && objects.size() <= 1000)
-            shiftUnderGrown(objects, inst);
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const ReportObject& o = *objects[i];
             PreparedItem& item = inst.items[i];
@@ -723,12 +891,48 @@ private:
                 item.picture = r_.pictures_.value(o.name);
                 item.keepAspectRatio = o.keepAspectRatio;
                 item.center = o.center;
-            } else if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight &&
-                       !design_) {
+            }
+        }
+        if (band.stretched && !design_ && objects.size() <= 1000) {
+            shiftUnderGrown(objects, inst);
+            fitHeight(band, objects, inst);
+        }
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const ReportObject& o = *objects[i];
+            PreparedItem& item = inst.items[i];
+            if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight && !design_) {
                 item.rect.setHeight(std::max(item.rect.height(), inst.height - item.rect.top()));
             }
         }
         return inst;
+    }
+
+    // The font a text prints with: the object's, made smaller step by step while the text does
+    // not stand whole in the box (down to MinShrink of its size); sets `font`, returns its metrics.
+    // The wrapped lines go to `lines`.
+    const QFontMetricsF& fitted(const ReportObject& o, const QString& text, const ObjectFont& of, bool grows,
+                                QFont& font, QStringList& lines)
+    {
+        font = of.font;
+        const double width = o.rect.width() - 2 * o.gapX;
+        const double height = o.rect.height() - 2 * o.gapY;
+        const auto fits = [&](const QFontMetricsF& fm) {
+            bool cut = false;
+            lines = wrapText(text, fm, width, o.wordWrap, &cut);
+            return !cut && (grows || lines.size() * (fm.height() + o.lineSpacing) - o.lineSpacing <= height + 0.5);
+        };
+        const QFontMetricsF* fm = of.metrics;
+        if (fits(*fm))
+            return *fm;
+        const int designed = of.font.pixelSize();
+        const int smallest = std::max(4, int(std::ceil(designed * MinShrink)));
+        for (int px = designed - 1; px >= smallest; --px) {
+            font.setPixelSize(px);
+            fm = &metrics().of(font);
+            if (fits(*fm))
+                break;
+        }
+        return *fm;
     }
 
     // Replaces every [..] of a text by its value.
@@ -848,6 +1052,7 @@ private:
     const ReportBand* columnHeader_ = nullptr;
     std::vector<Active> active_;
     QHash<const ReportBand*, int> totals_;
+    std::vector<Placed> placed_;
     qint64 instances_ = 0;
     int line_ = 0;
     int lineTotal_ = 0;

@@ -24,6 +24,18 @@ namespace pavrel::report {
 // Variable whose value, when not empty, becomes the font family of every text object.
 inline constexpr char16_t ReportFontVariable[] = u"srrrr";
 
+// The family a font name of a template prints with. A Windows face that is not installed gives
+// way to an installed one of the same widths (Liberation Sans for Arial and MS Sans Serif,
+// Liberation Serif for Times New Roman, Liberation Mono for Courier New), so texts keep the room
+// they were drawn for. Layout, screen and PDF use it; the template keeps the name it was given.
+QString printedFontFamily(const QString& family);
+// A template font as it prints: that family (or `familyOverride`, the report font, when not
+// empty) through printedFontFamily, its size in whole pixels at 96 dpi, unhinted.
+QFont printedFont(const ReportFont& f, const QString& familyOverride = {});
+
+// The smallest share of its designed size a text shrinks to when it does not fit its box.
+inline constexpr double MinShrink = 0.6;
+
 // One object as placed on a prepared page. Coordinates in px at 96 dpi from the paper's top-left.
 struct PreparedItem
 {

@@ -65,6 +65,16 @@ struct MenuCursor
     }
 };
 
+// "М Е Н Ю": the word in capitals, its letters set apart.
+QString spacedCapitals(const QString& word)
+{
+    QStringList letters;
+    for (const QChar c : word.trimmed().toUpper())
+        if (!c.isSpace())
+            letters << QString(c);
+    return letters.join(QLatin1Char(' '));
+}
+
 // The price with the currency names and the second currency the settings add.
 QString menuPrice(const AListBl& bl, const Settings& cfg, const UserLocale& locale)
 {
@@ -102,8 +112,20 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         return {nullptr, NoReport::TooFewTypes, {}};
 
     Report report(in.reportTemplate);
-    report.setTextVariable(QStringLiteral("FIODer"), cfg.SignName1);
-    report.setTextVariable(QStringLiteral("srrrr"), in.reportFont);
+    const ReportTexts text(report);
+    const TextSource& lang = in.texts;
+    text("Nazv_Zaved", cfg.EstName);
+    text("Privet", lang.UiText(outputtext::MenuWelcome));
+    text("Rabota", lang.UiText(outputtext::MenuHours));
+    text("NMenu", spacedCapitals(lang.UiText(outputtext::Menu)));
+    text("NIzobr", lang.UiText(outputtext::MenuPicture).toUpper());
+    text("NNaim", lang.UiText(outputtext::MenuName).toUpper());
+    text("NVihod", lang.UiText(outputtext::MenuYield).toUpper());
+    text("NCena", lang.UiText(outputtext::MenuPrice).toUpper());
+    text("Appetit", lang.UiText(outputtext::MenuEnjoy));
+    text("DolzhDer", cfg.SignPost1);
+    text("FIODer", cfg.SignName1);
+    text("srrrr", in.reportFont);
 
     MenuCursor cur{tips};
     UserDataSet dishSet(QStringLiteral("frxUserDataSet_Bl"));

@@ -42,7 +42,13 @@ QString reportMoney(double amount, const Settings& cfg, const UserLocale& locale
 // position of this system's font list, else ReportFontName.
 QString reportFontName(const Settings& cfg);
 
-// Prepares a report whose variables and datasets are set, with its name as the title.
+// Widens each line-number column ([Line], [Line#]) of a report whose datasets are set to hold
+// its largest number on one line; the width comes from the column to its right, in the data
+// band and in the headers and footers over the same columns.
+void fitNumberColumns(report::Report& report);
+
+// Prepares a report whose variables and datasets are set, with its name as the title; the
+// number columns are fitted first.
 ReportOutcome prepareReport(report::Report& report, const QString& title);
 
 // Language lines of the column captions that several reports print.

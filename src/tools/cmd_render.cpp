@@ -23,6 +23,7 @@
 #include "output/office/office.h"
 #include "output/office/render.h"
 #include "output/outputtexts.h"
+#include "settings/settingsform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -400,6 +401,7 @@ int runRender(const QStringList& args, Context& ctx)
     applyRenderLanguage(data, *opts, language, port);
     const UserLocale locale = UserLocale::fromSystem();
     RenderInput input{data, language, locale, opts->today.value_or(QDate::currentDate())};
+    startUpMenuDates(data.cfg, input.today); // as the window settles them at start
     const RenderedFile file = asSheet ? renderSheet(*doc, input, port, out, pdf) : renderWord(*doc, input, out, pdf);
     if (file.refused) {
         ctx.err << ctx.commandName << ": no document: " << notProducedReason(*file.refused) << "; " << out

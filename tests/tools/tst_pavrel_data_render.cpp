@@ -166,6 +166,12 @@ private slots:
                 for (int col = 0; col < 4 && !found; ++col)
                     found = t.text(row, col).startsWith(QStringLiteral("Борщ"));
         QVERIFY(found);
+        // The validity dates are not stored: as at the window's start they are off, where the
+        // stored switch said on with no date set.
+        for (const QString& text : body.paragraphTexts())
+            QVERIFY2(!text.contains(QStringLiteral("1899")) && !text.contains(QStringLiteral(" - ")),
+                     qPrintable(text));
+        QCOMPARE(body.paragraphTexts().filter(QStringLiteral("Приятного аппетита")).size(), 1);
     }
 
     void requisitionAsWorkbook()

@@ -498,16 +498,17 @@ QWidget* SettingsPages::buildStylePanel(QWidget* parent)
     panel->setObjectName(L1("Panel_MenuStyle"));
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
+    panel->setMaximumWidth(170); // the page's options keep the room they need at the default size
     v->addWidget(label("Label_MenuStyle", m_shell.lang.UiText(apptext::MenuStyleLabel), panel));
     auto* chooser = reg(new QComboBox(panel), L1("ComboBox_MenuStyle"));
-    chooser->setMinimumContentsLength(18);
+    chooser->setMinimumContentsLength(10);
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     v->addWidget(chooser);
     // Only a choice of the user's puts a style into the controls; filling the list does not.
     connect(chooser, &QComboBox::activated, this, &SettingsPages::chooseMenuStyle);
     fillStyleChooser();
     auto* thumbnail = reg(new QLabel(panel), L1("Image_MenuStyle"));
-    thumbnail->setFixedSize(160, 226);
+    thumbnail->setFixedSize(150, 212);
     thumbnail->setFrameShape(QFrame::Box);
     thumbnail->setAlignment(Qt::AlignCenter);
     v->addWidget(thumbnail);

@@ -49,6 +49,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pavrel {
 
 namespace {
@@ -682,7 +684,17 @@ void SettingsPages::refreshThumbnail()
     AppData sample;
     sample.cfg = cfg;
     sample.cfg.MenuTypePerPage = false;
-    sample.TipList = m_shell.data.TipList;
+    // Enough of the catalogue to fill the first sheet in the smallest type; a large catalogue is
+    // not laid out whole at every change.
+    int dishes = 0;
+    for (const AListTip& tip : m_shell.data.TipList) {
+        if (dishes >= 80)
+            break;
+        sample.TipList << tip;
+        if (tip.Tip_Isp)
+            dishes +=
+                int(std::count_if(tip.Bludi.cbegin(), tip.Bludi.cend(), [](const AListBl& b) { return b.Blud_Isp; }));
+    }
     sample.FotoDir = m_shell.data.FotoDir;
     WordDocument doc;
     MenuEnv env{sample, m_shell.lang, m_shell.locale, m_shell.clock.now().date()};

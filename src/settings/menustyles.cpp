@@ -116,33 +116,102 @@ QList<MenuStyle> buildPresets()
     const FontSlot unused;
     const qint32 burgundy = rgbColour(122, 26, 42), gold = rgbColour(139, 105, 20), ink = rgbColour(34, 34, 34),
                  grey = rgbColour(100, 100, 100);
-    const MenuStyle banquet = preset(
-        "banquet", kLineBanquet,
-        {36, 1, 1, false, 1, false, 20, true, 34, false, true, true, 200, 221, 55, 65, true, false, true, true, 90,
-         true, true, true, true},
-        {font("Georgia", 30, burgundy, B, kCentre), font("Georgia", 16, burgundy, B | I, kCentre),
-         font("Times New Roman", 12, ink, 0, kLeft), font("Times New Roman", 9, grey, I, kLeft),
-         font("Times New Roman", 10, grey, 0, kCentre), font("Times New Roman", 12, burgundy, B, kRight),
-         font("Times New Roman", 9, grey, B, kCentre), font("Georgia", 14, burgundy, I, kCentre), unused, unused,
-         font("Georgia", 14, gold, I, kCentre), font("Times New Roman", 10, grey, 0, kCentre),
-         font("Times New Roman", 11, ink, 0, kLeft)});
+    const MenuStyle banquet =
+        preset("banquet", kLineBanquet,
+               {.left = 36,
+                .top = 1,
+                .bottom = 1,
+                .borders = false,
+                .vertAlign = 1,
+                .titles = false,
+                .titleHeight = 20,
+                .fixedRows = true,
+                .rowHeight = 34,
+                .showComposition = false,
+                .showPortion = true,
+                .showPrice = true,
+                .widthName = 200,
+                .widthComposition = 221,
+                .widthPortion = 55,
+                .widthPrice = 65,
+                .join = true,
+                .brackets = false,
+                .newLine = true,
+                .imagesLeft = true,
+                .imageSize = 90,
+                .estName = true,
+                .title = true,
+                .endText = true,
+                .headSign = true},
+               {font("Georgia", 30, burgundy, B, kCentre), font("Georgia", 16, burgundy, B | I, kCentre),
+                font("Times New Roman", 12, ink, 0, kLeft), font("Times New Roman", 9, grey, I, kLeft),
+                font("Times New Roman", 10, grey, 0, kCentre), font("Times New Roman", 12, burgundy, B, kRight),
+                font("Times New Roman", 9, grey, B, kCentre), font("Georgia", 14, burgundy, I, kCentre), unused, unused,
+                font("Georgia", 14, gold, I, kCentre), font("Times New Roman", 10, grey, 0, kCentre),
+                font("Times New Roman", 11, ink, 0, kLeft)});
 
     const qint32 teal = rgbColour(0, 121, 107), charcoal = rgbColour(38, 50, 56), mid = rgbColour(117, 117, 117);
-    const MenuStyle cafe = preset(
-        "cafe", kLineCafe,
-        {36, 0, 1, false, 1, false, 20, true, 30, false, true, true, 230, 211, 45, 55, true, false, true, true, 80,
-         true, true, true, false},
-        {font("Calibri", 36, charcoal, B, kLeft), font("Calibri", 18, teal, B, kLeft),
-         font("Calibri", 12, charcoal, B, kLeft), font("Calibri", 10, mid, 0, kLeft),
-         font("Calibri", 10, mid, 0, kCentre), font("Calibri", 13, teal, B, kRight),
-         font("Calibri", 9, mid, B, kCentre), font("Calibri", 12, teal, I, kLeft), unused, unused,
-         font("Calibri", 12, teal, B, kLeft), font("Calibri", 9, mid, 0, kLeft), font("Calibri", 11, charcoal, 0, kLeft)});
+    const MenuStyle cafe = preset("cafe", kLineCafe,
+                                  {.left = 36,
+                                   .top = 0,
+                                   .bottom = 1,
+                                   .borders = false,
+                                   .vertAlign = 1,
+                                   .titles = false,
+                                   .titleHeight = 20,
+                                   .fixedRows = true,
+                                   .rowHeight = 30,
+                                   .showComposition = false,
+                                   .showPortion = true,
+                                   .showPrice = true,
+                                   .widthName = 230,
+                                   .widthComposition = 211,
+                                   .widthPortion = 45,
+                                   .widthPrice = 55,
+                                   .join = true,
+                                   .brackets = false,
+                                   .newLine = true,
+                                   .imagesLeft = true,
+                                   .imageSize = 80,
+                                   .estName = true,
+                                   .title = true,
+                                   .endText = true,
+                                   .headSign = false},
+                                  {font("Calibri", 36, charcoal, B, kLeft), font("Calibri", 18, teal, B, kLeft),
+                                   font("Calibri", 12, charcoal, B, kLeft), font("Calibri", 10, mid, 0, kLeft),
+                                   font("Calibri", 10, mid, 0, kCentre), font("Calibri", 13, teal, B, kRight),
+                                   font("Calibri", 9, mid, B, kCentre), font("Calibri", 12, teal, I, kLeft), unused,
+                                   unused, font("Calibri", 12, teal, B, kLeft), font("Calibri", 9, mid, 0, kLeft),
+                                   font("Calibri", 11, charcoal, 0, kLeft)});
 
     const qint32 dark = rgbColour(33, 33, 33), red = rgbColour(183, 28, 28), soft = rgbColour(97, 97, 97);
     const MenuStyle bar = preset(
         "bar", kLineBar,
-        {36, 1, 1, false, 1, true, 18, false, 24, false, true, true, 300, 131, 48, 62, true, true, false, false, 70,
-         true, true, true, false},
+        {.left = 36,
+         .top = 1,
+         .bottom = 1,
+         .borders = false,
+         .vertAlign = 1,
+         .titles = true,
+         .titleHeight = 18,
+         .fixedRows = false,
+         .rowHeight = 24,
+         .showComposition = false,
+         .showPortion = true,
+         .showPrice = true,
+         .widthName = 300,
+         .widthComposition = 131,
+         .widthPortion = 48,
+         .widthPrice = 62,
+         .join = true,
+         .brackets = true,
+         .newLine = false,
+         .imagesLeft = false,
+         .imageSize = 70,
+         .estName = true,
+         .title = true,
+         .endText = true,
+         .headSign = false},
         {font("Verdana", 30, dark, B, kCentre), font("Verdana", 14, red, B, kLeft), font("Arial", 11, dark, B, kLeft),
          font("Arial", 9, soft, I, kLeft), font("Arial", 10, soft, 0, kCentre), font("Arial", 11, dark, B, kRight),
          font("Arial", 8, soft, B, kCentre), font("Verdana", 10, soft, I, kCentre), unused, unused,
@@ -150,22 +219,67 @@ QList<MenuStyle> buildPresets()
 
     const qint32 orange = rgbColour(239, 108, 0), blue = rgbColour(21, 101, 192), green = rgbColour(56, 142, 60),
                  purple = rgbColour(123, 31, 162), cherry = rgbColour(211, 47, 47);
-    const MenuStyle children = preset(
-        "children", kLineChildren,
-        {36, 1, 1, false, 1, false, 20, true, 44, false, true, true, 220, 181, 60, 80, true, true, true, true, 120,
-         true, true, true, false},
-        {font("Verdana", 36, orange, B, kCentre), font("Verdana", 18, green, B, kCentre),
-         font("Verdana", 13, blue, B, kLeft), font("Verdana", 10, purple, I, kLeft),
-         font("Verdana", 10, soft, 0, kCentre), font("Verdana", 14, cherry, B, kCentre),
-         font("Verdana", 9, soft, B, kCentre), font("Verdana", 16, orange, B, kCentre), unused, unused,
-         font("Verdana", 14, blue, B, kCentre), font("Verdana", 9, soft, 0, kCentre),
-         font("Verdana", 11, dark, 0, kLeft)});
+    const MenuStyle children = preset("children", kLineChildren,
+                                      {.left = 36,
+                                       .top = 1,
+                                       .bottom = 1,
+                                       .borders = false,
+                                       .vertAlign = 1,
+                                       .titles = false,
+                                       .titleHeight = 20,
+                                       .fixedRows = true,
+                                       .rowHeight = 44,
+                                       .showComposition = false,
+                                       .showPortion = true,
+                                       .showPrice = true,
+                                       .widthName = 220,
+                                       .widthComposition = 181,
+                                       .widthPortion = 60,
+                                       .widthPrice = 80,
+                                       .join = true,
+                                       .brackets = true,
+                                       .newLine = true,
+                                       .imagesLeft = true,
+                                       .imageSize = 120,
+                                       .estName = true,
+                                       .title = true,
+                                       .endText = true,
+                                       .headSign = false},
+                                      {font("Verdana", 36, orange, B, kCentre), font("Verdana", 18, green, B, kCentre),
+                                       font("Verdana", 13, blue, B, kLeft), font("Verdana", 10, purple, I, kLeft),
+                                       font("Verdana", 10, soft, 0, kCentre), font("Verdana", 14, cherry, B, kCentre),
+                                       font("Verdana", 9, soft, B, kCentre), font("Verdana", 16, orange, B, kCentre),
+                                       unused, unused, font("Verdana", 14, blue, B, kCentre),
+                                       font("Verdana", 9, soft, 0, kCentre), font("Verdana", 11, dark, 0, kLeft)});
 
     const qint32 navy = rgbColour(31, 56, 100), black = rgbColour(0, 0, 0);
     const MenuStyle priceList = preset(
         "pricelist", kLinePriceList,
-        {30, 0, 0, true, 1, true, 14, false, 14, false, true, true, 300, 147, 45, 55, false, true, true, false, 60,
-         true, true, true, true},
+        {.left = 30,
+         .top = 0,
+         .bottom = 0,
+         .borders = true,
+         .vertAlign = 1,
+         .titles = true,
+         .titleHeight = 14,
+         .fixedRows = false,
+         .rowHeight = 14,
+         .showComposition = false,
+         .showPortion = true,
+         .showPrice = true,
+         .widthName = 300,
+         .widthComposition = 147,
+         .widthPortion = 45,
+         .widthPrice = 55,
+         .join = false,
+         .brackets = true,
+         .newLine = true,
+         .imagesLeft = false,
+         .imageSize = 60,
+         .estName = true,
+         .title = true,
+         .endText = true,
+         .headSign = true},
         {font("Arial", 14, black, B, kCentre), font("Arial", 10, navy, B, kLeft), font("Arial", 9, black, 0, kLeft),
          font("Arial", 8, soft, I, kLeft), font("Arial", 9, black, 0, kCentre), font("Arial", 9, black, B, kRight),
          font("Arial", 8, black, B, kCentre), font("Arial", 8, soft, I, kLeft), unused, unused,
@@ -188,8 +302,10 @@ void forEachStyleSetting(F&& visit)
 QString colourText(qint32 colour)
 {
     const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    return QStringLiteral("#%1%2%3").arg(r, 2, 16, QLatin1Char('0')).arg(g, 2, 16, QLatin1Char('0')).arg(b, 2, 16,
-                                                                                                        QLatin1Char('0'));
+    return QStringLiteral("#%1%2%3")
+        .arg(r, 2, 16, QLatin1Char('0'))
+        .arg(g, 2, 16, QLatin1Char('0'))
+        .arg(b, 2, 16, QLatin1Char('0'));
 }
 
 std::optional<qint32> colourFromText(const QString& text)
@@ -257,7 +373,8 @@ std::optional<MenuStyle> styleFromJson(const QJsonObject& o, QString* error)
         return std::nullopt;
     };
     if (o.value(kFormatKey).toInt(-1) != kFormatVersion)
-        return fail(QStringLiteral("not a menu style of this program (no \"%1\": %2)").arg(kFormatKey).arg(kFormatVersion));
+        return fail(
+            QStringLiteral("not a menu style of this program (no \"%1\": %2)").arg(kFormatKey).arg(kFormatVersion));
     MenuStyle style;
     const QJsonValue name = o.value(QStringLiteral("name"));
     if (!name.isString() || name.toString().size() > kMaxNameLength)
@@ -284,7 +401,8 @@ std::optional<MenuStyle> styleFromJson(const QJsonObject& o, QString* error)
                     if (const std::optional<int> n = wholeIn(v, lo, hi))
                         style.values.*member = static_cast<std::remove_reference_t<decltype(style.values.*member)>>(*n);
                     else
-                        bad = QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(def.name).arg(lo).arg(hi);
+                        bad =
+                            QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(def.name).arg(lo).arg(hi);
                 }
             },
             def.member);
@@ -321,7 +439,8 @@ std::optional<MenuStyle> styleFromJson(const QJsonObject& o, QString* error)
         out.SlotAlign = *align;
     }
     if (seen.size() != kFontSlotCount - 2)
-        return fail(QStringLiteral("the style gives %1 of the %2 fonts of a menu").arg(seen.size()).arg(kFontSlotCount - 2));
+        return fail(
+            QStringLiteral("the style gives %1 of the %2 fonts of a menu").arg(seen.size()).arg(kFontSlotCount - 2));
     return style;
 }
 
@@ -340,32 +459,19 @@ QString MenuStyle::displayName(const TextSource& texts) const
 const QList<QLatin1StringView>& menuStyleSettings()
 {
     static const QList<QLatin1StringView> names = {
-        QLatin1StringView("MenuEstNameOn"),
-        QLatin1StringView("MenuTitleOn"),
-        QLatin1StringView("MenuEndTextOn"),
-        QLatin1StringView("MenuHeadSignOn"),
-        QLatin1StringView("MenuTopIndent"),
-        QLatin1StringView("MenuBottomIndent"),
-        QLatin1StringView("MenuLeftIndent"),
-        QLatin1StringView("MenuBorders"),
-        QLatin1StringView("MenuVertAlign"),
-        QLatin1StringView("MenuColumnTitlesOn"),
-        QLatin1StringView("MenuTitleRowHeight"),
-        QLatin1StringView("MenuFixedRowHeight"),
-        QLatin1StringView("MenuRowHeight"),
-        QLatin1StringView("MenuShowName"),
-        QLatin1StringView("MenuShowComposition"),
-        QLatin1StringView("MenuShowPortion"),
-        QLatin1StringView("MenuShowPrice"),
-        QLatin1StringView("MenuColWidthName"),
-        QLatin1StringView("MenuColWidthComposition"),
-        QLatin1StringView("MenuColWidthPortion"),
-        QLatin1StringView("MenuColWidthPrice"),
-        QLatin1StringView("MenuJoinComposition"),
-        QLatin1StringView("MenuCompositionBrackets"),
-        QLatin1StringView("MenuCompositionNewLine"),
-        QLatin1StringView("MenuImagesLeft"),
-        QLatin1StringView("MenuImageSize"),
+        QLatin1StringView("MenuEstNameOn"),           QLatin1StringView("MenuTitleOn"),
+        QLatin1StringView("MenuEndTextOn"),           QLatin1StringView("MenuHeadSignOn"),
+        QLatin1StringView("MenuTopIndent"),           QLatin1StringView("MenuBottomIndent"),
+        QLatin1StringView("MenuLeftIndent"),          QLatin1StringView("MenuBorders"),
+        QLatin1StringView("MenuVertAlign"),           QLatin1StringView("MenuColumnTitlesOn"),
+        QLatin1StringView("MenuTitleRowHeight"),      QLatin1StringView("MenuFixedRowHeight"),
+        QLatin1StringView("MenuRowHeight"),           QLatin1StringView("MenuShowName"),
+        QLatin1StringView("MenuShowComposition"),     QLatin1StringView("MenuShowPortion"),
+        QLatin1StringView("MenuShowPrice"),           QLatin1StringView("MenuColWidthName"),
+        QLatin1StringView("MenuColWidthComposition"), QLatin1StringView("MenuColWidthPortion"),
+        QLatin1StringView("MenuColWidthPrice"),       QLatin1StringView("MenuJoinComposition"),
+        QLatin1StringView("MenuCompositionBrackets"), QLatin1StringView("MenuCompositionNewLine"),
+        QLatin1StringView("MenuImagesLeft"),          QLatin1StringView("MenuImageSize"),
     };
     return names;
 }

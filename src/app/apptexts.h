@@ -24,6 +24,16 @@ inline constexpr int OpenDatabaseFile = 332; // "Открыть фаил Баз�
 inline constexpr int BadServerAddress = 661; // "Неверно указан IP-адрес"
 inline constexpr int ChooseReportFile = 673; // "Выбор файла отчёта"
 inline constexpr int FontColour = 1343;      // "Цвет шрифта"
+// Menu styles on the page "Меню"
+inline constexpr int MenuStyleLabel = 1381;  // "Стиль меню"
+inline constexpr int SaveMenuStyle = 1388;   // "Сохранить стиль"
+inline constexpr int ExportMenuStyle = 1389; // "Экспорт стиля"
+inline constexpr int ImportMenuStyle = 1390; // "Импорт стиля"
+inline constexpr int MenuStyleName = 1391;   // "Название стиля"
+inline constexpr int BadMenuStyle = 1392; // "Файл не является стилем меню или повреждён. Настройки не изменены."
+inline constexpr int MenuStyleNotSaved = 1393; // "Не удалось сохранить стиль меню."
+inline constexpr int MenuStyles = 1394;        // "Стили меню": the file filter
+inline constexpr int OwnMenuStyle = 1395;      // "Свои настройки"
 
 // Dialog buttons
 inline constexpr int OrderApply = 145; // "Применить": the order details

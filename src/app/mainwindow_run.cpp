@@ -27,6 +27,7 @@
 #include "output/reports/reporttemplates.h"
 #include "requisitions/builder.h"
 #include "requisitions/history.h"
+#include "settings/settingsform.h"
 #include "update/updatecheck.h"
 
 #include <QAbstractButton>
@@ -180,8 +181,7 @@ void TAForm1::takeLoadedData(bool atStart)
     });
 
     m_print->showOutputChoice();
-    d.cfg.MenuDateFrom = std::floor(toDateTimeReal(m_env.clock.now()));
-    d.cfg.MenuDateTo = d.cfg.MenuDateFrom + d.cfg.MenuValidDays;
+    startUpMenuDates(d.cfg, m_env.clock.now().date());
 
     guarded([&] {
         if (!applySkin(d.cfg.SkinIndex))

@@ -5,6 +5,7 @@
 // buttons act at once.
 
 #include "app/shell.h"
+#include "settings/menustyles.h"
 #include "settings/settingsform.h"
 
 #include <QAbstractTableModel>
@@ -21,6 +22,7 @@ class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 
 namespace pavrel {
 
@@ -134,7 +136,22 @@ public:
     void designTemplate(const QString& edit, int captionLine);
     void showZavedEntry(int row);
 
+    // Menu styles: the chooser puts a style into the page controls (applied with the others);
+    // the thumbnail shows the first sheet of the colourful menu as the controls now say.
+    void chooseMenuStyle(int index);
+    void saveMenuStyleAs();
+    void exportMenuStyle();
+    void importMenuStyle();
+    void refreshThumbnail();
+    // The settings as the page controls and the pending fonts now say.
+    Settings pendingSettings() const;
+
 private:
+    QWidget* buildStylePanel(QWidget* parent);
+    void fillStyleChooser();
+    void putStyleIntoControls(const MenuStyle& style);
+    void scheduleThumbnail();
+
     QWidget* buildShapka();
     QWidget* buildMenu();
     QWidget* buildZav();
@@ -166,6 +183,9 @@ private:
     FontSlotArray m_pending{};
     QHash<int, ColourButton*> m_slotColours; // by slot number
     QString m_pictureDir;
+    QList<MenuStyle> m_savedStyles;
+    QTimer* m_thumbnailTimer = nullptr;
+    bool m_fillingStyles = false;
 };
 
 } // namespace pavrel

@@ -158,6 +158,14 @@ QList<ControlTextRow> buildRows()
     b.caption("RadioBox2", 180, 15);
     b.caption("Label5", 624, 25);
     b.caption("Button_Disin_MenuF", 1184, 40);
+    // The menu style chooser beside the page's options.
+    b.caption("Label_MenuStyle", 1381, 40);
+    b.item("ComboBox_MenuStyle", 0, 1395, 40);
+    for (int i = 0; i < 6; ++i)
+        b.item("ComboBox_MenuStyle", 1 + i, 1382 + i, 40);
+    b.caption("Button_SaveMenuStyle", 1388, 40);
+    b.caption("Button_ExportMenuStyle", 1389, 40);
+    b.caption("Button_ImportMenuStyle", 1390, 40);
 
     // Closing page
     b.menu(2, 598, 25);

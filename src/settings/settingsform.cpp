@@ -164,6 +164,13 @@ void dropUnsetMenuDates(Settings& cfg)
         cfg.MenuDatesOn = false;
 }
 
+void startUpMenuDates(Settings& cfg, const QDate& today)
+{
+    dropUnsetMenuDates(cfg);
+    cfg.MenuDateFrom = toDateTimeReal(QDateTime(today, QTime()));
+    cfg.MenuDateTo = cfg.MenuDateFrom + cfg.MenuValidDays;
+}
+
 ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
 {
     ControlState st;

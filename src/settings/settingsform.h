@@ -6,6 +6,7 @@
 #include "common/environment.h"
 #include "settings/settings.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -54,6 +55,9 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale);
 // The validity dates are not stored: with neither date set, the dates are off. Showing the
 // settings applies this too.
 void dropUnsetMenuDates(Settings& cfg);
+// What every start does to the validity dates after the data file is read: unset dates switch
+// them off, then they are preset to `today` and today plus MenuValidDays.
+void startUpMenuDates(Settings& cfg, const QDate& today);
 
 struct ApplyOutcome
 {

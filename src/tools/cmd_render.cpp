@@ -23,9 +23,12 @@
 #include "output/office/office.h"
 #include "output/office/render.h"
 #include "output/outputtexts.h"
+#include "settings/menustyles.h"
+#include "settings/settingsform.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -235,6 +238,7 @@ struct RenderOptions
     QStringList words; // DOC DATADIR OUT
     std::optional<QDate> today;
     std::optional<int> langIndex;
+    std::optional<QString> style; // --style: a preset, a style saved in DATADIR or a style file
 };
 
 // Reads the options and the three words; on a usage fault prints why and returns nullopt.
@@ -248,7 +252,8 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& args, Context
         if (option && arg.contains(QLatin1Char('='))) {
             name = arg.section(QLatin1Char('='), 0, 0);
             value = arg.section(QLatin1Char('='), 1);
-        } else if (option && (arg == QLatin1String("--today") || arg == QLatin1String("--lang"))) {
+        } else if (option && (arg == QLatin1String("--today") || arg == QLatin1String("--lang") ||
+                              arg == QLatin1String("--style"))) {
             if (i + 1 == args.size()) {
                 usageError(ctx, QStringLiteral("%1 needs a value").arg(arg));
                 return std::nullopt;
@@ -274,6 +279,12 @@ std::optional<RenderOptions> parseRenderOptions(const QStringList& args, Context
                 return std::nullopt;
             }
             opts.langIndex = n;
+        } else if (name == QLatin1String("--style")) {
+            if (value.trimmed().isEmpty()) {
+                usageError(ctx, QStringLiteral("--style wants a style name (see pavrel-data styles) or a style file"));
+                return std::nullopt;
+            }
+            opts.style = value;
         } else if (option) {
             usageError(ctx, QStringLiteral("unknown option %1").arg(arg));
             return std::nullopt;
@@ -352,7 +363,88 @@ RenderedFile renderWord(const RenderDocument& doc, RenderInput& input, const QSt
     return file;
 }
 
+// --style NAME: a preset by its name, then a style the user saved in the program folder, then a
+// style file. On failure prints why, sets `code` and returns nullopt.
+std::optional<MenuStyle> resolveStyle(const QString& name, const QString& dataDir, Context& ctx, int* code)
+{
+    if (const MenuStyle* preset = findMenuStylePreset(name))
+        return *preset;
+    QString error;
+    for (const MenuStyle& saved : readSavedMenuStyles(dataDir, &error))
+        if (saved.name.compare(name, Qt::CaseInsensitive) == 0)
+            return saved;
+    if (QFileInfo(name).isFile()) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ctx.err << ctx.commandName << ": cannot read " << name << ": " << file.errorString() << Qt::endl;
+            *code = ExitNoInput;
+            return std::nullopt;
+        }
+        std::optional<MenuStyle> style = menuStyleFromBytes(file.read(1024 * 1024), &error);
+        if (!style) {
+            ctx.err << ctx.commandName << ": " << name << ": " << error << Qt::endl;
+            *code = ExitDamaged;
+        }
+        return style;
+    }
+    QStringList ids;
+    for (const MenuStyle& p : menuStylePresets())
+        ids << p.id;
+    ctx.err << ctx.commandName << ": no menu style \"" << name << "\" (" << ids.join(QStringLiteral(", "))
+            << ", a style saved in " << dataDir << " or a style file)" << Qt::endl;
+    if (!error.isEmpty())
+        ctx.err << ctx.commandName << ": " << error << Qt::endl;
+    *code = ExitUsage;
+    return std::nullopt;
+}
+
+bool isMenuDocument(const RenderDocument& doc)
+{
+    return QLatin1String(doc.name).startsWith(QLatin1String("menu-"));
+}
+
 } // namespace
+
+int runStyles(const QStringList& args, Context& ctx)
+{
+    std::optional<int> langIndex;
+    QString dataDir;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--lang") || arg.startsWith(QLatin1String("--lang="))) {
+            const QString value = arg.contains(QLatin1Char('=')) ? arg.section(QLatin1Char('='), 1)
+                                  : i + 1 < args.size()          ? args.at(++i)
+                                                                 : QString();
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || !languageInfo(n))
+                return usageError(ctx, QStringLiteral("--lang wants a language index, not \"%1\"").arg(value));
+            langIndex = n;
+        } else if (arg.startsWith(QLatin1String("--")) || !dataDir.isEmpty()) {
+            return usageError(ctx, QStringLiteral("expected [DATADIR] [--lang N]"));
+        } else {
+            dataDir = arg;
+        }
+    }
+    ConsolePort port(ctx);
+    NoControls controls;
+    Language language;
+    QString noFile;
+    language.ApplyLanguage(langIndex.value_or(0), noFile, QString(), port, controls);
+    for (const MenuStyle& p : menuStylePresets())
+        ctx.out << p.id << '\t' << p.displayName(language) << Qt::endl;
+    if (dataDir.isEmpty())
+        return ExitOk;
+    QString error;
+    const QList<MenuStyle> saved = readSavedMenuStyles(dataDir, &error);
+    if (!error.isEmpty()) {
+        ctx.err << ctx.commandName << ": " << error << Qt::endl;
+        return ExitDamaged;
+    }
+    for (const MenuStyle& s : saved)
+        ctx.out << "saved\t" << s.name << Qt::endl;
+    return ExitOk;
+}
 
 int runRender(const QStringList& args, Context& ctx)
 {
@@ -386,6 +478,12 @@ int runRender(const QStringList& args, Context& ctx)
         ctx.err << ctx.commandName << ": " << dataDir << " is not a folder" << Qt::endl;
         return ExitNoInput;
     }
+    if (opts->style && !isMenuDocument(*doc))
+        return usageError(ctx, QStringLiteral("--style is for the menus, not %1").arg(words.at(0)));
+    std::optional<MenuStyle> style;
+    int styleCode = ExitOk;
+    if (opts->style && !(style = resolveStyle(*opts->style, dataDir, ctx, &styleCode)))
+        return styleCode;
 
     const std::unique_ptr<QGuiApplication> app = guiForDocuments();
 
@@ -395,11 +493,14 @@ int runRender(const QStringList& args, Context& ctx)
     if (const int code = loadFolder(ctx, data, reads, WhenMissing::Fail); code != ExitOk)
         return code;
 
+    if (style)
+        applyMenuStyle(*style, data.cfg);
     ConsolePort port(ctx);
     Language language;
     applyRenderLanguage(data, *opts, language, port);
     const UserLocale locale = UserLocale::fromSystem();
     RenderInput input{data, language, locale, opts->today.value_or(QDate::currentDate())};
+    startUpMenuDates(data.cfg, input.today); // as the window settles them at start
     const RenderedFile file = asSheet ? renderSheet(*doc, input, port, out, pdf) : renderWord(*doc, input, out, pdf);
     if (file.refused) {
         ctx.err << ctx.commandName << ": no document: " << notProducedReason(*file.refused) << "; " << out

@@ -58,6 +58,8 @@ int runRewrite(const QStringList& args, Context& ctx);
 
 // cmd_render.cpp
 int runRender(const QStringList& args, Context& ctx);
+// The menu styles: the presets, and the styles saved in a program folder.
+int runStyles(const QStringList& args, Context& ctx);
 // cmd_sample.cpp
 int runSample(const QStringList& args, Context& ctx);
 // cmd_report.cpp: the band reports of render

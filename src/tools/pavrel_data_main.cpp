@@ -22,15 +22,19 @@ constexpr std::array Commands = {
             "read IN as the program does and write it again into OUT", runRewrite},
     Command{"render",
             "DOC DATADIR OUT [--today YYYY-MM-DD] [--lang N] [--from YYYY-MM-DD --to YYYY-MM-DD] [--all]"
-            " [--template FILE]",
+            " [--template FILE] [--style NAME]",
             "make a document (requisition, menu-simple, menu-colourful, menu-illustrated) from the data files of"
             " DATADIR; OUT's extension (.docx, .xlsx, .pdf) chooses the format. The band reports"
             " (requisition-report, menu-report, events-report, dishes-report) are made as .pdf, the production"
             " sheet with its purchase list (production-report of the open requisition, products-report of a"
             " period) as .pdf or .xlsx; the history reports take the events from --from 00:00 to --to 23:59,"
             " with --all the unpaid ones too;"
-            " --template uses a template file in place of the built-in one",
+            " --template uses a template file in place of the built-in one;"
+            " --style NAME renders a menu with a menu style (a preset, a style saved in DATADIR or a style file)",
             runRender},
+    Command{"styles", "[DATADIR] [--lang N]",
+            "list the menu styles: the presets (name, tab, caption) and, with DATADIR, the styles saved there",
+            runStyles},
     Command{"sample", "DIR [--date YYYY-MM-DD]",
             "write a program folder with a sample catalogue, open requisition and history (dated from today)",
             runSample},

@@ -7,7 +7,9 @@
 #include "app/skins.h"
 #include "common/format.h"
 #include "lang/languages.h"
+#include "settings/menustyles.h"
 #include "support/fixedclock.h"
+#include "support/sampledata.h"
 #include "support/scriptedui.h"
 #include "windowfixture.h"
 
@@ -249,6 +251,96 @@ private slots:
         w->setDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
         QTest::mouseClick(ctl<QPushButton>(*w, "Button1"), Qt::LeftButton);
         QVERIFY(w->settingsPages()->pending()[0] == stored[0]);
+    }
+
+    // Choosing a style puts it into the menu pages' controls, to be applied like any edit; the
+    // thumbnail of the first sheet follows the controls, and so does the chooser.
+    void menuStyleChooser()
+    {
+        auto w = start();
+        w->data().TipList = sample::catalogue(3, 8, 3, 7);
+        w->openAppMenu(MenuPage);
+        auto* chooser = ctl<QComboBox>(*w, "ComboBox_MenuStyle");
+        auto* thumbnail = ctl<QLabel>(*w, "Image_MenuStyle");
+        QCOMPARE(chooser->currentText(), QStringLiteral("Настройки по умолчанию"));
+        QCOMPARE(chooser->itemText(0), QStringLiteral("Свои настройки"));
+        QVERIFY(!thumbnail->pixmap().isNull());
+        const QImage standard = thumbnail->pixmap().toImage();
+
+        QTest::keyClick(chooser, Qt::Key_Home);
+        QTest::keyClick(chooser, Qt::Key_Down);
+        QCOMPARE(chooser->currentText(), QStringLiteral("Классический банкет"));
+        const MenuStyle& banquet = *findMenuStylePreset(QStringLiteral("banquet"));
+        QCOMPARE(ctl<QSpinBox>(*w, "SpinEdit_LefOtst")->value(), banquet.values.MenuLeftIndent);
+        QCOMPARE(ctl<QCheckBox>(*w, "CheckBox11")->isChecked(), true);
+        QCOMPARE(ctl<QCheckBox>(*w, "CheckBox6")->isChecked(), false);
+        QCOMPARE(ctl<QComboBox>(*w, "ComboBox1")->currentIndex(), 1);
+        QCOMPARE(w->settingsPages()->pending()[0].Name, QStringLiteral("Georgia"));
+        QCOMPARE(w->data().cfg.MenuLeftIndent, 18); // nothing before applying
+        QTRY_VERIFY(thumbnail->pixmap().toImage() != standard);
+
+        menuCommand(*w, MenuApply);
+        QVERIFY(matchesMenuStyle(banquet, w->data().cfg));
+        QCOMPARE(w->data().cfg.EstName, Settings().EstName);
+
+        // An edit of the look leaves the style: the chooser says the settings are the user's own.
+        const QImage styled = thumbnail->pixmap().toImage();
+        QTest::mouseClick(ctl<QCheckBox>(*w, "CheckBox10"), Qt::LeftButton);
+        QTRY_COMPARE(chooser->currentIndex(), 0);
+        QTRY_VERIFY(thumbnail->pixmap().toImage() != styled);
+    }
+
+    // A style exported to a file comes back whole; a damaged file is refused with a message and
+    // changes nothing.
+    void menuStyleExportImport()
+    {
+        auto w = start();
+        w->openAppMenu(MenuPage);
+        auto* chooser = ctl<QComboBox>(*w, "ComboBox_MenuStyle");
+        QTest::keyClick(chooser, Qt::Key_Home);
+        QTest::keyClick(chooser, Qt::Key_Down);
+        QTest::keyClick(chooser, Qt::Key_Down);
+        QCOMPARE(chooser->currentText(), QStringLiteral("Современное кафе"));
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("cafe.pmstyle"));
+        m_ui.files.enqueue(exported);
+        QTest::mouseClick(ctl<QPushButton>(*w, "Button_ExportMenuStyle"), Qt::LeftButton);
+        QVERIFY(QFile::exists(exported));
+
+        QTest::keyClick(chooser, Qt::Key_End); // the default settings
+        QCOMPARE(ctl<QSpinBox>(*w, "SpinEdit91")->value(), 180);
+        const auto pendingBefore = w->settingsPages()->pending();
+        const QString bad = dir.filePath(QStringLiteral("bad.pmstyle"));
+        QFile damaged(bad);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QFile good(exported);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        damaged.write(good.readAll().replace("\"MenuColWidthName\": 230", "\"MenuColWidthName\": 999"));
+        damaged.close();
+        m_ui.files.enqueue(bad);
+        m_ui.boxes.clear();
+        QTest::mouseClick(ctl<QPushButton>(*w, "Button_ImportMenuStyle"), Qt::LeftButton);
+        QCOMPARE(m_ui.boxes.size(), 1);
+        QVERIFY2(m_ui.boxes[0].text.contains(QStringLiteral("Файл не является стилем меню или повреждён")),
+                 qPrintable(m_ui.boxes[0].text));
+        QVERIFY(m_ui.boxes[0].text.contains(QStringLiteral("MenuColWidthName")));
+        QCOMPARE(ctl<QSpinBox>(*w, "SpinEdit91")->value(), 180);
+        QVERIFY(w->settingsPages()->pending() == pendingBefore);
+        QVERIFY(!QFile::exists(programFile(kMenuStylesFile)));
+
+        m_ui.files.enqueue(exported);
+        QTest::mouseClick(ctl<QPushButton>(*w, "Button_ImportMenuStyle"), Qt::LeftButton);
+        const MenuStyle& cafe = *findMenuStylePreset(QStringLiteral("cafe"));
+        QCOMPARE(ctl<QSpinBox>(*w, "SpinEdit91")->value(), cafe.values.MenuColWidthName);
+        QCOMPARE(w->settingsPages()->pending()[2], cafe.values.FontSlots[2]);
+        menuCommand(*w, MenuApply);
+        QVERIFY(matchesMenuStyle(cafe, w->data().cfg));
+        // The imported style is kept with the user's own and offered from now on.
+        QString error;
+        const QList<MenuStyle> saved = readSavedMenuStyles(m_program->path(), &error);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].name, QStringLiteral("Современное кафе"));
+        QCOMPARE(chooser->count(), 1 + int(menuStylePresets().size()) + 1);
     }
 
     void menuDatesAreOffAfterRestart()

@@ -3,6 +3,7 @@
 
 #include "data/appdata.h"
 #include "output/documents/decoratedmenu.h"
+#include "output/documents/simplemenu.h"
 #include "output/docxtext.h"
 #include "output/word/worddocument.h"
 #include "output/word/wordprimitives.h"
@@ -146,6 +147,11 @@ private slots:
     void illustratedPhotos();
     void illustratedTypeWithoutPhotos();
     void officeSuiteKeepsTypesOnTheirSheets();
+    void longFirstBlockKeepsItsSheet_data();
+    void longFirstBlockKeepsItsSheet();
+    void rowWithoutPhotoAsTallAsText();
+    void everyMenuPricesAlike_data();
+    void everyMenuPricesAlike();
 };
 
 void TestDecoratedMenu::twoColumnsWithoutTitles()
@@ -560,7 +566,7 @@ void TestDecoratedMenu::illustratedPhotos()
     QVERIFY(t.rows[1].cells[3].picture());
     QVERIFY(!t.rows[2].cells[3].picture());
     QCOMPARE(t.rows[1].height, 80.0);
-    QCOMPARE(t.rows[3].height, 80.0);
+    QCOMPARE(t.rows[3].height, 0.0); // no photo: as tall as its text
     // The lost photo is forgotten in memory; the others keep theirs.
     QCOMPARE(f.data.TipList[0].Bludi[0].Foto, QStringLiteral("olivier.jpg"));
     QVERIFY(f.data.TipList[0].Bludi[1].Foto.isEmpty());
@@ -676,6 +682,102 @@ void TestDecoratedMenu::officeSuiteKeepsTypesOnTheirSheets()
             }
         }
     }
+}
+
+// A type too long for the room under the header stays under it: moving it would leave the first
+// sheet with nothing but the header and the footer.
+void TestDecoratedMenu::longFirstBlockKeepsItsSheet_data()
+{
+    QTest::addColumn<bool>("illustrated");
+    QTest::newRow("colourful") << false;
+    QTest::newRow("illustrated") << true;
+}
+
+void TestDecoratedMenu::longFirstBlockKeepsItsSheet()
+{
+    QFETCH(bool, illustrated);
+    MenuFixture f;
+    f.data.cfg.MenuApprovalOn = true;
+    QTemporaryDir photos;
+    f.data.FotoDir = photos.path();
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(photos.filePath(QStringLiteral("p.png"))));
+    // 40-point rows (100 with photos): the first type does not fit under the header.
+    f.data.TipList << type(QStringLiteral("Салаты"), illustrated ? 8 : 19) << type(QStringLiteral("Супы"), 3);
+    if (illustrated)
+        for (AListBl& bl : f.data.TipList[0].Bludi)
+            bl.Foto = QStringLiteral("p.png");
+    WordDocument doc;
+    QVERIFY(f.build(doc, illustrated ? DecoratedMenuKind::Illustrated : DecoratedMenuKind::Colourful).produced);
+    QCOMPARE(occurrences(doc, QStringLiteral("Салаты\r")), 1);
+    QCOMPARE(pageOf(doc, QStringLiteral("Салаты\r")), 1);
+    QCOMPARE(pageOfCell(doc, 2, 2, 2), 1); // the first dish under its title
+    QCOMPARE(pageOf(doc, QStringLiteral("МЕНЮ")), 1);
+    // Every sheet holds dishes; the header is written once, the footer closes the menu.
+    QCOMPARE(occurrences(doc, QStringLiteral("МЕНЮ")), 1);
+    QCOMPARE(occurrences(doc, QStringLiteral("Приятного аппетита")), 1);
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(pageOf(doc, QStringLiteral("Супы\r")), 2);
+}
+
+void TestDecoratedMenu::rowWithoutPhotoAsTallAsText()
+{
+    MenuFixture f;
+    QTemporaryDir photos;
+    f.data.FotoDir = photos.path();
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(photos.filePath(QStringLiteral("soup.png"))));
+    f.data.TipList << type(QStringLiteral("Супы"), 0) << type(QStringLiteral("Салаты"), 1);
+    f.data.TipList[0].Bludi << dish(QStringLiteral("Борщ"), 10, {}, QStringLiteral("soup.png"))
+                            << dish(QStringLiteral("Уха"), 9, {}, QStringLiteral("gone.png"));
+    for (int i = 0; i < 20; ++i)
+        f.data.TipList[0].Bludi << dish(QStringLiteral("Суп %1").arg(i + 1), 12);
+    WordDocument doc;
+    QVERIFY(f.build(doc, DecoratedMenuKind::Illustrated).produced);
+    const Body b = readDocx(doc);
+    const docx::Table& t = b.tables[0];
+    QCOMPARE(t.rows.size(), 23);
+    QCOMPARE(t.rows[1].height, 100.0);
+    QCOMPARE(t.rows[2].height, 0.0); // its photo file is gone
+    QCOMPARE(t.rows[3].height, 0.0);
+    // 21 rows of one line each fit the first sheet with the photo's row.
+    QCOMPARE(doc.pageCount(), 1);
+}
+
+void TestDecoratedMenu::everyMenuPricesAlike_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("kopecks") << 1 << "1450.50";
+    QTest::newRow("tens of kopecks") << 2 << "1450.50";
+    QTest::newRow("roubles") << 3 << "1451";
+    QTest::newRow("tens") << 4 << "1450";
+    QTest::newRow("hundreds") << 5 << "1500";
+    QTest::newRow("thousands") << 6 << "1000";
+}
+
+void TestDecoratedMenu::everyMenuPricesAlike()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, price);
+    MenuFixture f;
+    f.data.cfg.RoundMode = quint8(mode);
+    f.data.cfg.MenuShowComposition = false;
+    f.data.cfg.MenuCurrencyOn = true;
+    f.data.TipList << type(QStringLiteral("Горячее"), 0) << type(QStringLiteral("Супы"), 1);
+    f.data.TipList[0].Bludi << dish(QStringLiteral("Плов"), 1450.5);
+    const QString withCurrency = price + QStringLiteral(" руб.");
+    for (DecoratedMenuKind kind : {DecoratedMenuKind::Colourful, DecoratedMenuKind::Illustrated}) {
+        WordDocument doc;
+        QVERIFY(f.build(doc, kind).produced);
+        QCOMPARE(readDocx(doc).tables[0].text(1, 2), withCurrency);
+    }
+    WordDocument simple;
+    DocumentProgress progress;
+    writeSimpleMenuWord(SimpleMenuInput{f.data, f.texts, f.locale, QDate(2026, 12, 14)}, simple, progress);
+    QCOMPARE(readDocx(simple).tables[1].text(2, 2), price);
 }
 
 QTEST_MAIN(TestDecoratedMenu)

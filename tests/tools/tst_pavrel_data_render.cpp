@@ -166,6 +166,66 @@ private slots:
                 for (int col = 0; col < 4 && !found; ++col)
                     found = t.text(row, col).startsWith(QStringLiteral("Борщ"));
         QVERIFY(found);
+        // The validity dates are not stored: as at the window's start they are off, where the
+        // stored switch said on with no date set.
+        for (const QString& text : body.paragraphTexts())
+            QVERIFY2(!text.contains(QStringLiteral("1899")) && !text.contains(QStringLiteral(" - ")), qPrintable(text));
+        QCOMPARE(body.paragraphTexts().filter(QStringLiteral("Приятного аппетита")).size(), 1);
+    }
+
+    // --style renders with a menu style in place of the stored look; `styles` names them.
+    void menuStyles()
+    {
+        const Run list = runTool({QStringLiteral("styles"), QStringLiteral("--lang"), QStringLiteral("1")});
+        QCOMPARE(list.code, 0);
+        const QStringList lines = QString::fromUtf8(list.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 5);
+        QVERIFY(lines.contains(QStringLiteral("bar\tBar card")));
+
+        const QString out = m_dir.filePath(QStringLiteral("bar.docx"));
+        QCOMPARE(render({QStringLiteral("menu-colourful"), folder(QStringLiteral("full")), out,
+                         QStringLiteral("--style"), QStringLiteral("bar")})
+                     .code,
+                 0);
+        const docx::Body body = docx::read(readAll(out));
+        docx::Run title;
+        for (const docx::Paragraph& p : body.paras)
+            if (p.text() == QStringLiteral("МЕНЮ"))
+                title = p.firstRun();
+        QCOMPARE(title.font, QStringLiteral("Verdana"));
+        QCOMPARE(title.size, 30.0);
+        QVERIFY(title.bold);
+        const QString simple = m_dir.filePath(QStringLiteral("simple-bar.docx"));
+        QCOMPARE(render({QStringLiteral("menu-simple"), folder(QStringLiteral("full")), simple,
+                         QStringLiteral("--style=bar")})
+                     .code,
+                 0);
+        QCOMPARE(docx::read(readAll(simple)).tables.at(1).rows.at(2).cells.at(1).paras.at(0).firstRun().font,
+                 QStringLiteral("Arial"));
+
+        // An unknown name and a damaged style file write nothing.
+        const QString kept = m_dir.filePath(QStringLiteral("kept-style.docx"));
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("older");
+        old.close();
+        Run r = render({QStringLiteral("menu-colourful"), folder(QStringLiteral("full")), kept,
+                        QStringLiteral("--style"), QStringLiteral("gothic")});
+        QCOMPARE(r.code, 64);
+        QVERIFY(r.err.contains("banquet"));
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.pmstyle"));
+        QFile bad(damaged);
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(R"({"pavrelMenuStyle": 1, "name": "x", "settings": {}})");
+        bad.close();
+        r = render({QStringLiteral("menu-colourful"), folder(QStringLiteral("full")), kept, QStringLiteral("--style"),
+                    damaged});
+        QCOMPARE(r.code, 2);
+        QCOMPARE(readAll(kept), QByteArray("older"));
+        QCOMPARE(render({QStringLiteral("requisition"), folder(QStringLiteral("full")), kept, QStringLiteral("--style"),
+                         QStringLiteral("bar")})
+                     .code,
+                 64);
     }
 
     void requisitionAsWorkbook()

@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/textsource.h"
 #include "data/appdata.h"
+#include "output/documents/simplemenu.h"
 #include "output/word/worddocument.h"
 #include "output/word/wordprimitives.h"
 
@@ -130,6 +131,10 @@ private:
     QString portionText(const AListBl& bl) const;
     QString priceText(const AListBl& bl) const;
     QString joinedComposition(const QString& composition) const;
+    bool hasPhoto(const AListBl& bl) const
+    {
+        return !bl.Foto.isEmpty() && QFileInfo(ResolvePhoto(env_.data, bl.Foto)).isFile();
+    }
 
     WordDocument& doc_;
     const MenuEnv& env_;
@@ -140,6 +145,7 @@ private:
     int blockStart_ = 0;
     int sheetStart_ = -1; // where the page filler began a sheet, until its first text is written
     int sheetPage_ = 0;
+    int blocksOnSheet_ = 0; // type blocks begun on the current sheet
 };
 
 void MenuWriter::startSheet()
@@ -147,6 +153,7 @@ void MenuWriter::startSheet()
     if (WordFillPage(doc_, kFillerLimit) > 0) {
         sheetStart_ = doc_.selectionEnd();
         sheetPage_ = doc_.information(3);
+        blocksOnSheet_ = 0;
     }
 }
 
@@ -217,9 +224,8 @@ QString MenuWriter::portionText(const AListBl& bl) const
 
 QString MenuWriter::priceText(const AListBl& bl) const
 {
-    const int mode = cfg_.RoundMode;
-    QString text = CommaToDot(mode == 1 || mode == 2 ? FormatMoney(bl.Cena, mode, env_.locale)
-                                                     : FloatToLocaleText(bl.Cena, env_.locale));
+    // Every menu prints a price as the rounding mode in use shows money.
+    QString text = menuPriceText(bl.Cena, cfg_, env_.locale);
     if (cfg_.MenuCurrencyOn)
         text += QLatin1Char(' ') + cfg_.MenuCurrency;
     if (cfg_.MenuCurrency2On)
@@ -248,7 +254,6 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
     const bool appendComposition =
         photos ? cfg_.MenuJoinComposition && d != c : merged && cfg_.MenuJoinComposition && d < c;
     const int fixedHeight = cfg_.MenuFixedRowHeight ? cfg_.MenuRowHeight : 0;
-    const int dishRowHeight = photos ? cfg_.MenuImageSize : fixedHeight;
     if (columns.isEmpty())
         return; // every column switched off and warnings off: the title alone
 
@@ -273,8 +278,12 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
             ++row;
         }
         firstRow = false;
-        if (dishRowHeight > 0)
-            WordSetRowHeight(doc_, table, row, dishRowHeight);
+        // A photo's row is as tall as the picture; a row without one as tall as its text (an
+        // appended row takes the height of the row before it, so it is set either way).
+        if (photos)
+            WordSetRowHeight(doc_, table, row, hasPhoto(*bl) ? cfg_.MenuImageSize : 0);
+        else if (fixedHeight > 0)
+            WordSetRowHeight(doc_, table, row, fixedHeight);
         const QString composition = MenuCompositionText(*bl);
         for (int i = 0; i < columns.size(); ++i)
             dishCell(table, i + 1, row, columns[i].kind, *bl, appendComposition ? composition : QString(), composition);
@@ -401,7 +410,10 @@ bool MenuWriter::typeBlock(AListTip& tip, int pagesBefore, bool second)
     if (cfg_.MenuTypePerPage)
         sheetFooter(true);
 
-    if (!cfg_.MenuTypePerPage && !second && doc_.information(4) > pagesBefore) {
+    // A block that heads its sheet stays: moving it would leave a sheet of header and footer.
+    const bool headsSheet = blocksOnSheet_ == 0;
+    ++blocksOnSheet_;
+    if (!cfg_.MenuTypePerPage && !second && !headsSheet && doc_.information(4) > pagesBefore) {
         // The block did not fit the sheet: close the sheet and write the block again on the next.
         doc_.deleteRange(blockStart_, doc_.endPosition());
         WordMoveToEnd(doc_);
@@ -409,6 +421,7 @@ bool MenuWriter::typeBlock(AListTip& tip, int pagesBefore, bool second)
         report();
         write(QStringLiteral("\r"), SlotEstName);
         sheetFooter(true);
+        blocksOnSheet_ = 0;
         typeBlock(tip, doc_.information(4), true);
     }
     return true;

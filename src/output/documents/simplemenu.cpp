@@ -63,16 +63,25 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     const Settings& cfg = in.data.cfg;
     NewRequisitionDocument(doc);
     progress.progressStart(simpleMenuWordCount(in.data) + 2);
+    // Sizes and weights are the simple menu's own; the face and colour of each text follow the
+    // document font of its kind (Times New Roman and black unless a menu style set them).
+    const auto face = [&cfg](int slot) { return cfg.FontSlots[size_t(slot - 1)]; };
+    const auto cellText = [&](int table, int column, int row, double size, int align, bool bold, int slot,
+                              const QString& text) {
+        const FontSlot f = face(slot);
+        WordCellWriteStyled(doc, table, column, row, text, f.Name, size, align, f.Color, bold ? StyleBold : 0);
+    };
+    enum : int { Title = 1, Type = 2, Name = 3, Portion = 5, Price = 6, Heads = 7, Company = 11 };
 
     // Company and date, in the word processor's default table look.
     const int head = WordAddTable(doc, 1, 2);
-    WordCellWrite(doc, head, 1, 1, 12, WordAlignLeft, true, kFont, cfg.EstCompany);
-    WordCellWrite(doc, head, 2, 1, 12, WordAlignRight, true, kFont, FormatLongDate(in.today, in.texts));
+    cellText(head, 1, 1, 12, WordAlignLeft, true, Company, cfg.EstCompany);
+    cellText(head, 2, 1, 12, WordAlignRight, true, Company, FormatLongDate(in.today, in.texts));
     WordMoveToEnd(doc);
 
     WordWrite(doc, QStringLiteral("\r"), kFont, 10, WordAlignCenter, true, false, true);
     WordMoveToEnd(doc);
-    WordWrite(doc, cfg.HeadMenu, kFont, 20, WordAlignCenter, true, false, true);
+    WordWriteStyled(doc, cfg.HeadMenu, face(Title).Name, 20, WordAlignCenter, face(Title).Color, StyleBold);
     WordMoveToEnd(doc);
     WordWrite(doc, QStringLiteral("\r\r"), kFont, 10, WordAlignCenter, true, false, true);
     WordMoveToEnd(doc);
@@ -84,9 +93,9 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     WordSetColumnWidth(doc, table, 2, 335);
     WordSetColumnWidth(doc, table, 3, 90);
     doc.setRowVerticalAlignment(table, 1, WordCellCenter);
-    WordCellWrite(doc, table, 1, 1, 12, WordAlignCenter, true, kFont, cfg.HeadYield);
-    WordCellWrite(doc, table, 2, 1, 12, WordAlignCenter, true, kFont, cfg.HeadName);
-    WordCellWrite(doc, table, 3, 1, 12, WordAlignCenter, true, kFont, cfg.HeadPrice);
+    cellText(table, 1, 1, 12, WordAlignCenter, true, Heads, cfg.HeadYield);
+    cellText(table, 2, 1, 12, WordAlignCenter, true, Heads, cfg.HeadName);
+    cellText(table, 3, 1, 12, WordAlignCenter, true, Heads, cfg.HeadPrice);
     progress.progressStep();
 
     int row = 1;
@@ -97,8 +106,8 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
             continue;
         doc.addRowAtSelection();
         ++row;
-        WordCellWrite(doc, table, 2, row, 12, WordAlignCenter, true, kFont, tip.Naim_Tip);
-        WordCellWrite(doc, table, 3, row, 12, WordAlignCenter, true, kFont, QString());
+        cellText(table, 2, row, 12, WordAlignCenter, true, Type, tip.Naim_Tip);
+        cellText(table, 3, row, 12, WordAlignCenter, true, Type, QString());
         progress.progressStep();
         for (const AListBl& bl : tip.Bludi) {
             if (!bl.Blud_Isp)
@@ -106,10 +115,9 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
             doc.addRowAtSelection();
             ++row;
             if (bl.Porciy > 0)
-                WordCellWrite(doc, table, 1, row, 12, WordAlignCenter, false, kFont, portionText(bl, in.locale));
-            WordCellWrite(doc, table, 2, row, 12, WordAlignLeft, false, kFont, bl.Naim_Bl);
-            WordCellWrite(doc, table, 3, row, 12, WordAlignCenter, false, kFont,
-                          menuPriceText(bl.Cena, cfg, in.locale));
+                cellText(table, 1, row, 12, WordAlignCenter, false, Portion, portionText(bl, in.locale));
+            cellText(table, 2, row, 12, WordAlignLeft, false, Name, bl.Naim_Bl);
+            cellText(table, 3, row, 12, WordAlignCenter, false, Price, menuPriceText(bl.Cena, cfg, in.locale));
             progress.progressStep();
         }
     }

@@ -186,8 +186,9 @@ QString FormatLongDate(const QDate& date, const TextSource& texts)
     if (!date.isValid())
         return {};
     const QChar blank = QLatin1Char(' ');
-    return QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) + blank +
-           yearText(date.year()) + blank + texts.UiText(commontext::YearWord);
+    const QString text = QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) +
+                         blank + yearText(date.year());
+    return texts.derived().YearWordAfterDate ? text + blank + texts.UiText(commontext::YearWord) : text;
 }
 
 QString FormatLongDate(double dateTimeReal, const TextSource& texts)
@@ -261,6 +262,38 @@ QString CommaToDot(QString text)
     if (at >= 0)
         text[at] = QLatin1Char('.');
     return text;
+}
+
+std::optional<double> TryParseGroupedFloat(const QString& text, const UserLocale& locale)
+{
+    if (const auto plain = TryParseLocaleFloat(text, locale))
+        return plain;
+    const QChar group = locale.groupSeparator;
+    if (group == locale.decimalSeparator)
+        return std::nullopt;
+    const auto isGroup = [group](QChar c) { return c == group || (group.isSpace() && c.isSpace()); };
+    const QString t = trimBlanksAndControls(text);
+    QString joined;
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        joined.append(t.at(i++));
+    int run = 0; // digits since the last group separator
+    bool grouped = false;
+    for (; i < t.size() && t.at(i) != locale.decimalSeparator; ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            joined.append(c);
+            ++run;
+        } else if (isGroup(c) && run > 0 && (grouped ? run == 3 : run <= 3)) {
+            grouped = true;
+            run = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!grouped || run != 3)
+        return std::nullopt;
+    return TryParseLocaleFloat(joined + t.mid(i), locale);
 }
 
 double ParseAmount(const QString& text, const UserLocale& locale)

@@ -167,7 +167,11 @@ void TAForm1::welcomeFirstStart()
     form.start = t.UiText(apptext::StartWork);
     form.cancel = t.UiText(apptext::Cancel).trimmed();
     // The fields start empty: the built-in sample names would otherwise end up on every document.
-    form.posts = {cfg.SignPost1, cfg.SignPost2, cfg.SignPost3};
+    // The built-in posts are Russian words: proposed only in Russian.
+    if (cfg.LangIndex == 0)
+        form.posts = {cfg.SignPost1, cfg.SignPost2, cfg.SignPost3};
+    else
+        form.posts = {QString(), QString(), QString()};
     form.names = {QString(), QString(), QString()};
     form.composedByLabel = t.UiText(apptext::ComposedBy).trimmed();
     const std::optional<FirstStartForm> answer = m_env.ui.askFirstStart(form);

@@ -83,6 +83,7 @@ private slots:
         QVERIFY(m_ui.boxes.isEmpty());
         QCOMPARE(m_ui.welcomes.size(), 1);
         QCOMPARE(m_ui.welcomes[0].start, w->language().UiText(1347));
+        QCOMPARE(m_ui.welcomes[0].posts, QStringList(3)); // the built-in posts are Russian words
         QCOMPARE(w->data().cfg.EstName, QStringLiteral("Бар \"Небо\""));
         QCOMPARE(w->data().TipList[0].Naim_Tip, w->language().UiText(539));
         QCOMPARE(w->geometry(), QRect(0, 30, 1000, 740));

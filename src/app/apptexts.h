@@ -12,6 +12,24 @@ inline constexpr int NeedAdminRights =
 inline constexpr int Saved = 1340;           // "Сохранено"
 inline constexpr int CannotWriteFile = 1400; // "Не удалось записать файл"
 
+// First-start welcome
+inline constexpr int WelcomeTo = 10;          // "Добро пожаловать в программу"
+inline constexpr int CompanyName = 147;       // "Название предприятия"
+inline constexpr int EstablishmentName = 148; // "Название заведения / зала"
+inline constexpr int Post = 149;              // "Должность"
+inline constexpr int FullName = 150;          // "ФИО"
+inline constexpr int Signatures = 663;        // " Подпись / расшифровка подписи "
+inline constexpr int ComposedBy = 671;        // "Составил"
+inline constexpr int WelcomeIntro = 1344; // "Укажите заведение, предприятие и подписи для документов. Их можно …"
+inline constexpr int EmptyCatalogue = 1345;  // "Начать с пустого каталога блюд"
+inline constexpr int SampleCatalogue = 1346; // "Загрузить пример каталога блюд"
+inline constexpr int StartWork = 1347;       // "Начать работу"
+
+// History reports
+inline constexpr int NoRequisitionsInPeriod = 1348; // "За выбранный период нет Меню-Требований."
+inline constexpr int NoPaidRequisitionsInPeriod =
+    1349; // "За выбранный период нет оплаченных Меню-Требований; неоплаченные войдут с «Показать все»."
+
 // Backups: the summary of a copy
 inline constexpr int DishTypes = 128;     // "Тип блюд"
 inline constexpr int Dishes = 600;        // "Блюда"

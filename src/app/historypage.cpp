@@ -145,10 +145,10 @@ int HistoryPage::selectedRow() const
     return i.isValid() && m_list->selectionModel()->isRowSelected(i.row(), {}) ? i.row() : -1;
 }
 
-void HistoryPage::selectRow(int row)
+void HistoryPage::selectRow(int row, bool announce)
 {
     const int at = SelectListRow(m_list, row);
-    if (at >= 0)
+    if (at >= 0 && announce)
         m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterCustomer, at + 1, m_model->rowCount()));
 }
 
@@ -160,7 +160,7 @@ void HistoryPage::reloadRows()
     m_fit->fit();
 }
 
-void HistoryPage::refresh()
+void HistoryPage::refresh(bool announce)
 {
     m_find->setPlaceholder(m_shell.lang.UiText(lines::FindRequisition));
     QStringList titles;
@@ -170,7 +170,7 @@ void HistoryPage::refresh()
     if (m_find->active())
         findRequisitions(m_find->field()->text());
     reloadRows();
-    selectRow(m_state.MtyRowIndex);
+    selectRow(m_state.MtyRowIndex, announce);
 }
 
 void HistoryPage::findRequisitions(const QString& text)

@@ -23,7 +23,8 @@ class HistoryPage : public QWidget
 public:
     HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent = nullptr);
     // Shows MtyList again and selects the row last clicked.
-    void refresh();
+    // The rows again, the remembered one selected; `announce` shows its counter in the status line.
+    void refresh(bool announce = true);
     QTableView* list() const { return m_list; }
     FindBox* find() const { return m_find; }
     // While the stored requisitions are still being read: a notice above the list, and the list
@@ -48,7 +49,7 @@ private:
     int selectedRow() const;
     // Shows MtyList again, with its sort arrow and columns fitted to it.
     void reloadRows();
-    void selectRow(int row);
+    void selectRow(int row, bool announce = true);
     // Find as you type; a chosen hit is selected in the whole list.
     void findRequisitions(const QString& text);
     void goToHit(int hit);

@@ -116,7 +116,7 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
     m_update = std::make_unique<UpdateCheck>(m_env.ui, m_lang);
     m_historyLoader = std::make_unique<HistoryLoader>(m_data, [this] {
         m_history->setLoading(false);
-        m_history->refresh();
+        m_history->refresh(false); // the status line belongs to the page shown
         if (activePage() == PageHistory && !appMenuShown())
             onPageChanged(PageHistory);
     });

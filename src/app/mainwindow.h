@@ -174,6 +174,7 @@ private:
     // What follows reading the main data file, at start and after a restore: templates, settings
     // shown, language, history, current requisition, skin, fonts and the pages.
     void takeLoadedData(bool atStart);
+    void welcomeFirstStart();
     void readYazikAndApply(bool onlyWhenNoMainFile);
     int typeListWidth() const;
     QAbstractItemView* view(const QString& name) const;

@@ -13,6 +13,7 @@
 #include "app/settingspages.h"
 #include "app/skins.h"
 #include "app/widgets.h"
+#include "common/format.h"
 #include "common/messages.h"
 #include "common/regularfile.h"
 #include "common/uiport.h"
@@ -27,6 +28,7 @@
 #include "output/reports/reporttemplates.h"
 #include "requisitions/builder.h"
 #include "requisitions/history.h"
+#include "requisitions/samplefolder.h"
 #include "settings/settingsform.h"
 #include "update/updatecheck.h"
 
@@ -126,6 +128,8 @@ void TAForm1::FormCreate()
         markDamagedAtStart(d, kMainDataFile);
         ShowNotice(m_env.ui, m_lang, m_lang.UiText(datatext::CannotOpenDataFile), true);
     }
+    if (mainLoadReturned && loaded.noFile)
+        guarded([&] { welcomeFirstStart(); });
     takeLoadedData(true);
     m_layoutReady = true;
     LayoutStatusBar();
@@ -142,6 +146,52 @@ void TAForm1::FormCreate()
 
     m_timer1.start();
     m_timer2.start();
+}
+
+void TAForm1::welcomeFirstStart()
+{
+    Settings& cfg = m_data.cfg;
+    const Language& t = m_lang;
+    FirstStartForm form;
+    QString welcome = t.UiText(apptext::WelcomeTo).trimmed();
+    if (welcome.endsWith(QLatin1Char(':'))) // some tables end the line with a colon
+        welcome.chop(1);
+    form.caption = welcome + QLatin1Char(' ') + QString::fromLatin1(appconfig::kTitle);
+    form.intro = t.UiText(apptext::WelcomeIntro);
+    form.estLabel = t.UiText(apptext::EstablishmentName).trimmed();
+    form.companyLabel = t.UiText(apptext::CompanyName).trimmed();
+    form.signaturesLabel = t.UiText(apptext::Signatures).trimmed();
+    form.postLabel = t.UiText(apptext::Post).trimmed();
+    form.nameLabel = t.UiText(apptext::FullName).trimmed();
+    form.emptyCatalogue = t.UiText(apptext::EmptyCatalogue);
+    form.sampleCatalogue = t.UiText(apptext::SampleCatalogue);
+    form.start = t.UiText(apptext::StartWork);
+    form.cancel = t.UiText(apptext::Cancel).trimmed();
+    // The fields start empty: the built-in sample names would otherwise end up on every document.
+    // The built-in posts are Russian words: proposed only in Russian.
+    if (cfg.LangIndex == 0)
+        form.posts = {cfg.SignPost1, cfg.SignPost2, cfg.SignPost3};
+    else
+        form.posts = {QString(), QString(), QString()};
+    form.names = {QString(), QString(), QString()};
+    form.composedByLabel = t.UiText(apptext::ComposedBy).trimmed();
+    const std::optional<FirstStartForm> answer = m_env.ui.askFirstStart(form);
+    if (!answer)
+        return; // closed: the defaults and the first-start catalogue stay
+    // As the settings page takes these fields.
+    cfg.EstName = CleanText(answer->estName);
+    cfg.EstCompany = CleanText(answer->company);
+    QString* posts[3] = {&cfg.SignPost1, &cfg.SignPost2, &cfg.SignPost3};
+    QString* names[3] = {&cfg.SignName1, &cfg.SignName2, &cfg.SignName3};
+    for (int i = 0; i < 3; ++i) {
+        *posts[i] = CleanText(answer->posts.value(i));
+        *names[i] = CleanText(answer->names.value(i));
+    }
+    cfg.ComposedByName = answer->composedBy.trimmed();
+    if (answer->sample) {
+        m_data.TipList = SampleCatalogue();
+        m_data.EdIzmList = SampleUnits();
+    }
 }
 
 void TAForm1::takeLoadedData(bool atStart)
@@ -196,7 +246,7 @@ void TAForm1::takeLoadedData(bool atStart)
     guarded([&] {
         m_catalogue->refresh();
         m_requisition->refresh();
-        m_history->refresh();
+        m_history->refresh(false);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "app/qtuiport.h"
 
+#include "app/welcomedialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -197,6 +199,14 @@ bool QtUiPort::openExternal(const QString& target)
         return false;
     const QUrl url = isUrl ? QUrl(target) : QUrl::fromLocalFile(QDir::current().absoluteFilePath(target));
     return QDesktopServices::openUrl(url);
+}
+
+std::optional<FirstStartForm> QtUiPort::askFirstStart(const FirstStartForm& form)
+{
+    WelcomeDialog dialog(form, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.answer();
 }
 
 } // namespace pavrel

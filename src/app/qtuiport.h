@@ -21,6 +21,7 @@ public:
     std::optional<QString> chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
     bool openExternal(const QString& target) override;
+    std::optional<FirstStartForm> askFirstStart(const FirstStartForm& form) override;
 
     // "Name|*.a|Other|*.*" as a Qt file dialog filter.
     static QString toQtFilter(const QString& filter);

@@ -1,5 +1,7 @@
 #include "app/reportcommands.h"
 
+#include "app/apptexts.h"
+
 #include "common/messages.h"
 #include "output/documents/officesession.h"
 #include "output/documents/productionxls.h"
@@ -50,18 +52,32 @@ HistoryReportInput historyInput(Shell& shell, double from, double to, bool showA
             shell.data.cfg,     shell.lang, shell.locale, reportFontName(shell.data.cfg)};
 }
 
+// A history report with nothing in its period says so rather than doing nothing.
+void outputHistoryReport(Shell& shell, ReportOutcome outcome, bool showAll)
+{
+    if (outcome.skipped == NoReport::NothingSelected)
+        ShowNotice(shell.ui, shell.lang,
+                   shell.lang.UiText(showAll ? apptext::NoRequisitionsInPeriod : apptext::NoPaidRequisitionsInPeriod),
+                   false);
+    outputReport(shell, std::move(outcome));
+}
+
 } // namespace
 
 void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
 {
-    outputReport(shell, makeEventsReport(historyInput(shell, from, to, showAll), builtinTemplate(BuiltinReport::MT3),
-                                         shell.data.MtyReportList));
+    outputHistoryReport(shell,
+                        makeEventsReport(historyInput(shell, from, to, showAll), builtinTemplate(BuiltinReport::MT3),
+                                         shell.data.MtyReportList),
+                        showAll);
 }
 
 void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
-    outputReport(shell, makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
-                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList));
+    outputHistoryReport(shell,
+                        makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
+                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList),
+                        showAll);
 }
 
 ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields)

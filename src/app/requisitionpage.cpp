@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
@@ -127,6 +128,7 @@ QWidget* RequisitionPage::buildDishPanel()
     InstallReportHeader(m_dishes, false);
     m_dishes->setDragEnabled(true);
     m_dishes->setDragDropMode(QAbstractItemView::DragOnly);
+    m_dishes->viewport()->installEventFilter(this);
     m_dishes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dishes->headerItem()->setTextAlignment(2, Qt::AlignHCenter);
     m_dishes->headerItem()->setTextAlignment(3, Qt::AlignRight);
@@ -233,7 +235,7 @@ void RequisitionPage::connectSignals()
     connect(types, &QListWidget::itemClicked, this, [this] { m_dishes->setFocus(); });
     connect(m_dishes, &QTreeWidget::itemClicked, this, [this] { showDish(); });
     connect(m_dishes, &QTreeWidget::currentItemChanged, this, [this] { showDish(); });
-    connect(m_dishes, &QTreeWidget::itemDoubleClicked, this, [this] { addSelectedDish(false); });
+    connect(m_dishes, &QTreeWidget::itemDoubleClicked, this, [this] { addSelectedDish(m_ctrlOnDishes); });
     connect(m_dishes->header(), &QHeaderView::sectionClicked, this, &RequisitionPage::sortDishes);
     connect(m_find, &FindBox::chosen, this, &RequisitionPage::addHit);
     connect(m_lines, &QTableView::clicked, this, [this](const QModelIndex& i) { selectLine(i.row(), true); });
@@ -575,7 +577,22 @@ void RequisitionPage::sortLines(int column)
 
 bool RequisitionPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_lines->viewport()) {
+    const QEvent::Type type = event->type();
+    if (m_dishes && watched == m_dishes->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease)) {
+        // Ctrl on a dish asks its quantity when it is added; the list must not take it as
+        // "deselect" (on the press or the release) and leave the double click nothing to add.
+        auto* e = static_cast<QMouseEvent*>(event);
+        const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+        if (type != QEvent::MouseButtonRelease)
+            m_ctrlOnDishes = ctrl;
+        const QTreeWidgetItem* item = m_dishes->itemAt(e->position().toPoint());
+        if (ctrl && item && item->isSelected())
+            e->setModifiers(e->modifiers() & ~Qt::ControlModifier);
+        return false;
+    }
+    if (m_lines && watched == m_lines->viewport()) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -81,6 +81,7 @@ private:
     void sortDishes(int column);
     void sortLines(int column);
     bool ctrlHeld() const;
+    bool m_ctrlOnDishes = false; // Ctrl held at the last press on the dish list
     // Find as you type over the dishes the builder offers; a chosen hit is selected in its type
     // and added.
     void findDishes(const QString& text);

@@ -200,7 +200,7 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
             }
         }
     }
-    const std::optional<double> portion = TryParseLocaleFloat(input.portion.trimmed(), locale);
+    const std::optional<double> portion = TryParseGroupedFloat(input.portion.trimmed(), locale);
     if (!portion) {
         ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PortionWrong, input.portion, locale), true);
         return {false, DishField::Portion};
@@ -210,7 +210,7 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     if (input.price.trimmed() == DishPriceText(values.price, locale)) {
         price = std::fabs(values.price); // untouched: the stored amount, not its shortest text read back
     } else if (!input.price.isEmpty()) {
-        const std::optional<double> typed = TryParseLocaleFloat(input.price.trimmed(), locale);
+        const std::optional<double> typed = TryParseGroupedFloat(input.price.trimmed(), locale);
         if (!typed) {
             ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PriceWrong, input.price, locale), true);
             return {false, priceFocus};

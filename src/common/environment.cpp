@@ -17,6 +17,8 @@ UserLocale UserLocale::fromSystem()
     UserLocale l;
     const QString dec = sys.decimalPoint();
     l.decimalSeparator = dec.isEmpty() ? QLatin1Char('.') : dec.at(0);
+    const QString group = sys.groupSeparator();
+    l.groupSeparator = group.isEmpty() ? QChar(0x00A0) : group.at(0);
     l.timeFormat = sys.timeFormat(QLocale::LongFormat);
     // Time zone names in a status line add nothing.
     l.timeFormat.remove(QLatin1Char('t'));

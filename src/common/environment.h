@@ -25,9 +25,10 @@ struct UserLocale
 {
     QChar decimalSeparator = QLatin1Char(',');
     QString timeFormat = QStringLiteral("HH:mm:ss"); // QLocale/QTime format syntax
+    QChar groupSeparator = QChar(0x00A0);            // between thousands; a blank stands for any blank
 
-    static UserLocale comma() { return {QLatin1Char(','), QStringLiteral("HH:mm:ss")}; }
-    static UserLocale point() { return {QLatin1Char('.'), QStringLiteral("h:mm:ss AP")}; }
+    static UserLocale comma() { return {QLatin1Char(','), QStringLiteral("HH:mm:ss"), QChar(0x00A0)}; }
+    static UserLocale point() { return {QLatin1Char('.'), QStringLiteral("h:mm:ss AP"), QLatin1Char(',')}; }
     static UserLocale fromSystem();
 };
 

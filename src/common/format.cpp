@@ -188,9 +188,9 @@ QString FormatLongDate(const QDate& date, const TextSource& texts)
     const QChar blank = QLatin1Char(' ');
     QString out = QString::number(date.day()) + blank + texts.derived().MonthNames.value(date.month() - 1) + blank +
                   yearText(date.year());
-    // A language that writes no word after the year marks the line "-".
+    // English writes no word after the year; a table may also mark the line "-".
     const QString yearWord = texts.UiText(commontext::YearWord);
-    if (!yearWord.trimmed().isEmpty() && yearWord != QLatin1String("-"))
+    if (texts.derived().YearWordAfterDate && !yearWord.trimmed().isEmpty() && yearWord != QLatin1String("-"))
         out += blank + yearWord;
     return out;
 }
@@ -266,6 +266,38 @@ QString CommaToDot(QString text)
     if (at >= 0)
         text[at] = QLatin1Char('.');
     return text;
+}
+
+std::optional<double> TryParseGroupedFloat(const QString& text, const UserLocale& locale)
+{
+    if (const auto plain = TryParseLocaleFloat(text, locale))
+        return plain;
+    const QChar group = locale.groupSeparator;
+    if (group == locale.decimalSeparator)
+        return std::nullopt;
+    const auto isGroup = [group](QChar c) { return c == group || (group.isSpace() && c.isSpace()); };
+    const QString t = trimBlanksAndControls(text);
+    QString joined;
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        joined.append(t.at(i++));
+    int run = 0; // digits since the last group separator
+    bool grouped = false;
+    for (; i < t.size() && t.at(i) != locale.decimalSeparator; ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            joined.append(c);
+            ++run;
+        } else if (isGroup(c) && run > 0 && (grouped ? run == 3 : run <= 3)) {
+            grouped = true;
+            run = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!grouped || run != 3)
+        return std::nullopt;
+    return TryParseLocaleFloat(joined + t.mid(i), locale);
 }
 
 double ParseAmount(const QString& text, const UserLocale& locale)

@@ -45,6 +45,10 @@ QString CommaToDot(QString text);
 
 // The absolute value of the text read as a number in the user's locale, or -1 when it is not one.
 double ParseAmount(const QString& text, const UserLocale& locale);
+// TryParseLocaleFloat that also takes the integer part grouped by thousands with the locale's group
+// separator ("1 234,50"; "1,234.50" where the point is decimal). A group other than three digits
+// is no number, so "2,9" stays no number where the point is decimal.
+std::optional<double> TryParseGroupedFloat(const QString& text, const UserLocale& locale);
 
 // t = trunc(x); t + 1 when x - t >= 0.5, else t (so negatives go toward zero: -2.7 gives -2).
 // NaN gives 0; a result outside the 32-bit range saturates at its limit.

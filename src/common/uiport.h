@@ -3,6 +3,7 @@
 // The program implements it with Qt dialogs, tests with a scripted double.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pavrel {
@@ -10,6 +11,20 @@ namespace pavrel {
 enum class Cue { Information, Warning };
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
+
+// The welcome of a first start: what it says, and the establishment, company and signatories it
+// proposes and hands back.
+struct FirstStartForm
+{
+    QString caption;
+    QString intro;
+    QString estLabel, companyLabel, signaturesLabel, postLabel, nameLabel, composedByLabel;
+    QString emptyCatalogue, sampleCatalogue, start, cancel;
+    QString estName, company;
+    QStringList posts, names; // three signatories
+    QString composedBy;       // who compiles the requisitions
+    bool sample = false;      // the sample catalogue in place of an empty one
+};
 
 class UiPort
 {
@@ -34,6 +49,12 @@ public:
         Q_UNUSED(filter);
         Q_UNUSED(startDir);
         Q_UNUSED(proposedName);
+        return std::nullopt;
+    }
+    // The welcome of a first start; nullopt when the user closes it.
+    virtual std::optional<FirstStartForm> askFirstStart(const FirstStartForm& form)
+    {
+        Q_UNUSED(form);
         return std::nullopt;
     }
     // Hands a web address, a mailto: link or a file to the desktop's handler; false when there

@@ -495,7 +495,10 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, 
 
     if (!threw && (fileStatus == ReadStatus::Missing || fileSize < 100)) {
         data.TipList.append(firstStartType(texts));
-        ShowNotice(ui, texts, m, true);
+        // No file at all is a first start, which the window welcomes; a short file is damage.
+        result.noFile = fileStatus == ReadStatus::Missing;
+        if (!result.noFile)
+            ShowNotice(ui, texts, m, true);
         data.cfg.WindowLeft = 0;
         data.cfg.WindowTop = 30;
         data.cfg.WindowHeight = 740;

@@ -47,7 +47,7 @@ QString resolveTemplatePath(const QString& setting, const QString& programDir);
 
 enum class LoadOutcome {
     Loaded,
-    Missing,       // no file or a file under 100 bytes: first-start catalogue made
+    Missing,       // no file or a file under 100 bytes: first-start catalogue made (notice for the short file)
     Unreadable,    // the file could not be opened
     Damaged,       // the stream or the block is damaged
     ForeignVersion // another version: nothing applied, no message
@@ -57,6 +57,7 @@ struct MainLoadResult
 {
     LoadOutcome outcome = LoadOutcome::Missing;
     std::optional<int> ribbonPage; // the page to activate, when the stored index is 0 to 3
+    bool noFile = false;           // no main data file at all: a first start, and no notice shown
 
     bool ok() const { return outcome == LoadOutcome::Loaded; }
     // Whether the first-start save may write the data files. A damaged, unreadable or foreign

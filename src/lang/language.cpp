@@ -177,13 +177,17 @@ void Language::fillOwnLines(int LangIndex, const QStringList& fileLines)
 {
     // The built-in language that backs the own lines: the file's own when its line 0 names one.
     int source = languageInfo(LangIndex) ? LangIndex : 1;
+    int named = LangIndex; // the language the texts are in, when known
     if (!fileLines.isEmpty()) {
         source = 1;
+        named = -1;
         const QString fileName = fileLines.first().trimmed();
         for (const LanguageInfo& info : builtInLanguages())
             if (fileName.compare(QString::fromUtf16(info.ownName).trimmed(), Qt::CaseInsensitive) == 0)
-                source = info.index;
+                source = named = info.index;
     }
+    const LanguageInfo* namedInfo = languageInfo(named);
+    texts_.YearWordAfterDate = !namedInfo || namedInfo->yearWord;
     QStringList table = builtInTable(source);
     if (table.isEmpty())
         table = builtInTable(0);

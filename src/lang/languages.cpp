@@ -18,7 +18,7 @@ const QList<LanguageInfo>& builtInLanguages()
     // the combo shows the names as the languages write them.
     static const QList<LanguageInfo> rows = {
         {0, "Memo_rus", "rus", 1500, u"Russian ( Русский )", u"  Русский", 1},
-        {1, "Memo_eng", "eng", 1500, u"English ( Английский )", u"  English", 2},
+        {1, "Memo_eng", "eng", 1500, u"English ( Английский )", u"  English", 2, false},
         {2, "Memo_uzb", "uzb", 1500, u"Uzbek ( Ўзбекча )", u"  Ўзбекча", 9},
         {3, "Memo_bel", "bel", 1500, u"Belarussian ( Беларускi )", u"  Беларуская", 4},
         {4, "Memo_ukr", "ukr", 1500, u"Ukraine ( Український )", u"  Українська", 10},

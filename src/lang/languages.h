@@ -17,6 +17,7 @@ struct LanguageInfo
     const char16_t* ownName;   // line 0 of the table
     const char16_t* comboText; // entry in the language combo box (two leading spaces)
     int comboPosition;         // 1-based position in that combo box
+    bool yearWord = true;      // a long date ends in the table's word for "year"
 };
 
 // Rows in LangIndex order; index 7 is not a language.

@@ -6,11 +6,26 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 
+#include <QDir>
 #include <QGuiApplication>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace pavrel::tools {
 
 namespace {
+
+#ifdef Q_OS_UNIX
+// The login name, as Qt names its fallback runtime folder.
+QString userName()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+#endif
 
 // A data file's block; a missing file is an empty block when `optional`. Prints why and returns
 // the exit code when it cannot be read.
@@ -92,6 +107,12 @@ std::unique_ptr<QGuiApplication> guiForDocuments()
         return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session (cron, ssh, containers) Qt falls back to this folder anyway, but warns on
+        // every run; the folder is named here so the fallback is silent.
+#ifdef Q_OS_UNIX
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QDir::temp().filePath(QStringLiteral("runtime-%1").arg(userName())).toLocal8Bit());
+#endif
     static int argc = 1;
     static char appName[] = "pavrel-data";
     static char* argv[] = {appName, nullptr};

@@ -8,6 +8,7 @@
 #include "app/qtuiport.h"
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
+#include "app/welcomedialog.h"
 #include "common/format.h"
 #include "windowfixture.h"
 
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QQueue>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
@@ -179,6 +181,87 @@ private slots:
         });
         doubleClick(view, 0);
         QCOMPARE(d.TipList[0].Bludi[0].Cena, 99.95);
+    }
+
+    // A price typed with its thousands grouped is taken; a group that is not three digits is
+    // refused with a word and the stored price stays.
+    void typedPriceWithGrouping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("blank") << QStringLiteral("1 234,50") << 1234.5;
+        QTest::newRow("no-break space") << QStringLiteral("12\u00a0500") << 12500.0;
+        QTest::newRow("two-digit group") << QStringLiteral("12 34,5") << 100.0;
+    }
+    void typedPriceWithGrouping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        auto w = this->shown(PageCatalogue);
+        AppData& d = w->data();
+        AListBl dish;
+        dish.Naim_Bl = QStringLiteral("Банкетный сет");
+        dish.Porciy = 1;
+        dish.Cena = 100;
+        dish.Kart = std::make_shared<QList<AListKart>>();
+        d.TipList[0].Bludi = {dish};
+        CataloguePage& page = catalogue(*w);
+        page.refresh();
+        m_dialogs.enqueue([&typed](QDialog& dlg) {
+            retype(child<QLineEdit>(dlg, "Edit3"), typed);
+            QTest::keyClick(&dlg, Qt::Key_Return);
+            if (dlg.isVisible())
+                click(child<QPushButton>(dlg, "Button_Cansel"));
+            return dlg.result();
+        });
+        doubleClick(page.dishView(), 0);
+        QCOMPARE(d.TipList[0].Bludi[0].Cena, stored);
+        QCOMPARE(m_ui.boxes.size(), stored == 100.0 ? 1 : 0);
+    }
+
+    // The first start's welcome as a user fills it in: keys into the fields, a click on the
+    // sample catalogue and on the start button; Esc closes it with nothing taken.
+    void welcomeByKeys()
+    {
+        FirstStartForm form;
+        form.caption = QStringLiteral("Добро пожаловать в программу Pavrel 2.10");
+        form.start = QStringLiteral("Начать работу");
+        form.cancel = QStringLiteral("Отмена");
+        form.emptyCatalogue = QStringLiteral("Начать с пустого каталога блюд");
+        form.sampleCatalogue = QStringLiteral("Загрузить пример каталога блюд");
+        form.posts = {QStringLiteral("Директор"), QStringLiteral("Администратор"), QStringLiteral("Бухгалтер")};
+        form.names = {QString(), QString(), QString()};
+        {
+            WelcomeDialog dlg(form);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dlg));
+            QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(dlg, "Edit_WelcomeEst"));
+            type(QApplication::focusWidget(), QStringLiteral("Кафе «Юг»"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            type(QApplication::focusWidget(), QStringLiteral("ТОО «Юг»"));
+            retype(child<QLineEdit>(dlg, "Edit_WelcomePost2"), QStringLiteral("Шеф-повар"));
+            click(child<QLineEdit>(dlg, "Edit_WelcomeName2"));
+            type(QApplication::focusWidget(), QStringLiteral("Ли А. А."));
+            click(child<QLineEdit>(dlg, "Edit_WelcomeComposedBy"));
+            type(QApplication::focusWidget(), QStringLiteral("Пак Е. С."));
+            click(child<QRadioButton>(dlg, "Radio_WelcomeSample"));
+            click(child<QPushButton>(dlg, "Button_WelcomeStart"));
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            const FirstStartForm a = dlg.answer();
+            QCOMPARE(a.estName, QStringLiteral("Кафе «Юг»"));
+            QCOMPARE(a.company, QStringLiteral("ТОО «Юг»"));
+            QCOMPARE(a.posts, (QStringList{QStringLiteral("Директор"), QStringLiteral("Шеф-повар"),
+                                           QStringLiteral("Бухгалтер")}));
+            QCOMPARE(a.names, (QStringList{QString(), QStringLiteral("Ли А. А."), QString()}));
+            QCOMPARE(a.composedBy, QStringLiteral("Пак Е. С."));
+            QVERIFY(a.sample);
+        }
+        WelcomeDialog dlg(form);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(child<QRadioButton>(dlg, "Radio_WelcomeEmpty")->isChecked());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
 
     // "Добавить отдельно" opens the dish editor under its own title; an empty name and a price

@@ -8,6 +8,7 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "lang/uilines.h"
+#include "requisitions/samplefolder.h"
 #include "support/fixedclock.h"
 #include "support/hostile.h"
 #include "support/scriptedui.h"
@@ -77,13 +78,76 @@ private slots:
         QVERIFY(!QFile::exists(programFile(kHistoryFile)));
         QCOMPARE(w->data().cfg.LangIndex, quint8(1));
         QCOMPARE(w->data().TipList.size(), 1);
-        QCOMPARE(m_ui.boxes.size(), 1); // the notice that no data file was found
-        QCOMPARE(m_ui.boxes[0].text.trimmed(), w->language().UiText(68));
+        // A welcome in place of the notice that no data file was found; closed, it leaves the
+        // defaults and the first-start type in a working window.
+        QVERIFY(m_ui.boxes.isEmpty());
+        QCOMPARE(m_ui.welcomes.size(), 1);
+        QCOMPARE(m_ui.welcomes[0].start, w->language().UiText(1347));
+        QCOMPARE(m_ui.welcomes[0].posts, QStringList(3)); // the built-in posts are Russian words
+        QCOMPARE(w->data().cfg.EstName, QStringLiteral("Бар \"Небо\""));
+        QCOMPARE(w->data().TipList[0].Naim_Tip, w->language().UiText(539));
         QCOMPARE(w->geometry(), QRect(0, 30, 1000, 740));
         QVERIFY(!w->data().IsModified);
         // English texts everywhere.
         QVERIFY(!tabText(*w, 0).contains(QStringLiteral("Блюда")));
         QCOMPARE(tabText(*w, 0).trimmed(), w->language().UiText(600));
+    }
+
+    // The welcome's answers are what the documents print from then on, and the catalogue it
+    // offers is the sample's; they are saved with the first start.
+    void welcomeAnswered_data()
+    {
+        QTest::addColumn<bool>("sample");
+        QTest::newRow("empty catalogue") << false;
+        QTest::newRow("sample catalogue") << true;
+    }
+    void welcomeAnswered()
+    {
+        QFETCH(bool, sample);
+        FirstStartForm answer;
+        answer.estName = QStringLiteral("  Кафе 'Восход' ");
+        answer.company = QStringLiteral("ИП Ким");
+        answer.posts = {QStringLiteral("Директор"), QStringLiteral("Шеф-повар"), QString()};
+        answer.names = {QStringLiteral("Ким В. Н."), QStringLiteral("Ли А. А."), QString()};
+        answer.composedBy = QStringLiteral("Пак Е. С.");
+        answer.sample = sample;
+        m_ui.welcomeAnswers.enqueue(answer);
+        {
+            auto w = start();
+            QVERIFY(m_ui.boxes.isEmpty());
+            QCOMPARE(m_ui.welcomes.size(), 1);
+            QCOMPARE(w->windowTitle(), QStringLiteral(" Pavrel 2.10 - Кафе Восход"));
+        }
+        m_ui.clear();
+        auto again = start();
+        QVERIFY(m_ui.welcomes.isEmpty()); // a data file now exists
+        const Settings& cfg = again->data().cfg;
+        QCOMPARE(cfg.EstName, QStringLiteral("Кафе Восход"));
+        QCOMPARE(cfg.EstCompany, QStringLiteral("ИП Ким"));
+        QCOMPARE(
+            (QStringList{cfg.SignPost1, cfg.SignName1, cfg.SignPost2, cfg.SignName2, cfg.SignPost3, cfg.SignName3}),
+            (QStringList{QStringLiteral("Директор"), QStringLiteral("Ким В. Н."), QStringLiteral("Шеф-повар"),
+                         QStringLiteral("Ли А. А."), QString(), QString()}));
+        QCOMPARE(cfg.ComposedByName, QStringLiteral("Пак Е. С."));
+        const QList<AListTip>& types = again->data().TipList;
+        if (sample) {
+            QCOMPARE(types.size(), SampleCatalogue().size());
+            QCOMPARE(types.first().Naim_Tip, SampleCatalogue().first().Naim_Tip);
+            QVERIFY(!types.first().Bludi.isEmpty());
+            QCOMPARE(again->data().EdIzmList.size(), SampleUnits().size());
+        } else {
+            QCOMPARE(types.size(), 1);
+            QVERIFY(types.first().Bludi.isEmpty());
+        }
+    }
+
+    // A data file that is there but too short to hold data is damage, not a first start.
+    void shortDataFileIsNoFirstStart()
+    {
+        writeFile(programFile(kMainDataFile), QByteArray(99, 'x'));
+        auto w = start();
+        QVERIFY(m_ui.welcomes.isEmpty());
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(68)});
     }
 
     void restartRestoresMeasures()

@@ -179,11 +179,21 @@ private slots:
         QCOMPARE(w->data().MtyReportList.size(), 1);
         delete openPreview();
 
-        // Outside the range: no report, no message.
+        // Outside the range: no report, and a word why, naming the switch for the unpaid ones
+        // while it is off.
         w->data().MtyList.first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
+        const Language& t = w->language();
+        clickLink(*w, "LinkBar_MT3", 1);
+        clickLink(*w, "LinkBar_MT3", 2);
+        QVERIFY(!openPreview());
+        QCOMPARE(m_ui.shownTexts(), QStringList(2, t.UiText(1349)));
+        auto* all = ctl<QCheckBox>(*w, "CheckBox_PokVseComp");
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
+        QVERIFY(all->isChecked());
+        m_ui.clear();
         clickLink(*w, "LinkBar_MT3", 1);
         QVERIFY(!openPreview());
-        QVERIFY(m_ui.boxes.isEmpty());
+        QCOMPARE(m_ui.shownTexts(), QStringList{t.UiText(1348)});
     }
 
     // Dishes double-clicked into the requisition; the production links of the print page give

@@ -171,6 +171,34 @@ private slots:
         QCOMPARE(lines.rowCount(), 4);
     }
 
+    // Ctrl with a double click asks the quantity, also on the dish already selected: the
+    // first press must not deselect it and leave the double click nothing to add.
+    void ctrlDoubleClickAsksTheQuantity_data()
+    {
+        QTest::addColumn<bool>("selectedFirst");
+        QTest::newRow("dish already selected") << true;
+        QTest::newRow("another dish selected") << false;
+    }
+    void ctrlDoubleClickAsksTheQuantity()
+    {
+        QFETCH(bool, selectedFirst);
+        auto w = startWithSoups();
+        RequisitionPage* page = reqPage(*w);
+        QTreeWidget* dishes = page->dishList();
+        QVERIFY(showActive(*w));
+        clickRow(page->typeList()->list(), 0);
+        clickCell(dishes, selectedFirst ? 1 : 0);
+        m_ui.inputs.enqueue(QStringLiteral("5"));
+        const QPoint at = cellCentre(dishes, 1, 1);
+        QTest::mouseClick(dishes->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QTest::mouseDClick(dishes->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QTest::mouseRelease(dishes->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QCOMPARE(w->data().CurLines().size(), 1);
+        QCOMPARE(w->data().CurLines()[0].Naim_Bl, dishes->topLevelItem(1)->text(1));
+        QCOMPARE(w->data().CurLines()[0].Kol, 5);
+        QVERIFY(dishes->topLevelItem(1)->isSelected());
+    }
+
     void composeSaveAndFindInHistory()
     {
         auto w = startWithSoups();
@@ -269,6 +297,20 @@ private slots:
         clickCell(page->list(), 2, 3);
         QCOMPARE(page->list()->currentIndex().row(), 2);
         QCOMPARE(w->data().cfg.NextMtyId, 4);
+    }
+
+    // The history read after start-up leaves the status line to the page on the screen.
+    void historyReadLaterKeepsTheStatusLine()
+    {
+        writeDataFiles(13);
+        auto w = start();
+        QVERIFY(showActive(*w));
+        QCOMPARE(w->activePage(), int(PageCatalogue));
+        QTRY_VERIFY(!w->historyPending());
+        QTRY_VERIFY(!histPage(*w)->isLoading());
+        QCOMPARE(histPage(*w)->list()->model()->rowCount(), 13);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
+                 w->language().derived().counter(3, 1, 1)); // "Тип блюда 1 из 1"
     }
 
     // A requisition saved while the history is still being read joins the stored ones: none is

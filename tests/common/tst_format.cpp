@@ -57,6 +57,8 @@ private slots:
     void floatText();
     void parse_data();
     void parse();
+    void parseGrouped_data();
+    void parseGrouped();
     void roundHalfUp_data();
     void roundHalfUp();
     void dates_data();
@@ -313,6 +315,39 @@ void TestFormat::parse()
     if (ok)
         QCOMPARE(*parsed, value);
     QCOMPARE(ParseAmount(localText, locale), ok ? std::fabs(value) : -1.0);
+}
+
+void TestFormat::parseGrouped_data()
+{
+    QTest::addColumn<bool>("pointLocale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("blank") << false << QStringLiteral("1 234,50") << true << 1234.5;
+    QTest::newRow("no-break space") << false << QStringLiteral("1\u00a0234,50") << true << 1234.5;
+    QTest::newRow("narrow no-break space") << false << QStringLiteral("1\u202f234\u202f567") << true << 1234567.0;
+    QTest::newRow("negative") << false << QStringLiteral("-12 345") << true << -12345.0;
+    QTest::newRow("plain number") << false << QStringLiteral("12,5") << true << 12.5;
+    QTest::newRow("short group") << false << QStringLiteral("12 34,5") << false << 0.0;
+    QTest::newRow("long first group") << false << QStringLiteral("1234 567") << false << 0.0;
+    QTest::newRow("group in the fraction") << false << QStringLiteral("1,234 5") << false << 0.0;
+    QTest::newRow("point grouping in a comma locale") << false << QStringLiteral("1.234,5") << false << 0.0;
+    QTest::newRow("comma grouping") << true << QStringLiteral("1,234.50") << true << 1234.5;
+    QTest::newRow("a comma is no decimal") << true << QStringLiteral("2,9") << false << 0.0;
+    QTest::newRow("blank where the comma groups") << true << QStringLiteral("1 234") << false << 0.0;
+}
+
+void TestFormat::parseGrouped()
+{
+    QFETCH(bool, pointLocale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const std::optional<double> parsed =
+        TryParseGroupedFloat(text, pointLocale ? UserLocale::point() : UserLocale::comma());
+    QCOMPARE(parsed.has_value(), ok);
+    if (ok)
+        QCOMPARE(*parsed, value);
 }
 
 void TestFormat::roundHalfUp_data()

@@ -197,8 +197,11 @@ private slots:
         QCOMPARE(d.TipList[0].N_Yarl, quint8(26));
         QVERIFY(!d.TipList[0].Tip_Isp);
         QVERIFY(d.TipList[0].Bludi.isEmpty());
-        QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("Не могу открыть фаил данных.")});
-        QCOMPARE(m_ui.beeps, QList<Cue>{Cue::Warning});
+        // No file at all is a first start that the window welcomes; a short file is a damaged one.
+        QCOMPARE(r.noFile, size < 0);
+        QCOMPARE(m_ui.shownTexts(),
+                 size < 0 ? QStringList() : QStringList{QStringLiteral("Не могу открыть фаил данных.")});
+        QCOMPARE(m_ui.beeps, size < 0 ? QList<Cue>() : QList<Cue>{Cue::Warning});
         QCOMPARE(d.cfg.WindowLeft, 0);
         QCOMPARE(d.cfg.WindowTop, 30);
         QCOMPARE(d.cfg.WindowHeight, 740);

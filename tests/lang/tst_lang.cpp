@@ -1,3 +1,4 @@
+#include "common/format.h"
 #include "lang/controltexts.h"
 #include "lang/langfile.h"
 #include "lang/language.h"
@@ -137,6 +138,8 @@ private slots:
     void reviewedWording();
     void oneScriptPerTable_data();
     void oneScriptPerTable();
+    void longDate_data();
+    void longDate();
     void platformTexts_data();
     void platformTexts();
 
@@ -264,6 +267,12 @@ void TestLang::builtInTables()
             {1341, "Скидка должна быть целым числом от 0 до 100."},
             {1342, "Десятичный разделитель:"},
             {1343, "Цвет шрифта"},
+            {1344, "Укажите заведение, предприятие и подписи для документов. Их можно изменить позже в настройках."},
+            {1345, "Начать с пустого каталога блюд"},
+            {1346, "Загрузить пример каталога блюд"},
+            {1347, "Начать работу"},
+            {1348, "За выбранный период нет Меню-Требований."},
+            {1349, "За выбранный период нет оплаченных Меню-Требований; неоплаченные войдут с «Показать все»."},
             {1360, "Файл данных не удалось прочитать при запуске; прежний файл сохранён рядом под именем"},
             {1381, "Стиль меню"},
             {1382, "Классический банкет"},
@@ -335,6 +344,28 @@ void TestLang::builtInTables()
         for (const auto& [line, text] : ownLines)
             QCOMPARE(table.at(line), QString::fromUtf8(text));
     }
+}
+
+void TestLang::longDate_data()
+{
+    QTest::addColumn<int>("langIndex");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Russian") << 0 << QStringLiteral("14 декабря 2026 года");
+    QTest::newRow("English has no year word") << 1 << QStringLiteral("14 December 2026");
+    QTest::newRow("Kazakh") << 9 << QStringLiteral("14 желтоқсан 2026 ж.");
+}
+
+// The long date of the documents and the status line in the language in force.
+void TestLang::longDate()
+{
+    QFETCH(int, langIndex);
+    QFETCH(QString, expected);
+    Language lang;
+    ScriptedUi ui;
+    RecordingSink sink;
+    QString file;
+    lang.ApplyLanguage(langIndex, file, QString(), ui, sink);
+    QCOMPARE(FormatLongDate(QDate(2026, 12, 14), lang), expected);
 }
 
 void TestLang::indexTable()

@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace pavrel;
@@ -164,6 +166,7 @@ private slots:
     void orderDetails_data();
     void orderDetails();
     void signaturesAndClosing();
+    void compiledByLineFits();
     void emptyRequisitionMakesNothing();
     void placeAndNoteRemembered();
     void delayFormula();
@@ -394,6 +397,33 @@ void TestDocumentsReq::signaturesAndClosing()
     QVERIFY(body.paras.at(closing).firstRun().bold);
     QCOMPARE(body.paras.at(closing).firstRun().size, 13.0);
     QCOMPARE(body.paras.at(closing + 1).align, QStringLiteral("center"));
+}
+
+// The English caption is longer: the compiler's name and its underline still share one line,
+// and the customer's line keeps its room on the page.
+void TestDocumentsReq::compiledByLineFits()
+{
+    AppData data;
+    setUpRequisition(data);
+    data.cfg.ComposedByOn = true;
+    data.cfg.ComposedByName = QStringLiteral("Smirnova O.N.");
+    FixedTexts texts = russianTexts();
+    texts.lines.insert(671, QStringLiteral("Compiled by"));
+    texts.lines.insert(672, QStringLiteral("Customer"));
+    RecordingSession session;
+    QVERIFY(makeRequisitionWord(session, data, order(), texts, UserLocale::comma(), kToday).produced());
+    const docx::Body body = session.body();
+    const docx::Table& signs = body.tables.last();
+    const QString composed = signs.text(0, 0);
+    QCOMPARE(composed, QStringLiteral("Compiled by: Smirnova O.N. ______________"));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(1300);
+    const QFontMetricsF metrics(font);
+    const double cellMargins = 2 * 5.4;
+    QVERIFY2(metrics.horizontalAdvance(composed) / 100 + cellMargins <= signs.grid.first(),
+             qPrintable(QString::number(signs.grid.first())));
+    const double textWidth = 595.28 - 60 - 24;
+    QVERIFY(signs.grid.first() + metrics.horizontalAdvance(signs.text(0, 1)) / 100 + cellMargins <= textWidth);
 }
 
 void TestDocumentsReq::emptyRequisitionMakesNothing()

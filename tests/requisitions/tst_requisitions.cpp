@@ -6,6 +6,7 @@
 #include "requisitions/builder.h"
 #include "requisitions/history.h"
 #include "requisitions/orderdetails.h"
+#include "requisitions/samplefolder.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
@@ -850,6 +851,27 @@ private slots:
         f = {QStringLiteral("xx"), QStringLiteral("10:00"), QStringLiteral("10.12.2026"), QStringLiteral("10:00")};
         ReadHistoryRange(c, f);
         QCOMPARE(m_state.HistoryFrom, day(2026, 12, 13)); // yesterday 00:00
+    }
+
+    // The sample's orders follow the order-details rules: a payment is never above the cost, and
+    // an order paid in full counts as paid (its cost not above its payment).
+    void samplePayments()
+    {
+        AppData d;
+        FillSampleData(d, QDate(2026, 12, 14));
+        QCOMPARE(d.MtyList.size(), 13);
+        int paid = 0;
+        for (const AListMTy& m : std::as_const(d.MtyList)) {
+            QVERIFY2(
+                m.OPLATA >= 0 && m.OPLATA <= m.STOIM,
+                qPrintable(
+                    QStringLiteral("%1: %2 of %3").arg(m.ZAKAZCIK).arg(m.OPLATA, 0, 'f', 6).arg(m.STOIM, 0, 'f', 6)));
+            if (m.STOIM <= m.OPLATA)
+                ++paid;
+        }
+        QCOMPARE(paid, 6);                      // the six orders paid in full
+        QCOMPARE(PaymentOf(1000.5, 30), 300.0); // a share in whole roubles
+        QCOMPARE(PaymentOf(1000.5, 100), 1000.5);
     }
 };
 

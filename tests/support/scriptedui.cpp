@@ -57,6 +57,8 @@ void ScriptedUi::clear()
     inputPrompts.clear();
     fileTitles.clear();
     opened.clear();
+    welcomes.clear();
+    welcomeAnswers.clear();
     desktopHandler = true;
 }
 

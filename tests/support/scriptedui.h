@@ -27,8 +27,10 @@ public:
     QQueue<std::optional<QString>> files;  // for chooseOpenFile and chooseSaveFile; empty -> cancelled
     QStringList inputPrompts;
     QStringList fileTitles;
-    QStringList opened;         // targets handed to the desktop
-    bool desktopHandler = true; // whether the desktop has a program for what is opened
+    QStringList opened;                                   // targets handed to the desktop
+    bool desktopHandler = true;                           // whether the desktop has a program for what is opened
+    QList<FirstStartForm> welcomes;                       // the first-start welcomes shown
+    QQueue<std::optional<FirstStartForm>> welcomeAnswers; // empty -> closed
 
     void beep(Cue cue) override;
     Answer messageBox(const QString& caption, const QString& text, MsgButtons buttons, int picture) override;
@@ -38,6 +40,12 @@ public:
 
     std::optional<QString> chooseSaveFile(const QString& title, const QString& filter, const QString& startDir,
                                           const QString& proposedName) override;
+
+    std::optional<FirstStartForm> askFirstStart(const FirstStartForm& form) override
+    {
+        welcomes.append(form);
+        return welcomeAnswers.isEmpty() ? std::nullopt : welcomeAnswers.dequeue();
+    }
 
     bool openExternal(const QString& target) override
     {

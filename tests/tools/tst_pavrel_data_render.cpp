@@ -96,6 +96,21 @@ private slots:
         bad.write(QByteArray(300, 'x'));
     }
 
+    // Without a desktop session (cron, ssh) a run prints nothing but its own lines.
+    void quietWithoutSession()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PAVREL_TOOLS_DIR "/pavrel-data"),
+                {QStringLiteral("render"), QStringLiteral("requisition"), folder(QStringLiteral("full")),
+                 m_dir.filePath(QStringLiteral("quiet.pdf"))});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+    }
+
     void requisitionAsDocx()
     {
         const QString out = m_dir.filePath(QStringLiteral("req.docx"));
@@ -125,8 +140,7 @@ private slots:
                      .code,
                  0);
         const docx::Body body = docx::read(readAll(out));
-        QVERIFY(body.paras.first().text().startsWith(QStringLiteral("Menu requisition № 42 - 5 ")));
-        QVERIFY(body.paras.first().text().contains(QStringLiteral("2026")));
+        QCOMPARE(body.paras.first().text(), QStringLiteral("Menu requisition № 42 - 5 March 2026"));
 
         const QString pdf = m_dir.filePath(QStringLiteral("menu.pdf"));
         const Run r = render({QStringLiteral("menu-simple"), folder(QStringLiteral("full")), pdf});

@@ -5,6 +5,11 @@
 #include "output/word/wordprimitives.h"
 #include "requisitions/orderdetails.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <cmath>
 
 namespace pavrel {
@@ -29,6 +34,22 @@ constexpr int Remainder = 670;
 constexpr int ComposedBy = 671;
 constexpr int Customer = 672;
 } // namespace line
+
+// Column 1 of the signature table: 260 points, wider when the compiler's caption and name with
+// the underline would wrap (English "Compiled by:"), as long as the customer's line keeps room.
+double composedColumnWidth(const QString& composed, const QString& customer, const WordDocument& doc)
+{
+    if (!qGuiApp)
+        return 260; // no fonts to measure with
+    QFont font(kFont);
+    font.setPixelSize(1300); // 13 pt, in hundredths of a point
+    const QFontMetricsF metrics(font);
+    constexpr double kCellRoom = 16; // the cell's side margins and some slack
+    const double need = metrics.horizontalAdvance(composed) / 100 + kCellRoom;
+    const double customerNeed = metrics.horizontalAdvance(customer) / 100 + kCellRoom;
+    const double text = WordDocument::a4Points().width() - doc.margins().left() - doc.margins().right();
+    return std::clamp(std::ceil(need), 260.0, std::max(260.0, text - customerNeed));
+}
 
 bool hasDigit(const QString& text)
 {
@@ -198,12 +219,12 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     if (cfg.ComposedByOn) {
         const int signs = WordAddTable(doc, 1, 2);
         doc.setTableBorders(signs, false);
-        WordSetColumnWidth(doc, signs, 1, 260);
-        WordCellWrite(doc, signs, 1, 1, 13, WordAlignLeft, false, kFont,
-                      t.UiText(line::ComposedBy) + QStringLiteral(": ") + cfg.ComposedByName + QLatin1Char(' ') +
-                          kLine);
-        WordCellWrite(doc, signs, 2, 1, 13, WordAlignCenter, false, kFont,
-                      t.UiText(line::Customer) + QLatin1Char(':') + kLine);
+        const QString composed =
+            t.UiText(line::ComposedBy) + QStringLiteral(": ") + cfg.ComposedByName + QLatin1Char(' ') + kLine;
+        const QString customer = t.UiText(line::Customer) + QLatin1Char(':') + kLine;
+        WordSetColumnWidth(doc, signs, 1, composedColumnWidth(composed, customer, doc));
+        WordCellWrite(doc, signs, 1, 1, 13, WordAlignLeft, false, kFont, composed);
+        WordCellWrite(doc, signs, 2, 1, 13, WordAlignCenter, false, kFont, customer);
         WordMoveToEnd(doc);
     }
     if (cfg.MtEndTextOn) {

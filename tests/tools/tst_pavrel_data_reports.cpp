@@ -10,6 +10,7 @@
 #include "support/sampledata.h"
 #include "testpaths.h"
 #include "toolrun.h"
+#include "xlsxreadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,30 @@ private slots:
         const bool sheet = args.at(2).endsWith(QLatin1String(".xlsx"));
         QVERIFY(head(args.at(2)).startsWith(sheet ? QByteArray("PK\x03\x04") : QByteArray("%PDF-")));
         QVERIFY(r.out.contains("page(s)"));
+    }
+
+    // The production sheet prints one page wide with its column titles repeated, and its
+    // quantities are numbers a sum counts.
+    void productionSheetPrintsWholeAndCounts()
+    {
+        const QString out = path(QStringLiteral("production.xlsx"));
+        const Run r = run({QStringLiteral("production-report"), m_dir.path(), out});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QString error;
+        const auto sheet = test::readXlsx(out, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QVERIFY(sheet->fitToPage);
+        QCOMPARE(sheet->fitToWidth, 1);
+        QCOMPARE(sheet->fitToHeight, 0);
+        QVERIFY(!sheet->printTitles.isEmpty());
+        const int titles = sheet->printTitles.section(QLatin1Char(':'), 0, 0).toInt();
+        QVERIFY(titles > 1);
+        // The first dish's quantity, under the repeated titles.
+        const test::XlsxCell quantity = sheet->cells.value(QStringLiteral("D%1").arg(titles + 1));
+        QVERIFY2(quantity.isNumber, qPrintable(quantity.text));
+        QVERIFY(quantity.text.toDouble() > 0);
+        QCOMPARE(sheet->printArea.section(QLatin1Char(':'), 0, 0), QStringLiteral("A1"));
+        QVERIFY(sheet->printArea.section(QLatin1Char(':'), 1).startsWith(QLatin1Char('D')));
     }
 
     void nothingToReport_data()

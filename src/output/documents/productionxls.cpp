@@ -1,5 +1,6 @@
 #include "output/documents/productionxls.h"
 
+#include "common/format.h"
 #include "common/textsource.h"
 #include "lang/uilines.h"
 #include "output/office/office.h"
@@ -39,10 +40,17 @@ public:
         c.setVerticalAlignment(xl::Center);
         c.setWrapText(wrap);
     }
+    // A quantity: a number cell showing the digits of its text.
+    void number(int row, int column, const QString& text, int alignment)
+    {
+        cell(row, column, QString(), 10, alignment, false);
+        m_sheet.Cells(row, column).setNumberFormat(QString()).setDecimal(CommaToDot(text));
+    }
+    // A heading over the four columns; a long one wraps rather than being cut at D.
     void heading(int row, const QString& text, int size)
     {
         m_sheet.range(row, A, row, D).merge();
-        cell(row, A, text, size, xl::Left, true, false);
+        cell(row, A, text, size, xl::Left, true, true);
     }
     void titles(int row, const QList<QString>& texts)
     {
@@ -78,8 +86,11 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
     ++row;
 
     out.heading(row++, texts.UiText(lines::ProductionSheet), 12);
+    int firstTitles = 0; // the column titles of the first dish table
     for (const ProductionSection& section : plan.sections) {
         out.heading(row++, sectionText(section.section, texts), 11);
+        if (firstTitles == 0)
+            firstTitles = row;
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineDish), texts.UiText(kLinePortion),
                            texts.UiText(kLineQuantity)});
         int n = 0;
@@ -87,7 +98,7 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.cell(row, A, QString::number(++n), 10, xl::Center, false);
             out.cell(row, B, dish.name, 10, xl::Left, false);
             out.cell(row, C, dishPortionText(dish, locale), 10, xl::Center, false);
-            out.cell(row, D, QString::number(dish.quantity), 10, xl::Center, false);
+            out.number(row, D, QString::number(dish.quantity), xl::Center);
             out.border(row++);
         }
         ++row;
@@ -101,7 +112,7 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
         for (const PurchaseLine& line : plan.purchases) {
             out.cell(row, A, QString::number(++n), 10, xl::Center, false);
             out.cell(row, B, line.product, 10, xl::Left, false);
-            out.cell(row, C, purchaseAmountText(line, locale), 10, xl::Right, false);
+            out.number(row, C, purchaseAmountText(line, locale), xl::Right);
             out.cell(row, D, units.of(line.unit), 10, xl::Center, false);
             out.border(row++);
         }
@@ -120,6 +131,12 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.border(row++);
         }
     }
+    // Printed: one page wide; the tables' column titles again at the top of every later page.
+    PageSetup& setup = sheet.pageSetup();
+    setup.FitToPageWidth = true;
+    setup.PrintArea = CellRect{1, A, std::max(1, row - 1), D};
+    if (firstTitles > 0)
+        setup.PrintTitleRows = std::pair{firstTitles, firstTitles};
     return row;
 }
 

@@ -324,6 +324,12 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
     const int rows = sheet.usedRows(), cols = sheet.usedColumns();
     x.writeEmptyElement(QStringLiteral("dimension"));
     x.writeAttribute(QStringLiteral("ref"), rows && cols ? rectName({1, 1, rows, cols}) : QStringLiteral("A1"));
+    if (sheet.pageSetup().FitToPageWidth) {
+        x.writeStartElement(QStringLiteral("sheetPr"));
+        x.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+        x.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+        x.writeEndElement();
+    }
     x.writeStartElement(QStringLiteral("sheetViews"));
     x.writeEmptyElement(QStringLiteral("sheetView"));
     x.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
@@ -409,6 +415,10 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
     x.writeAttribute(QStringLiteral("footer"), QStringLiteral("0.3"));
     x.writeEmptyElement(QStringLiteral("pageSetup"));
     x.writeAttribute(QStringLiteral("paperSize"), QString::number(kPaperA4));
+    if (setup.FitToPageWidth) {
+        x.writeAttribute(QStringLiteral("fitToWidth"), QStringLiteral("1"));
+        x.writeAttribute(QStringLiteral("fitToHeight"), QStringLiteral("0"));
+    }
     x.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
     x.writeEndElement();
     x.writeEndDocument();
@@ -454,13 +464,27 @@ QByteArray workbookXml(const PageSetup& setup)
     x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
     x.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
     x.writeEndElement();
-    if (setup.PrintArea && setup.PrintArea->isValid()) {
+    const bool area = setup.PrintArea && setup.PrintArea->isValid();
+    const auto& titles = setup.PrintTitleRows;
+    const bool titleRows =
+        titles && titles->first >= 1 && titles->second >= titles->first && titles->second <= kMaxSheetRows;
+    if (area || titleRows) {
+        const QString sheetRef = QLatin1Char('\'') + kSheetName + QStringLiteral("'!");
         x.writeStartElement(QStringLiteral("definedNames"));
-        x.writeStartElement(QStringLiteral("definedName"));
-        x.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Area"));
-        x.writeAttribute(QStringLiteral("localSheetId"), QStringLiteral("0"));
-        x.writeCharacters(QLatin1Char('\'') + kSheetName + QStringLiteral("'!") + rectName(*setup.PrintArea, true));
-        x.writeEndElement();
+        if (area) {
+            x.writeStartElement(QStringLiteral("definedName"));
+            x.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Area"));
+            x.writeAttribute(QStringLiteral("localSheetId"), QStringLiteral("0"));
+            x.writeCharacters(sheetRef + rectName(*setup.PrintArea, true));
+            x.writeEndElement();
+        }
+        if (titleRows) {
+            x.writeStartElement(QStringLiteral("definedName"));
+            x.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Titles"));
+            x.writeAttribute(QStringLiteral("localSheetId"), QStringLiteral("0"));
+            x.writeCharacters(sheetRef + QStringLiteral("$%1:$%2").arg(titles->first).arg(titles->second));
+            x.writeEndElement();
+        }
         x.writeEndElement();
     }
     x.writeEndElement();

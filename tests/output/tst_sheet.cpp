@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <quazip.h>
+#include <quazipfile.h>
 
 using namespace pavrel;
 using pavrel::test::readXlsx;
@@ -58,6 +60,7 @@ private slots:
     void decimalsAreNumbersShowingTheirDigits();
     void wrapsAtBlanksOnly();
     void fitsThePageWidthAndRepeatsTitleRows();
+    void keepsBlocksWhole();
 };
 
 void TestSheet::references_data()
@@ -420,6 +423,36 @@ void TestSheet::fitsThePageWidthAndRepeatsTitleRows()
     QCOMPARE(x->fitToWidth, 1);
     QCOMPARE(x->fitToHeight, 0);
     QCOMPARE(x->printTitles, QStringLiteral("1:2"));
+}
+
+// A table with its heading moves whole to the next page rather than leave rows behind, and
+// the saved workbook carries that break.
+void TestSheet::keepsBlocksWhole()
+{
+    Workbook book;
+    Worksheet& s = book.ActiveSheet();
+    for (int r = 1; r <= 70; ++r)
+        s.Cells(r, 1).setValue(QStringLiteral("row %1").arg(r));
+    // 57 rows a page: the block 50..60 would be split at 57.
+    QCOMPARE(book.pageCells(0).row2, 57);
+    s.pageSetup().KeepTogether = {{50, 60}};
+    QCOMPARE(book.pageCells(0), (CellRect{1, 1, 49, 1}));
+    QCOMPARE(book.pageCells(1), (CellRect{50, 1, 70, 1}));
+    // A block taller than a page is split as usual.
+    s.pageSetup().KeepTogether = {{2, 69}};
+    QCOMPARE(book.pageCells(0).row2, 57);
+
+    s.pageSetup().KeepTogether = {{50, 60}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k.xlsx"));
+    QVERIFY(book.saveNative(path, nullptr));
+    QuaZip zip(path);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QVERIFY(zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QuaZipFile file(&zip);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    QVERIFY2(xml.contains(R"(<brk id="49")"), xml.right(400).constData());
 }
 
 QTEST_MAIN(TestSheet)

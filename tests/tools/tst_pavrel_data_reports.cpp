@@ -109,8 +109,7 @@ private slots:
         QVERIFY(r.out.contains("page(s)"));
     }
 
-    // The production sheet prints one page wide with its column titles repeated, and its
-    // quantities are numbers a sum counts.
+    // The production sheet prints one page wide, and its quantities are numbers a sum counts.
     void productionSheetPrintsWholeAndCounts()
     {
         const QString out = path(QStringLiteral("production.xlsx"));
@@ -122,15 +121,19 @@ private slots:
         QVERIFY(sheet->fitToPage);
         QCOMPARE(sheet->fitToWidth, 1);
         QCOMPARE(sheet->fitToHeight, 0);
-        QVERIFY(!sheet->printTitles.isEmpty());
-        const int titles = sheet->printTitles.section(QLatin1Char(':'), 0, 0).toInt();
-        QVERIFY(titles > 1);
-        // The first dish's quantity, under the repeated titles.
+        QCOMPARE(sheet->printArea.section(QLatin1Char(':'), 0, 0), QStringLiteral("A1"));
+        QVERIFY(sheet->printArea.section(QLatin1Char(':'), 1).startsWith(QLatin1Char('D')));
+        // Under the first column titles ("Количество" in D), the dishes' quantities.
+        int titles = 0;
+        for (auto it = sheet->cells.cbegin(); it != sheet->cells.cend(); ++it)
+            if (it.key().startsWith(QLatin1Char('D')) && it->style.bold && it->style.top == QLatin1String("thin")) {
+                const int row = it.key().mid(1).toInt();
+                titles = titles ? std::min(titles, row) : row;
+            }
+        QVERIFY(titles > 0);
         const test::XlsxCell quantity = sheet->cells.value(QStringLiteral("D%1").arg(titles + 1));
         QVERIFY2(quantity.isNumber, qPrintable(quantity.text));
         QVERIFY(quantity.text.toDouble() > 0);
-        QCOMPARE(sheet->printArea.section(QLatin1Char(':'), 0, 0), QStringLiteral("A1"));
-        QVERIFY(sheet->printArea.section(QLatin1Char(':'), 1).startsWith(QLatin1Char('D')));
     }
 
     void nothingToReport_data()

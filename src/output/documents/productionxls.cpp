@@ -86,11 +86,16 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
     ++row;
 
     out.heading(row++, texts.UiText(lines::ProductionSheet), 12);
-    int firstTitles = 0; // the column titles of the first dish table
+    // Each table with its heading: a page break does not split them.
+    QList<std::pair<int, int>> tables;
+    QList<int> titleRows;
+    const auto table = [&](int heading) {
+        tables.append({heading, row - 1});
+        titleRows.append(heading + 1);
+    };
     for (const ProductionSection& section : plan.sections) {
+        const int heading = row;
         out.heading(row++, sectionText(section.section, texts), 11);
-        if (firstTitles == 0)
-            firstTitles = row;
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineDish), texts.UiText(kLinePortion),
                            texts.UiText(kLineQuantity)});
         int n = 0;
@@ -101,10 +106,12 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.number(row, D, QString::number(dish.quantity), xl::Center);
             out.border(row++);
         }
+        table(heading);
         ++row;
     }
 
     if (!plan.purchases.isEmpty()) {
+        const int heading = row;
         out.heading(row++, texts.UiText(lines::PurchaseList), 12);
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineProduct), texts.UiText(kLineQuantity),
                            texts.UiText(kLineUnit)});
@@ -116,10 +123,12 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.cell(row, D, units.of(line.unit), 10, xl::Center, false);
             out.border(row++);
         }
+        table(heading);
         ++row;
     }
 
     if (!plan.unmeasured.isEmpty()) {
+        const int heading = row;
         out.heading(row++, texts.UiText(lines::UnmeasuredProducts), 12);
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineProduct), texts.UiText(kLineDishes)});
         int n = 0;
@@ -130,13 +139,17 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.cell(row, C, line.dishes.join(QStringLiteral(", ")), 10, xl::Left, false);
             out.border(row++);
         }
+        table(heading);
     }
-    // Printed: one page wide; the tables' column titles again at the top of every later page.
+    // Printed: one page wide, each table whole with its heading where it fits on a page. The
+    // column titles repeat on later pages when there is one table; with several, one repeated
+    // row would stand over tables with other columns.
     PageSetup& setup = sheet.pageSetup();
     setup.FitToPageWidth = true;
     setup.PrintArea = CellRect{1, A, std::max(1, row - 1), D};
-    if (firstTitles > 0)
-        setup.PrintTitleRows = std::pair{firstTitles, firstTitles};
+    setup.KeepTogether = tables;
+    if (titleRows.size() == 1)
+        setup.PrintTitleRows = std::pair{titleRows.first(), titleRows.first()};
     return row;
 }
 

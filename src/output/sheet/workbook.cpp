@@ -239,7 +239,8 @@ const Workbook::Layout& Workbook::layout() const
     }
     // Bands of rows or columns that fit `room`; `laterRoom` for every band after the first
     // that starts past `roomAfter`.
-    auto bands = [](const std::vector<double>& offsets, int first, double room, double laterRoom, int roomAfter) {
+    auto bands = [](const std::vector<double>& offsets, int first, double room, double laterRoom, int roomAfter,
+                    const QList<std::pair<int, int>>& keep = {}) {
         QList<std::pair<int, int>> out;
         int start = 0;
         const int n = int(offsets.size()) - 1;
@@ -248,6 +249,13 @@ const Workbook::Layout& Workbook::layout() const
             int end = start + 1;
             while (end < n && offsets[size_t(end) + 1] - offsets[size_t(start)] <= fits + 0.01)
                 ++end;
+            // A block the break would split starts the next page, when it fits on one.
+            for (const auto& [b1, b2] : keep) {
+                const int k1 = b1 - first, k2 = b2 - first;
+                if (k1 > start && k1 < end && k2 >= end && k2 < n &&
+                    offsets[size_t(k2) + 1] - offsets[size_t(k1)] <= laterRoom + 0.01)
+                    end = k1;
+            }
             out.append({first + start, first + end - 1});
             start = end;
         }
@@ -255,9 +263,9 @@ const Workbook::Layout& Workbook::layout() const
     };
     const double roomW = printableW / l->scale, roomH = printableH / l->scale;
     const auto colBands = bands(l->colLeft, a.col1, roomW, roomW, a.col2);
-    const auto rowBands =
-        l->titles ? bands(l->rowTop, a.row1, roomH, std::max(kMinPrintable, roomH - l->titleHeight), l->titles->second)
-                  : bands(l->rowTop, a.row1, roomH, roomH, a.row2);
+    const auto rowBands = l->titles ? bands(l->rowTop, a.row1, roomH, std::max(kMinPrintable, roomH - l->titleHeight),
+                                            l->titles->second, setup.KeepTogether)
+                                    : bands(l->rowTop, a.row1, roomH, roomH, a.row2, setup.KeepTogether);
     for (const auto& cb : colBands)
         for (const auto& rb : rowBands)
             l->pages.push_back(CellRect{rb.first, cb.first, rb.second, cb.second});

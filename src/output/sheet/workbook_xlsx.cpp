@@ -311,8 +311,9 @@ private:
 
 // grownHeight: the height our layout gives a row that has none of its own, so that the
 // spreadsheet program opens the rows as tall as the preview and the print show them.
+// rowBreaks: the first rows of the pages after the first, written as manual breaks.
 QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings,
-                    const std::function<double(int)>& grownHeight)
+                    const std::function<double(int)>& grownHeight, const QList<int>& rowBreaks)
 {
     QHash<QString, int> stringIndex;
     QByteArray out;
@@ -420,6 +421,18 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
         x.writeAttribute(QStringLiteral("fitToHeight"), QStringLiteral("0"));
     }
     x.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
+    if (!rowBreaks.isEmpty()) {
+        x.writeStartElement(QStringLiteral("rowBreaks"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(rowBreaks.size()));
+        x.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(rowBreaks.size()));
+        for (const int row : rowBreaks) {
+            x.writeEmptyElement(QStringLiteral("brk"));
+            x.writeAttribute(QStringLiteral("id"), QString::number(row - 1)); // the last row before it
+            x.writeAttribute(QStringLiteral("max"), QString::number(kMaxSheetColumns - 1));
+            x.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
+        }
+        x.writeEndElement();
+    }
     x.writeEndElement();
     x.writeEndDocument();
     return out;
@@ -549,6 +562,12 @@ bool Workbook::saveNative(const QString& path, QString* error) const
     };
     Styles styles;
     QStringList strings;
+    // Where blocks are kept whole, the spreadsheet program is told the breaks that keep them.
+    QList<int> rowBreaks;
+    if (!m_sheet.pageSetup().KeepTogether.isEmpty())
+        for (int page = 1; page < pageCount(); ++page)
+            if (const int row = pageCells(page).row1; row > pageCells(0).row1 && !rowBreaks.contains(row))
+                rowBreaks.append(row);
     const QString officeDoc = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
     const QList<std::pair<QString, QByteArray>> parts = {
         {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
@@ -561,7 +580,8 @@ bool Workbook::saveNative(const QString& path, QString* error) const
                            {officeDoc + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}})},
         // The sheet first: it lists the strings and formats the two parts after it hold.
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         sheetXml(m_sheet, styles, strings, [this](int row) { return layoutRowHeight(row); })},
+         sheetXml(
+             m_sheet, styles, strings, [this](int row) { return layoutRowHeight(row); }, rowBreaks)},
         {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml(strings)},
         {QStringLiteral("xl/styles.xml"), styles.xml()},
     };

@@ -99,6 +99,9 @@ struct PageSetup
     bool FitToPageWidth = false;
     // PrintTitleRows: these rows (first, last) print again at the top of every later page.
     std::optional<std::pair<int, int>> PrintTitleRows;
+    // Row blocks (first, last) a page break does not split when the block fits on a page: a
+    // table stays with its heading. The saved workbook carries the breaks this gives.
+    QList<std::pair<int, int>> KeepTogether;
 };
 
 class Worksheet;

@@ -49,6 +49,32 @@ QList<const LanguageInfo*> comboLanguages()
     return out;
 }
 
+QLocale languageLocale(int langIndex)
+{
+    switch (langIndex) {
+    case 1:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 2:
+        return QLocale(QLocale::Uzbek, QLocale::CyrillicScript, QLocale::Uzbekistan);
+    case 3:
+        return QLocale(QLocale::Belarusian, QLocale::Belarus);
+    case 4:
+        return QLocale(QLocale::Ukrainian, QLocale::Ukraine);
+    case 5:
+        return QLocale(QLocale::Mongolian, QLocale::Mongolia);
+    case 6:
+        return QLocale(QLocale::Polish, QLocale::Poland);
+    case 8:
+        return QLocale(QLocale::Bulgarian, QLocale::Bulgaria);
+    case 9:
+        return QLocale(QLocale::Kazakh, QLocale::Kazakhstan);
+    case 10:
+        return QLocale(QLocale::Azerbaijani, QLocale::LatinScript, QLocale::Azerbaijan);
+    default:
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    }
+}
+
 std::optional<QString> reportDesignerFile(int langIndex)
 {
     switch (langIndex) {

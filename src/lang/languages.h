@@ -2,6 +2,7 @@
 // The ten built-in languages: what each LangIndex selects.
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -19,6 +20,10 @@ struct LanguageInfo
     int comboPosition;         // 1-based position in that combo box
     bool yearWord = true;      // a long date ends in the table's word for "year"
 };
+
+// The locale whose rules sort and compare texts in a language (Russian for the indexes without a
+// table).
+QLocale languageLocale(int langIndex);
 
 // Rows in LangIndex order; index 7 is not a language.
 const QList<LanguageInfo>& builtInLanguages();

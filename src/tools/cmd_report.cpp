@@ -272,6 +272,8 @@ int runRenderReport(const QStringList& args, Context& ctx)
     Language language;
     QString langFile = opts->langIndex ? QString() : data.cfg.LangFile;
     language.ApplyLanguage(opts->langIndex.value_or(data.cfg.LangIndex), langFile, data.ProgramDir, port, controls);
+    // The chosen language is the active one: names sort by its rules.
+    data.cfg.LangIndex = opts->langIndex.value_or(data.cfg.LangIndex);
     const UserLocale locale = UserLocale::fromSystem();
     if (data.cfg.ReportFontName.isEmpty())
         data.cfg.ReportFontName = QStringLiteral("MS Sans Serif");

@@ -157,7 +157,8 @@ private slots:
         const std::optional<test::XlsxSheet> sheet = test::readXlsx(m_ui.opened.at(1));
         QVERIFY(sheet);
         QCOMPARE(sheet->cells.value(QStringLiteral("C7")).text, QStringLiteral("Борщ"));
-        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).text, QStringLiteral("180.00"));
+        QVERIFY(sheet->cells.value(QStringLiteral("D7")).isNumber);
+        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).style.numberFormat, QStringLiteral("0.00"));
     }
 };
 

@@ -260,8 +260,9 @@ private slots:
         QStringList rows = sheetRows(*sheet);
         QVERIFY(rows.contains(QStringLiteral("Картофель по-деревенски|200 г|7")));
         QVERIFY(rows.contains(QStringLiteral("Мохито|200 г|3")));
-        QVERIFY(rows.contains(QStringLiteral("Картофель|1,05|кг")));
-        QVERIFY(rows.contains(QStringLiteral("Лайм|1,5|шт")));
+        // Amounts are numbers a sum counts (the value as stored, with a point).
+        QVERIFY(rows.contains(QStringLiteral("Картофель|1.05|кг")));
+        QVERIFY(rows.contains(QStringLiteral("Лайм|1.5|шт")));
         QVERIFY(rows.contains(QStringLiteral("Соль по вкусу|Картофель по-деревенски|")));
 
         // The history over the range: a paid event two days ago, its lines without composition.

@@ -76,7 +76,10 @@ private slots:
         QCOMPARE(sheet->cells.value(u"C4"_s).text, u"Терраса"_s);
         QCOMPARE(sheet->cells.value(u"D5"_s).text, u"Количество"_s);
         QCOMPARE(sheet->cells.value(u"C6"_s).text, u"Уха"_s);
-        QCOMPARE(sheet->cells.value(u"F6"_s).text, u"1002,00"_s);
+        // The amount is a number shown with two decimals.
+        QVERIFY(sheet->cells.value(u"F6"_s).isNumber);
+        QCOMPARE(sheet->cells.value(u"F6"_s).text, u"1002"_s);
+        QCOMPARE(sheet->cells.value(u"F6"_s).style.numberFormat, u"0.00"_s);
         QCOMPARE(ctl<QLabel>(*w, u"StatusPanel1"_s)->text(), w->language().UiText(656));
         // The place typed is remembered for the next time.
         QCOMPARE(w->data().MestoList.size(), 1);

@@ -94,7 +94,7 @@ QString sheetRow(const Worksheet& sheet, int row)
     QStringList t;
     for (int c = 2; c <= 4; ++c) {
         const Cell* cell = sheet.cell(row, c);
-        t << (cell ? cell->text : QString());
+        t << (cell ? cell->shownText() : QString());
     }
     return t.join(QLatin1Char('|'));
 }
@@ -632,10 +632,9 @@ void TestDocumentsReq::simpleMenuSpreadsheet()
     QCOMPARE(sheetRow(sheet, 7), QStringLiteral("250,5 г|Борщ|180.46"));
     QCOMPARE(sheetRow(sheet, 8), QStringLiteral("0 г|Хлеб|"));
     QCOMPARE(sheetRow(sheet, 9), QStringLiteral("||"));
-    // The empty price cell is a text cell all the same; borders are hairlines.
-    QVERIFY(sheet.cell(8, 4));
-    QCOMPARE(sheet.cell(8, 4)->format.numberFormat, QStringLiteral("@"));
-    QCOMPARE(sheet.cell(7, 4)->format.numberFormat, QStringLiteral("@"));
+    // A price is a number showing its two decimals; borders are hairlines.
+    QVERIFY(sheet.cell(7, 4)->isNumber);
+    QCOMPARE(sheet.cell(7, 4)->format.numberFormat, QStringLiteral("0.00"));
     QCOMPARE(sheet.cell(6, 2)->format.left, xl::Hairline);
     QCOMPARE(sheet.cell(7, 3)->format.fontName, QStringLiteral("Arial"));
     QVERIFY(sheet.cell(7, 3)->format.wrap);

@@ -278,7 +278,7 @@ void TestOffice::printingFollowsThePrinterChoice_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("officeWait");
-    QTest::newRow("sheet, chosen printer: pages 1 to 2") << false << "Kitchen" << 3 << 1 << 2 << 4100 + 100;
+    QTest::newRow("sheet, chosen printer: every page") << false << "Kitchen" << 3 << 1 << 0 << 4100 + 100;
     QTest::newRow("sheet, current printer: every page") << false << "  " << 3 << 1 << 0 << 3 * 1000 + 4100 + 100;
     QTest::newRow("document, chosen printer") << true << "Kitchen" << 2 << 1 << 0 << 2 * 2000 + 4100;
     QTest::newRow("no copies stored still prints once") << true << "" << 0 << 1 << 0 << 2000 + 4100;

@@ -552,6 +552,11 @@ void TestReports::dishesMerge_data()
         << QList<AListBlz>{line(QStringLiteral("борщ"), 10, 1), line(QStringLiteral("Щи"), 5, 1)}
         << QList<AListBlz>{line(QStringLiteral("Арбуз"), 7, 1), line(QStringLiteral("Борщ"), 10, 2)}
         << strings({"Арбуз|1|7.00|7.00", "борщ|1|10.00|10.00", "Борщ|2|10.00|20.00", "Щи|1|5.00|5.00"});
+    // Ё sorts with Е, not after Я as its code would put it.
+    QTest::newRow("Russian order")
+        << QList<AListBlz>{line(QStringLiteral("Яблоко"), 3, 1), line(QStringLiteral("Ёжики"), 4, 1)}
+        << QList<AListBlz>{line(QStringLiteral("Ежевика"), 5, 1), line(QStringLiteral("Жаркое"), 6, 1)}
+        << strings({"Ежевика|1|5.00|5.00", "Ёжики|1|4.00|4.00", "Жаркое|1|6.00|6.00", "Яблоко|1|3.00|3.00"});
     QTest::newRow("same price after rounding")
         << QList<AListBlz>{line(QStringLiteral("Чай"), 2.001, 1)}
         << QList<AListBlz>{line(QStringLiteral("Чай"), 1.999, 1)} << strings({"Чай|2|2.00|4.00"});

@@ -39,9 +39,15 @@ public:
 
 using sample::line;
 
+// A cell as the spreadsheet shows it in a comma locale: numbers with their format's decimals.
 QString cellText(const XlsxSheet& s, const QString& ref)
 {
-    return s.cells.value(ref).text;
+    const XlsxCell c = s.cells.value(ref);
+    if (!c.isNumber || c.style.numberFormat == QLatin1String("General"))
+        return c.text;
+    const qsizetype point = c.style.numberFormat.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(c.style.numberFormat.size() - point - 1);
+    return QString::number(c.text.toDouble(), 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -154,14 +160,15 @@ private slots:
             QCOMPARE(c.style.fontName, QStringLiteral("Liberation Sans"));
         }
 
-        // Lines: number, name, quantity (text), price (the sheet's format), amount (text).
+        // Lines: number, name, quantity, price and amount, the last three numbers a sum counts.
         QCOMPARE((QStringList{cellText(s, u"B5"_s), cellText(s, u"C5"_s), cellText(s, u"D5"_s), cellText(s, u"E5"_s),
                               cellText(s, u"F5"_s)}),
                  (QStringList{u"2"_s, u"Уха"_s, u"2"_s, u"250,50"_s, u"501,00"_s}));
-        QCOMPARE(s.cells.value(u"D4"_s).style.numberFormat, QStringLiteral("@"));
-        QCOMPARE(s.cells.value(u"F4"_s).style.numberFormat, QStringLiteral("@"));
-        QVERIFY(!s.cells.value(u"D4"_s).isNumber);
-        QCOMPARE(s.cells.value(u"E4"_s).style.numberFormat, QStringLiteral("General"));
+        for (const QString& ref : {u"D5"_s, u"E5"_s, u"F5"_s})
+            QVERIFY2(s.cells.value(ref).isNumber, qPrintable(ref));
+        QCOMPARE(s.cells.value(u"E5"_s).text, u"250.5"_s);
+        QCOMPARE(s.cells.value(u"D5"_s).style.numberFormat, QStringLiteral("0"));
+        QCOMPARE(s.cells.value(u"E5"_s).style.numberFormat, QStringLiteral("0.00"));
         QCOMPARE(s.cells.value(u"C4"_s).style.horizontal, QStringLiteral("left"));
         QCOMPARE(s.cells.value(u"C4"_s).style.left, QStringLiteral("hair"));
         QVERIFY(!s.cells.value(u"C4"_s).style.bold);
@@ -174,7 +181,7 @@ private slots:
         // 360 + 501 = 861; 10 % is 86,10; 774,90 left; 100 paid ahead.
         QCOMPARE((QStringList{cellText(s, u"D7"_s), cellText(s, u"E7"_s), cellText(s, u"F7"_s)}),
                  (QStringList{u"Скидка "_s, u"10%"_s, u"86,10"_s}));
-        QCOMPARE(s.cells.value(u"F7"_s).style.numberFormat, QStringLiteral("@"));
+        QVERIFY(s.cells.value(u"F7"_s).isNumber);
         QCOMPARE((QStringList{cellText(s, u"D8"_s), cellText(s, u"E8"_s), cellText(s, u"F8"_s)}),
                  (QStringList{u"Итого"_s, u"5"_s, u"774,90"_s}));
         QCOMPARE(s.cells.value(u"D8"_s).style.fontSize, 11.0);
@@ -349,7 +356,8 @@ private slots:
             QCOMPARE((QStringList{cellText(s, u"E7"_s), cellText(s, u"F7"_s)}), prepay);
             QCOMPARE(rowOf(s, QStringLiteral("Остаток")), 8);
             QCOMPARE(cellText(s, u"F8"_s), remainder);
-            QCOMPARE(s.cells.value(u"F8"_s).style.numberFormat, QStringLiteral("@"));
+            QVERIFY(s.cells.value(u"F7"_s).isNumber);
+            QVERIFY(s.cells.value(u"F8"_s).isNumber);
             QCOMPARE(s.cells.value(u"E8"_s).style.bottom, QStringLiteral("hair"));
             QCOMPARE(rowOf(s, QStringLiteral("Составил:"), QStringLiteral("C")), 11);
         }
@@ -396,6 +404,40 @@ private slots:
         const int discountRow = rowOf(s, QStringLiteral("Скидка "));
         QCOMPARE(cellText(s, QStringLiteral("F%1").arg(discountRow)), discount ? discountText : QString());
         QCOMPARE(cellText(s, QStringLiteral("F%1").arg(rowOf(s, QStringLiteral("Итого")))), total);
+    }
+
+    // Amounts are number cells whose format shows the digits the rounding mode shows, so a sum
+    // over the column counts every one of them.
+    void amountsAreNumbersShowingTheirDigits_data()
+    {
+        QTest::addColumn<int>("roundMode");
+        QTest::addColumn<QStringList>("prices"); // E4, E5 as shown
+        QTest::addColumn<QStringList>("formats");
+        QTest::newRow("to the cent") << 1 << QStringList{u"120,00"_s, u"250,50"_s} << QStringList{u"0.00"_s, u"0.00"_s};
+        QTest::newRow("to ten cents: whole amounts without decimals")
+            << 2 << QStringList{u"120"_s, u"250,50"_s} << QStringList{u"0"_s, u"0.00"_s};
+        QTest::newRow("to ten") << 4 << QStringList{u"120"_s, u"250"_s} << QStringList{u"0"_s, u"0"_s};
+    }
+    void amountsAreNumbersShowingTheirDigits()
+    {
+        QFETCH(int, roundMode);
+        QFETCH(QStringList, prices);
+        QFETCH(QStringList, formats);
+        m_data.cfg.RoundMode = roundMode;
+        m_data.CurSkidka = 10;
+        m_data.cfg.PrepayOn = true;
+        m_data.cfg.PrepayPercent = true;
+        m_data.cfg.PrepayValue = 15;
+        const XlsxSheet s = build();
+        QCOMPARE((QStringList{cellText(s, u"E4"_s), cellText(s, u"E5"_s)}), prices);
+        QCOMPARE((QStringList{s.cells.value(u"E4"_s).style.numberFormat, s.cells.value(u"E5"_s).style.numberFormat}),
+                 formats);
+        for (int row = 4; row <= 10; ++row) {
+            if (row == 6)
+                continue; // the blank row
+            const QString ref = QStringLiteral("F%1").arg(row);
+            QVERIFY2(s.cells.value(ref).isNumber, qPrintable(ref + QStringLiteral(": ") + cellText(s, ref)));
+        }
     }
 
     void closingTextWrittenEvenWhenSwitchedOff()

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <quazip.h>
+#include <quazipfile.h>
 
 using namespace pavrel;
 using pavrel::test::readXlsx;
@@ -54,6 +56,11 @@ private slots:
     void wideSheetsSplitAcross();
     void wrappedTextGrowsItsRow();
     void paintsBordersAndOverflowingText();
+    void decimalsAreNumbersShowingTheirDigits_data();
+    void decimalsAreNumbersShowingTheirDigits();
+    void wrapsAtBlanksOnly();
+    void fitsThePageWidthAndRepeatsTitleRows();
+    void keepsBlocksWhole();
 };
 
 void TestSheet::references_data()
@@ -332,6 +339,120 @@ void TestSheet::paintsBordersAndOverflowingText()
     QVERIFY(darkest(page, QRectF(left + w + 10, top + 75 - 0.3, 10, 0.6), scale) < 128);
     // No gridlines where no borders were asked for.
     QVERIFY(darkest(page, QRectF(left + 2 * w - 0.3, top + 15 * 2 + 3, 0.6, 8), scale) > 200);
+}
+
+void TestSheet::decimalsAreNumbersShowingTheirDigits_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cents") << "350.50" << true << "0.00"
+                           << "350.50";
+    QTest::newRow("whole") << "2" << true << "0"
+                           << "2";
+    QTest::newRow("thousandths, negative") << "-0.125" << true << "0.000"
+                                           << "-0.125";
+    QTest::newRow("grams of a kilogram") << "1.250000" << true << "0.000000"
+                                         << "1.250000";
+    QTest::newRow("a comma is no number") << "1,5" << false << "General"
+                                          << "1,5";
+    QTest::newRow("a range stays text") << "2-3" << false << "General"
+                                        << "2-3";
+}
+
+void TestSheet::decimalsAreNumbersShowingTheirDigits()
+{
+    QFETCH(QString, written);
+    QFETCH(bool, number);
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    Workbook book;
+    book.ActiveSheet().Cells(1, 1).setDecimal(written);
+    QCOMPARE(book.ActiveSheet().cell(1, 1)->shownText(), shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.xlsx"));
+    QVERIFY(book.saveNative(path, nullptr));
+    const auto x = readXlsx(path);
+    QVERIFY(x);
+    const auto c = x->cells.value(QStringLiteral("A1"));
+    QCOMPARE(c.isNumber, number);
+    QCOMPARE(c.style.numberFormat, format);
+    if (number)
+        QCOMPARE(c.text.toDouble(), written.toDouble());
+}
+
+void TestSheet::wrapsAtBlanksOnly()
+{
+    Workbook book;
+    Worksheet& s = book.ActiveSheet();
+    s.Cells(1, 1).setColumnWidth(7);
+    // A word a little wider than its cell stays one line; two words take two.
+    s.Cells(1, 1).setValue(QStringLiteral("Количество")).setFontSize(10).setFontBold(true).setWrapText(true);
+    s.Cells(2, 1).setValue(QStringLiteral("Кол. порций")).setFontSize(10).setFontBold(true).setWrapText(true);
+    QVERIFY2(book.layoutRowHeight(1) < 16, qPrintable(QString::number(book.layoutRowHeight(1))));
+    QVERIFY2(book.layoutRowHeight(2) > 24, qPrintable(QString::number(book.layoutRowHeight(2))));
+}
+
+void TestSheet::fitsThePageWidthAndRepeatsTitleRows()
+{
+    Workbook book;
+    Worksheet& s = book.ActiveSheet();
+    s.range(QStringLiteral("A1:J1")).setColumnWidth(20); // twice as wide as the paper
+    // The title rows have text at the left; the others only at the right.
+    for (int r = 1; r <= 200; ++r)
+        s.Cells(r, r <= 2 ? 1 : 10).setValue(QStringLiteral("row %1").arg(r));
+    s.pageSetup().FitToPageWidth = true;
+    s.pageSetup().PrintTitleRows = std::pair{1, 2};
+    // Shrunk to about half: one page across, more rows on each page.
+    QCOMPARE(book.pageCells(0).col2, 10);
+    QVERIFY2(book.pageCells(0).row2 > 100, qPrintable(QString::number(book.pageCells(0).row2)));
+    QCOMPARE(book.pageCount(), 2);
+    // The second page starts where the first ended and has the two title rows above it.
+    QCOMPARE(book.pageCells(1).row1, book.pageCells(0).row2 + 1);
+    const QImage second = render(book, 1, 2);
+    QVERIFY(darkest(second, QRectF(50, 54, 40, 12), 2) < 128); // "row 1" at the top again
+    QVERIFY(darkest(second, QRectF(50, 80, 40, 60), 2) > 200); // nothing at the left below
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.xlsx"));
+    QVERIFY(book.saveNative(path, nullptr));
+    const auto x = readXlsx(path);
+    QVERIFY(x);
+    QVERIFY(x->fitToPage);
+    QCOMPARE(x->fitToWidth, 1);
+    QCOMPARE(x->fitToHeight, 0);
+    QCOMPARE(x->printTitles, QStringLiteral("1:2"));
+}
+
+// A table with its heading moves whole to the next page rather than leave rows behind, and
+// the saved workbook carries that break.
+void TestSheet::keepsBlocksWhole()
+{
+    Workbook book;
+    Worksheet& s = book.ActiveSheet();
+    for (int r = 1; r <= 70; ++r)
+        s.Cells(r, 1).setValue(QStringLiteral("row %1").arg(r));
+    // 57 rows a page: the block 50..60 would be split at 57.
+    QCOMPARE(book.pageCells(0).row2, 57);
+    s.pageSetup().KeepTogether = {{50, 60}};
+    QCOMPARE(book.pageCells(0), (CellRect{1, 1, 49, 1}));
+    QCOMPARE(book.pageCells(1), (CellRect{50, 1, 70, 1}));
+    // A block taller than a page is split as usual.
+    s.pageSetup().KeepTogether = {{2, 69}};
+    QCOMPARE(book.pageCells(0).row2, 57);
+
+    s.pageSetup().KeepTogether = {{50, 60}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k.xlsx"));
+    QVERIFY(book.saveNative(path, nullptr));
+    QuaZip zip(path);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QVERIFY(zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QuaZipFile file(&zip);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    QVERIFY2(xml.contains(R"(<brk id="49")"), xml.right(400).constData());
 }
 
 QTEST_MAIN(TestSheet)

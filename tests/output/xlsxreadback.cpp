@@ -177,6 +177,10 @@ std::optional<XlsxSheet> readXlsx(const QString& path, QString* error)
             sheet.marginBottom = attr(x, "bottom").toDouble() * 72;
         } else if (n == u"pageSetup") {
             sheet.paperSize = attr(x, "paperSize").toInt();
+            sheet.fitToWidth = attr(x, "fitToWidth").isEmpty() ? 1 : attr(x, "fitToWidth").toInt();
+            sheet.fitToHeight = attr(x, "fitToHeight").isEmpty() ? 1 : attr(x, "fitToHeight").toInt();
+        } else if (n == u"pageSetUpPr") {
+            sheet.fitToPage = attr(x, "fitToPage") == u"1" || attr(x, "fitToPage") == u"true";
         }
     }
     if (x.hasError())
@@ -185,12 +189,16 @@ std::optional<XlsxSheet> readXlsx(const QString& path, QString* error)
     QXmlStreamReader w(*workbookXml);
     while (!w.atEnd()) {
         w.readNext();
-        if (w.isStartElement() && w.name() == u"definedName" && attr(w, "name") == u"_xlnm.Print_Area") {
-            QString area = w.readElementText();
-            area = area.mid(area.indexOf(u'!') + 1);
-            area.remove(u'$');
+        if (!w.isStartElement() || w.name() != u"definedName")
+            continue;
+        const QString name = attr(w, "name");
+        QString area = w.readElementText();
+        area = area.mid(area.indexOf(u'!') + 1);
+        area.remove(u'$');
+        if (name == u"_xlnm.Print_Area")
             sheet.printArea = area;
-        }
+        else if (name == u"_xlnm.Print_Titles")
+            sheet.printTitles = area;
     }
     return sheet;
 }

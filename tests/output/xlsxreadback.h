@@ -38,6 +38,9 @@ struct XlsxSheet
     double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1; // points
     QString printArea; // e.g. "A1:F40" (without the sheet name and dollars)
     int paperSize = 0;
+    bool fitToPage = false;              // the page set-up scales to fitToWidth x fitToHeight pages
+    int fitToWidth = 1, fitToHeight = 1; // 0 = as many as needed
+    QString printTitles;                 // rows repeated on every page, e.g. "1:2"
 };
 
 // nullopt when the file is not a readable workbook; error says why.

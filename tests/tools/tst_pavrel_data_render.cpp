@@ -160,7 +160,10 @@ private slots:
         QCOMPARE(sheet->cells.value(QStringLiteral("D1")).text, QStringLiteral("14 декабря 2026 года"));
         QCOMPARE(sheet->cells.value(QStringLiteral("C6")).text, QStringLiteral("Супы"));
         QCOMPARE(sheet->cells.value(QStringLiteral("C7")).text, QStringLiteral("Борщ"));
-        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).style.numberFormat, QStringLiteral("@"));
+        // The price is a number a sum counts, showing its two decimals.
+        QVERIFY(sheet->cells.value(QStringLiteral("D7")).isNumber);
+        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).text, QStringLiteral("180"));
+        QCOMPARE(sheet->cells.value(QStringLiteral("D7")).style.numberFormat, QStringLiteral("0.00"));
         QCOMPARE(sheet->cells.value(QStringLiteral("B5")).style.left, QStringLiteral("hair"));
         // The default margin base 56 gives 71 points at top and bottom.
         QCOMPARE(sheet->marginTop, 71.0);

@@ -10,6 +10,7 @@
 #include "support/sampledata.h"
 #include "testpaths.h"
 #include "toolrun.h"
+#include "xlsxreadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,33 @@ private slots:
         const bool sheet = args.at(2).endsWith(QLatin1String(".xlsx"));
         QVERIFY(head(args.at(2)).startsWith(sheet ? QByteArray("PK\x03\x04") : QByteArray("%PDF-")));
         QVERIFY(r.out.contains("page(s)"));
+    }
+
+    // The production sheet prints one page wide, and its quantities are numbers a sum counts.
+    void productionSheetPrintsWholeAndCounts()
+    {
+        const QString out = path(QStringLiteral("production.xlsx"));
+        const Run r = run({QStringLiteral("production-report"), m_dir.path(), out});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QString error;
+        const auto sheet = test::readXlsx(out, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QVERIFY(sheet->fitToPage);
+        QCOMPARE(sheet->fitToWidth, 1);
+        QCOMPARE(sheet->fitToHeight, 0);
+        QCOMPARE(sheet->printArea.section(QLatin1Char(':'), 0, 0), QStringLiteral("A1"));
+        QVERIFY(sheet->printArea.section(QLatin1Char(':'), 1).startsWith(QLatin1Char('D')));
+        // Under the first column titles ("Количество" in D), the dishes' quantities.
+        int titles = 0;
+        for (auto it = sheet->cells.cbegin(); it != sheet->cells.cend(); ++it)
+            if (it.key().startsWith(QLatin1Char('D')) && it->style.bold && it->style.top == QLatin1String("thin")) {
+                const int row = it.key().mid(1).toInt();
+                titles = titles ? std::min(titles, row) : row;
+            }
+        QVERIFY(titles > 0);
+        const test::XlsxCell quantity = sheet->cells.value(QStringLiteral("D%1").arg(titles + 1));
+        QVERIFY2(quantity.isNumber, qPrintable(quantity.text));
+        QVERIFY(quantity.text.toDouble() > 0);
     }
 
     void nothingToReport_data()

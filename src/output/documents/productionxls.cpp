@@ -1,5 +1,6 @@
 #include "output/documents/productionxls.h"
 
+#include "common/format.h"
 #include "common/textsource.h"
 #include "lang/uilines.h"
 #include "output/office/office.h"
@@ -39,10 +40,17 @@ public:
         c.setVerticalAlignment(xl::Center);
         c.setWrapText(wrap);
     }
+    // A quantity: a number cell showing the digits of its text.
+    void number(int row, int column, const QString& text, int alignment)
+    {
+        cell(row, column, QString(), 10, alignment, false);
+        m_sheet.Cells(row, column).setNumberFormat(QString()).setDecimal(CommaToDot(text));
+    }
+    // A heading over the four columns; a long one wraps rather than being cut at D.
     void heading(int row, const QString& text, int size)
     {
         m_sheet.range(row, A, row, D).merge();
-        cell(row, A, text, size, xl::Left, true, false);
+        cell(row, A, text, size, xl::Left, true, true);
     }
     void titles(int row, const QList<QString>& texts)
     {
@@ -78,7 +86,15 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
     ++row;
 
     out.heading(row++, texts.UiText(lines::ProductionSheet), 12);
+    // Each table with its heading: a page break does not split them.
+    QList<std::pair<int, int>> tables;
+    QList<int> titleRows;
+    const auto table = [&](int heading) {
+        tables.append({heading, row - 1});
+        titleRows.append(heading + 1);
+    };
     for (const ProductionSection& section : plan.sections) {
+        const int heading = row;
         out.heading(row++, sectionText(section.section, texts), 11);
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineDish), texts.UiText(kLinePortion),
                            texts.UiText(kLineQuantity)});
@@ -87,13 +103,15 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.cell(row, A, QString::number(++n), 10, xl::Center, false);
             out.cell(row, B, dish.name, 10, xl::Left, false);
             out.cell(row, C, dishPortionText(dish, locale), 10, xl::Center, false);
-            out.cell(row, D, QString::number(dish.quantity), 10, xl::Center, false);
+            out.number(row, D, QString::number(dish.quantity), xl::Center);
             out.border(row++);
         }
+        table(heading);
         ++row;
     }
 
     if (!plan.purchases.isEmpty()) {
+        const int heading = row;
         out.heading(row++, texts.UiText(lines::PurchaseList), 12);
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineProduct), texts.UiText(kLineQuantity),
                            texts.UiText(kLineUnit)});
@@ -101,14 +119,16 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
         for (const PurchaseLine& line : plan.purchases) {
             out.cell(row, A, QString::number(++n), 10, xl::Center, false);
             out.cell(row, B, line.product, 10, xl::Left, false);
-            out.cell(row, C, purchaseAmountText(line, locale), 10, xl::Right, false);
+            out.number(row, C, purchaseAmountText(line, locale), xl::Right);
             out.cell(row, D, units.of(line.unit), 10, xl::Center, false);
             out.border(row++);
         }
+        table(heading);
         ++row;
     }
 
     if (!plan.unmeasured.isEmpty()) {
+        const int heading = row;
         out.heading(row++, texts.UiText(lines::UnmeasuredProducts), 12);
         out.titles(row++, {texts.UiText(kLineNo), texts.UiText(kLineProduct), texts.UiText(kLineDishes)});
         int n = 0;
@@ -119,7 +139,17 @@ int writeProductionSheet(Worksheet& sheet, const ProductionDocument& doc, const 
             out.cell(row, C, line.dishes.join(QStringLiteral(", ")), 10, xl::Left, false);
             out.border(row++);
         }
+        table(heading);
     }
+    // Printed: one page wide, each table whole with its heading where it fits on a page. The
+    // column titles repeat on later pages when there is one table; with several, one repeated
+    // row would stand over tables with other columns.
+    PageSetup& setup = sheet.pageSetup();
+    setup.FitToPageWidth = true;
+    setup.PrintArea = CellRect{1, A, std::max(1, row - 1), D};
+    setup.KeepTogether = tables;
+    if (titleRows.size() == 1)
+        setup.PrintTitleRows = std::pair{titleRows.first(), titleRows.first()};
     return row;
 }
 

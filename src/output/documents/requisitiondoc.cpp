@@ -4,6 +4,7 @@
 #include "common/textsource.h"
 #include "output/word/wordprimitives.h"
 #include "requisitions/orderdetails.h"
+#include "requisitions/printedfigures.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -92,7 +93,7 @@ QString orderDateTimeText(const OrderFields& order)
 int requisitionWordSteps(const RequisitionDocInput& in)
 {
     int n = int(in.data.CurLines().size()) + 5;
-    if (in.data.cfg.PrepayOn)
+    if (in.data.cfg.PrepayOn || in.data.CurMty.OPLATA > 0)
         n += 2;
     if (in.data.CurSkidka != 0)
         n += 1;
@@ -101,7 +102,8 @@ int requisitionWordSteps(const RequisitionDocInput& in)
 
 QString requisitionTitle(const RequisitionDocInput& in)
 {
-    return in.texts.UiText(line::Requisition) + QStringLiteral(" № ") + QString::number(in.data.cfg.NextMtyId);
+    return in.texts.UiText(line::Requisition) + QStringLiteral(" № ") +
+           QString::number(printedFigures(in.data, in.locale).number);
 }
 
 int requisitionWordDelay(int lines)
@@ -116,7 +118,6 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     const Settings& cfg = in.data.cfg;
     const TextSource& t = in.texts;
     const auto money = [&](double x) { return CommaToDot(FormatMoney(x, cfg.RoundMode, in.locale)); };
-    const auto rounded = [&](double x) { return RoundMoney(x, cfg.RoundMode, in.locale); };
 
     NewRequisitionDocument(doc);
     progress.progressStep();
@@ -157,9 +158,8 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         WordCellWrite(doc, table, c + 1, 1, 12, WordAlignCenter, true, kFont, t.UiText(header[c]));
     progress.progressStep();
 
+    const PrintedFigures figures = printedFigures(in.data, in.locale);
     int row = 2;
-    double total = 0;
-    qint64 quantity = 0;
     int number = 0;
     for (const AListBlz& l : in.data.CurLines()) {
         doc.addRowAtSelection();
@@ -168,8 +168,6 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         WordCellWrite(doc, table, 3, row, 12, WordAlignCenter, false, kFont, money(l.Cena));
         WordCellWrite(doc, table, 4, row, 12, WordAlignCenter, false, kFont, QString::number(l.Kol));
         WordCellWrite(doc, table, 5, row, 12, WordAlignCenter, false, kFont, money(l.Kol * l.Cena));
-        total += rounded(l.Kol * l.Cena);
-        quantity += l.Kol;
         ++row;
         progress.progressStep();
     }
@@ -183,31 +181,26 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, amount);
     };
     if (in.data.CurSkidka != 0) {
-        const double discount = rounded(total / 100.0 * in.data.CurSkidka);
-        total -= discount;
         doc.addRowAtSelection();
-        totalsRow(t.UiText(line::Discount), QString::number(in.data.CurSkidka) + QLatin1Char('%'), money(discount));
+        totalsRow(t.UiText(line::Discount), QString::number(in.data.CurSkidka) + QLatin1Char('%'),
+                  money(figures.discount));
         ++row;
         progress.progressStep();
     }
     doc.addRowAtSelection();
-    totalsRow(t.UiText(line::Total), QString::number(quantity), money(total));
+    totalsRow(t.UiText(line::Total), QString::number(figures.quantity), money(figures.total));
     ++row;
     progress.progressStep();
 
-    if (cfg.PrepayOn && (cfg.PrepayPercent || cfg.PrepayValue < total)) {
-        const double amount =
-            cfg.PrepayPercent ? rounded(cfg.PrepayValue * total / 100.0) : rounded(double(cfg.PrepayValue));
+    if (figures.prepayment) {
         doc.addRowAtSelection();
         progress.progressStep();
-        totalsRow(t.UiText(line::Prepayment),
-                  cfg.PrepayPercent ? QString::number(cfg.PrepayValue) + QStringLiteral(" %") : QString(),
-                  money(amount));
+        totalsRow(t.UiText(line::Prepayment), figures.prepaymentPercent, money(figures.prepaymentAmount));
         doc.addRowAtSelection();
         ++row;
         progress.progressStep();
         WordCellWrite(doc, table, 3, row, 13, WordAlignCenter, true, kFont, t.UiText(line::Remainder));
-        WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, money(total - amount));
+        WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, money(figures.remainder));
     }
 
     WordMoveToEnd(doc);

@@ -6,6 +6,7 @@
 #include "output/office/office.h"
 #include "output/sheet/workbook.h"
 #include "requisitions/orderdetails.h"
+#include "requisitions/printedfigures.h"
 
 namespace pavrel {
 
@@ -34,7 +35,6 @@ constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6;
 
 const QString kShortLine(14, QLatin1Char('_'));
 const QString kLongLine(42, QLatin1Char('_'));
-const QString kTextFormat = QStringLiteral("@");
 
 // The time as printed: nothing for a field left empty, else every blank a zero, so an hour typed
 // with a blank before it gets its leading zero.
@@ -62,20 +62,24 @@ public:
     // centred vertically.
     void write(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
     {
+        m_sheet.Cells(row, column).setValue(text);
+        style(row, column, size, alignment, bold, wrap);
+    }
+    // A money amount or quantity: a number cell showing the digits of its text ("350.50").
+    void writeNumber(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
+    {
+        m_sheet.Cells(row, column).setDecimal(CommaToDot(text));
+        style(row, column, size, alignment, bold, wrap);
+    }
+    void style(int row, int column, int size, int alignment, bool bold, bool wrap)
+    {
         Range cell = m_sheet.Cells(row, column);
-        cell.setValue(text);
         cell.setFontBold(bold);
         cell.setFontSize(size == 0 ? 1 : size);
         cell.setFontName(m_font);
         cell.setHorizontalAlignment(alignment);
         cell.setWrapText(wrap);
         cell.setVerticalAlignment(xl::Center);
-    }
-    // A text cell: the format first, so that the spreadsheet keeps the text as written.
-    void writeText(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
-    {
-        m_sheet.Cells(row, column).setNumberFormat(kTextFormat);
-        write(row, column, text, size, alignment, bold, wrap);
     }
     void border(int row1, int col1, int row2, int col2)
     {
@@ -102,7 +106,8 @@ private:
 
 int RequisitionSheetSteps(const AppData& data)
 {
-    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn ? 2 : 0) + (data.CurSkidka != 0 ? 1 : 0);
+    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn || data.CurMty.OPLATA > 0 ? 2 : 0) +
+           (data.CurSkidka != 0 ? 1 : 0);
 }
 
 RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
@@ -116,11 +121,11 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
         return result;
     const TextSource& t = in.texts;
     const auto money = [&](double amount) { return FormatMoney(amount, cfg.RoundMode, in.locale); };
-    const auto rounded = [&](double amount) { return RoundMoney(amount, cfg.RoundMode, in.locale); };
+    const PrintedFigures figures = printedFigures(data, in.locale);
     SheetWriter out(sheet, cfg.ReportFontName, step);
 
     // Title over B to F.
-    result.title = t.UiText(kLineTitle) + QStringLiteral(" № ") + QString::number(cfg.NextMtyId) +
+    result.title = t.UiText(kLineTitle) + QStringLiteral(" № ") + QString::number(figures.number) +
                    QStringLiteral(" - ") + FormatLongDate(in.clock.now().date(), t);
     out.merge(1, B, F);
     out.write(1, B, result.title, 14, xl::Center, true, false);
@@ -164,21 +169,16 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     ++row;
     out.step();
 
-    double total = 0;
-    qint64 quantity = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const AListBlz& line = lines.at(i);
         const double amount = double(line.Kol) * line.Cena;
         out.write(row, B, QString::number(i + 1), 10, xl::Center, false, true);
         out.write(row, C, line.Naim_Bl, 10, xl::Left, false, true);
-        out.writeText(row, D, QString::number(line.Kol), 10, xl::Center, false, true);
-        out.write(row, E, money(line.Cena), 10, xl::Center, false, true);
-        out.writeText(row, F, money(amount), 10, xl::Center, false, true);
+        out.writeNumber(row, D, QString::number(line.Kol), 10, xl::Center, false, true);
+        out.writeNumber(row, E, money(line.Cena), 10, xl::Center, false, true);
+        out.writeNumber(row, F, money(amount), 10, xl::Center, false, true);
         out.border(row, B, row, F);
-        // The total is the sum of the amounts as printed.
-        total += rounded(amount);
         ++row;
-        quantity += line.Kol;
         out.step();
     }
 
@@ -187,34 +187,30 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     ++row;
 
     if (data.CurSkidka != 0) {
-        const double discount = rounded(total / 100 * data.CurSkidka);
-        total -= discount;
         out.write(row, D, t.UiText(kLineDiscount) + QLatin1Char(' '), 11, xl::Center, true, true);
         out.write(row, E, QString::number(data.CurSkidka) + QLatin1Char('%'), 11, xl::Center, true, true);
-        out.writeText(row, F, money(discount), 11, xl::Center, true, true);
+        out.writeNumber(row, F, money(figures.discount), 11, xl::Center, true, true);
         out.border(row, D, row, F);
         ++row;
         out.step();
     }
 
     out.write(row, D, t.UiText(kLineTotal), 11, xl::Center, true, true);
-    out.write(row, E, QString::number(quantity), 11, xl::Center, true, true);
-    out.writeText(row, F, money(total), 11, xl::Center, true, true);
+    out.writeNumber(row, E, QString::number(figures.quantity), 11, xl::Center, true, true);
+    out.writeNumber(row, F, money(figures.total), 11, xl::Center, true, true);
     out.border(row, D, row, F);
     ++row;
     out.step();
 
-    if (cfg.PrepayOn && (cfg.PrepayPercent || cfg.PrepayValue < total)) {
-        const double amount = cfg.PrepayPercent ? rounded(cfg.PrepayValue * total / 100) : double(cfg.PrepayValue);
+    if (figures.prepayment) {
         const int first = row;
         out.write(row, D, t.UiText(kLinePrepay), 11, xl::Center, true, true);
-        out.write(row, E, cfg.PrepayPercent ? QString::number(cfg.PrepayValue) + QStringLiteral(" %") : QString(), 11,
-                  xl::Center, true, true);
-        out.writeText(row, F, money(amount), 11, xl::Center, true, true);
+        out.write(row, E, figures.prepaymentPercent, 11, xl::Center, true, true);
+        out.writeNumber(row, F, money(figures.prepaymentAmount), 11, xl::Center, true, true);
         ++row;
         out.step();
         out.write(row, D, t.UiText(kLineRemainder), 11, xl::Center, true, true);
-        out.writeText(row, F, money(total - amount), 11, xl::Center, true, true);
+        out.writeNumber(row, F, money(figures.remainder), 11, xl::Center, true, true);
         out.border(first, D, row, F);
         ++row;
         out.step();

@@ -169,9 +169,11 @@ int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session)
             ++row;
             office.ExcelCellWrite(row, 2, portionText(bl, in.locale), 12, xl::Center, false, true);
             office.ExcelCellWrite(row, 3, bl.Naim_Bl, 12, xl::Left, false, true);
-            sheet.Cells(row, 4).setNumberFormat(QStringLiteral("@"));
-            if (bl.Cena > 0)
-                office.ExcelCellWrite(row, 4, menuPriceText(bl.Cena, cfg, in.locale), 12, xl::Center, false, true);
+            if (bl.Cena > 0) {
+                // A number a sum counts, showing the digits of the price text.
+                office.ExcelCellWrite(row, 4, QString(), 12, xl::Center, false, true);
+                sheet.Cells(row, 4).setDecimal(menuPriceText(bl.Cena, cfg, in.locale));
+            }
             sheet.range(row, 2, row, 4).setBordersWeight(xl::Hairline);
         }
     }

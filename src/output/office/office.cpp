@@ -231,9 +231,7 @@ void Office::FinishWorkbook(int delay, bool setRowHeights, const QString& title,
         if (job.printer.isEmpty()) {
             m_last.officeWaitMs = job.copies * kExcelCopyWaitMs + delay + kExcelQuitWaitMs;
         } else {
-            // The chosen printer gets pages 1 to 2.
-            job.fromPage = 1;
-            job.toPage = 2;
+            // Every page: a long requisition runs past the second page.
             m_last.officeWaitMs = delay + kExcelQuitWaitMs;
         }
         printOrShow(document, job, title);

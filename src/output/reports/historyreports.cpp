@@ -3,9 +3,11 @@
 #include "common/environment.h"
 #include "common/format.h"
 #include "common/textsource.h"
+#include "lang/languages.h"
 #include "requisitions/orderdetails.h"
 #include "settings/settings.h"
 
+#include <QCollator>
 #include <QHash>
 #include <algorithm>
 #include <cstring>
@@ -118,8 +120,11 @@ DishRows collectDishes(const HistoryReportInput& in, bool serverMode)
             out.rows.append(std::move(row));
         }
     }
-    std::stable_sort(out.rows.begin(), out.rows.end(), [](const AListMTy& a, const AListMTy& b) {
-        return QString::compare(a.ZAKAZCIK, b.ZAKAZCIK, Qt::CaseInsensitive) < 0;
+    // Names sort as the language's readers expect ("Ёжики" with the "Е" words, not after "Я").
+    QCollator collator(languageLocale(in.cfg.LangIndex));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(out.rows.begin(), out.rows.end(), [&collator](const AListMTy& a, const AListMTy& b) {
+        return collator.compare(a.ZAKAZCIK, b.ZAKAZCIK) < 0;
     });
     return out;
 }

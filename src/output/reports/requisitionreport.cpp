@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/textsource.h"
 #include "output/documents/requisitiondoc.h"
+#include "requisitions/printedfigures.h"
 
 namespace pavrel {
 
@@ -53,8 +54,8 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     const ReportTexts text(report);
     const auto money = [&](double amount) { return reportMoney(amount, cfg, in.locale); };
 
-    const QString title =
-        t.UiText(LineMenTr) + QStringLiteral(" № ") + QString::number(d.CurMty.ID >= 1 ? d.CurMty.ID : cfg.NextMtyId);
+    const PrintedFigures figures = printedFigures(d, in.locale);
+    const QString title = t.UiText(LineMenTr) + QStringLiteral(" № ") + QString::number(figures.number);
     text("MenTrDat", title);
 
     const PrintFields& f = in.fields;
@@ -81,44 +82,28 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     text("NCena", t.UiText(LineCena));
     text("NObCena", t.UiText(LineObCena));
 
-    double total = 0;
-    qint64 quantity = 0;
-    for (const AListBlz& line : lines) {
-        total += RoundMoney(double(line.Kol) * line.Cena, cfg.RoundMode, in.locale);
-        quantity += line.Kol;
-    }
-
     const bool discount = d.CurSkidka != 0;
     report.setBandVisible(QStringLiteral("Footer1"), discount);
     if (discount) {
-        const double amount = RoundMoney(total / 100.0 * d.CurSkidka, cfg.RoundMode, in.locale);
-        total -= amount;
         text("Skidk", t.UiText(LineSkidka));
         text("KolSkidk", QString::number(d.CurSkidka));
-        text("SumSkidk", money(amount));
+        text("SumSkidk", money(figures.discount));
     } else {
         for (const char* name : {"Skidk", "KolSkidk", "SumSkidk"})
             text(name, QString());
     }
 
     text("Itog", t.UiText(LineItogo));
-    text("SKol", QString::number(quantity));
-    text("SObCena", money(total));
+    text("SKol", QString::number(figures.quantity));
+    text("SObCena", money(figures.total));
 
-    const double paid = d.CurMty.OPLATA;
-    const bool prepayment = (cfg.PrepayOn && (cfg.PrepayPercent || double(cfg.PrepayValue) < total)) || paid > 0;
-    report.setBandVisible(QStringLiteral("Footer3"), prepayment);
-    if (prepayment) {
-        double amount = cfg.PrepayPercent ? RoundMoney(cfg.PrepayValue * total / 100.0, cfg.RoundMode, in.locale)
-                                          : double(cfg.PrepayValue);
-        if (paid > 0)
-            amount = paid;
+    report.setBandVisible(QStringLiteral("Footer3"), figures.prepayment);
+    if (figures.prepayment) {
         text("SPredopl", t.UiText(LinePredopl));
         text("SOstat", t.UiText(LineOstat));
-        text("PPredopl",
-             cfg.PrepayPercent && paid == 0 ? QString::number(cfg.PrepayValue) + QStringLiteral(" %") : QString());
-        text("KPredopl", money(amount));
-        text("KOstat", money(total - amount));
+        text("PPredopl", figures.prepaymentPercent);
+        text("KPredopl", money(figures.prepaymentAmount));
+        text("KOstat", money(figures.remainder));
     } else {
         for (const char* name : {"SPredopl", "PPredopl", "SOstat", "KPredopl", "KOstat"})
             text(name, QString());

@@ -75,10 +75,15 @@ double columnWidthPoints(double characters)
 struct Workbook::Layout
 {
     quint64 generation = ~quint64(0);
-    CellRect area;               // the printed cells
-    std::vector<double> colLeft; // offsets from the area's left, one past the last column too
-    std::vector<double> rowTop;  // the same for rows
-    std::vector<CellRect> pages; // down, then over
+    CellRect area;                             // the printed cells
+    std::vector<double> colLeft;               // offsets from the area's left, one past the last column too
+    std::vector<double> rowTop;                // the same for rows
+    std::vector<CellRect> pages;               // down, then over
+    double scale = 1;                          // below 1 when the columns are shrunk to the page width
+    std::optional<std::pair<int, int>> titles; // rows repeated on the pages after them
+    double titleHeight = 0;
+    // Whether page `p` starts below the title rows and so shows them first.
+    bool showsTitles(const CellRect& p) const { return titles && p.row1 > titles->second; }
     double lineSpacing(const CellFormat& f) const { return QFontMetricsF(cellFont(f), measureDevice()).lineSpacing(); }
 
     double x(int col) const { return colLeft[col - area.col1]; }
@@ -102,7 +107,9 @@ QList<TextLine> breakLines(const QString& text, const CellFormat& f, double widt
     for (const QString& paragraph : paragraphs) {
         QTextLayout layout(paragraph, font, const_cast<QPaintDevice*>(measureDevice()));
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Lines break at blanks only, as in the spreadsheet program; a word wider than the cell
+        // is cut at its edge rather than split.
+        option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         bool any = false;
@@ -214,7 +221,7 @@ const Workbook::Layout& Workbook::layout() const
             for (int mc = m->col1 + 1; mc <= m->col2; ++mc)
                 width += columnWidthPoints(m_sheet.columnWidth(mc));
         const CellFormat& f = it->second.format;
-        const qsizetype lines = breakLines(it->second.text, f, width - 2 * kCellPadding).size();
+        const qsizetype lines = breakLines(it->second.shownText(), f, width - 2 * kCellPadding).size();
         h = std::max(h, std::min(kMaxRowHeight, double(lines) * l->lineSpacing(f) + kRowPadding));
     }
     l->rowTop.assign(1, 0.0);
@@ -224,21 +231,41 @@ const Workbook::Layout& Workbook::layout() const
     const QSizeF paper = a4Points();
     const double printableW = std::max(kMinPrintable, paper.width() - setup.LeftMargin - setup.RightMargin);
     const double printableH = std::max(kMinPrintable, paper.height() - setup.TopMargin - setup.BottomMargin);
-    auto bands = [](const std::vector<double>& offsets, int first, double room) {
+    if (setup.FitToPageWidth && l->colLeft.back() > printableW)
+        l->scale = printableW / l->colLeft.back();
+    if (const auto& t = setup.PrintTitleRows; t && t->first >= a.row1 && t->second >= t->first && t->second < a.row2) {
+        l->titles = t;
+        l->titleHeight = l->y(t->second + 1) - l->y(t->first);
+    }
+    // Bands of rows or columns that fit `room`; `laterRoom` for every band after the first
+    // that starts past `roomAfter`.
+    auto bands = [](const std::vector<double>& offsets, int first, double room, double laterRoom, int roomAfter,
+                    const QList<std::pair<int, int>>& keep = {}) {
         QList<std::pair<int, int>> out;
         int start = 0;
         const int n = int(offsets.size()) - 1;
         while (start < n) {
+            const double fits = first + start > roomAfter ? laterRoom : room;
             int end = start + 1;
-            while (end < n && offsets[size_t(end) + 1] - offsets[size_t(start)] <= room + 0.01)
+            while (end < n && offsets[size_t(end) + 1] - offsets[size_t(start)] <= fits + 0.01)
                 ++end;
+            // A block the break would split starts the next page, when it fits on one.
+            for (const auto& [b1, b2] : keep) {
+                const int k1 = b1 - first, k2 = b2 - first;
+                if (k1 > start && k1 < end && k2 >= end && k2 < n &&
+                    offsets[size_t(k2) + 1] - offsets[size_t(k1)] <= laterRoom + 0.01)
+                    end = k1;
+            }
             out.append({first + start, first + end - 1});
             start = end;
         }
         return out;
     };
-    const auto colBands = bands(l->colLeft, a.col1, printableW);
-    const auto rowBands = bands(l->rowTop, a.row1, printableH);
+    const double roomW = printableW / l->scale, roomH = printableH / l->scale;
+    const auto colBands = bands(l->colLeft, a.col1, roomW, roomW, a.col2);
+    const auto rowBands = l->titles ? bands(l->rowTop, a.row1, roomH, std::max(kMinPrintable, roomH - l->titleHeight),
+                                            l->titles->second, setup.KeepTogether)
+                                    : bands(l->rowTop, a.row1, roomH, roomH, a.row2, setup.KeepTogether);
     for (const auto& cb : colBands)
         for (const auto& rb : rowBands)
             l->pages.push_back(CellRect{rb.first, cb.first, rb.second, cb.second});
@@ -277,19 +304,34 @@ void Workbook::paintPage(QPainter& painter, int page) const
         return;
     const CellRect p = l.pages[size_t(page)];
     const PageSetup& setup = m_sheet.pageSetup();
-    const double x0 = setup.LeftMargin - l.x(p.col1);
-    const double y0 = setup.TopMargin - l.y(p.row1);
-    auto xAt = [&](int col) { return x0 + l.colLeft[size_t(col - l.area.col1)]; };
-    auto yAt = [&](int row) { return y0 + l.rowTop[size_t(row - l.area.row1)]; };
-    const QRectF pageRect(xAt(p.col1), yAt(p.row1), xAt(p.col2 + 1) - xAt(p.col1), yAt(p.row2 + 1) - yAt(p.row1));
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
     const double fontScale = 72.0 / std::max(1.0, dpi);
 
     painter.save();
-    painter.setClipRect(pageRect);
+    painter.translate(setup.LeftMargin, setup.TopMargin);
+    painter.scale(l.scale, l.scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    double top = 0;
+    if (l.showsTitles(p)) {
+        paintCells(painter, CellRect{l.titles->first, p.col1, l.titles->second, p.col2}, top, fontScale);
+        top += l.titleHeight;
+    }
+    paintCells(painter, p, top, fontScale);
+    painter.restore();
+}
 
+void Workbook::paintCells(QPainter& painter, const CellRect& p, double top, double fontScale) const
+{
+    const Layout& l = layout();
+    const double x0 = -l.x(p.col1);
+    const double y0 = top - l.y(p.row1);
+    auto xAt = [&](int col) { return x0 + l.colLeft[size_t(col - l.area.col1)]; };
+    auto yAt = [&](int row) { return y0 + l.rowTop[size_t(row - l.area.row1)]; };
+    const QRectF pageRect(xAt(p.col1), yAt(p.row1), xAt(p.col2 + 1) - xAt(p.col1), yAt(p.row2 + 1) - yAt(p.row1));
+
+    painter.save();
+    painter.setClipRect(pageRect);
     // Texts first, borders over them.
     for (auto it = m_sheet.cells().lower_bound({p.row1, 0}); it != m_sheet.cells().end() && it->first.first <= p.row2;
          ++it) {
@@ -310,7 +352,7 @@ void Workbook::paintPage(QPainter& painter, int page) const
         int h = f.horizontal;
         if (h == xl::General)
             h = cell.isNumber ? xl::Right : xl::Left;
-        const QList<TextLine> lines = breakLines(cell.text, f, box.width() - 2 * kCellPadding);
+        const QList<TextLine> lines = breakLines(cell.shownText(), f, box.width() - 2 * kCellPadding);
         // Text that is not wrapped runs on over empty neighbours, as on screen in the spreadsheet.
         QRectF clip = box;
         if (!f.wrap && !m && !lines.isEmpty() && lines.first().width > box.width() - 2 * kCellPadding) {

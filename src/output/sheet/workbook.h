@@ -37,6 +37,8 @@ public:
 
 private:
     const Layout& layout() const;
+    // The cells `cells` of the layout drawn from `top` down, in layout points.
+    void paintCells(QPainter& painter, const CellRect& cells, double top, double fontScale) const;
 
     Worksheet m_sheet;
     mutable std::unique_ptr<Layout> m_layout;

@@ -311,8 +311,9 @@ private:
 
 // grownHeight: the height our layout gives a row that has none of its own, so that the
 // spreadsheet program opens the rows as tall as the preview and the print show them.
+// rowBreaks: the first rows of the pages after the first, written as manual breaks.
 QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings,
-                    const std::function<double(int)>& grownHeight)
+                    const std::function<double(int)>& grownHeight, const QList<int>& rowBreaks)
 {
     QHash<QString, int> stringIndex;
     QByteArray out;
@@ -324,6 +325,12 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
     const int rows = sheet.usedRows(), cols = sheet.usedColumns();
     x.writeEmptyElement(QStringLiteral("dimension"));
     x.writeAttribute(QStringLiteral("ref"), rows && cols ? rectName({1, 1, rows, cols}) : QStringLiteral("A1"));
+    if (sheet.pageSetup().FitToPageWidth) {
+        x.writeStartElement(QStringLiteral("sheetPr"));
+        x.writeEmptyElement(QStringLiteral("pageSetUpPr"));
+        x.writeAttribute(QStringLiteral("fitToPage"), QStringLiteral("1"));
+        x.writeEndElement();
+    }
     x.writeStartElement(QStringLiteral("sheetViews"));
     x.writeEmptyElement(QStringLiteral("sheetView"));
     x.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
@@ -409,7 +416,23 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
     x.writeAttribute(QStringLiteral("footer"), QStringLiteral("0.3"));
     x.writeEmptyElement(QStringLiteral("pageSetup"));
     x.writeAttribute(QStringLiteral("paperSize"), QString::number(kPaperA4));
+    if (setup.FitToPageWidth) {
+        x.writeAttribute(QStringLiteral("fitToWidth"), QStringLiteral("1"));
+        x.writeAttribute(QStringLiteral("fitToHeight"), QStringLiteral("0"));
+    }
     x.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
+    if (!rowBreaks.isEmpty()) {
+        x.writeStartElement(QStringLiteral("rowBreaks"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(rowBreaks.size()));
+        x.writeAttribute(QStringLiteral("manualBreakCount"), QString::number(rowBreaks.size()));
+        for (const int row : rowBreaks) {
+            x.writeEmptyElement(QStringLiteral("brk"));
+            x.writeAttribute(QStringLiteral("id"), QString::number(row - 1)); // the last row before it
+            x.writeAttribute(QStringLiteral("max"), QString::number(kMaxSheetColumns - 1));
+            x.writeAttribute(QStringLiteral("man"), QStringLiteral("1"));
+        }
+        x.writeEndElement();
+    }
     x.writeEndElement();
     x.writeEndDocument();
     return out;
@@ -454,13 +477,27 @@ QByteArray workbookXml(const PageSetup& setup)
     x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
     x.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
     x.writeEndElement();
-    if (setup.PrintArea && setup.PrintArea->isValid()) {
+    const bool area = setup.PrintArea && setup.PrintArea->isValid();
+    const auto& titles = setup.PrintTitleRows;
+    const bool titleRows =
+        titles && titles->first >= 1 && titles->second >= titles->first && titles->second <= kMaxSheetRows;
+    if (area || titleRows) {
+        const QString sheetRef = QLatin1Char('\'') + kSheetName + QStringLiteral("'!");
         x.writeStartElement(QStringLiteral("definedNames"));
-        x.writeStartElement(QStringLiteral("definedName"));
-        x.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Area"));
-        x.writeAttribute(QStringLiteral("localSheetId"), QStringLiteral("0"));
-        x.writeCharacters(QLatin1Char('\'') + kSheetName + QStringLiteral("'!") + rectName(*setup.PrintArea, true));
-        x.writeEndElement();
+        if (area) {
+            x.writeStartElement(QStringLiteral("definedName"));
+            x.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Area"));
+            x.writeAttribute(QStringLiteral("localSheetId"), QStringLiteral("0"));
+            x.writeCharacters(sheetRef + rectName(*setup.PrintArea, true));
+            x.writeEndElement();
+        }
+        if (titleRows) {
+            x.writeStartElement(QStringLiteral("definedName"));
+            x.writeAttribute(QStringLiteral("name"), QStringLiteral("_xlnm.Print_Titles"));
+            x.writeAttribute(QStringLiteral("localSheetId"), QStringLiteral("0"));
+            x.writeCharacters(sheetRef + QStringLiteral("$%1:$%2").arg(titles->first).arg(titles->second));
+            x.writeEndElement();
+        }
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -525,6 +562,12 @@ bool Workbook::saveNative(const QString& path, QString* error) const
     };
     Styles styles;
     QStringList strings;
+    // Where blocks are kept whole, the spreadsheet program is told the breaks that keep them.
+    QList<int> rowBreaks;
+    if (!m_sheet.pageSetup().KeepTogether.isEmpty())
+        for (int page = 1; page < pageCount(); ++page)
+            if (const int row = pageCells(page).row1; row > pageCells(0).row1 && !rowBreaks.contains(row))
+                rowBreaks.append(row);
     const QString officeDoc = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
     const QList<std::pair<QString, QByteArray>> parts = {
         {QStringLiteral("[Content_Types].xml"), contentTypesXml()},
@@ -537,7 +580,8 @@ bool Workbook::saveNative(const QString& path, QString* error) const
                            {officeDoc + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}})},
         // The sheet first: it lists the strings and formats the two parts after it hold.
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         sheetXml(m_sheet, styles, strings, [this](int row) { return layoutRowHeight(row); })},
+         sheetXml(
+             m_sheet, styles, strings, [this](int row) { return layoutRowHeight(row); }, rowBreaks)},
         {QStringLiteral("xl/sharedStrings.xml"), sharedStringsXml(strings)},
         {QStringLiteral("xl/styles.xml"), styles.xml()},
     };

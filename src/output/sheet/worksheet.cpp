@@ -119,6 +119,30 @@ Range& Range::setNumber(double value)
     });
 }
 
+Range& Range::setDecimal(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,15}(\\.([0-9]{1,10}))?$"));
+    const QRegularExpressionMatch m = re.match(text);
+    bool ok = false;
+    const double value = m.hasMatch() ? text.toDouble(&ok) : 0.0;
+    if (!ok)
+        return setValue(text);
+    const qsizetype decimals = m.capturedLength(2);
+    setNumberFormat(decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0')));
+    return setNumber(value);
+}
+
+QString Cell::shownText() const
+{
+    static const QRegularExpression fixed(QStringLiteral("^0(\\.(0+))?$"));
+    const QRegularExpressionMatch m = fixed.match(format.numberFormat);
+    if (!isNumber || !m.hasMatch())
+        return text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? QString::number(value, 'f', int(m.capturedLength(2))) : text;
+}
+
 Range& Range::setFontName(const QString& name)
 {
     return forEach([&](Cell& c) { c.format.fontName = name; });

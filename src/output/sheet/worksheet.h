@@ -60,6 +60,10 @@ struct Cell
     // does; every other text stays text, so what is shown is exactly what was written.
     bool isNumber = false;
     CellFormat format;
+
+    // What the cell shows: a number in a fixed-decimals format ("0", "0.00") with those decimals,
+    // anything else as held.
+    QString shownText() const;
 };
 
 struct CellRect
@@ -90,6 +94,14 @@ struct PageSetup
     double BottomMargin = 54;
     // Empty = the used part of the sheet.
     std::optional<CellRect> PrintArea;
+    // FitToPagesWide = 1, FitToPagesTall = false: the columns shrink to one page's width; the
+    // rows run on over as many pages as they need.
+    bool FitToPageWidth = false;
+    // PrintTitleRows: these rows (first, last) print again at the top of every later page.
+    std::optional<std::pair<int, int>> PrintTitleRows;
+    // Row blocks (first, last) a page break does not split when the block fits on a page: a
+    // table stays with its heading. The saved workbook carries the breaks this gives.
+    QList<std::pair<int, int>> KeepTogether;
 };
 
 class Worksheet;
@@ -109,6 +121,10 @@ public:
     Range& setValue(const QString& text);
     // A number cell holding exactly this value (written with the fewest digits that read back as it).
     Range& setNumber(double value);
+    // A number cell for a decimal text with a point ("350.50", "2", "-0.125"): the value, and a
+    // format with as many decimals as the text has, so the cell shows the same digits and sums
+    // count it. A text that is not such a number is written as setValue writes it.
+    Range& setDecimal(const QString& text);
     Range& setFontName(const QString& name);
     Range& setFontSize(double size);
     Range& setFontBold(bool bold);

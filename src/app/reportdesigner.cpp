@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/uiport.h"
+#include "output/report/report.h"
 #include "output/report/templatefile.h"
 
 #include <QCheckBox>
@@ -376,9 +377,8 @@ protected:
         const QRectF n = r.normalized();
         if (o.fill.isValid())
             p.fillRect(n, o.fill);
-        QFont f = qFontOf(o.font);
-        f.setPixelSize(std::max(1, int(std::lround(o.font.sizePt / PointsPerPixel))));
-        p.setFont(f);
+        // Drawn with the face it prints with, so a box shows the room its text will take.
+        p.setFont(report::printedFont(o.font));
         p.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
         int flags = 0;
         switch (o.hAlign) {

@@ -2,9 +2,11 @@
 // saved XLSX, and the command around it (progress, finish, remembered place and note).
 
 #include "data/appdata.h"
+#include "lang/languages.h"
 #include "output/documents/requisitionxls.h"
 #include "output/office/office.h"
 #include "output/sheet/workbook.h"
+#include "output/sheet/worksheet.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/sampledata.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -142,7 +145,8 @@ private slots:
         QVERIFY(s.merges.contains(QStringLiteral("B1:F1")));
         QCOMPARE(s.cells.value(u"B1"_s).style.fontSize, 14.0);
         QVERIFY(s.cells.value(u"B1"_s).style.bold);
-        const QList<double> widths{5, 4, 37, 13, 13, 13};
+        // "Предоплата" in bold needs 17 characters: D takes four from the names.
+        const QList<double> widths{5, 4, 33, 17, 13, 13};
         QCOMPARE(s.columnWidths.keys(), (QList<int>{1, 2, 3, 4, 5, 6}));
         for (int c = 1; c <= 6; ++c)
             QVERIFY2(qAbs(s.columnWidths.value(c) - widths.at(c - 1)) < 0.01, qPrintable(QString::number(c)));
@@ -438,6 +442,45 @@ private slots:
             const QString ref = QStringLiteral("F%1").arg(row);
             QVERIFY2(s.cells.value(ref).isNumber, qPrintable(ref + QStringLiteral(": ") + cellText(s, ref)));
         }
+    }
+
+    void totalLabelsBreakOnlyAtBlanks_data()
+    {
+        QTest::addColumn<int>("langIndex");
+        for (const LanguageInfo& l : builtInLanguages())
+            if (languageInfo(l.index))
+                QTest::newRow(l.table) << l.index;
+    }
+
+    // The labels of the totals (bold 11 pt in column D) must not break inside a word in any
+    // language, and the table keeps its width: what D gains, the names give.
+    void totalLabelsBreakOnlyAtBlanks()
+    {
+        QFETCH(int, langIndex);
+        const QStringList table = builtInTable(langIndex);
+        m_texts.lines.clear();
+        for (int i = 0; i < table.size(); ++i)
+            m_texts.lines.insert(i, table.at(i));
+        m_data.CurSkidka = 5;
+        m_data.cfg.PrepayOn = true;
+        m_data.cfg.PrepayPercent = true;
+        m_data.cfg.PrepayValue = 10;
+        const XlsxSheet s = build();
+        const double d = s.columnWidths.value(4);
+        QVERIFY(qAbs(s.columnWidths.value(3) + d - 50.0) < 0.1);
+
+        // Measured as LibreOffice shows the program's report font "MS Sans Serif" on Linux: in the
+        // wider DejaVu Sans, counted in digits of the sheet's default font (Arial 10).
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPointSizeF(11);
+        bold.setBold(true);
+        QFont plain(kDefaultFontName);
+        plain.setPointSizeF(10);
+        const double digit = QFontMetricsF(plain).horizontalAdvance(QLatin1Char('0'));
+        for (const int line : {61, 62, 669, 670})
+            for (const QString& word : table.at(line).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                QVERIFY2(QFontMetricsF(bold).horizontalAdvance(word) / digit + 1 <= d,
+                         qPrintable(QStringLiteral("%1 in %2 characters").arg(word).arg(d)));
     }
 
     void closingTextWrittenEvenWhenSwitchedOff()

@@ -8,6 +8,9 @@
 #include "requisitions/orderdetails.h"
 #include "requisitions/printedfigures.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pavrel {
 
 namespace {
@@ -102,6 +105,18 @@ private:
     int m_steps = 0;
 };
 
+// The width (in characters of the sheet's digits) column D needs for the longest word of the totals'
+// labels in bold 11 pt: about 1.6 digits a letter (as wide as the widest face a viewer falls back to) and one for the
+// cell's padding, at least 13 and at most 25, so that the names keep 25 characters.
+double totalLabelsWidth(const TextSource& t)
+{
+    qsizetype longest = 0;
+    for (const int line : {kLineDiscount, kLineTotal, kLinePrepay, kLineRemainder})
+        for (const QString& word : t.UiText(line).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longest = std::max(longest, word.size());
+    return std::clamp(std::ceil(double(longest) * 1.6) + 1, 13.0, 25.0);
+}
+
 } // namespace
 
 int RequisitionSheetSteps(const AppData& data)
@@ -130,10 +145,13 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     out.merge(1, B, F);
     out.write(1, B, result.title, 14, xl::Center, true, false);
 
+    // Column D also holds the bold labels of the totals; where a language's label is longer than
+    // its 13 characters, D takes the room from the names so that no label breaks inside a word.
+    const double labelsWidth = totalLabelsWidth(t);
     out.width(A, 5);
     out.width(B, 4);
-    out.width(C, 37);
-    out.width(D, 13);
+    out.width(C, 37 - (labelsWidth - 13));
+    out.width(D, labelsWidth);
     out.width(E, 13);
     out.width(F, 13);
     out.step();

@@ -125,10 +125,13 @@ function(pavrel_add_test name)
     set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
     if(PAVREL_SANITIZE)
         # Any finding fails the test; leaks that belong to Qt and the system libraries are
-        # suppressed in tests/lsan.supp, never ours.
+        # suppressed in tests/lsan.supp, never ours. use_tls=0: GCC 12's leak checker crashes
+        # ("Tracer caught signal 11") reading the dynamic TLS of the print plugin's libcups once
+        # photos have been loaded too; thread-local blocks then count as leaks, and the two system
+        # libraries that keep them are suppressed by name.
         list(APPEND env "ASAN_OPTIONS=detect_leaks=1"
             "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:use_tls=0")
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
 endfunction()

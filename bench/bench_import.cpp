@@ -2,8 +2,8 @@
 // import) as .xlsx and .ods, and the whole import of the large one into a type.
 
 #include "catalogue/spreadsheetimport.h"
-#include "catalogue/workbookreader.h"
 #include "common/format.h"
+#include "spreadsheet/workbookreader.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
 

@@ -6,7 +6,8 @@
 // adds types, dishes and units and changes dishes; it never deletes anything.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/workbookreader.h"
+#include "spreadsheet/csv.h"
+#include "spreadsheet/workbookreader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -78,18 +79,11 @@ QString JoinComposition(const QStringList& lines);
 // parts are dropped.
 QStringList SplitComposition(const QString& text);
 
-// RFC 4180 text of the rows: separator ';', CRLF, a field quoted when it holds the separator, a
-// quote or a line break, quotes doubled. UTF-8 with a byte-order mark, so spreadsheets see UTF-8.
-QByteArray CsvBytes(const QList<QStringList>& rows);
 // The catalogue as CSV: the title row, then the rows of CatalogueRows.
 QByteArray CatalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale);
 // Writes the catalogue as CSV through a temporary file; an empty text on success, else why not.
 QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale);
 
-// Reads CSV text into a sheet of text cells, keeping columns 1..columns. The separator is ';',
-// or ',' when the first record holds no ';' but a ','. A byte-order mark is skipped. Limits as
-// for workbooks: text that is no UTF-8 or a quote left open is Damaged.
-WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const WorkbookLimits& limits = {});
 // A .csv or .txt file as CSV, anything else as a workbook (.xlsx, .ods, .xls).
 WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& limits = {});
 

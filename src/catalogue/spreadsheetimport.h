@@ -2,7 +2,7 @@
 // Import_E: the dishes of a type replaced by the rows of a workbook's sheet.
 
 #include "catalogue/catalogue.h"
-#include "catalogue/workbookreader.h"
+#include "spreadsheet/workbookreader.h"
 
 namespace pavrel {
 

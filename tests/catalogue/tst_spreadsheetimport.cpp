@@ -2,7 +2,7 @@
 // damaged and hostile workbooks are refused without touching the catalogue.
 
 #include "catalogue/spreadsheetimport.h"
-#include "catalogue/workbookreader.h"
+#include "spreadsheet/workbookreader.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
 #include "testpaths.h"

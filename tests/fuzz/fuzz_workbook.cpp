@@ -8,9 +8,9 @@
 //            The target zips them.
 // fuzz_ods:  the same with content.xml and settings.xml.
 
-#include "catalogue/workbookreader.h"
 #include "common/environment.h"
 #include "fuzzsupport.h"
+#include "spreadsheet/workbookreader.h"
 
 #include <QDir>
 #include <QFile>

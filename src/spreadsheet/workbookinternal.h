@@ -2,10 +2,14 @@
 // What the workbook readers share: the failure they report, the store that keeps a sheet's cells
 // within the limits, and the recognition of date formats. Not part of the module's interface.
 
-#include "catalogue/workbookreader.h"
+#include "spreadsheet/workbookreader.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QTime>
+
+#include <optional>
 
 namespace pavrel::workbook {
 
@@ -68,6 +72,12 @@ private:
 
 // Built-in date and time formats, and custom formats with date or time parts.
 bool isDateFormat(int id, const QString& code);
+
+// A date and time as a spreadsheet serial: days since 1899-12-30, the fraction being the time.
+double serialOf(const QDate& date, const QTime& time = QTime(0, 0));
+
+// ISO 8601 "2015-03-05" or "2015-03-05T12:30:00" as a date-time real.
+std::optional<double> parseIsoDateTime(const QString& text);
 
 // Reads the sheet of an .xls file (Office 97-2003, or Excel 5.0/95) given as its bytes.
 Failure readXls(const QByteArray& file, SheetBuilder& builder);

@@ -3,7 +3,7 @@
 // against the bytes there are and every loop ends with the data, so a damaged or hostile file
 // is refused with an error and never read past its end.
 
-#include "catalogue/workbookinternal.h"
+#include "spreadsheet/workbookinternal.h"
 
 #include <QHash>
 #include <QList>

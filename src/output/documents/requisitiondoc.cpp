@@ -106,13 +106,6 @@ QString requisitionTitle(const RequisitionDocInput& in)
            QString::number(printedFigures(in.data, in.locale).number);
 }
 
-int requisitionWordDelay(int lines)
-{
-    if (lines <= 0)
-        return 3000;
-    return int(std::trunc(50.0 / lines * 1000.0)) + 3000;
-}
-
 void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress)
 {
     const Settings& cfg = in.data.cfg;
@@ -248,7 +241,6 @@ DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const O
     const RequisitionDocInput in{data, order, texts, locale, today};
     outcome.steps = requisitionWordSteps(in);
     outcome.title = requisitionTitle(in);
-    outcome.delayMs = requisitionWordDelay(int(data.CurLines().size()));
     session.progressStart(outcome.steps);
     if (!session.startWord()) {
         outcome.notProduced = NotProduced::NotStarted;
@@ -257,7 +249,7 @@ DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const O
     auto doc = std::make_shared<WordDocument>();
     doc->setTextSource(&texts);
     writeRequisitionWord(in, *doc, session);
-    session.finishWordDocument(std::move(doc), outcome.delayMs, outcome.title);
+    session.finishWordDocument(std::move(doc), outcome.title);
     rememberPrintedPlaceAndNote(data, order);
     return outcome;
 }

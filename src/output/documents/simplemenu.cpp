@@ -14,7 +14,6 @@ namespace {
 
 const QString kFont = QStringLiteral("Times New Roman");
 const QString kLine = QStringLiteral("______________");
-constexpr int kMenuDelayMs = 5000;
 
 } // namespace
 
@@ -201,14 +200,13 @@ DocumentOutcome makeSimpleMenuExcel(SheetSession& session, const AppData& data, 
     }
     outcome.steps = count + 2;
     outcome.title = simpleMenuTitle(texts);
-    outcome.delayMs = kMenuDelayMs;
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {
         outcome.notProduced = NotProduced::NotStarted;
         return outcome;
     }
     const int lastRow = writeSimpleMenuExcel(SimpleMenuInput{data, texts, locale, today}, session);
-    session.finishWorkbook(outcome.delayMs, outcome.title, lastRow);
+    session.finishWorkbook(outcome.title, lastRow);
     return outcome;
 }
 
@@ -223,7 +221,6 @@ DocumentOutcome makeSimpleMenuWord(WordSession& session, const AppData& data, co
     }
     outcome.steps = count + 2;
     outcome.title = simpleMenuTitle(texts);
-    outcome.delayMs = kMenuDelayMs;
     if (!session.startWord()) {
         outcome.notProduced = NotProduced::NotStarted;
         return outcome;
@@ -231,7 +228,7 @@ DocumentOutcome makeSimpleMenuWord(WordSession& session, const AppData& data, co
     auto doc = std::make_shared<WordDocument>();
     doc->setTextSource(&texts);
     writeSimpleMenuWord(SimpleMenuInput{data, texts, locale, today}, *doc, session);
-    session.finishWordDocument(std::move(doc), outcome.delayMs, outcome.title);
+    session.finishWordDocument(std::move(doc), outcome.title);
     return outcome;
 }
 

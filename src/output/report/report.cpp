@@ -1,5 +1,7 @@
 #include "output/report/report.h"
 
+#include "output/stylefont.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -30,12 +32,8 @@ constexpr int MaxVariableDepth = 16;
 
 QFont printedFont(const ReportFont& f, const QString& familyOverride)
 {
-    QFont font(printedFontFamily(familyOverride.isEmpty() ? f.name : familyOverride));
+    QFont font = fontWithStyleBits(QFont(printedFontFamily(familyOverride.isEmpty() ? f.name : familyOverride)), f.style);
     font.setPixelSize(std::max(1, int(std::lround(f.sizePt / PointsPerPixel))));
-    font.setBold(f.style & StyleBold);
-    font.setItalic(f.style & StyleItalic);
-    font.setUnderline(f.style & StyleUnderline);
-    font.setStrikeOut(f.style & StyleStrikeOut);
     // Layout and every output device must agree on widths; hinting would make them differ.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

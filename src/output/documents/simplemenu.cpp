@@ -68,7 +68,9 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     const auto cellText = [&](int table, int column, int row, double size, int align, bool bold, int slot,
                               const QString& text) {
         const FontSlot f = face(slot);
-        WordCellWriteStyled(doc, table, column, row, text, f.Name, size, align, f.Color, bold ? StyleBold : 0);
+        WordCellWriteStyled(
+            doc, table, column, row, text,
+            withStyleBits({.face = f.Name, .size = size, .colour = f.Color, .alignment = align}, bold ? StyleBold : 0));
     };
     enum : int { Title = 1, Type = 2, Name = 3, Portion = 5, Price = 6, Heads = 7, Company = 11 };
 
@@ -78,11 +80,16 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     cellText(head, 2, 1, 12, WordAlignRight, true, Company, FormatLongDate(in.today, in.texts));
     WordMoveToEnd(doc);
 
-    WordWrite(doc, QStringLiteral("\r"), kFont, 10, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral("\r"),
+              {.face = kFont, .size = 10, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
-    WordWriteStyled(doc, cfg.HeadMenu, face(Title).Name, 20, WordAlignCenter, face(Title).Color, StyleBold);
+    WordWrite(
+        doc, cfg.HeadMenu,
+        withStyleBits({.face = face(Title).Name, .size = 20, .colour = face(Title).Color, .alignment = WordAlignCenter},
+                      StyleBold));
     WordMoveToEnd(doc);
-    WordWrite(doc, QStringLiteral("\r\r"), kFont, 10, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral("\r\r"),
+              {.face = kFont, .size = 10, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
 
     const int table = WordAddTable(doc, 1, 3);
@@ -127,7 +134,7 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     for (int k = 0; k < 3; ++k) {
         if (!posts[k]->isEmpty())
             WordWrite(doc, QLatin1Char('\r') + *posts[k] + QStringLiteral("  ") + *names[k] + kLine + QLatin1Char('\r'),
-                      kFont, 12, WordAlignLeft, false, false, true);
+                      {.face = kFont, .size = 12, .italic = false, .alignment = WordAlignLeft});
         WordMoveToEnd(doc);
     }
 }

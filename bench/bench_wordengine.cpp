@@ -42,7 +42,8 @@ void buildDocument(WordDocument& doc)
     NewRequisitionDocument(doc);
     int dish = 0;
     for (int t = 0; t < kTables; ++t) {
-        WordWrite(doc, QStringLiteral("Раздел %1\r").arg(t + 1), kTimes, 14, WordAlignCenter, true, false, true);
+        WordWrite(doc, QStringLiteral("Раздел %1\r").arg(t + 1),
+                  {.face = kTimes, .size = 14, .bold = true, .italic = false, .alignment = WordAlignCenter});
         WordMoveToEnd(doc);
         const int table = WordAddTable(doc, 1, 5);
         const double widths[] = {30, 235, 85, 80, 80};
@@ -53,16 +54,24 @@ void buildDocument(WordDocument& doc)
             if (r > 0)
                 doc.addRowAtSelection();
             const int row = r + 1;
-            WordCellWrite(doc, table, 1, row, 12, WordAlignCenter, false, kTimes, QString::number(dish + 1));
-            WordCellWriteStyled(doc, table, 2, row, dishName(dish), kTimes, 12, WordAlignLeft, 0, 1);
-            WordCellAppendStyled(doc, table, 2, row, QStringLiteral("\r(мука, яйца, молоко)"), kTimes, 10,
-                                 WordAlignLeft, 0x404040, 2);
-            WordCellWrite(doc, table, 3, row, 12, WordAlignCenter, false, kTimes, QStringLiteral("250.00"));
-            WordCellWrite(doc, table, 4, row, 12, WordAlignCenter, false, kTimes, QStringLiteral("2"));
-            WordCellWrite(doc, table, 5, row, 12, WordAlignCenter, false, kTimes, QStringLiteral("500.00"));
+            WordCellWrite(doc, table, 1, row, QString::number(dish + 1),
+                          {.face = kTimes, .size = 12, .alignment = WordAlignCenter});
+            WordCellWriteStyled(
+                doc, table, 2, row, dishName(dish),
+                withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = WordAlignLeft}, 1));
+            WordCellAppendStyled(
+                doc, table, 2, row, QStringLiteral("\r(мука, яйца, молоко)"),
+                withStyleBits({.face = kTimes, .size = 10, .colour = 0x404040, .alignment = WordAlignLeft}, 2));
+            WordCellWrite(doc, table, 3, row, QStringLiteral("250.00"),
+                          {.face = kTimes, .size = 12, .alignment = WordAlignCenter});
+            WordCellWrite(doc, table, 4, row, QStringLiteral("2"),
+                          {.face = kTimes, .size = 12, .alignment = WordAlignCenter});
+            WordCellWrite(doc, table, 5, row, QStringLiteral("500.00"),
+                          {.face = kTimes, .size = 12, .alignment = WordAlignCenter});
         }
         WordMoveToEnd(doc);
-        WordWrite(doc, QStringLiteral("\r"), kTimes, 12, WordAlignCenter, false, false, true);
+        WordWrite(doc, QStringLiteral("\r"),
+                  {.face = kTimes, .size = 12, .italic = false, .alignment = WordAlignCenter});
         WordMoveToEnd(doc);
         benchmark::DoNotOptimize(doc.information(4));
     }
@@ -159,19 +168,27 @@ void BM_MenuWithSheetStarts(benchmark::State& state)
         NewMenuDocument(doc, 18);
         int dish = 0;
         for (int t = 0; t < kTables; ++t) {
-            WordWriteStyled(doc, QStringLiteral("Раздел %1\r").arg(t + 1), kTimes, 16, WordAlignCenter, 0x800000, 1);
+            WordWrite(doc, QStringLiteral("Раздел %1\r").arg(t + 1),
+                      withStyleBits({.face = kTimes, .size = 16, .colour = 0x800000, .alignment = WordAlignCenter}, 1));
             WordMoveToEnd(doc);
             const int table = WordAddTable(doc, 1, 3);
             doc.setRowVerticalAlignment(table, 1, WordCellCenter);
             for (int r = 0; r < kRowsPerTable; ++r, ++dish) {
                 if (r > 0)
                     doc.addRowAtSelection();
-                WordCellWriteStyled(doc, table, 1, r + 1, dishName(dish), kTimes, 12, WordAlignLeft, 0, 0);
-                WordCellWriteStyled(doc, table, 2, r + 1, QStringLiteral("250 г"), kTimes, 12, WordAlignCenter, 0, 0);
-                WordCellWriteStyled(doc, table, 3, r + 1, QStringLiteral("120.00"), kTimes, 12, WordAlignCenter, 0, 0);
+                WordCellWriteStyled(
+                    doc, table, 1, r + 1, dishName(dish),
+                    withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = WordAlignLeft}, 0));
+                WordCellWriteStyled(
+                    doc, table, 2, r + 1, QStringLiteral("250 г"),
+                    withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = WordAlignCenter}, 0));
+                WordCellWriteStyled(
+                    doc, table, 3, r + 1, QStringLiteral("120.00"),
+                    withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = WordAlignCenter}, 0));
             }
             WordMoveToEnd(doc);
-            WordWriteStyled(doc, QStringLiteral("\r"), kTimes, 10, WordAlignLeft, 0, 0);
+            WordWrite(doc, QStringLiteral("\r"),
+                      withStyleBits({.face = kTimes, .size = 10, .colour = 0, .alignment = WordAlignLeft}, 0));
             WordMoveToEnd(doc);
             if (t + 1 < kTables)
                 WordFillPage(doc);

@@ -1,6 +1,7 @@
 #include "app/listhelpers.h"
 
 #include "app/shell.h"
+#include "output/stylefont.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -203,10 +204,7 @@ QFont FontFromTFon(const TFon& fon)
         font.setFamily(fon.Na);
     if (fon.Si > 0)
         font.setPointSize(fon.Si);
-    font.setBold(fon.St & StyleBold);
-    font.setItalic(fon.St & StyleItalic);
-    font.setUnderline(fon.St & StyleUnderline);
-    font.setStrikeOut(fon.St & StyleStrikeOut);
+    font = fontWithStyleBits(font, fon.St);
     if (fon.Pi == 2)
         font.setFixedPitch(true);
     return font;

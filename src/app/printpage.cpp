@@ -294,7 +294,7 @@ void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
             ShowNotice(s.ui, s.lang, result.reason, true);
         return;
     }
-    office.FinishWordDocument(doc, 5000, m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text());
+    office.FinishWordDocument(doc, m_links->item(kind == DecoratedMenuKind::Colourful ? 3 : 4)->text());
 }
 
 void PrintPage::updateLinkHints()

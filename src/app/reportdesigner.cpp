@@ -4,6 +4,7 @@
 #include "common/uiport.h"
 #include "output/report/report.h"
 #include "output/report/templatefile.h"
+#include "output/stylefont.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -50,12 +51,8 @@ enum Edge { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8 };
 
 QFont qFontOf(const ReportFont& f)
 {
-    QFont font(f.name);
+    QFont font = fontWithStyleBits(QFont(f.name), f.style);
     font.setPointSizeF(std::max(1.0, f.sizePt));
-    font.setBold(f.style & report::StyleBold);
-    font.setItalic(f.style & report::StyleItalic);
-    font.setUnderline(f.style & report::StyleUnderline);
-    font.setStrikeOut(f.style & report::StyleStrikeOut);
     return font;
 }
 
@@ -66,8 +63,8 @@ ReportFont reportFontOf(const QFont& font, const QColor& colour)
     f.name = font.family();
     const double pt = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * PointsPerPixel;
     f.sizePt = std::max(1.0, std::round(pt / PointsPerPixel)) * PointsPerPixel;
-    f.style = (font.bold() ? report::StyleBold : 0) | (font.italic() ? report::StyleItalic : 0) |
-              (font.underline() ? report::StyleUnderline : 0) | (font.strikeOut() ? report::StyleStrikeOut : 0);
+    f.style = (font.bold() ? StyleBold : 0) | (font.italic() ? StyleItalic : 0) |
+              (font.underline() ? StyleUnderline : 0) | (font.strikeOut() ? StyleStrikeOut : 0);
     f.color = colour;
     return f;
 }

@@ -16,6 +16,7 @@
 #include "output/documents/decoratedmenu.h"
 #include "output/report/templatefile.h"
 #include "output/reports/reporttemplates.h"
+#include "output/stylefont.h"
 #include "output/word/worddocument.h"
 
 #include <QApplication>
@@ -201,12 +202,8 @@ TFon FontToTFon(const QFont& font, qint32 colour)
 
 QFont fontOfSlot(const FontSlot& slot)
 {
-    QFont f(slot.Name);
+    QFont f = fontWithStyleBits(QFont(slot.Name), slot.StyleBits);
     f.setPointSize(slot.Size > 0 ? slot.Size : 10);
-    f.setBold(slot.StyleBits & StyleBold);
-    f.setItalic(slot.StyleBits & StyleItalic);
-    f.setUnderline(slot.StyleBits & StyleUnderline);
-    f.setStrikeOut(slot.StyleBits & StyleStrikeOut);
     return f;
 }
 
@@ -1119,11 +1116,7 @@ void SettingsPages::pickListFont(bool typeList)
     TFon& target = typeList ? cfg.TypeListFont : cfg.DishListFont;
     QFont start;
     if (!target.Na.isEmpty()) {
-        start = QFont(target.Na, target.Si > 0 ? target.Si : 10);
-        start.setBold(target.St & StyleBold);
-        start.setItalic(target.St & StyleItalic);
-        start.setUnderline(target.St & StyleUnderline);
-        start.setStrikeOut(target.St & StyleStrikeOut);
+        start = fontWithStyleBits(QFont(target.Na, target.Si > 0 ? target.Si : 10), target.St);
     } else if (QWidget* list = m_owner->findChild<QWidget*>(typeList ? L1("CheckListBox_B") : L1("ListView_B"))) {
         start = list->font();
     }

@@ -99,8 +99,7 @@ DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
     session.office().NewWorkbook();
     const RequisitionSheetResult written = WriteRequisitionSheet(session.office().ActiveSheet(), input);
     outcome.title = written.title;
-    outcome.delayMs = written.delayMs;
-    session.finishWorkbook(outcome.delayMs, outcome.title, written.lastRow);
+    session.finishWorkbook(outcome.title, written.lastRow);
     return outcome;
 }
 
@@ -133,9 +132,8 @@ DocumentOutcome makeDecorated(WordSession& session, RenderInput& in, DecoratedMe
         outcome.notProduced = NotProduced::NotStarted;
         return outcome;
     }
-    outcome.delayMs = 5000;
     outcome.title = in.texts.UiText(outputtext::Menu);
-    session.finishWordDocument(doc, outcome.delayMs, outcome.title);
+    session.finishWordDocument(doc, outcome.title);
     return outcome;
 }
 
@@ -201,7 +199,7 @@ class KeepingSession final : public WordSession
 {
 public:
     bool startWord() override { return true; }
-    void finishWordDocument(std::shared_ptr<WordDocument> finished, int, const QString&) override
+    void finishWordDocument(std::shared_ptr<WordDocument> finished, const QString&) override
     {
         document = std::move(finished);
     }
@@ -216,7 +214,7 @@ public:
     explicit KeepingSheetSession(Office& office) : office_(office) {}
     bool startExcel() override { return true; }
     Office& office() override { return office_; }
-    void finishWorkbook(int, const QString&, int) override
+    void finishWorkbook(const QString&, int) override
     {
         const int margin = Office::ExcelPageMargin(excelMarginBase);
         PageSetup& setup = office_.ActiveSheet().pageSetup();

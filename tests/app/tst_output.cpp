@@ -55,7 +55,7 @@ class TestOutput : public QObject, protected WindowFixture
         for (int r = 3; r < 3 + rows; ++r)
             office.ExcelCellWrite(r, 2, QStringLiteral("Блюдо %1").arg(r), 10, xl::Left, false, true);
         office.ActiveSheet().range(3, 2, 2 + rows, 3).setBordersWeight(xl::Hairline);
-        office.FinishWorkbook(5000, false, title);
+        office.FinishWorkbook(false, title);
     }
 
     void pressOutputButton(TAForm1& w, const char* name)

@@ -75,7 +75,7 @@ ReportTemplate smallTemplate()
     ReportPage page;
     page.name = QStringLiteral("Page1");
     ReportObject title = text(QStringLiteral("Memo1"), QStringLiteral("[Title]"), QRectF(20, 8, 300, 24));
-    title.font.style = report::StyleBold;
+    title.font.style = StyleBold;
     ReportBand data = band(BandKind::MasterData, QStringLiteral("MasterData1"), 80, 20,
                            {text(QStringLiteral("Memo2"), QStringLiteral("[Lines.\"Name\"]"), QRectF(0, 0, 400, 20))});
     data.dataSet = QStringLiteral("Lines");
@@ -519,7 +519,7 @@ private slots:
                 QTest::mouseClick(ctl<QPushButton>(d, "Designer_Font"), Qt::LeftButton);
                 QCOMPARE(d.selectedObjectModel()->font.name, QStringLiteral("DejaVu Sans"));
                 QCOMPARE(d.selectedObjectModel()->font.sizePt, 15.0);
-                QCOMPARE(d.selectedObjectModel()->font.style, int(report::StyleItalic));
+                QCOMPARE(d.selectedObjectModel()->font.style, int(StyleItalic));
 
                 // Delete removes the selected one; the picture is dragged onto the title band.
                 canvas->setFocus();

@@ -512,7 +512,8 @@ void TestDecoratedMenu::refusals()
     for (AListBl& bl : f.data.TipList[0].Bludi)
         bl.Blud_Isp = false;
     WordDocument doc;
-    WordWrite(doc, QStringLiteral("untouched"), QStringLiteral("Arial"), 10, 0, false, false, true);
+    WordWrite(doc, QStringLiteral("untouched"),
+              {.face = QStringLiteral("Arial"), .size = 10, .italic = false, .alignment = 0});
     MenuBuildResult r = f.build(doc);
     QVERIFY(!r.produced);
     QCOMPARE(r.refusal, MenuRefusal::NoMarkedDishes);

@@ -34,7 +34,6 @@ public:
     int plannedSteps = -1;
     int steps = 0;
     int finished = 0;
-    int delayMs = 0;
     QString title;
     std::shared_ptr<WordDocument> document;
 
@@ -49,11 +48,10 @@ public:
         ++started;
         return startAnswer;
     }
-    void finishWordDocument(std::shared_ptr<WordDocument> doc, int delay, const QString& t) override
+    void finishWordDocument(std::shared_ptr<WordDocument> doc, const QString& t) override
     {
         ++finished;
         document = std::move(doc);
-        delayMs = delay;
         title = t;
     }
     docx::Body body() const
@@ -78,7 +76,7 @@ public:
     void progressSet(int percent) override { lastSet = percent; }
     bool startExcel() override { return true; }
     Office& office() override { return office_; }
-    void finishWorkbook(int, const QString&, int row) override
+    void finishWorkbook(const QString&, int row) override
     {
         ++finished;
         lastRow = row;
@@ -169,7 +167,6 @@ private slots:
     void compiledByLineFits();
     void emptyRequisitionMakesNothing();
     void placeAndNoteRemembered();
-    void delayFormula();
 
     void simpleMenuRules();
     void simpleMenuNothingMarked();
@@ -196,7 +193,6 @@ void TestDocumentsReq::requisitionLayout()
     QCOMPARE(session.plannedSteps, 2 + 5 + 2 + 1);
     QCOMPARE(session.steps, session.plannedSteps);
     QCOMPARE(session.title, QStringLiteral("Меню-Требование № 17"));
-    QCOMPARE(session.delayMs, 28000);
 
     const docx::Body body = session.body();
     QVERIFY(body.ok);
@@ -476,13 +472,6 @@ void TestDocumentsReq::placeAndNoteRemembered()
     QVERIFY(!off.IsModified);
 }
 
-void TestDocumentsReq::delayFormula()
-{
-    QCOMPARE(requisitionWordDelay(50), 4000);
-    QCOMPARE(requisitionWordDelay(1), 53000);
-    QCOMPARE(requisitionWordDelay(3), 19666);
-}
-
 namespace {
 
 // Soups (marked): Borscht 250,5 g at 180,456, Solyanka unmarked, Bread with portion and price
@@ -534,7 +523,6 @@ void TestDocumentsReq::simpleMenuRules()
     const DocumentOutcome out = makeSimpleMenuWord(session, data, texts, UserLocale::comma(), kToday);
     QVERIFY(out.produced());
     QCOMPARE(session.title, QStringLiteral("Простое меню"));
-    QCOMPARE(session.delayMs, 5000);
     // Two marked types and two marked dishes, + 2.
     QCOMPARE(session.plannedSteps, 6);
     QCOMPARE(session.steps, 6);
@@ -609,7 +597,6 @@ void TestDocumentsReq::simpleMenuSpreadsheet()
     KeepingSheetSession session(office);
     const DocumentOutcome out = makeSimpleMenuExcel(session, data, texts, UserLocale::comma(), kToday);
     QVERIFY(out.produced());
-    QCOMPARE(out.delayMs, 5000);
     // Two marked dishes, + 2; the steps go by every dish of the written type, then the gauge is full.
     QCOMPARE(session.planned, 4);
     QCOMPARE(session.steps, 1 + 3);

@@ -175,7 +175,7 @@ void TestOffice::pageMargin()
 
     m_data.cfg.ExcelMarginBase = base;
     smallWorkbook();
-    office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
+    office().FinishWorkbook(false, QStringLiteral("Меню"));
     const auto x = readXlsx(office().lastFinish().savedPath);
     QVERIFY(x);
     QCOMPARE(x->marginTop, double(margin));
@@ -207,15 +207,13 @@ void TestOffice::onScreenSavesAndOpens()
 {
     m_data.cfg.ShowOnScreen = true;
     smallWorkbook();
-    office().FinishWorkbook(4100, false, QStringLiteral("Меню-Требование № 7"));
+    office().FinishWorkbook(false, QStringLiteral("Меню-Требование № 7"));
     const QString first = office().lastFinish().savedPath;
     QCOMPARE(first, QDir(documents()).filePath(QStringLiteral("Меню-Требование № 7 2026-12-14 10.30.xlsx")));
     QCOMPARE(m_ui.opened, QStringList{first});
     QCOMPARE(readXlsx(first)->cells.value(QStringLiteral("B1")).text, QStringLiteral("Меню"));
     QVERIFY(m_port.jobs.isEmpty());
     QVERIFY(m_port.previews.isEmpty());
-    QCOMPARE(office().lastFinish().delayMs, 4100);
-    QCOMPARE(office().lastFinish().officeWaitMs, 0);
 
     // The same title in the same minute: a new file, the older one untouched.
     const QByteArray before = [&] {
@@ -225,7 +223,7 @@ void TestOffice::onScreenSavesAndOpens()
     }();
     smallWorkbook();
     office().ExcelCellWrite(1, 2, QStringLiteral("Другое"), 14, xl::Center, true, false);
-    office().FinishWorkbook(4100, false, QStringLiteral("Меню-Требование № 7"));
+    office().FinishWorkbook(false, QStringLiteral("Меню-Требование № 7"));
     const QString second = office().lastFinish().savedPath;
     QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Меню-Требование № 7 2026-12-14 10.30 (2).xlsx"));
     QFile f(first);
@@ -233,7 +231,7 @@ void TestOffice::onScreenSavesAndOpens()
     QCOMPARE(f.readAll(), before);
 
     // A title cannot lead the file out of the folder.
-    office().FinishWordDocument(std::make_shared<TinyDocument>(), 5000, QStringLiteral("../../etc/x: y*?"));
+    office().FinishWordDocument(std::make_shared<TinyDocument>(), QStringLiteral("../../etc/x: y*?"));
     const QFileInfo third(office().lastFinish().savedPath);
     QCOMPARE(third.absolutePath(), QFileInfo(documents()).absoluteFilePath());
     QCOMPARE(third.fileName(), QStringLiteral("etc x y 2026-12-14 10.30.docx"));
@@ -244,7 +242,7 @@ void TestOffice::onScreenWithoutHandlerShowsPreview()
 {
     m_ui.desktopHandler = false;
     smallWorkbook();
-    office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
+    office().FinishWorkbook(false, QStringLiteral("Меню"));
     QCOMPARE(m_port.previews.size(), 1);
     QCOMPARE(m_port.previewTitles, QStringList{QStringLiteral("Меню")});
     QVERIFY(office().lastFinish().preview);
@@ -262,7 +260,7 @@ void TestOffice::unsavableDocumentIsStillShown()
     QFile block(documents());
     QVERIFY(block.open(QIODevice::WriteOnly));
     block.close();
-    office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
+    office().FinishWorkbook(false, QStringLiteral("Меню"));
     QCOMPARE(m_ui.boxes.size(), 1);
     QVERIFY(m_ui.shownTexts().first().startsWith(QStringLiteral("Не сохранено: ")));
     QVERIFY(m_ui.opened.isEmpty());
@@ -277,11 +275,10 @@ void TestOffice::printingFollowsThePrinterChoice_data()
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::addColumn<int>("officeWait");
-    QTest::newRow("sheet, chosen printer: every page") << false << "Kitchen" << 3 << 1 << 0 << 4100 + 100;
-    QTest::newRow("sheet, current printer: every page") << false << "  " << 3 << 1 << 0 << 3 * 1000 + 4100 + 100;
-    QTest::newRow("document, chosen printer") << true << "Kitchen" << 2 << 1 << 0 << 2 * 2000 + 4100;
-    QTest::newRow("no copies stored still prints once") << true << "" << 0 << 1 << 0 << 2000 + 4100;
+    QTest::newRow("sheet, chosen printer: every page") << false << "Kitchen" << 3 << 1 << 0;
+    QTest::newRow("sheet, current printer: every page") << false << "  " << 3 << 1 << 0;
+    QTest::newRow("document, chosen printer") << true << "Kitchen" << 2 << 1 << 0;
+    QTest::newRow("no copies stored still prints once") << true << "" << 0 << 1 << 0;
 }
 
 void TestOffice::printingFollowsThePrinterChoice()
@@ -291,16 +288,15 @@ void TestOffice::printingFollowsThePrinterChoice()
     QFETCH(int, copies);
     QFETCH(int, from);
     QFETCH(int, to);
-    QFETCH(int, officeWait);
     m_data.cfg.ShowOnScreen = false;
     m_data.cfg.PrinterName = printer;
     m_data.cfg.PrintCopies = copies;
     if (word) {
         QVERIFY(office().StartWord());
-        office().FinishWordDocument(std::make_shared<TinyDocument>(), 4100, QStringLiteral("Меню"));
+        office().FinishWordDocument(std::make_shared<TinyDocument>(), QStringLiteral("Меню"));
     } else {
         smallWorkbook();
-        office().FinishWorkbook(4100, false, QStringLiteral("Меню"));
+        office().FinishWorkbook(false, QStringLiteral("Меню"));
     }
     QCOMPARE(m_port.jobs.size(), 1);
     const PrintJob job = m_port.jobs.first();
@@ -308,7 +304,6 @@ void TestOffice::printingFollowsThePrinterChoice()
     QCOMPARE(job.copies, qMax(1, copies));
     QCOMPARE(job.fromPage, from);
     QCOMPARE(job.toPage, to);
-    QCOMPARE(office().lastFinish().officeWaitMs, officeWait);
     // Printed and gone: nothing saved, nothing opened, no box.
     QVERIFY(m_ui.opened.isEmpty());
     QVERIFY(m_ui.boxes.isEmpty());
@@ -322,7 +317,7 @@ void TestOffice::missingPrinterIsExplainedOnceAndNothingIsLost()
     m_data.cfg.SoundsOn = false;
     m_port.answer = PrintResult::NoPrinter;
     smallWorkbook();
-    office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
+    office().FinishWorkbook(false, QStringLiteral("Меню"));
     QCOMPARE(m_ui.boxes.size(), 1);
     QCOMPARE(m_ui.boxes.first().caption, QStringLiteral("Внимание"));
     QCOMPARE(m_ui.boxes.first().text,
@@ -334,9 +329,9 @@ void TestOffice::missingPrinterIsExplainedOnceAndNothingIsLost()
     QVERIFY(QFileInfo::exists(m_ui.opened.first()));
 
     // Later documents of this run: no explanation, still not lost.
-    office().FinishWordDocument(std::make_shared<TinyDocument>(), 5000, QStringLiteral("Меню"));
+    office().FinishWordDocument(std::make_shared<TinyDocument>(), QStringLiteral("Меню"));
     smallWorkbook();
-    office().FinishWorkbook(5000, false, QStringLiteral("Меню"));
+    office().FinishWorkbook(false, QStringLiteral("Меню"));
     QCOMPARE(m_ui.boxes.size(), 1);
     QCOMPARE(m_ui.opened.size(), 3);
 }
@@ -346,7 +341,7 @@ void TestOffice::failedPrintShowsTheDocument()
     m_data.cfg.ShowOnScreen = false;
     m_port.answer = PrintResult::Failed;
     m_texts.lines.insert(1453, QStringLiteral("Не напечатано"));
-    office().FinishWordDocument(std::make_shared<TinyDocument>(), 5000, QStringLiteral("Меню"));
+    office().FinishWordDocument(std::make_shared<TinyDocument>(), QStringLiteral("Меню"));
     QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("Не напечатано: jammed")});
     QCOMPARE(m_ui.opened.size(), 1);
     QVERIFY(office().PrinterWarningDue); // a printer exists; the explanation stays for its case
@@ -418,7 +413,7 @@ void TestOffice::progressAndTheEnd()
     QCOMPARE(m_port.gauge.last(), 100);
     smallWorkbook();
     m_data.cfg.SoundsOn = true;
-    office().FinishWorkbook(5000, true, QStringLiteral("Меню"), 3);
+    office().FinishWorkbook(true, QStringLiteral("Меню"), 3);
     QCOMPARE(m_port.ends, 1);
     QCOMPARE(m_port.status, (QStringList{QStringLiteral("Формирование меню"), QStringLiteral("Готово")}));
     QCOMPARE(m_ui.beeps, QList<Cue>{Cue::Information});

@@ -28,10 +28,7 @@ class KeepingSession : public WordSession
 public:
     std::shared_ptr<WordDocument> document;
     bool startWord() override { return true; }
-    void finishWordDocument(std::shared_ptr<WordDocument> doc, int, const QString&) override
-    {
-        document = std::move(doc);
-    }
+    void finishWordDocument(std::shared_ptr<WordDocument> doc, const QString&) override { document = std::move(doc); }
 };
 
 // What one document prints: its number and the amounts of its total, prepayment and remainder

@@ -210,7 +210,6 @@ private slots:
         QCOMPARE(cellText(s, u"E21"_s), QStringLiteral("Бар \"Небо\""));
         QCOMPARE(s.cells.value(u"E21"_s).style.horizontal, QStringLiteral("center"));
         QCOMPARE(made.lastRow, 21);
-        QCOMPARE(made.delayMs, 55000 / 21 + 3000);
         QCOMPARE(made.steps, RequisitionSheetSteps(m_data));
 
         // One page wide: the long signature line does not add a page of its own.
@@ -496,16 +495,15 @@ private slots:
         QCOMPARE(made.lastRow, 11);
     }
 
-    void delayFollowsTheRowsUsed()
+    void lastRowFollowsTheLines()
     {
-        // 34 lines end at row 50: 55 / 50 s + 3 s.
+        // 34 lines end at row 50.
         m_data.CurLines().clear();
         for (int i = 0; i < 34; ++i)
             m_data.CurLines().append(line(QStringLiteral("Блюдо"), 10, 1));
         RequisitionSheetResult made;
         build(&made);
         QCOMPARE(made.lastRow, 50);
-        QCOMPARE(made.delayMs, 4100);
     }
 
     void emptyRequisitionWritesNothing()
@@ -551,7 +549,6 @@ private slots:
         QCOMPARE(QFileInfo(saved).dir().dirName(), QStringLiteral("Документы"));
         QVERIFY(QFileInfo(saved).fileName().startsWith(made.title));
         QCOMPARE(ui.opened, QStringList{saved});
-        QCOMPARE(office.lastFinish().delayMs, made.delayMs);
         const auto s = pavrel::test::readXlsx(saved);
         QVERIFY(s);
         QCOMPARE(cellText(*s, u"B1"_s), made.title);

@@ -34,7 +34,8 @@ Body readBack(const WordDocument& doc)
 void writeLines(WordDocument& doc, int lines)
 {
     for (int i = 0; i < lines; ++i) {
-        WordWrite(doc, QStringLiteral("Line %1\r").arg(i + 1), kTimes, 12, WordAlignLeft, false, false, true);
+        WordWrite(doc, QStringLiteral("Line %1\r").arg(i + 1),
+                  {.face = kTimes, .size = 12, .italic = false, .alignment = WordAlignLeft});
         WordMoveToEnd(doc);
     }
 }
@@ -112,7 +113,7 @@ void TestWordEngine::selectionFollowsTheWordProcessor()
 
     // A table: cells end with "\r\a", rows with "\a"; a paragraph follows it.
     WordAddTable(doc, 1, 2);
-    WordCellWrite(doc, 1, 2, 1, 10, WordAlignLeft, false, kTimes, QStringLiteral("B"));
+    WordCellWrite(doc, 1, 2, 1, QStringLiteral("B"), {.face = kTimes, .size = 10, .alignment = WordAlignLeft});
     QCOMPARE(doc.text(), QStringLiteral("hello world\rsecond\rthird\r\r\aB\r\a\a\r"));
     int start = 0, end = 0;
     QVERIFY(doc.cellRange(1, 2, 1, &start, &end));
@@ -129,10 +130,13 @@ void TestWordEngine::writtenTextKeepsItsFontsAndAlignment()
 {
     WordDocument doc;
     NewRequisitionDocument(doc);
-    WordWrite(doc, QStringLiteral("Title\r\r"), kTimes, 14, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral("Title\r\r"),
+              {.face = kTimes, .size = 14, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
-    WordWrite(doc, QStringLiteral("Body"), QStringLiteral("Arial"), 13, WordAlignRight, false, true, true);
-    WordWriteStyled(doc, QStringLiteral(" red"), kTimes, 11, WordAlignRight, 0x0000FF, 0);
+    WordWrite(doc, QStringLiteral("Body"),
+              {.face = QStringLiteral("Arial"), .size = 13, .italic = true, .alignment = WordAlignRight});
+    WordWrite(doc, QStringLiteral(" red"),
+              withStyleBits({.face = kTimes, .size = 11, .colour = 0x0000FF, .alignment = WordAlignRight}, 0));
     WordMoveToEnd(doc);
     QVERIFY(doc.error().isEmpty());
 
@@ -175,9 +179,12 @@ void TestWordEngine::styleBitsSwitchTheirAttributes()
     QFETCH(int, bits);
     WordDocument doc;
     NewMenuDocument(doc, 40);
-    WordWriteStyled(doc, QStringLiteral("Styled"), kTimes, 12, WordAlignLeft, 0, quint8(bits));
+    WordWrite(doc, QStringLiteral("Styled"),
+              withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = WordAlignLeft}, quint8(bits)));
     WordAddTable(doc, 1, 1);
-    WordCellWriteStyled(doc, 1, 1, 1, QStringLiteral("Cell"), kTimes, 12, WordAlignCenter, 0, quint8(bits));
+    WordCellWriteStyled(
+        doc, 1, 1, 1, QStringLiteral("Cell"),
+        withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = WordAlignCenter}, quint8(bits)));
     const Body b = readBack(doc);
     QCOMPARE(b.marginLeft, 40.0);
     const Run body = b.paras[0].runs.value(0);
@@ -202,18 +209,20 @@ void TestWordEngine::tablesCarryWidthsHeightsBordersAndMerges()
         WordSetColumnWidth(doc, t1, c, widths[c - 1]);
     doc.setRowVerticalAlignment(t1, 1, 1);
     WordSetRowHeight(doc, t1, 2, 40);
-    WordCellWrite(doc, t1, 1, 1, 12, WordAlignCenter, true, kTimes, QStringLiteral("№"));
-    WordCellWrite(doc, t1, 2, 2, 12, WordAlignLeft, false, kTimes, QStringLiteral("Soup"));
+    WordCellWrite(doc, t1, 1, 1, QStringLiteral("№"),
+                  {.face = kTimes, .size = 12, .bold = true, .alignment = WordAlignCenter});
+    WordCellWrite(doc, t1, 2, 2, QStringLiteral("Soup"), {.face = kTimes, .size = 12, .alignment = WordAlignLeft});
     doc.mergeCells(t1, 2, 3, 2, 5); // row 2, columns 3 to 5
-    WordCellWrite(doc, t1, 4, 2, 12, WordAlignRight, false, kTimes, QStringLiteral("merged"));
+    WordCellWrite(doc, t1, 4, 2, QStringLiteral("merged"), {.face = kTimes, .size = 12, .alignment = WordAlignRight});
     WordMoveToEnd(doc);
-    WordWrite(doc, QStringLiteral(" \r"), kTimes, 13, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral(" \r"),
+              {.face = kTimes, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
     const int t2 = WordAddTable(doc, 3, 2);
     QCOMPARE(t2, 2);
     doc.setTableBorders(t2, false);
     doc.mergeCells(t2, 1, 1, 3, 1); // column 1, rows 1 to 3
-    WordCellWrite(doc, t2, 1, 2, 10, WordAlignLeft, false, kTimes, QStringLiteral("tall"));
+    WordCellWrite(doc, t2, 1, 2, QStringLiteral("tall"), {.face = kTimes, .size = 10, .alignment = WordAlignLeft});
     QVERIFY2(doc.error().isEmpty(), qPrintable(doc.error()));
     QCOMPARE(doc.tableCount(), 2);
 
@@ -258,10 +267,13 @@ void TestWordEngine::appendedTextKeepsEarlierTextFormatting()
     WordDocument doc;
     NewMenuDocument(doc, 18);
     WordAddTable(doc, 1, 1);
-    WordCellWriteStyled(doc, 1, 1, 1, QStringLiteral("Salad"), kTimes, 14, WordAlignCenter, 0, 1);
+    WordCellWriteStyled(doc, 1, 1, 1, QStringLiteral("Salad"),
+                        withStyleBits({.face = kTimes, .size = 14, .colour = 0, .alignment = WordAlignCenter}, 1));
     // The appended words repeat the name: the name must keep its own font.
-    WordCellAppendStyled(doc, 1, 1, 1, QStringLiteral("\r(Salad leaves)"), QStringLiteral("Arial"), 9, WordAlignCenter,
-                         0x00FF00, 2);
+    WordCellAppendStyled(
+        doc, 1, 1, 1, QStringLiteral("\r(Salad leaves)"),
+        withStyleBits({.face = QStringLiteral("Arial"), .size = 9, .colour = 0x00FF00, .alignment = WordAlignCenter},
+                      2));
     const Body b = readBack(doc);
     const docx::Cell cell = b.tables.value(0).rows.value(0).cells.value(0);
     QCOMPARE(cell.paras.size(), 2);
@@ -285,10 +297,12 @@ void TestWordEngine::rowsAddedAtTheSelectionCopyTheLastRow()
     WordAddTable(doc, 1, 3);
     WordSetColumnWidth(doc, 1, 2, 200);
     doc.setRowVerticalAlignment(1, 1, 1);
-    WordCellWrite(doc, 1, 2, 1, 12, WordAlignCenter, true, kTimes, QStringLiteral("Head"));
+    WordCellWrite(doc, 1, 2, 1, QStringLiteral("Head"),
+                  {.face = kTimes, .size = 12, .bold = true, .alignment = WordAlignCenter});
     for (int i = 0; i < 3; ++i) {
         QVERIFY(doc.addRowAtSelection());
-        WordCellWrite(doc, 1, 2, i + 2, 12, WordAlignLeft, false, kTimes, QStringLiteral("Line %1").arg(i + 1));
+        WordCellWrite(doc, 1, 2, i + 2, QStringLiteral("Line %1").arg(i + 1),
+                      {.face = kTimes, .size = 12, .alignment = WordAlignLeft});
     }
     QCOMPARE(doc.rowCount(1), 4);
     QCOMPARE(doc.cellVerticalAlignment(1, 2, 4), 1);
@@ -305,7 +319,7 @@ void TestWordEngine::wrongTableNumbersAreRecordedNotFatal()
 {
     WordDocument doc;
     WordAddTable(doc, 1, 2);
-    WordCellWrite(doc, 2, 1, 1, 12, 0, false, kTimes, QStringLiteral("x"));
+    WordCellWrite(doc, 2, 1, 1, QStringLiteral("x"), {.face = kTimes, .size = 12, .alignment = 0});
     QVERIFY(!doc.error().isEmpty());
     const QString first = doc.error();
     WordSetColumnWidth(doc, 1, 3, 50);
@@ -333,8 +347,8 @@ void TestWordEngine::linesPerSheetMatchTheOfficeSuite()
     NewMenuDocument(doc, 18);
     int written = 0;
     while (doc.information(3) == 1 && written < 200) {
-        WordWrite(doc, QStringLiteral("Съешь же ещё этих мягких булок\r"), kTimes, size, WordAlignLeft, false, false,
-                  true);
+        WordWrite(doc, QStringLiteral("Съешь же ещё этих мягких булок\r"),
+                  {.face = kTimes, .size = double(size), .italic = false, .alignment = WordAlignLeft});
         WordMoveToEnd(doc);
         ++written;
     }
@@ -362,7 +376,8 @@ void TestWordEngine::pageQueriesFollowTheLayout()
         QCOMPARE(doc.information(3), p);
         // Most of a sheet, so that the filler needs few returns.
         writeLines(doc, 40);
-        WordWrite(doc, QStringLiteral("Sheet %1").arg(p), kTimes, 16, WordAlignCenter, true, false, true);
+        WordWrite(doc, QStringLiteral("Sheet %1").arg(p),
+                  {.face = kTimes, .size = 16, .bold = true, .italic = false, .alignment = WordAlignCenter});
         WordMoveToEnd(doc);
         QCOMPARE(doc.information(3), p);
     }
@@ -385,23 +400,26 @@ void TestWordEngine::blockThatOverflowsCanBeTakenBack()
     WordDocument doc;
     NewMenuDocument(doc, 18);
     writeLines(doc, 45);
-    WordWrite(doc, QStringLiteral("Footer"), kTimes, 12, WordAlignLeft, false, false, true);
+    WordWrite(doc, QStringLiteral("Footer"), {.face = kTimes, .size = 12, .italic = false, .alignment = WordAlignLeft});
     WordMoveToEnd(doc);
     const QString before = doc.text();
     const int pages = doc.information(4);
     QCOMPARE(pages, 1);
 
     const int start = doc.endPosition() - 1;
-    WordWriteStyled(doc, QStringLiteral("\rSoups\r"), kTimes, 16, WordAlignCenter, 0, 1);
+    WordWrite(doc, QStringLiteral("\rSoups\r"),
+              withStyleBits({.face = kTimes, .size = 16, .colour = 0, .alignment = WordAlignCenter}, 1));
     WordMoveToEnd(doc);
     const int table = WordAddTable(doc, 1, 2);
     for (int i = 0; i < 20; ++i) {
         if (i > 0)
             doc.addRowAtSelection();
-        WordCellWriteStyled(doc, table, 1, i + 1, QStringLiteral("Dish %1").arg(i + 1), kTimes, 12, 0, 0, 0);
+        WordCellWriteStyled(doc, table, 1, i + 1, QStringLiteral("Dish %1").arg(i + 1),
+                            withStyleBits({.face = kTimes, .size = 12, .colour = 0, .alignment = 0}, 0));
     }
     WordMoveToEnd(doc);
-    WordWriteStyled(doc, QStringLiteral("\r"), kTimes, 10, WordAlignLeft, 0, 0);
+    WordWrite(doc, QStringLiteral("\r"),
+              withStyleBits({.face = kTimes, .size = 10, .colour = 0, .alignment = WordAlignLeft}, 0));
     WordMoveToEnd(doc);
     QVERIFY(doc.information(4) > pages);
 
@@ -430,7 +448,8 @@ void TestWordEngine::pageFillerOnAnEmptySheetAddsNothing()
 {
     WordDocument doc;
     NewMenuDocument(doc, 18);
-    WordWrite(doc, QStringLiteral("Heading\r"), kTimes, 12, WordAlignLeft, false, false, true);
+    WordWrite(doc, QStringLiteral("Heading\r"),
+              {.face = kTimes, .size = 12, .italic = false, .alignment = WordAlignLeft});
     WordMoveToEnd(doc);
     const QString before = doc.text();
     QCOMPARE(WordFillPage(doc), 0); // a 10-point sheet takes more than 64 returns
@@ -448,9 +467,9 @@ void TestWordEngine::tallRowsMoveToTheNextSheet()
     WordSetRowHeight(doc, 1, 2, 300); // does not fit under the first: a new sheet
     WordSetRowHeight(doc, 1, 3, 400);
     QCOMPARE(doc.pageCount(), 2);
-    WordCellWrite(doc, 1, 1, 2, 12, 0, false, kTimes, QStringLiteral("second"));
+    WordCellWrite(doc, 1, 1, 2, QStringLiteral("second"), {.face = kTimes, .size = 12, .alignment = 0});
     QCOMPARE(doc.information(3), 2);
-    WordCellWrite(doc, 1, 1, 1, 12, 0, false, kTimes, QStringLiteral("first"));
+    WordCellWrite(doc, 1, 1, 1, QStringLiteral("first"), {.face = kTimes, .size = 12, .alignment = 0});
     QCOMPARE(doc.information(3), 1);
     // A row taller than a sheet runs on over the next one.
     WordSetRowHeight(doc, 1, 3, 1000);
@@ -483,10 +502,18 @@ void TestWordEngine::randomEditsKeepTheDocumentWhole()
             doc.setSelection(next(end + 2), next(end + 2));
             break;
         case 1:
-            WordWrite(doc, texts.at(next(texts.size())), kTimes, 6 + next(20), next(3), next(2), next(2), next(2));
+            WordWrite(doc, texts.at(next(texts.size())),
+                      {.face = kTimes,
+                       .size = double(6 + next(20)),
+                       .bold = bool(next(2)),
+                       .italic = bool(next(2)),
+                       .alignment = next(3)},
+                      next(2) ? WordInsert::After : WordInsert::Before);
             break;
         case 2:
-            WordWriteStyled(doc, texts.at(next(texts.size())), kTimes, 12, next(3), next(0x1000000), quint8(next(16)));
+            WordWrite(doc, texts.at(next(texts.size())),
+                      withStyleBits({.face = kTimes, .size = 12, .colour = next(0x1000000), .alignment = next(3)},
+                                    quint8(next(16))));
             break;
         case 3:
             doc.deleteRange(next(end + 1), next(end + 1));
@@ -499,12 +526,12 @@ void TestWordEngine::randomEditsKeepTheDocumentWhole()
             doc.addRowAtSelection();
             break;
         case 6:
-            WordCellWrite(doc, t, 1 + next(cols + 1), 1 + next(rows + 1), 10, 0, true, kTimes,
-                          texts.at(next(texts.size())));
+            WordCellWrite(doc, t, 1 + next(cols + 1), 1 + next(rows + 1), texts.at(next(texts.size())),
+                          {.face = kTimes, .size = 10, .bold = true, .alignment = 0});
             break;
         case 7:
-            WordCellAppendStyled(doc, t, 1 + next(cols), 1 + next(rows), texts.at(next(texts.size())), kTimes, 9, 1, 0,
-                                 15);
+            WordCellAppendStyled(doc, t, 1 + next(cols), 1 + next(rows), texts.at(next(texts.size())),
+                                 withStyleBits({.face = kTimes, .size = 9, .colour = 0, .alignment = 1}, 15));
             break;
         case 8:
             doc.mergeCells(t, 1 + next(rows), 1 + next(cols), 1 + next(rows), 1 + next(cols));
@@ -610,7 +637,7 @@ void TestWordEngine::savingWritesWholeFilesOnly()
 {
     QTemporaryDir dir;
     WordDocument doc;
-    WordWrite(doc, QStringLiteral("Text"), kTimes, 12, 0, false, false, true);
+    WordWrite(doc, QStringLiteral("Text"), {.face = kTimes, .size = 12, .italic = false, .alignment = 0});
     const QString good = dir.filePath(QStringLiteral("menu.docx"));
     QString error;
     QVERIFY2(doc.saveNative(good, &error), qPrintable(error));
@@ -631,7 +658,7 @@ void TestWordEngine::pdfHasEveryPage()
     WordDocument doc;
     NewRequisitionDocument(doc);
     WordAddTable(doc, 1, 2);
-    WordCellWrite(doc, 1, 1, 1, 12, 1, true, kTimes, QStringLiteral("Меню"));
+    WordCellWrite(doc, 1, 1, 1, QStringLiteral("Меню"), {.face = kTimes, .size = 12, .bold = true, .alignment = 1});
     WordMoveToEnd(doc);
     writeLines(doc, 120);
     QVERIFY(doc.pageCount() >= 2);

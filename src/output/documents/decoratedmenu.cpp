@@ -92,7 +92,9 @@ private:
     void write(const QString& text, int slotNumber)
     {
         const FontSlot& f = slot(slotNumber);
-        WordWriteStyled(doc_, text, f.Name, f.Size, f.SlotAlign, f.Color, f.StyleBits);
+        WordWrite(doc_, text,
+                  withStyleBits({.face = f.Name, .size = double(f.Size), .colour = f.Color, .alignment = f.SlotAlign},
+                                f.StyleBits));
         keepOnNewSheet();
         WordMoveToEnd(doc_);
     }
@@ -101,7 +103,10 @@ private:
     void cell(int table, int column, int row, const QString& text, int slotNumber, int alignment)
     {
         const FontSlot& f = slot(slotNumber);
-        WordCellWriteStyled(doc_, table, column, row, text, f.Name, f.Size, alignment, f.Color, f.StyleBits);
+        WordCellWriteStyled(
+            doc_, table, column, row, text,
+            withStyleBits({.face = f.Name, .size = double(f.Size), .colour = f.Color, .alignment = alignment},
+                          f.StyleBits));
     }
 
     void sheetHeader(bool withApproval);
@@ -166,8 +171,9 @@ void MenuWriter::keepOnNewSheet()
         return;
     for (int i = 0; i < 3 && doc_.pageOfPosition(sheetStart_) < sheetPage_; ++i) {
         doc_.setSelection(sheetStart_, sheetStart_);
-        WordWrite(doc_, QStringLiteral("\r"), QStringLiteral("Times New Roman"), 10, WordAlignCenter, false, false,
-                  true);
+        WordWrite(
+            doc_, QStringLiteral("\r"),
+            {.face = QStringLiteral("Times New Roman"), .size = 10, .italic = false, .alignment = WordAlignCenter});
         ++sheetStart_;
     }
     sheetStart_ = -1;
@@ -197,8 +203,12 @@ void MenuWriter::approvalBlock()
     const QString lines[4] = {env_.texts.UiText(kLineApproval), cfg_.SignPost1 + QLatin1Char(' ') + cfg_.EstName,
                               cfg_.SignName1, QStringLiteral("______________ ") + shortDate(env_.today)};
     for (int row = 1; row <= 4; ++row)
-        WordCellWriteStyled(doc_, table, column, row, lines[row - 1], f.Name, row == 1 ? f.Size + 2 : f.Size,
-                            WordAlignLeft, f.Color, f.StyleBits);
+        WordCellWriteStyled(doc_, table, column, row, lines[row - 1],
+                            withStyleBits({.face = f.Name,
+                                           .size = double(row == 1 ? f.Size + 2 : f.Size),
+                                           .colour = f.Color,
+                                           .alignment = WordAlignLeft},
+                                          f.StyleBits));
     WordMoveToEnd(doc_);
 }
 
@@ -364,8 +374,10 @@ void MenuWriter::dishCell(int table, int column, int row, Col kind, AListBl& bl,
         cell(table, column, row, bl.Naim_Bl, SlotName, align);
         if (!appended.isEmpty()) {
             const FontSlot& f = slot(SlotComposition);
-            WordCellAppendStyled(doc_, table, column, row, joinedComposition(appended), f.Name, f.Size, align, f.Color,
-                                 f.StyleBits);
+            WordCellAppendStyled(
+                doc_, table, column, row, joinedComposition(appended),
+                withStyleBits({.face = f.Name, .size = double(f.Size), .colour = f.Color, .alignment = align},
+                              f.StyleBits));
         }
         break;
     }

@@ -26,9 +26,8 @@ class WordSession : public DocumentProgress
 public:
     // False when no document can be made (the session has said why).
     virtual bool startWord() = 0;
-    // The finished document; `title` names it (file names, window titles), `delayMs` is the
-    // wait the office program needed before closing after a direct print.
-    virtual void finishWordDocument(std::shared_ptr<WordDocument> document, int delayMs, const QString& title) = 0;
+    // The finished document; `title` names it (file names, window titles).
+    virtual void finishWordDocument(std::shared_ptr<WordDocument> document, const QString& title) = 0;
 };
 
 class Office;
@@ -42,7 +41,7 @@ public:
     // ExcelCellWrite, ActiveSheet).
     virtual Office& office() = 0;
     // The active workbook finished; `currentRow` is the document's last output row.
-    virtual void finishWorkbook(int delayMs, const QString& title, int currentRow) = 0;
+    virtual void finishWorkbook(const QString& title, int currentRow) = 0;
 };
 
 enum class NotProduced {
@@ -57,8 +56,7 @@ enum class NotProduced {
 struct DocumentOutcome
 {
     NotProduced notProduced = NotProduced::None;
-    int steps = 0;   // progress steps planned
-    int delayMs = 0; // what the finish was given
+    int steps = 0; // progress steps planned
     QString title;
     bool produced() const { return notProduced == NotProduced::None; }
 };

@@ -27,9 +27,9 @@ bool OfficeWordSession::startWord()
     return office_.StartWord();
 }
 
-void OfficeWordSession::finishWordDocument(std::shared_ptr<WordDocument> document, int delayMs, const QString& title)
+void OfficeWordSession::finishWordDocument(std::shared_ptr<WordDocument> document, const QString& title)
 {
-    office_.FinishWordDocument(std::move(document), delayMs, title);
+    office_.FinishWordDocument(std::move(document), title);
 }
 
 void OfficeSheetSession::progressStart(int steps)
@@ -52,10 +52,10 @@ bool OfficeSheetSession::startExcel()
     return office_.StartExcel();
 }
 
-void OfficeSheetSession::finishWorkbook(int delayMs, const QString& title, int currentRow)
+void OfficeSheetSession::finishWorkbook(const QString& title, int currentRow)
 {
     // No document of this program asks for the row heights.
-    office_.FinishWorkbook(delayMs, false, title, currentRow);
+    office_.FinishWorkbook(false, title, currentRow);
 }
 
 } // namespace pavrel

@@ -14,7 +14,7 @@ public:
     void progressStart(int steps) override;
     void progressStep() override;
     bool startWord() override;
-    void finishWordDocument(std::shared_ptr<WordDocument> document, int delayMs, const QString& title) override;
+    void finishWordDocument(std::shared_ptr<WordDocument> document, const QString& title) override;
 
 private:
     Office& office_;
@@ -30,7 +30,7 @@ public:
     void progressSet(int percent) override;
     bool startExcel() override;
     Office& office() override { return office_; }
-    void finishWorkbook(int delayMs, const QString& title, int currentRow) override;
+    void finishWorkbook(const QString& title, int currentRow) override;
 
 private:
     Office& office_;

@@ -20,7 +20,6 @@ constexpr int kLineDishes = 600;  // "Блюда"
 constexpr int kLineProduct = 659; // "Продукт"
 
 constexpr int A = 1, B = 2, C = 3, D = 4;
-constexpr int kDelayMs = 5000;
 
 class Writer
 {
@@ -163,7 +162,6 @@ DocumentOutcome makeProductionSheet(SheetSession& session, const ProductionDocum
     }
     outcome.steps = 2;
     outcome.title = doc.title;
-    outcome.delayMs = kDelayMs;
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {
         outcome.notProduced = NotProduced::NotStarted;
@@ -174,7 +172,7 @@ DocumentOutcome makeProductionSheet(SheetSession& session, const ProductionDocum
     session.progressStep();
     const int lastRow = writeProductionSheet(office.ActiveSheet(), doc, texts, locale, font);
     session.progressStep();
-    session.finishWorkbook(outcome.delayMs, outcome.title, lastRow);
+    session.finishWorkbook(outcome.title, lastRow);
     return outcome;
 }
 

@@ -106,13 +106,6 @@ QString requisitionTitle(const RequisitionDocInput& in)
            QString::number(printedFigures(in.data, in.locale).number);
 }
 
-int requisitionWordDelay(int lines)
-{
-    if (lines <= 0)
-        return 3000;
-    return int(std::trunc(50.0 / lines * 1000.0)) + 3000;
-}
-
 void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress)
 {
     const Settings& cfg = in.data.cfg;
@@ -124,7 +117,7 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
 
     // Title.
     WordWrite(doc, requisitionTitle(in) + QStringLiteral(" - ") + FormatLongDate(in.today, t) + QStringLiteral("\r\r"),
-              kFont, 14, WordAlignCenter, true, false, true);
+              {.face = kFont, .size = 14, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
 
     // Order details.
@@ -133,16 +126,19 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         const int table = WordAddTable(doc, second ? 2 : 1, 2);
         doc.setTableBorders(table, false);
         WordSetColumnWidth(doc, table, 1, 260);
-        WordCellWrite(doc, table, 1, 1, 13, WordAlignLeft, false, kFont, orderDateTimeText(in.order));
+        WordCellWrite(doc, table, 1, 1, orderDateTimeText(in.order),
+                      {.face = kFont, .size = 13, .alignment = WordAlignLeft});
         if (in.order.guests > 0)
-            WordCellWrite(doc, table, 2, 1, 13, WordAlignLeft, false, kFont,
-                          t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests));
+            WordCellWrite(doc, table, 2, 1,
+                          t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests),
+                          {.face = kFont, .size = 13, .alignment = WordAlignLeft});
         if (second) {
-            WordCellWrite(doc, table, 1, 2, 13, WordAlignLeft, false, kFont, in.order.place);
-            WordCellWrite(doc, table, 2, 2, 13, WordAlignLeft, false, kFont, in.order.note);
+            WordCellWrite(doc, table, 1, 2, in.order.place, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
+            WordCellWrite(doc, table, 2, 2, in.order.note, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
         }
         WordMoveToEnd(doc);
-        WordWrite(doc, QStringLiteral(" \r"), kFont, 13, WordAlignCenter, true, false, true);
+        WordWrite(doc, QStringLiteral(" \r"),
+                  {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
         WordMoveToEnd(doc);
     }
 
@@ -155,7 +151,8 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     doc.setRowVerticalAlignment(table, 1, WordCellCenter);
     const int header[] = {line::Number, line::Name, line::Price, line::Quantity, line::Amount};
     for (int c = 0; c < 5; ++c)
-        WordCellWrite(doc, table, c + 1, 1, 12, WordAlignCenter, true, kFont, t.UiText(header[c]));
+        WordCellWrite(doc, table, c + 1, 1, t.UiText(header[c]),
+                      {.face = kFont, .size = 12, .bold = true, .alignment = WordAlignCenter});
     progress.progressStep();
 
     const PrintedFigures figures = printedFigures(in.data, in.locale);
@@ -163,11 +160,14 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     int number = 0;
     for (const AListBlz& l : in.data.CurLines()) {
         doc.addRowAtSelection();
-        WordCellWrite(doc, table, 1, row, 12, WordAlignCenter, false, kFont, QString::number(++number));
-        WordCellWrite(doc, table, 2, row, 12, WordAlignLeft, false, kFont, l.Naim_Bl);
-        WordCellWrite(doc, table, 3, row, 12, WordAlignCenter, false, kFont, money(l.Cena));
-        WordCellWrite(doc, table, 4, row, 12, WordAlignCenter, false, kFont, QString::number(l.Kol));
-        WordCellWrite(doc, table, 5, row, 12, WordAlignCenter, false, kFont, money(l.Kol * l.Cena));
+        WordCellWrite(doc, table, 1, row, QString::number(++number),
+                      {.face = kFont, .size = 12, .alignment = WordAlignCenter});
+        WordCellWrite(doc, table, 2, row, l.Naim_Bl, {.face = kFont, .size = 12, .alignment = WordAlignLeft});
+        WordCellWrite(doc, table, 3, row, money(l.Cena), {.face = kFont, .size = 12, .alignment = WordAlignCenter});
+        WordCellWrite(doc, table, 4, row, QString::number(l.Kol),
+                      {.face = kFont, .size = 12, .alignment = WordAlignCenter});
+        WordCellWrite(doc, table, 5, row, money(l.Kol * l.Cena),
+                      {.face = kFont, .size = 12, .alignment = WordAlignCenter});
         ++row;
         progress.progressStep();
     }
@@ -176,9 +176,12 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     ++row;
 
     const auto totalsRow = [&](const QString& label, const QString& middle, const QString& amount) {
-        WordCellWrite(doc, table, 3, row, 13, WordAlignCenter, true, kFont, label);
-        WordCellWrite(doc, table, 4, row, 13, WordAlignCenter, true, kFont, middle);
-        WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, amount);
+        WordCellWrite(doc, table, 3, row, label,
+                      {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
+        WordCellWrite(doc, table, 4, row, middle,
+                      {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
+        WordCellWrite(doc, table, 5, row, amount,
+                      {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
     };
     if (in.data.CurSkidka != 0) {
         doc.addRowAtSelection();
@@ -199,13 +202,16 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         doc.addRowAtSelection();
         ++row;
         progress.progressStep();
-        WordCellWrite(doc, table, 3, row, 13, WordAlignCenter, true, kFont, t.UiText(line::Remainder));
-        WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, money(figures.remainder));
+        WordCellWrite(doc, table, 3, row, t.UiText(line::Remainder),
+                      {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
+        WordCellWrite(doc, table, 5, row, money(figures.remainder),
+                      {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
     }
 
     WordMoveToEnd(doc);
     progress.progressStep();
-    WordWrite(doc, QStringLiteral(" \r\r"), kFont, 13, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral(" \r\r"),
+              {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
 
     // Signature lines.
@@ -216,15 +222,17 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
             t.UiText(line::ComposedBy) + QStringLiteral(": ") + cfg.ComposedByName + QLatin1Char(' ') + kLine;
         const QString customer = t.UiText(line::Customer) + QLatin1Char(':') + kLine;
         WordSetColumnWidth(doc, signs, 1, composedColumnWidth(composed, customer, doc));
-        WordCellWrite(doc, signs, 1, 1, 13, WordAlignLeft, false, kFont, composed);
-        WordCellWrite(doc, signs, 2, 1, 13, WordAlignCenter, false, kFont, customer);
+        WordCellWrite(doc, signs, 1, 1, composed, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
+        WordCellWrite(doc, signs, 2, 1, customer, {.face = kFont, .size = 13, .alignment = WordAlignCenter});
         WordMoveToEnd(doc);
     }
     if (cfg.MtEndTextOn) {
-        WordWrite(doc, QLatin1Char('\r') + cfg.MtEndText, kFont, 13, WordAlignLeft, true, false, true);
+        WordWrite(doc, QLatin1Char('\r') + cfg.MtEndText,
+                  {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignLeft});
         WordMoveToEnd(doc);
     }
-    WordWrite(doc, QLatin1Char('\r') + cfg.EstName, kFont, 13, WordAlignCenter, true, false, true);
+    WordWrite(doc, QLatin1Char('\r') + cfg.EstName,
+              {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
     progress.progressStep();
 }
@@ -248,7 +256,6 @@ DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const O
     const RequisitionDocInput in{data, order, texts, locale, today};
     outcome.steps = requisitionWordSteps(in);
     outcome.title = requisitionTitle(in);
-    outcome.delayMs = requisitionWordDelay(int(data.CurLines().size()));
     session.progressStart(outcome.steps);
     if (!session.startWord()) {
         outcome.notProduced = NotProduced::NotStarted;
@@ -257,7 +264,7 @@ DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const O
     auto doc = std::make_shared<WordDocument>();
     doc->setTextSource(&texts);
     writeRequisitionWord(in, *doc, session);
-    session.finishWordDocument(std::move(doc), outcome.delayMs, outcome.title);
+    session.finishWordDocument(std::move(doc), outcome.title);
     rememberPrintedPlaceAndNote(data, order);
     return outcome;
 }

@@ -43,8 +43,6 @@ struct RequisitionDocInput
 int requisitionWordSteps(const RequisitionDocInput& in);
 // The document's title for file names: "Меню-Требование № N".
 QString requisitionTitle(const RequisitionDocInput& in);
-// The wait before closing after a direct print: 50 / lines seconds + 3 s.
-int requisitionWordDelay(int lines);
 
 // Writes the whole document into `doc` (started over), step by step, with the progress steps.
 void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress);

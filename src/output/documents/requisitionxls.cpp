@@ -262,7 +262,6 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
 
     result.outcome = RequisitionSheetOutcome::Made;
     result.lastRow = row;
-    result.delayMs = 55000 / row + 3000;
     result.steps = out.steps();
     return result;
 }
@@ -300,7 +299,7 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
     office.NewWorkbook();
     const RequisitionSheetInput in{data, texts, locale, clock, order};
     result = WriteRequisitionSheet(office.ActiveSheet(), in, [&office] { office.ProgressStep(); });
-    office.FinishWorkbook(result.delayMs, false, result.title, result.lastRow);
+    office.FinishWorkbook(false, result.title, result.lastRow);
     if (data.cfg.UseExtraPrintData) {
         RememberText(data, data.MestoList, order.place.trimmed());
         RememberText(data, data.PrimList, order.note.trimmed());

@@ -47,7 +47,6 @@ struct RequisitionSheetResult
     RequisitionSheetOutcome outcome = RequisitionSheetOutcome::EmptyRequisition;
     QString title;   // the text of the title row, also the document's name
     int lastRow = 0; // the output row counter at the end (the establishment line)
-    int delayMs = 0; // what the spreadsheet program waits before closing after a print
     int steps = 0;   // progress steps taken
 };
 

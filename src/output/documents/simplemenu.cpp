@@ -14,7 +14,6 @@ namespace {
 
 const QString kFont = QStringLiteral("Times New Roman");
 const QString kLine = QStringLiteral("______________");
-constexpr int kMenuDelayMs = 5000;
 
 } // namespace
 
@@ -69,7 +68,9 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     const auto cellText = [&](int table, int column, int row, double size, int align, bool bold, int slot,
                               const QString& text) {
         const FontSlot f = face(slot);
-        WordCellWriteStyled(doc, table, column, row, text, f.Name, size, align, f.Color, bold ? StyleBold : 0);
+        WordCellWriteStyled(
+            doc, table, column, row, text,
+            withStyleBits({.face = f.Name, .size = size, .colour = f.Color, .alignment = align}, bold ? StyleBold : 0));
     };
     enum : int { Title = 1, Type = 2, Name = 3, Portion = 5, Price = 6, Heads = 7, Company = 11 };
 
@@ -79,11 +80,16 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     cellText(head, 2, 1, 12, WordAlignRight, true, Company, FormatLongDate(in.today, in.texts));
     WordMoveToEnd(doc);
 
-    WordWrite(doc, QStringLiteral("\r"), kFont, 10, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral("\r"),
+              {.face = kFont, .size = 10, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
-    WordWriteStyled(doc, cfg.HeadMenu, face(Title).Name, 20, WordAlignCenter, face(Title).Color, StyleBold);
+    WordWrite(
+        doc, cfg.HeadMenu,
+        withStyleBits({.face = face(Title).Name, .size = 20, .colour = face(Title).Color, .alignment = WordAlignCenter},
+                      StyleBold));
     WordMoveToEnd(doc);
-    WordWrite(doc, QStringLiteral("\r\r"), kFont, 10, WordAlignCenter, true, false, true);
+    WordWrite(doc, QStringLiteral("\r\r"),
+              {.face = kFont, .size = 10, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
 
     const int table = WordAddTable(doc, 1, 3);
@@ -128,7 +134,7 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     for (int k = 0; k < 3; ++k) {
         if (!posts[k]->isEmpty())
             WordWrite(doc, QLatin1Char('\r') + *posts[k] + QStringLiteral("  ") + *names[k] + kLine + QLatin1Char('\r'),
-                      kFont, 12, WordAlignLeft, false, false, true);
+                      {.face = kFont, .size = 12, .italic = false, .alignment = WordAlignLeft});
         WordMoveToEnd(doc);
     }
 }
@@ -201,14 +207,13 @@ DocumentOutcome makeSimpleMenuExcel(SheetSession& session, const AppData& data, 
     }
     outcome.steps = count + 2;
     outcome.title = simpleMenuTitle(texts);
-    outcome.delayMs = kMenuDelayMs;
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {
         outcome.notProduced = NotProduced::NotStarted;
         return outcome;
     }
     const int lastRow = writeSimpleMenuExcel(SimpleMenuInput{data, texts, locale, today}, session);
-    session.finishWorkbook(outcome.delayMs, outcome.title, lastRow);
+    session.finishWorkbook(outcome.title, lastRow);
     return outcome;
 }
 
@@ -223,7 +228,6 @@ DocumentOutcome makeSimpleMenuWord(WordSession& session, const AppData& data, co
     }
     outcome.steps = count + 2;
     outcome.title = simpleMenuTitle(texts);
-    outcome.delayMs = kMenuDelayMs;
     if (!session.startWord()) {
         outcome.notProduced = NotProduced::NotStarted;
         return outcome;
@@ -231,7 +235,7 @@ DocumentOutcome makeSimpleMenuWord(WordSession& session, const AppData& data, co
     auto doc = std::make_shared<WordDocument>();
     doc->setTextSource(&texts);
     writeSimpleMenuWord(SimpleMenuInput{data, texts, locale, today}, *doc, session);
-    session.finishWordDocument(std::move(doc), outcome.delayMs, outcome.title);
+    session.finishWordDocument(std::move(doc), outcome.title);
     return outcome;
 }
 

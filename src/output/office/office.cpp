@@ -16,9 +16,6 @@ namespace pavrel {
 
 namespace {
 
-constexpr int kWordCopyWaitMs = 2000;
-constexpr int kExcelCopyWaitMs = 1000;
-constexpr int kExcelQuitWaitMs = 100;
 constexpr double kSetRowHeight = 12.75;
 constexpr int kLastRowHeightColumn = 9; // "I"
 constexpr int kTitleLength = 80;
@@ -188,10 +185,9 @@ void Office::endOutput()
     m_output->setStatusText(m_env.texts.UiText(officetext::Ready));
 }
 
-void Office::FinishWordDocument(const std::shared_ptr<OfficeDocument>& document, int delay, const QString& title)
+void Office::FinishWordDocument(const std::shared_ptr<OfficeDocument>& document, const QString& title)
 {
     m_last = FinishRecord{};
-    m_last.delayMs = delay;
     const Settings& cfg = m_env.data.cfg;
     if (document) {
         if (cfg.ShowOnScreen) {
@@ -200,17 +196,15 @@ void Office::FinishWordDocument(const std::shared_ptr<OfficeDocument>& document,
             PrintJob job;
             job.printer = cfg.PrinterName.trimmed();
             job.copies = std::max(1, int(cfg.PrintCopies));
-            m_last.officeWaitMs = job.copies * kWordCopyWaitMs + delay;
             printOrShow(document, job, title);
         }
     }
     endOutput();
 }
 
-void Office::FinishWorkbook(int delay, bool setRowHeights, const QString& title, int currentRow)
+void Office::FinishWorkbook(bool setRowHeights, const QString& title, int currentRow)
 {
     m_last = FinishRecord{};
-    m_last.delayMs = delay;
     const Settings& cfg = m_env.data.cfg;
     Workbook& book = ActiveWorkbook();
     PageSetup& setup = book.ActiveSheet().pageSetup();
@@ -228,12 +222,6 @@ void Office::FinishWorkbook(int delay, bool setRowHeights, const QString& title,
         PrintJob job;
         job.printer = cfg.PrinterName.trimmed();
         job.copies = std::max(1, int(cfg.PrintCopies));
-        if (job.printer.isEmpty()) {
-            m_last.officeWaitMs = job.copies * kExcelCopyWaitMs + delay + kExcelQuitWaitMs;
-        } else {
-            // Every page: a long requisition runs past the second page.
-            m_last.officeWaitMs = delay + kExcelQuitWaitMs;
-        }
         printOrShow(document, job, title);
     }
     endOutput();

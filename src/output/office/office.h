@@ -44,7 +44,7 @@ struct OfficeEnv
     OutputPort& output;
 };
 
-// What the last finish did, with the waits the office program needed (nothing waits here).
+// What the last finish did.
 struct FinishRecord
 {
     bool shownOnScreen = false;
@@ -52,8 +52,6 @@ struct FinishRecord
     bool preview = false; // shown in the built-in preview
     std::optional<PrintJob> printJob;
     PrintResult printResult = PrintResult::Printed;
-    int delayMs = 0;      // the delay the caller passed
-    int officeWaitMs = 0; // all waits of the office program for this finish
 };
 
 class Office
@@ -88,9 +86,9 @@ public:
 
     // Finishing: shown on screen (saved into the documents folder and opened) or printed, then
     // PlayBeep, the gauge hidden and "Готово". `title` names the saved file.
-    void FinishWordDocument(const std::shared_ptr<OfficeDocument>& document, int delay, const QString& title);
+    void FinishWordDocument(const std::shared_ptr<OfficeDocument>& document, const QString& title);
     // currentRow: the caller's output row, for setRowHeights (rows 1 to it get 12.75 points).
-    void FinishWorkbook(int delay, bool setRowHeights, const QString& title, int currentRow = 0);
+    void FinishWorkbook(bool setRowHeights, const QString& title, int currentRow = 0);
     // A prepared band report: PlayBeep; with ShowOnScreen the built-in preview, else printed
     // once on PrinterName (the default printer when empty) without a dialog, the preview taking
     // over when printing fails; PlayBeep again. `title` names the preview and its saved files.

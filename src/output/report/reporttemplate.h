@@ -6,6 +6,8 @@
 // object positions in pixels at 96 dpi (object positions relative to their band, the band's
 // left edge being the printable area's left edge).
 
+#include "settings/fonts.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -27,13 +29,11 @@ inline double pxToMm(double px)
     return px / PixelsPerMm;
 }
 
-enum FontStyle { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
-
 struct ReportFont
 {
     QString name = QStringLiteral("Arial");
     double sizePt = 9.75; // files store whole pixels at 96 dpi: sizes go in steps of 0.75 pt
-    int style = 0;        // FontStyle bits
+    int style = 0;        // StyleBit bits
     QColor color = Qt::black;
 
     bool operator==(const ReportFont&) const = default;

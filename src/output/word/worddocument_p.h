@@ -180,4 +180,10 @@ const ParaLayout& measureParagraph(const Para& p, double width, const std::vecto
 // Width for the text of a cell: its columns less the cell margins.
 double cellTextWidth(const Table& t, int column, int span);
 
+// Carriage returns of every platform end a paragraph; "\v" is the word processor's line break.
+QString normalised(const QString& text);
+Para emptyPara(qint32 markFmt, int align);
+// The format that text inserted at `offset` of a paragraph takes.
+int inheritedFormat(const Para& p, int offset);
+
 } // namespace pavrel::word_detail

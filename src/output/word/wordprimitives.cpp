@@ -1,24 +1,43 @@
 #include "output/word/wordprimitives.h"
 
+#include "settings/fonts.h"
+
 namespace pavrel {
 
 namespace {
 
-WordFontChange styledFont(const QString& fontName, double size, qint32 colour, quint8 styleBits)
+int fontSwitch(const std::optional<bool>& on)
+{
+    return on ? (*on ? 1 : 0) : -1;
+}
+
+// The font change a style makes; refers to the style's face, so the style must outlive it.
+WordFontChange fontChange(const WordStyle& style)
 {
     WordFontChange f;
-    f.name = &fontName;
-    f.size = size;
-    f.bold = (styleBits & 1) ? 1 : 0;
-    f.italic = (styleBits & 2) ? 1 : 0;
-    f.underline = (styleBits & 4) ? 1 : 0;
-    f.strikeOut = (styleBits & 8) ? 1 : 0;
-    f.setColour = true;
-    f.colour = colour;
+    f.name = &style.face;
+    f.size = style.size;
+    f.bold = style.bold ? 1 : 0;
+    f.italic = fontSwitch(style.italic);
+    f.underline = fontSwitch(style.underline);
+    f.strikeOut = fontSwitch(style.strikeOut);
+    if (style.colour) {
+        f.setColour = true;
+        f.colour = *style.colour;
+    }
     return f;
 }
 
 } // namespace
+
+WordStyle withStyleBits(WordStyle style, int styleBits)
+{
+    style.bold = styleBits & StyleBold;
+    style.italic = bool(styleBits & StyleItalic);
+    style.underline = bool(styleBits & StyleUnderline);
+    style.strikeOut = bool(styleBits & StyleStrikeOut);
+    return style;
+}
 
 bool NewRequisitionDocument(WordDocument& doc)
 {
@@ -40,29 +59,14 @@ bool NewMenuDocument(WordDocument& doc, int menuLeftIndent)
     return true;
 }
 
-void WordWrite(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment, bool bold,
-               bool italic, bool after)
+void WordWrite(WordDocument& doc, const QString& text, const WordStyle& style, WordInsert where)
 {
-    if (after)
+    if (where == WordInsert::After)
         doc.insertAfter(text);
     else
         doc.insertBefore(text);
-    WordFontChange f;
-    f.name = &fontName;
-    f.size = size;
-    f.bold = bold ? 1 : 0;
-    f.italic = italic ? 1 : 0;
-    doc.setSelectionFont(f);
-    doc.setSelectionAlignment(alignment);
-    doc.collapse(0);
-}
-
-void WordWriteStyled(WordDocument& doc, const QString& text, const QString& fontName, double size, int alignment,
-                     qint32 colour, quint8 styleBits)
-{
-    doc.insertAfter(text);
-    doc.setSelectionFont(styledFont(fontName, size, colour, styleBits));
-    doc.setSelectionAlignment(alignment);
+    doc.setSelectionFont(fontChange(style));
+    doc.setSelectionAlignment(style.alignment);
     doc.collapse(0);
 }
 
@@ -72,39 +76,33 @@ int WordAddTable(WordDocument& doc, int rows, int columns)
     return doc.tableCount();
 }
 
-void WordCellWrite(WordDocument& doc, int table, int column, int row, double size, int alignment, bool bold,
-                   const QString& fontName, const QString& text)
+void WordCellWrite(WordDocument& doc, int table, int column, int row, const QString& text, const WordStyle& style)
 {
     int start = 0, end = 0;
     if (!doc.cellRange(table, column, row, &start, &end))
         return;
-    WordFontChange f;
-    f.size = size;
-    f.name = &fontName;
-    f.bold = bold ? 1 : 0;
-    doc.applyFont(start, end, f);
+    doc.applyFont(start, end, fontChange(style));
     doc.setCellText(table, column, row, text);
     doc.selectCell(table, column, row);
-    doc.setSelectionAlignment(alignment);
+    doc.setSelectionAlignment(style.alignment);
     doc.collapse(0);
 }
 
-void WordCellWriteStyled(WordDocument& doc, int table, int column, int row, const QString& text,
-                         const QString& fontName, double size, int alignment, qint32 colour, quint8 styleBits)
+void WordCellWriteStyled(WordDocument& doc, int table, int column, int row, const QString& text, const WordStyle& style)
 {
     int start = 0, end = 0;
     if (!doc.cellRange(table, column, row, &start, &end))
         return;
     doc.cellInsertAfter(table, column, row, text);
     doc.cellRange(table, column, row, &start, &end);
-    doc.applyFont(start, end, styledFont(fontName, size, colour, styleBits));
+    doc.applyFont(start, end, fontChange(style));
     doc.selectCell(table, column, row);
-    doc.setSelectionAlignment(alignment);
+    doc.setSelectionAlignment(style.alignment);
     doc.collapse(0);
 }
 
 void WordCellAppendStyled(WordDocument& doc, int table, int column, int row, const QString& text,
-                          const QString& fontName, double size, int alignment, qint32 colour, quint8 styleBits)
+                          const WordStyle& style)
 {
     int start = 0, end = 0;
     if (!doc.cellRange(table, column, row, &start, &end))
@@ -114,8 +112,8 @@ void WordCellAppendStyled(WordDocument& doc, int table, int column, int row, con
     int from = 0, to = 0;
     doc.cellInsertAfter(table, column, row, text, &from, &to);
     doc.setSelection(from, to);
-    doc.setSelectionFont(styledFont(fontName, size, colour, styleBits));
-    doc.setSelectionAlignment(alignment);
+    doc.setSelectionFont(fontChange(style));
+    doc.setSelectionAlignment(style.alignment);
     doc.collapse(0);
 }
 
@@ -145,13 +143,14 @@ bool WordCellPicture(WordDocument& doc, int table, int column, int row, const QS
 
 int WordFillPage(WordDocument& doc, int limit)
 {
-    const QString font = QStringLiteral("Times New Roman");
     const int pages = doc.information(4);
     WordMoveToEnd(doc);
     const int from = doc.selectionEnd();
     int returns = 0;
     while (doc.information(3) == pages) {
-        WordWrite(doc, QStringLiteral("\r"), font, 10, WordAlignCenter, false, false, true);
+        WordWrite(
+            doc, QStringLiteral("\r"),
+            {.face = QStringLiteral("Times New Roman"), .size = 10, .italic = false, .alignment = WordAlignCenter});
         WordMoveToEnd(doc);
         ++returns;
         if (returns > limit + 1)

@@ -3,7 +3,6 @@
 #include "common/format.h"
 #include "common/textsource.h"
 #include "output/word/wordprimitives.h"
-#include "requisitions/orderdetails.h"
 #include "requisitions/printedfigures.h"
 
 #include <QFont>
@@ -52,43 +51,7 @@ double composedColumnWidth(const QString& composed, const QString& customer, con
     return std::clamp(std::ceil(need), 260.0, std::max(260.0, text - customerNeed));
 }
 
-bool hasDigit(const QString& text)
-{
-    for (QChar c : text)
-        if (c.isDigit())
-            return true;
-    return false;
-}
-
 } // namespace
-
-OrderFields orderFieldsOf(const AListMTy& mty, const QDate& today)
-{
-    OrderFields f;
-    if (mty.DAT_MRP >= 100) {
-        f.date = FormatDateDMY(mty.DAT_MRP);
-        f.time = fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
-    } else {
-        f.date = FormatDateDMY(today);
-        f.time = QStringLiteral("  :  ");
-    }
-    f.guests = mty.KOL;
-    f.place = mty.MESTO;
-    f.note = mty.PRIM;
-    return f;
-}
-
-QString orderDateTimeText(const OrderFields& order)
-{
-    // An empty date field shows only its separators; nothing of it is printed then.
-    QString text = hasDigit(order.date) ? order.date : QString();
-    if (hasDigit(order.time)) {
-        QString time = order.time;
-        time.replace(QLatin1Char(' '), QLatin1Char('0'));
-        text += QStringLiteral("  ") + time;
-    }
-    return text;
-}
 
 int requisitionWordSteps(const RequisitionDocInput& in)
 {
@@ -129,12 +92,12 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
 
     // Order details.
     if (cfg.UseExtraPrintData) {
-        const bool second = !in.order.place.isEmpty() || !in.order.note.isEmpty();
+        const bool second = in.order.hasPlaceOrNote();
         const int table = WordAddTable(doc, second ? 2 : 1, 2);
         doc.setTableBorders(table, false);
         WordSetColumnWidth(doc, table, 1, 260);
-        WordCellWrite(doc, table, 1, 1, 13, WordAlignLeft, false, kFont, orderDateTimeText(in.order));
-        if (in.order.guests > 0)
+        WordCellWrite(doc, table, 1, 1, 13, WordAlignLeft, false, kFont, in.order.dateTimeText());
+        if (in.order.hasGuests())
             WordCellWrite(doc, table, 2, 1, 13, WordAlignLeft, false, kFont,
                           t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests));
         if (second) {
@@ -229,15 +192,7 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     progress.progressStep();
 }
 
-void rememberPrintedPlaceAndNote(AppData& data, const OrderFields& order)
-{
-    if (!data.cfg.UseExtraPrintData)
-        return;
-    RememberText(data, data.MestoList, order.place.trimmed());
-    RememberText(data, data.PrimList, order.note.trimmed());
-}
-
-DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const OrderFields& order,
+DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const OrderDetails& order,
                                     const TextSource& texts, const UserLocale& locale, const QDate& today)
 {
     DocumentOutcome outcome;

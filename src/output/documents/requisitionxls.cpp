@@ -39,20 +39,6 @@ constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6;
 const QString kShortLine(14, QLatin1Char('_'));
 const QString kLongLine(42, QLatin1Char('_'));
 
-// The time as printed: nothing for a field left empty, else every blank a zero, so an hour typed
-// with a blank before it gets its leading zero.
-QString printedTime(const QString& time)
-{
-    bool digits = false;
-    for (const QChar ch : time)
-        digits = digits || ch.isDigit();
-    if (!digits)
-        return {};
-    QString out = time;
-    out.replace(QLatin1Char(' '), QLatin1Char('0'));
-    return out;
-}
-
 class SheetWriter
 {
 public:
@@ -158,12 +144,9 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     int row = 3;
 
     if (cfg.UseExtraPrintData) {
-        const RequisitionSheetOrder& o = in.order;
-        QString when = t.UiText(kLineDateTime) + QStringLiteral(": ") + o.date;
-        if (const QString time = printedTime(o.time); !time.isEmpty())
-            when += QStringLiteral("  ") + time;
-        out.write(3, C, when, 12, xl::Left, true, true);
-        if (o.guests > 0) {
+        const OrderDetails& o = in.order;
+        out.write(3, C, t.UiText(kLineDateTime) + QStringLiteral(": ") + o.dateTimeText(), 12, xl::Left, true, true);
+        if (o.hasGuests()) {
             out.merge(3, D, F);
             out.write(3, D, t.UiText(kLineGuests) + QStringLiteral(": ") + QString::number(o.guests), 12, xl::Left,
                       true, true);
@@ -284,8 +267,7 @@ std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in, R
 }
 
 RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
-                                            const UserLocale& locale, const Clock& clock,
-                                            const RequisitionSheetOrder& order)
+                                            const UserLocale& locale, const Clock& clock, const OrderDetails& order)
 {
     RequisitionSheetResult result;
     if (data.CurLines().isEmpty())
@@ -301,10 +283,7 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
     const RequisitionSheetInput in{data, texts, locale, clock, order};
     result = WriteRequisitionSheet(office.ActiveSheet(), in, [&office] { office.ProgressStep(); });
     office.FinishWorkbook(result.delayMs, false, result.title, result.lastRow);
-    if (data.cfg.UseExtraPrintData) {
-        RememberText(data, data.MestoList, order.place.trimmed());
-        RememberText(data, data.PrimList, order.note.trimmed());
-    }
+    rememberPrintedPlaceAndNote(data, order);
     return result;
 }
 

@@ -76,40 +76,47 @@ int requisitionWordDelay(int lines)
     return int(std::trunc(50.0 / lines * 1000.0)) + 3000;
 }
 
-void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress)
+namespace {
+
+// The money of the document: the rounding in force, a dot before the kopecks.
+auto moneyOf(const RequisitionDocInput& in)
 {
-    const Settings& cfg = in.data.cfg;
+    return [&in](double x) { return CommaToDot(FormatMoney(x, in.data.cfg.RoundMode, in.locale)); };
+}
+
+void writeTitle(const RequisitionDocInput& in, WordDocument& doc)
+{
     const TextSource& t = in.texts;
-    const auto money = [&](double x) { return CommaToDot(FormatMoney(x, cfg.RoundMode, in.locale)); };
-
-    NewRequisitionDocument(doc);
-    progress.progressStep();
-
-    // Title.
     WordWrite(doc, requisitionTitle(in) + QStringLiteral(" - ") + FormatLongDate(in.today, t) + QStringLiteral("\r\r"),
               kFont, 14, WordAlignCenter, true, false, true);
     WordMoveToEnd(doc);
+}
 
-    // Order details.
-    if (cfg.UseExtraPrintData) {
-        const bool second = in.order.hasPlaceOrNote();
-        const int table = WordAddTable(doc, second ? 2 : 1, 2);
-        doc.setTableBorders(table, false);
-        WordSetColumnWidth(doc, table, 1, 260);
-        WordCellWrite(doc, table, 1, 1, 13, WordAlignLeft, false, kFont, in.order.dateTimeText());
-        if (in.order.hasGuests())
-            WordCellWrite(doc, table, 2, 1, 13, WordAlignLeft, false, kFont,
-                          t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests));
-        if (second) {
-            WordCellWrite(doc, table, 1, 2, 13, WordAlignLeft, false, kFont, in.order.place);
-            WordCellWrite(doc, table, 2, 2, 13, WordAlignLeft, false, kFont, in.order.note);
-        }
-        WordMoveToEnd(doc);
-        WordWrite(doc, QStringLiteral(" \r"), kFont, 13, WordAlignCenter, true, false, true);
-        WordMoveToEnd(doc);
+// A borderless table: date and time, guests; place and note below when either is given.
+void writeOrderDetails(const RequisitionDocInput& in, WordDocument& doc)
+{
+    const TextSource& t = in.texts;
+    const bool second = in.order.hasPlaceOrNote();
+    const int table = WordAddTable(doc, second ? 2 : 1, 2);
+    doc.setTableBorders(table, false);
+    WordSetColumnWidth(doc, table, 1, 260);
+    WordCellWrite(doc, table, 1, 1, 13, WordAlignLeft, false, kFont, in.order.dateTimeText());
+    if (in.order.hasGuests())
+        WordCellWrite(doc, table, 2, 1, 13, WordAlignLeft, false, kFont,
+                      t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests));
+    if (second) {
+        WordCellWrite(doc, table, 1, 2, 13, WordAlignLeft, false, kFont, in.order.place);
+        WordCellWrite(doc, table, 2, 2, 13, WordAlignLeft, false, kFont, in.order.note);
     }
+    WordMoveToEnd(doc);
+    WordWrite(doc, QStringLiteral(" \r"), kFont, 13, WordAlignCenter, true, false, true);
+    WordMoveToEnd(doc);
+}
 
-    // Lines table with its header row.
+// The lines table with its header row; its number.
+int addLinesTable(const RequisitionDocInput& in, WordDocument& doc)
+{
+    const TextSource& t = in.texts;
     const int table = WordAddTable(doc, 1, 5);
     doc.setTableBorders(table, true);
     const double widths[] = {30, 235, 85, 80, 80};
@@ -119,9 +126,13 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     const int header[] = {line::Number, line::Name, line::Price, line::Quantity, line::Amount};
     for (int c = 0; c < 5; ++c)
         WordCellWrite(doc, table, c + 1, 1, 12, WordAlignCenter, true, kFont, t.UiText(header[c]));
-    progress.progressStep();
+    return table;
+}
 
-    const PrintedFigures figures = printedFigures(in.data, in.locale);
+// A row for each line and a blank row after them; the row the totals start at.
+int writeLines(const RequisitionDocInput& in, WordDocument& doc, int table, DocumentProgress& progress)
+{
+    const auto money = moneyOf(in);
     int row = 2;
     int number = 0;
     for (const AListBlz& l : in.data.CurLines()) {
@@ -137,7 +148,15 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     // A blank row between the lines and the totals.
     doc.addRowAtSelection();
     ++row;
+    return row;
+}
 
+// Discount, total, prepayment and remainder in the last three columns.
+void writeTotals(const RequisitionDocInput& in, WordDocument& doc, int table, int row, DocumentProgress& progress)
+{
+    const TextSource& t = in.texts;
+    const auto money = moneyOf(in);
+    const PrintedFigures figures = printedFigures(in.data, in.locale);
     const auto totalsRow = [&](const QString& label, const QString& middle, const QString& amount) {
         WordCellWrite(doc, table, 3, row, 13, WordAlignCenter, true, kFont, label);
         WordCellWrite(doc, table, 4, row, 13, WordAlignCenter, true, kFont, middle);
@@ -165,12 +184,13 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         WordCellWrite(doc, table, 3, row, 13, WordAlignCenter, true, kFont, t.UiText(line::Remainder));
         WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, money(figures.remainder));
     }
+}
 
-    WordMoveToEnd(doc);
-    progress.progressStep();
-    WordWrite(doc, QStringLiteral(" \r\r"), kFont, 13, WordAlignCenter, true, false, true);
-    WordMoveToEnd(doc);
-
+// The signature lines, the closing text and the establishment's name.
+void writeClosing(const RequisitionDocInput& in, WordDocument& doc)
+{
+    const Settings& cfg = in.data.cfg;
+    const TextSource& t = in.texts;
     // Signature lines.
     if (cfg.ComposedByOn) {
         const int signs = WordAddTable(doc, 1, 2);
@@ -189,6 +209,27 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     }
     WordWrite(doc, QLatin1Char('\r') + cfg.EstName, kFont, 13, WordAlignCenter, true, false, true);
     WordMoveToEnd(doc);
+}
+
+} // namespace
+
+void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress)
+{
+    NewRequisitionDocument(doc);
+    progress.progressStep();
+    writeTitle(in, doc);
+    if (in.data.cfg.UseExtraPrintData)
+        writeOrderDetails(in, doc);
+    const int table = addLinesTable(in, doc);
+    progress.progressStep();
+    int row = writeLines(in, doc, table, progress);
+    writeTotals(in, doc, table, row, progress);
+
+    WordMoveToEnd(doc);
+    progress.progressStep();
+    WordWrite(doc, QStringLiteral(" \r\r"), kFont, 13, WordAlignCenter, true, false, true);
+    WordMoveToEnd(doc);
+    writeClosing(in, doc);
     progress.progressStep();
 }
 

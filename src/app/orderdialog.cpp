@@ -64,7 +64,7 @@ void TAForm9::buildFields()
 {
     const AppData& d = m_shell.data;
     const AListMTy& m = d.CurMty;
-    const OrderEntry shown = orderEntryOf(m, proposedEventDate(m_shell.clock));
+    const OrderDetails shown = orderDetailsOf(m, proposedEventDate(m_shell.clock));
 
     m_customer = new QLineEdit(shown.customer, this);
     m_customer->setObjectName(QStringLiteral("Edit_ZAKAZCIK"));
@@ -78,12 +78,12 @@ void TAForm9::buildFields()
     m_date = new QLineEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit_MT"));
     m_date->setInputMask(QStringLiteral("99.99.9999; "));
-    m_date->setText(shown.dateText);
+    m_date->setText(shown.date);
     m_time = new QLineEdit(this);
     m_time->setObjectName(QStringLiteral("TimeEditTM"));
     m_time->setInputMask(QStringLiteral("09:99; "));
-    if (!shown.timeText.isEmpty())
-        m_time->setText(shown.timeText);
+    if (hasEventDate(m))
+        m_time->setText(shown.time);
     m_guests = new QSpinBox(this);
     m_guests->setObjectName(QStringLiteral("SpinEditKG"));
     m_guests->setRange(1, 999);
@@ -171,8 +171,8 @@ bool TAForm9::setCaptions()
 void TAForm9::okClicked()
 {
     ReqContext ctx{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
-    OrderEntry entry{m_customer->text(), m_date->text(),         m_time->displayText(), m_guests->value(),
-                     m_payment->value(), m_place->currentText(), m_note->currentText()};
+    OrderDetails entry{m_customer->text(), m_date->text(),         m_time->displayText(), m_guests->value(),
+                       m_payment->value(), m_place->currentText(), m_note->currentText()};
     switch (AcceptOrderDetails(ctx, entry)) {
     case OrderField::Customer:
         m_customer->setFocus();
@@ -186,7 +186,7 @@ void TAForm9::okClicked()
     case OrderField::None:
         break;
     }
-    m_time->setText(entry.timeText);
+    m_time->setText(entry.time);
     m_accepted = true;
     accept();
 }

@@ -318,9 +318,10 @@ void PrintPage::updateLinkHints()
             bar->item(i)->setToolTip(bar->item(i)->isEnabled() ? kind(bar, i) : coming);
 }
 
-OrderFields PrintPage::orderFields() const
+OrderDetails PrintPage::orderDetails() const
 {
-    OrderFields f;
+    OrderDetails f;
+    f.customer = m_customer->text();
     f.date = m_date->displayText();
     f.time = m_time->displayText();
     f.guests = m_guests->value();
@@ -334,7 +335,7 @@ void PrintPage::makeRequisitionWord()
     if (!m_shell.office)
         return;
     OfficeWordSession session(*m_shell.office, m_shell.lang);
-    pavrel::makeRequisitionWord(session, m_shell.data, orderFields(), m_shell.lang, m_shell.locale,
+    pavrel::makeRequisitionWord(session, m_shell.data, orderDetails(), m_shell.lang, m_shell.locale,
                                 m_shell.clock.now().date());
 }
 
@@ -373,7 +374,7 @@ void PrintPage::currentProduction(bool asSheet)
         return;
     // The stored product list (a database's) has no rows in this program.
     m_shell.data.ProdList.clear();
-    const ProductionDocument doc = CurrentProduction(m_shell, printFields());
+    const ProductionDocument doc = CurrentProduction(m_shell, orderDetails());
     if (asSheet)
         ProductionSheetCommand(m_shell, doc);
     else
@@ -396,9 +397,7 @@ void PrintPage::LinkBar_MTItems1Click()
 {
     if (!m_shell.office)
         return;
-    const RequisitionSheetOrder order{m_date->displayText(), m_time->displayText(), m_place->currentText(),
-                                      m_note->currentText(), m_guests->value()};
-    MakeRequisitionSheet(*m_shell.office, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock, order);
+    MakeRequisitionSheet(*m_shell.office, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock, orderDetails());
 }
 
 void PrintPage::showOutputChoice()
@@ -434,13 +433,13 @@ void PrintPage::FillPrintPage(const AListMTy& mty)
 {
     if (!showsStoredDetails(mty))
         return;
-    const OrderEntry shown = orderEntryOf(mty, m_shell.clock.now().date());
+    const OrderDetails shown = orderDetailsOf(mty, m_shell.clock.now().date());
     m_customer->setText(shown.customer);
     m_customer->setCursorPosition(0); // locked, so it cannot be scrolled: show the name's start
     m_customer->setEnabled(false);
-    m_date->setText(shown.dateText);
-    if (!shown.timeText.isEmpty()) // without an event date the typed time stays
-        m_time->setText(shown.timeText);
+    m_date->setText(shown.date);
+    if (hasEventDate(mty)) // without an event date the typed time stays
+        m_time->setText(shown.time);
     m_guests->setValue(shown.guests);
     m_payment->setValue(shown.payment);
     m_place->setEditText(shown.place);
@@ -482,21 +481,9 @@ bool PrintPage::showAllReports() const
     return m_showAll->isChecked();
 }
 
-PrintFields PrintPage::printFields() const
-{
-    PrintFields f;
-    f.customer = m_customer->text();
-    f.date = m_date->text();
-    f.time = m_time->displayText();
-    f.guests = m_guests->value();
-    f.place = m_place->currentText();
-    f.note = m_note->currentText();
-    return f;
-}
-
 void PrintPage::requisitionReport()
 {
-    RequisitionReportCommand(m_shell, printFields());
+    RequisitionReportCommand(m_shell, orderDetails());
 }
 
 void PrintPage::menuReport()

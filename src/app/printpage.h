@@ -42,8 +42,6 @@ public:
     // Reads the report range fields into HistoryFrom / HistoryTo.
     void ReadHistoryRange();
     bool showAllReports() const;
-    // The order fields as typed, for the requisition documents.
-    PrintFields printFields() const;
     // The band-report commands of the page's links.
     void requisitionReport();
     void menuReport();
@@ -62,7 +60,7 @@ public:
     void LinkBar_MTItems1Click();
 
     // The order fields as they are shown, for the requisition documents.
-    OrderFields orderFields() const;
+    OrderDetails orderDetails() const;
     // The documents of the links (also the requisition page's menu).
     void makeRequisitionWord();
     void makeSimpleMenuWord();

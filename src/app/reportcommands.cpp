@@ -21,17 +21,14 @@ void outputReport(Shell& shell, ReportOutcome outcome)
     shell.office->ShowOrPrintReport(std::move(document), outcome.title);
 }
 
-void RequisitionReportCommand(Shell& shell, const PrintFields& fields)
+void RequisitionReportCommand(Shell& shell, const OrderDetails& fields)
 {
     AppData& d = shell.data;
     if (d.CurLines().isEmpty() || !shell.reports)
         return;
     outputReport(shell, makeRequisitionReport({d, fields, shell.reports->of(BuiltinReport::MT), shell.lang,
                                                shell.locale, reportFontName(d.cfg)}));
-    if (d.cfg.UseExtraPrintData) {
-        RememberText(d, d.MestoList, fields.place.trimmed());
-        RememberText(d, d.PrimList, fields.note.trimmed());
-    }
+    rememberPrintedPlaceAndNote(d, fields);
 }
 
 void MenuReportCommand(Shell& shell)
@@ -80,7 +77,7 @@ void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
                         showAll);
 }
 
-ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields)
+ProductionDocument CurrentProduction(Shell& shell, const OrderDetails& fields)
 {
     return currentProduction(shell.data, fields, shell.lang);
 }

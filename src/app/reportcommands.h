@@ -14,7 +14,7 @@ void outputReport(Shell& shell, ReportOutcome outcome);
 
 // The menu-requisition; the place and note typed on the print page are remembered when the
 // extra print data are in use.
-void RequisitionReportCommand(Shell& shell, const PrintFields& fields);
+void RequisitionReportCommand(Shell& shell, const OrderDetails& fields);
 // The self-designed menu.
 void MenuReportCommand(Shell& shell);
 // The history reports over HistoryFrom..HistoryTo.
@@ -23,7 +23,7 @@ void DishesReportCommand(Shell& shell, double from, double to, bool showAll);
 
 // The production sheet and purchase list: of the current requisition with the order fields of
 // the print page, or of the history over HistoryFrom..HistoryTo.
-ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields);
+ProductionDocument CurrentProduction(Shell& shell, const OrderDetails& fields);
 ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll);
 // As a band report (the product-list template in force) or as a spreadsheet; nothing for a
 // document that was not produced.

@@ -33,7 +33,42 @@ std::optional<int> digits(const QString& part)
 
 constexpr double kLowestEventDate = 30000.0;
 
+bool hasDigit(const QString& text)
+{
+    for (QChar c : text)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool OrderDetails::hasDate() const
+{
+    return hasDigit(date);
+}
+
+bool OrderDetails::hasTime() const
+{
+    return hasDigit(time);
+}
+
+QString OrderDetails::printedTime() const
+{
+    if (!hasTime())
+        return {};
+    return QString(time).replace(QLatin1Char(' '), QLatin1Char('0'));
+}
+
+QString OrderDetails::dateTimeText() const
+{
+    QStringList parts;
+    if (hasDate())
+        parts << date;
+    if (hasTime())
+        parts << printedTime();
+    return parts.join(QStringLiteral("  "));
+}
 
 std::optional<QDate> parseOrderDate(const QString& text)
 {
@@ -68,7 +103,7 @@ bool fullyPaid(double stoim, double oplata)
     return !paymentExceeds(stoim, oplata);
 }
 
-OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
+OrderField AcceptOrderDetails(ReqContext& ctx, OrderDetails& entry)
 {
     AListMTy& m = ctx.data.CurMty;
     const auto fail = [&](int line, OrderField field) {
@@ -79,8 +114,8 @@ OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
     if (m.ZAKAZCIK.size() <= 2)
         return fail(requisitiontext::CustomerTooShort, OrderField::Customer);
 
-    const auto date = parseOrderDate(entry.dateText);
-    const auto time = parseOrderTime(entry.timeText);
+    const auto date = parseOrderDate(entry.date);
+    const auto time = parseOrderTime(entry.time);
     if (date && time)
         m.DAT_MRP = toDateTimeReal(QDateTime(*date, QTime(0, 0))) + *time;
     if (!date || !time || m.DAT_MRP < kLowestEventDate)
@@ -89,7 +124,7 @@ OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
     if (paymentExceeds(entry.payment, m.STOIM))
         return fail(requisitiontext::PaymentAboveCost, OrderField::Payment);
 
-    entry.timeText.replace(QLatin1Char(' '), QLatin1Char('0'));
+    entry.time.replace(QLatin1Char(' '), QLatin1Char('0'));
     m.KOL = qBound(1, entry.guests, 999);
     m.OPLATA = entry.payment;
     m.MESTO = CleanText(entry.place);
@@ -113,20 +148,33 @@ bool RememberText(AppData& data, QList<AListss>& list, const QString& text)
     return true;
 }
 
+void rememberPrintedPlaceAndNote(AppData& data, const OrderDetails& order)
+{
+    if (!data.cfg.UseExtraPrintData)
+        return;
+    RememberText(data, data.MestoList, order.place.trimmed());
+    RememberText(data, data.PrimList, order.note.trimmed());
+}
+
 QDate proposedEventDate(const Clock& clock)
 {
     return clock.now().date().addDays(3);
 }
 
-OrderEntry orderEntryOf(const AListMTy& mty, const QDate& dateWhenUnset)
+bool hasEventDate(const AListMTy& mty)
 {
-    OrderEntry e;
+    return mty.DAT_MRP >= 100;
+}
+
+OrderDetails orderDetailsOf(const AListMTy& mty, const QDate& dateWhenUnset)
+{
+    OrderDetails e;
     e.customer = mty.ZAKAZCIK;
-    if (mty.DAT_MRP >= 100) {
-        e.dateText = FormatDateDMY(mty.DAT_MRP);
-        e.timeText = fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
+    if (hasEventDate(mty)) {
+        e.date = FormatDateDMY(mty.DAT_MRP);
+        e.time = fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
     } else {
-        e.dateText = FormatDateDMY(dateWhenUnset);
+        e.date = FormatDateDMY(dateWhenUnset);
     }
     e.guests = qBound(1, mty.KOL, 999);
     e.payment = mty.OPLATA;

@@ -309,5 +309,4 @@ Failure readOds(ZipParts& zip, SheetBuilder& builder)
     return {};
 }
 
-
 } // namespace pavrel::workbook

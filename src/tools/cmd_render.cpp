@@ -63,7 +63,7 @@ struct RenderDocument
 
 DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
 {
-    return makeRequisitionWord(session, in.data, orderFieldsOf(in.data.CurMty, in.today), in.texts, in.locale,
+    return makeRequisitionWord(session, in.data, orderDetailsOf(in.data.CurMty, in.today), in.texts, in.locale,
                                in.today);
 }
 
@@ -85,11 +85,8 @@ DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
         outcome.notProduced = NotProduced::EmptyRequisition;
         return outcome;
     }
-    const OrderFields fields = orderFieldsOf(in.data.CurMty, in.today);
     const TodayClock clock(in.today);
-    const RequisitionSheetInput input{
-        in.data, in.texts, in.locale, clock,
-        RequisitionSheetOrder{fields.date, fields.time, fields.place, fields.note, fields.guests}};
+    const RequisitionSheetInput input{in.data, in.texts, in.locale, clock, orderDetailsOf(in.data.CurMty, in.today)};
     outcome.steps = RequisitionSheetSteps(in.data);
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {

@@ -294,12 +294,12 @@ int runRenderReport(const QStringList& args, Context& ctx)
     };
     if (production) {
         const ProductionDocument doc = history ? periodProduction(historyInput(), data.TipList)
-                                               : currentProduction(data, printFieldsOf(data.CurMty, today), language);
+                                               : currentProduction(data, orderDetailsOf(data.CurMty, today), language);
         if (asSheet)
             return writeProductionWorkbook(ctx, doc, data, language, locale, font, out);
         outcome = makeProductionReport({doc, data.cfg, language, locale, font}, tmpl);
     } else if (kind->tmpl == BuiltinReport::MT) {
-        outcome = makeRequisitionReport({data, printFieldsOf(data.CurMty, today), tmpl, language, locale, font});
+        outcome = makeRequisitionReport({data, orderDetailsOf(data.CurMty, today), tmpl, language, locale, font});
     } else if (kind->tmpl == BuiltinReport::MenuF) {
         outcome = makeMenuReport({data, tmpl, language, locale, font});
     } else {

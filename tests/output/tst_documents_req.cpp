@@ -134,10 +134,11 @@ void setUpRequisition(AppData& data)
     data.cfg.EstName = QStringLiteral("Бар «Небо»");
 }
 
-OrderFields order(const QString& time = QStringLiteral("18:30"), int guests = 25, const QString& place = {},
-                  const QString& note = {})
+OrderDetails order(const QString& time = QStringLiteral("18:30"), int guests = 25, const QString& place = {},
+                   const QString& note = {})
 {
-    return OrderFields{QStringLiteral("20.12.2026"), time, guests, place, note};
+    return OrderDetails{
+        .date = QStringLiteral("20.12.2026"), .time = time, .guests = guests, .place = place, .note = note};
 }
 
 const QDate kToday(2026, 12, 14);

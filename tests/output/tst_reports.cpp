@@ -88,6 +88,8 @@ private slots:
     void prepayment_data();
     void prepayment();
     void orderDetails();
+    void clearedDateField_data();
+    void clearedDateField();
 
     void productionReport();
 
@@ -337,7 +339,7 @@ void TestReports::orderDetails()
     AppData data;
     data.cfg.UseExtraPrintData = true;
     data.CurLines() = {line(QStringLiteral("Морс"), 5, 1)};
-    PrintFields f;
+    OrderDetails f;
     f.customer = QStringLiteral("O'Brien");
     f.date = QStringLiteral("01.02.2027");
     f.time = QStringLiteral(" 9:05");
@@ -365,6 +367,30 @@ void TestReports::orderDetails()
     t = out.report->texts(0);
     QVERIFY(!t.contains(QStringLiteral("O'Brien")));
     QCOMPARE(t.at(1), QStringLiteral("L18"));
+}
+
+// A date field emptied on the print page shows only its blanks and dots: none of them is printed.
+void TestReports::clearedDateField_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("when");         // the requisition report's date line
+    QTest::addColumn<QString>("productionBy"); // the production sheet's line under its title
+    QTest::newRow("no date, no time") << QStringLiteral("  :  ") << QStringLiteral("L653: ")
+                                      << QStringLiteral("Петров");
+    QTest::newRow("a time alone") << QStringLiteral("18:30") << QStringLiteral("L653: 18:30")
+                                  << QStringLiteral("Петров, L653: 18:30");
+}
+
+void TestReports::clearedDateField()
+{
+    QFETCH(QString, time);
+    AppData data;
+    data.cfg.UseExtraPrintData = true;
+    data.CurLines() = {line(QStringLiteral("Морс"), 5, 1)};
+    const OrderDetails f{.customer = QStringLiteral("Петров"), .date = QStringLiteral("  .  .    "), .time = time};
+    const auto out = makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), texts, locale, kFont});
+    QTEST(out.report->texts(0).value(2), "when");
+    QTEST(currentProduction(data, f, texts).subtitle, "productionBy");
 }
 
 namespace {
@@ -653,7 +679,7 @@ void TestReports::productionReport()
     lang.lines[43] = QStringLiteral("Официант");
     lang.lines[651] = QStringLiteral("Продукты для Меню-Требования");
     lang.lines[1419] = QStringLiteral("г");
-    PrintFields fields;
+    OrderDetails fields;
     fields.customer = QStringLiteral("Петров");
     fields.date = QStringLiteral("10.03.2027");
     fields.time = QStringLiteral("  :  ");
@@ -788,7 +814,7 @@ void TestReports::builtinTextsFitInEveryLanguage()
                        sectionLine(QStringLiteral("Морс клюквенный"), 89.9, 240, 1,
                                    {AListKart{0, QStringLiteral("Клюква 50 г"), true, false}}),
                        sectionLine(QStringLiteral("Подача блюд"), 350, 1, 2, {})};
-    PrintFields f;
+    OrderDetails f;
     f.customer = QStringLiteral("ООО «Северное сияние», Иванов Иван Иванович");
     f.date = QStringLiteral("01.02.2027");
     f.time = QStringLiteral("19:30");

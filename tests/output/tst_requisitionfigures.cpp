@@ -63,7 +63,7 @@ class TestRequisitionFigures : public QObject
     Printed word()
     {
         KeepingSession session;
-        makeRequisitionWord(session, m_data, orderFieldsOf(m_data.CurMty, m_clock.now().date()), m_texts, m_locale,
+        makeRequisitionWord(session, m_data, orderDetailsOf(m_data.CurMty, m_clock.now().date()), m_texts, m_locale,
                             m_clock.now().date());
         QString error;
         const docx::Body body = docx::read(session.document->docxBytes(&error));
@@ -87,7 +87,7 @@ class TestRequisitionFigures : public QObject
 
     Printed sheet()
     {
-        RequisitionSheetOrder order;
+        OrderDetails order;
         const std::shared_ptr<Workbook> book =
             RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, order});
         const QString path = QDir(m_dir.path()).filePath(QStringLiteral("mt.xlsx"));
@@ -118,7 +118,7 @@ class TestRequisitionFigures : public QObject
 
     Printed report()
     {
-        const ReportOutcome out = makeRequisitionReport({m_data, printFieldsOf(m_data.CurMty, m_clock.now().date()),
+        const ReportOutcome out = makeRequisitionReport({m_data, orderDetailsOf(m_data.CurMty, m_clock.now().date()),
                                                          builtinTemplate(BuiltinReport::MT), m_texts, m_locale,
                                                          QStringLiteral("Liberation Sans")});
         if (!out.produced())

@@ -64,7 +64,7 @@ class TestRequisitionXls : public QObject
     FixedTexts m_texts;
     FixedClock m_clock;
     UserLocale m_locale = UserLocale::comma();
-    RequisitionSheetOrder m_order;
+    OrderDetails m_order;
     int m_pages = 0; // of the last workbook built, in our own layout
 
     // The requisition written, saved as XLSX and read back.
@@ -125,8 +125,7 @@ private slots:
                          {670, QStringLiteral("Остаток")},
                          {671, QStringLiteral("Составил")},
                          {672, QStringLiteral("Заказчик")}};
-        m_order =
-            RequisitionSheetOrder{QStringLiteral("20.12.2026"), QStringLiteral("18:30"), QString(), QString(), 25};
+        m_order = OrderDetails{.date = QStringLiteral("20.12.2026"), .time = QStringLiteral("18:30"), .guests = 25};
     }
 
     void wholeDocument()
@@ -282,24 +281,31 @@ private slots:
 
     void orderDetails_data()
     {
+        QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<int>("guests");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("people");
-        QTest::newRow("date and time") << u"18:30"_s << 25 << u"Дата и время: 20.12.2026  18:30"_s
+        const QString date = u"20.12.2026"_s;
+        QTest::newRow("date and time") << date << u"18:30"_s << 25 << u"Дата и время: 20.12.2026  18:30"_s
                                        << u"Кол. человек: 25"_s;
-        QTest::newRow("empty time") << u"  :  "_s << 1 << u"Дата и время: 20.12.2026"_s << u"Кол. человек: 1"_s;
-        QTest::newRow("one-digit hour") << u" 9:05"_s << 3 << u"Дата и время: 20.12.2026  09:05"_s
+        QTest::newRow("empty time") << date << u"  :  "_s << 1 << u"Дата и время: 20.12.2026"_s << u"Кол. человек: 1"_s;
+        QTest::newRow("one-digit hour") << date << u" 9:05"_s << 3 << u"Дата и время: 20.12.2026  09:05"_s
                                         << u"Кол. человек: 3"_s;
-        QTest::newRow("no guests") << u"12:00"_s << 0 << u"Дата и время: 20.12.2026  12:00"_s << u""_s;
+        QTest::newRow("no guests") << date << u"12:00"_s << 0 << u"Дата и время: 20.12.2026  12:00"_s << u""_s;
+        // An emptied date field shows only its blanks and dots; none of them is printed.
+        QTest::newRow("date field cleared")
+            << u"  .  .    "_s << u"  :  "_s << 1 << u"Дата и время: "_s << u"Кол. человек: 1"_s;
     }
     void orderDetails()
     {
+        QFETCH(QString, date);
         QFETCH(QString, time);
         QFETCH(int, guests);
         QFETCH(QString, when);
         QFETCH(QString, people);
         m_data.cfg.UseExtraPrintData = true;
+        m_order.date = date;
         m_order.time = time;
         m_order.guests = guests;
         const XlsxSheet s = build();

@@ -515,7 +515,7 @@ private slots:
         d().CurSkidka = 5;
         auto c = ctx();
         RebuildLineRows(c, false); // 94.99, shown as 95
-        OrderEntry e{customer, date, time, 12, payment, QStringLiteral(" Зал "), QString()};
+        OrderDetails e{customer, date, time, 12, payment, QStringLiteral(" Зал "), QString()};
         m_ui.clear();
         QCOMPARE(int(AcceptOrderDetails(c, e)), failed);
         QTEST(d().CurMty.ZAKAZCIK, "storedCustomer");
@@ -532,7 +532,7 @@ private slots:
             QCOMPARE(d().CurMty.MESTO, QStringLiteral("Зал"));
             QCOMPARE(d().MestoList.size(), 1);
             QVERIFY(d().PrimList.isEmpty());
-            QVERIFY(!e.timeText.contains(QLatin1Char(' ')));
+            QVERIFY(!e.time.contains(QLatin1Char(' ')));
         }
     }
 
@@ -569,10 +569,10 @@ private slots:
         m.KOL = guests;
         m.MESTO = QStringLiteral("Зал");
         m.PRIM = QStringLiteral("без лука");
-        const OrderEntry e = orderEntryOf(m, QDate(2026, 12, 17));
+        const OrderDetails e = orderDetailsOf(m, QDate(2026, 12, 17));
         QCOMPARE(e.customer, customer);
-        QTEST(e.dateText, "date");
-        QTEST(e.timeText, "time");
+        QTEST(e.date, "date");
+        QTEST(e.time, "time");
         QTEST(e.guests, "shownGuests");
         QCOMPARE(e.payment, 100.0);
         QCOMPARE(e.place, m.MESTO);
@@ -726,7 +726,7 @@ private slots:
                 true, false, [&](AppData&) {
                     StoreInHistory(c, [&] {
                         ++dialogs;
-                        OrderEntry e{
+                        OrderDetails e{
                             customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
                             QString()};
                         return AcceptOrderDetails(c, e) == OrderField::None;

@@ -3,7 +3,6 @@
 #include "common/format.h"
 #include "common/textsource.h"
 #include "output/word/wordprimitives.h"
-#include "requisitions/orderdetails.h"
 #include "requisitions/printedfigures.h"
 
 #include <QFont>
@@ -52,43 +51,7 @@ double composedColumnWidth(const QString& composed, const QString& customer, con
     return std::clamp(std::ceil(need), 260.0, std::max(260.0, text - customerNeed));
 }
 
-bool hasDigit(const QString& text)
-{
-    for (QChar c : text)
-        if (c.isDigit())
-            return true;
-    return false;
-}
-
 } // namespace
-
-OrderFields orderFieldsOf(const AListMTy& mty, const QDate& today)
-{
-    OrderFields f;
-    if (mty.DAT_MRP >= 100) {
-        f.date = FormatDateDMY(mty.DAT_MRP);
-        f.time = fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
-    } else {
-        f.date = FormatDateDMY(today);
-        f.time = QStringLiteral("  :  ");
-    }
-    f.guests = mty.KOL;
-    f.place = mty.MESTO;
-    f.note = mty.PRIM;
-    return f;
-}
-
-QString orderDateTimeText(const OrderFields& order)
-{
-    // An empty date field shows only its separators; nothing of it is printed then.
-    QString text = hasDigit(order.date) ? order.date : QString();
-    if (hasDigit(order.time)) {
-        QString time = order.time;
-        time.replace(QLatin1Char(' '), QLatin1Char('0'));
-        text += QStringLiteral("  ") + time;
-    }
-    return text;
-}
 
 int requisitionWordSteps(const RequisitionDocInput& in)
 {
@@ -106,43 +69,49 @@ QString requisitionTitle(const RequisitionDocInput& in)
            QString::number(printedFigures(in.data, in.locale).number);
 }
 
-void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress)
+namespace {
+
+// The money of the document: the rounding in force, a dot before the kopecks.
+auto moneyOf(const RequisitionDocInput& in)
 {
-    const Settings& cfg = in.data.cfg;
+    return [&in](double x) { return CommaToDot(FormatMoney(x, in.data.cfg.RoundMode, in.locale)); };
+}
+
+void writeTitle(const RequisitionDocInput& in, WordDocument& doc)
+{
     const TextSource& t = in.texts;
-    const auto money = [&](double x) { return CommaToDot(FormatMoney(x, cfg.RoundMode, in.locale)); };
-
-    NewRequisitionDocument(doc);
-    progress.progressStep();
-
-    // Title.
     WordWrite(doc, requisitionTitle(in) + QStringLiteral(" - ") + FormatLongDate(in.today, t) + QStringLiteral("\r\r"),
               {.face = kFont, .size = 14, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
+}
 
-    // Order details.
-    if (cfg.UseExtraPrintData) {
-        const bool second = !in.order.place.isEmpty() || !in.order.note.isEmpty();
-        const int table = WordAddTable(doc, second ? 2 : 1, 2);
-        doc.setTableBorders(table, false);
-        WordSetColumnWidth(doc, table, 1, 260);
-        WordCellWrite(doc, table, 1, 1, orderDateTimeText(in.order),
+// A borderless table: date and time, guests; place and note below when either is given.
+void writeOrderDetails(const RequisitionDocInput& in, WordDocument& doc)
+{
+    const TextSource& t = in.texts;
+    const bool second = in.order.hasPlaceOrNote();
+    const int table = WordAddTable(doc, second ? 2 : 1, 2);
+    doc.setTableBorders(table, false);
+    WordSetColumnWidth(doc, table, 1, 260);
+    WordCellWrite(doc, table, 1, 1, in.order.dateTimeText(), {.face = kFont, .size = 13, .alignment = WordAlignLeft});
+    if (in.order.hasGuests())
+        WordCellWrite(doc, table, 2, 1,
+                      t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests),
                       {.face = kFont, .size = 13, .alignment = WordAlignLeft});
-        if (in.order.guests > 0)
-            WordCellWrite(doc, table, 2, 1,
-                          t.UiText(line::Guests) + QStringLiteral(": ") + QString::number(in.order.guests),
-                          {.face = kFont, .size = 13, .alignment = WordAlignLeft});
-        if (second) {
-            WordCellWrite(doc, table, 1, 2, in.order.place, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
-            WordCellWrite(doc, table, 2, 2, in.order.note, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
-        }
-        WordMoveToEnd(doc);
-        WordWrite(doc, QStringLiteral(" \r"),
-                  {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
-        WordMoveToEnd(doc);
+    if (second) {
+        WordCellWrite(doc, table, 1, 2, in.order.place, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
+        WordCellWrite(doc, table, 2, 2, in.order.note, {.face = kFont, .size = 13, .alignment = WordAlignLeft});
     }
+    WordMoveToEnd(doc);
+    WordWrite(doc, QStringLiteral(" \r"),
+              {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
+    WordMoveToEnd(doc);
+}
 
-    // Lines table with its header row.
+// The lines table with its header row; its number.
+int addLinesTable(const RequisitionDocInput& in, WordDocument& doc)
+{
+    const TextSource& t = in.texts;
     const int table = WordAddTable(doc, 1, 5);
     doc.setTableBorders(table, true);
     const double widths[] = {30, 235, 85, 80, 80};
@@ -153,9 +122,13 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     for (int c = 0; c < 5; ++c)
         WordCellWrite(doc, table, c + 1, 1, t.UiText(header[c]),
                       {.face = kFont, .size = 12, .bold = true, .alignment = WordAlignCenter});
-    progress.progressStep();
+    return table;
+}
 
-    const PrintedFigures figures = printedFigures(in.data, in.locale);
+// A row for each line and a blank row after them; the row the totals start at.
+int writeLines(const RequisitionDocInput& in, WordDocument& doc, int table, DocumentProgress& progress)
+{
+    const auto money = moneyOf(in);
     int row = 2;
     int number = 0;
     for (const AListBlz& l : in.data.CurLines()) {
@@ -174,7 +147,15 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     // A blank row between the lines and the totals.
     doc.addRowAtSelection();
     ++row;
+    return row;
+}
 
+// Discount, total, prepayment and remainder in the last three columns.
+void writeTotals(const RequisitionDocInput& in, WordDocument& doc, int table, int row, DocumentProgress& progress)
+{
+    const TextSource& t = in.texts;
+    const auto money = moneyOf(in);
+    const PrintedFigures figures = printedFigures(in.data, in.locale);
     const auto totalsRow = [&](const QString& label, const QString& middle, const QString& amount) {
         WordCellWrite(doc, table, 3, row, label,
                       {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
@@ -207,13 +188,13 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         WordCellWrite(doc, table, 5, row, money(figures.remainder),
                       {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
     }
+}
 
-    WordMoveToEnd(doc);
-    progress.progressStep();
-    WordWrite(doc, QStringLiteral(" \r\r"),
-              {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
-    WordMoveToEnd(doc);
-
+// The signature lines, the closing text and the establishment's name.
+void writeClosing(const RequisitionDocInput& in, WordDocument& doc)
+{
+    const Settings& cfg = in.data.cfg;
+    const TextSource& t = in.texts;
     // Signature lines.
     if (cfg.ComposedByOn) {
         const int signs = WordAddTable(doc, 1, 2);
@@ -234,18 +215,32 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     WordWrite(doc, QLatin1Char('\r') + cfg.EstName,
               {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
     WordMoveToEnd(doc);
+}
+
+} // namespace
+
+void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, DocumentProgress& progress)
+{
+    NewRequisitionDocument(doc);
+    progress.progressStep();
+    writeTitle(in, doc);
+    if (in.data.cfg.UseExtraPrintData)
+        writeOrderDetails(in, doc);
+    const int table = addLinesTable(in, doc);
+    progress.progressStep();
+    int row = writeLines(in, doc, table, progress);
+    writeTotals(in, doc, table, row, progress);
+
+    WordMoveToEnd(doc);
+    progress.progressStep();
+    WordWrite(doc, QStringLiteral(" \r\r"),
+              {.face = kFont, .size = 13, .bold = true, .italic = false, .alignment = WordAlignCenter});
+    WordMoveToEnd(doc);
+    writeClosing(in, doc);
     progress.progressStep();
 }
 
-void rememberPrintedPlaceAndNote(AppData& data, const OrderFields& order)
-{
-    if (!data.cfg.UseExtraPrintData)
-        return;
-    RememberText(data, data.MestoList, order.place.trimmed());
-    RememberText(data, data.PrimList, order.note.trimmed());
-}
-
-DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const OrderFields& order,
+DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const OrderDetails& order,
                                     const TextSource& texts, const UserLocale& locale, const QDate& today)
 {
     DocumentOutcome outcome;

@@ -39,20 +39,6 @@ constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6;
 const QString kShortLine(14, QLatin1Char('_'));
 const QString kLongLine(42, QLatin1Char('_'));
 
-// The time as printed: nothing for a field left empty, else every blank a zero, so an hour typed
-// with a blank before it gets its leading zero.
-QString printedTime(const QString& time)
-{
-    bool digits = false;
-    for (const QChar ch : time)
-        digits = digits || ch.isDigit();
-    if (!digits)
-        return {};
-    QString out = time;
-    out.replace(QLatin1Char(' '), QLatin1Char('0'));
-    return out;
-}
-
 class SheetWriter
 {
 public:
@@ -117,33 +103,21 @@ double totalLabelsWidth(const TextSource& t)
     return std::clamp(std::ceil(double(longest) * 1.6) + 1, 13.0, 25.0);
 }
 
-} // namespace
-
-int RequisitionSheetSteps(const AppData& data)
+// The money of the sheet: the rounding in force.
+auto moneyOf(const RequisitionSheetInput& in)
 {
-    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn || data.CurMty.OPLATA > 0 ? 2 : 0) +
-           (data.CurSkidka != 0 ? 1 : 0);
+    return [&in](double amount) { return FormatMoney(amount, in.data.cfg.RoundMode, in.locale); };
 }
 
-RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
-                                             const std::function<void()>& step)
+// The title over B to F and the columns' widths; the title's text.
+QString writeTitleAndColumns(SheetWriter& out, const RequisitionSheetInput& in, const PrintedFigures& figures)
 {
-    RequisitionSheetResult result;
-    const AppData& data = in.data;
-    const Settings& cfg = data.cfg;
-    const QList<AListBlz>& lines = data.CurLines();
-    if (lines.isEmpty())
-        return result;
     const TextSource& t = in.texts;
-    const auto money = [&](double amount) { return FormatMoney(amount, cfg.RoundMode, in.locale); };
-    const PrintedFigures figures = printedFigures(data, in.locale);
-    SheetWriter out(sheet, cfg.ReportFontName, step);
-
     // Title over B to F.
-    result.title = t.UiText(kLineTitle) + QStringLiteral(" № ") + QString::number(figures.number) +
-                   QStringLiteral(" - ") + FormatLongDate(in.clock.now().date(), t);
+    const QString title = t.UiText(kLineTitle) + QStringLiteral(" № ") + QString::number(figures.number) +
+                          QStringLiteral(" - ") + FormatLongDate(in.clock.now().date(), t);
     out.merge(1, B, F);
-    out.write(1, B, result.title, 14, xl::Center, true, false);
+    out.write(1, B, title, 14, xl::Center, true, false);
 
     // Column D also holds the bold labels of the totals; where a language's label is longer than
     // its 13 characters, D takes the room from the names so that no label breaks inside a word.
@@ -154,31 +128,40 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     out.width(D, labelsWidth);
     out.width(E, 13);
     out.width(F, 13);
-    out.step();
+    return title;
+}
+
+// Date and time, guests in row 3; place and note in row 4 when either is given. The last row
+// written.
+int writeOrderDetails(SheetWriter& out, const RequisitionSheetInput& in)
+{
+    const TextSource& t = in.texts;
     int row = 3;
-
-    if (cfg.UseExtraPrintData) {
-        const RequisitionSheetOrder& o = in.order;
-        QString when = t.UiText(kLineDateTime) + QStringLiteral(": ") + o.date;
-        if (const QString time = printedTime(o.time); !time.isEmpty())
-            when += QStringLiteral("  ") + time;
-        out.write(3, C, when, 12, xl::Left, true, true);
-        if (o.guests > 0) {
-            out.merge(3, D, F);
-            out.write(3, D, t.UiText(kLineGuests) + QStringLiteral(": ") + QString::number(o.guests), 12, xl::Left,
-                      true, true);
-        }
-        const QString place = o.place.trimmed();
-        const QString note = o.note.trimmed();
-        if (!place.isEmpty() || !note.isEmpty()) {
-            row = 4;
-            out.write(4, C, place, 12, xl::Left, true, true);
-            out.merge(4, D, F);
-            out.write(4, D, note, 12, xl::Left, true, true);
-        }
-        ++row;
+    const OrderDetails& o = in.order;
+    out.write(3, C, t.UiText(kLineDateTime) + QStringLiteral(": ") + o.dateTimeText(), 12, xl::Left, true, true);
+    if (o.hasGuests()) {
+        out.merge(3, D, F);
+        out.write(3, D, t.UiText(kLineGuests) + QStringLiteral(": ") + QString::number(o.guests), 12, xl::Left, true,
+                  true);
     }
+    const QString place = o.place.trimmed();
+    const QString note = o.note.trimmed();
+    if (!place.isEmpty() || !note.isEmpty()) {
+        row = 4;
+        out.write(4, C, place, 12, xl::Left, true, true);
+        out.merge(4, D, F);
+        out.write(4, D, note, 12, xl::Left, true, true);
+    }
+    return row;
+}
 
+// The header row at `row`, a bordered row for each line and an empty bordered row after them;
+// the row the totals start at.
+int writeLines(SheetWriter& out, const RequisitionSheetInput& in, int row)
+{
+    const TextSource& t = in.texts;
+    const auto money = moneyOf(in);
+    const QList<AListBlz>& lines = in.data.CurLines();
     // Header: quantity comes before the price here.
     const int headers[] = {kLineNo, kLineName, kLineQuantity, kLinePrice, kLineAmount};
     for (int i = 0; i < 5; ++i)
@@ -203,7 +186,15 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     // An empty bordered row between the lines and the totals.
     out.border(row, D, row, F);
     ++row;
+    return row;
+}
 
+// Discount, total, prepayment and remainder in D to F from `row`; the row after them.
+int writeTotals(SheetWriter& out, const RequisitionSheetInput& in, const PrintedFigures& figures, int row)
+{
+    const AppData& data = in.data;
+    const TextSource& t = in.texts;
+    const auto money = moneyOf(in);
     if (data.CurSkidka != 0) {
         out.write(row, D, t.UiText(kLineDiscount) + QLatin1Char(' '), 11, xl::Center, true, true);
         out.write(row, E, QString::number(data.CurSkidka) + QLatin1Char('%'), 11, xl::Center, true, true);
@@ -233,29 +224,70 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
         ++row;
         out.step();
     }
+    return row;
+}
+
+// The compiler's and the customer's signature blocks after `row`; the last row they take.
+int writeSignatures(SheetWriter& out, const RequisitionSheetInput& in, int row)
+{
+    const Settings& cfg = in.data.cfg;
+    const TextSource& t = in.texts;
+    const auto signature = [&](int r, const QString& label, bool withName) {
+        out.write(r, C, label, 11, xl::Right, false, true);
+        out.merge(r, D, F);
+        out.write(r, D, withName ? kShortLine + cfg.ComposedByName : kLongLine, 11, xl::Left, false, false);
+        out.merge(r + 1, D, F);
+        out.write(r + 1, D, t.UiText(kLineSignature), 8, xl::Center, false, false);
+    };
     ++row;
+    signature(row, t.UiText(kLineComposedBy) + QLatin1Char(':'), true);
+    row += 4;
+    signature(row, t.UiText(kLineCustomer) + QLatin1Char(':'), false);
+    row += 2;
+    return row;
+}
 
-    if (cfg.ComposedByOn) {
-        const auto signature = [&](int r, const QString& label, bool withName) {
-            out.write(r, C, label, 11, xl::Right, false, true);
-            out.merge(r, D, F);
-            out.write(r, D, withName ? kShortLine + cfg.ComposedByName : kLongLine, 11, xl::Left, false, false);
-            out.merge(r + 1, D, F);
-            out.write(r + 1, D, t.UiText(kLineSignature), 8, xl::Center, false, false);
-        };
-        ++row;
-        signature(row, t.UiText(kLineComposedBy) + QLatin1Char(':'), true);
-        row += 4;
-        signature(row, t.UiText(kLineCustomer) + QLatin1Char(':'), false);
-        row += 2;
-    }
-
+// The closing text and the establishment's name after `row`; the last row.
+int writeClosing(SheetWriter& out, const RequisitionSheetInput& in, int row)
+{
+    const Settings& cfg = in.data.cfg;
     // The closing text is written whether or not it is switched on.
     ++row;
     out.step();
     out.write(row, A, cfg.MtEndText, 12, xl::Left, true, false);
     ++row;
     out.write(row, E, cfg.EstName, 12, xl::Center, true, false);
+    return row;
+}
+
+} // namespace
+
+int RequisitionSheetSteps(const AppData& data)
+{
+    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn || data.CurMty.OPLATA > 0 ? 2 : 0) +
+           (data.CurSkidka != 0 ? 1 : 0);
+}
+
+RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
+                                             const std::function<void()>& step)
+{
+    RequisitionSheetResult result;
+    if (in.data.CurLines().isEmpty())
+        return result;
+    const PrintedFigures figures = printedFigures(in.data, in.locale);
+    SheetWriter out(sheet, in.data.cfg.ReportFontName, step);
+
+    result.title = writeTitleAndColumns(out, in, figures);
+    out.step();
+    int row = 3;
+    if (in.data.cfg.UseExtraPrintData)
+        row = writeOrderDetails(out, in) + 1;
+    row = writeLines(out, in, row);
+    row = writeTotals(out, in, figures, row);
+    ++row;
+    if (in.data.cfg.ComposedByOn)
+        row = writeSignatures(out, in, row);
+    row = writeClosing(out, in, row);
 
     // The signature lines run past F; printed, the sheet still ends at F, as the rows' borders do.
     sheet.pageSetup().PrintArea = CellRect{1, A, row, F};
@@ -283,8 +315,7 @@ std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in, R
 }
 
 RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
-                                            const UserLocale& locale, const Clock& clock,
-                                            const RequisitionSheetOrder& order)
+                                            const UserLocale& locale, const Clock& clock, const OrderDetails& order)
 {
     RequisitionSheetResult result;
     if (data.CurLines().isEmpty())
@@ -300,10 +331,7 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
     const RequisitionSheetInput in{data, texts, locale, clock, order};
     result = WriteRequisitionSheet(office.ActiveSheet(), in, [&office] { office.ProgressStep(); });
     office.FinishWorkbook(false, result.title, result.lastRow);
-    if (data.cfg.UseExtraPrintData) {
-        RememberText(data, data.MestoList, order.place.trimmed());
-        RememberText(data, data.PrimList, order.note.trimmed());
-    }
+    rememberPrintedPlaceAndNote(data, order);
     return result;
 }
 

@@ -4,6 +4,7 @@
 // the signature blocks and the two closing lines.
 
 #include "common/environment.h"
+#include "requisitions/orderdetails.h"
 
 #include <QString>
 #include <functional>
@@ -11,21 +12,10 @@
 
 namespace pavrel {
 
-class AppData;
 class Office;
 class TextSource;
 class Workbook;
 class Worksheet;
-
-// The order fields of the print page, as the user sees them.
-struct RequisitionSheetOrder
-{
-    QString date; // the date field's text
-    QString time; // the time field's text with its blanks: "  :  " when nothing was typed
-    QString place;
-    QString note;
-    int guests = 0;
-};
 
 struct RequisitionSheetInput
 {
@@ -33,7 +23,7 @@ struct RequisitionSheetInput
     const TextSource& texts;
     const UserLocale& locale;
     const Clock& clock; // today's date of the title
-    RequisitionSheetOrder order;
+    OrderDetails order; // as the print page shows it
 };
 
 enum class RequisitionSheetOutcome {
@@ -66,7 +56,6 @@ std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in,
 // The whole command: progress, start, the sheet, finish (shown or printed) and, with the extra
 // print data on, the place and note remembered.
 RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
-                                            const UserLocale& locale, const Clock& clock,
-                                            const RequisitionSheetOrder& order);
+                                            const UserLocale& locale, const Clock& clock, const OrderDetails& order);
 
 } // namespace pavrel

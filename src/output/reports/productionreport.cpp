@@ -27,14 +27,6 @@ enum : int {
     LineProduct = 659,      // "Продукт"
 };
 
-bool blankTime(const QString& time)
-{
-    for (const QChar ch : time)
-        if (ch != u' ' && ch != u':')
-            return false;
-    return true;
-}
-
 } // namespace
 
 UnitNames unitNamesOf(const TextSource& texts)
@@ -50,7 +42,7 @@ UnitNames unitNamesOf(const TextSource& texts)
     return u;
 }
 
-ProductionDocument currentProduction(const AppData& data, const PrintFields& fields, const TextSource& texts)
+ProductionDocument currentProduction(const AppData& data, const OrderDetails& fields, const TextSource& texts)
 {
     ProductionDocument doc;
     const QList<AListBlz>& lines = data.CurLines();
@@ -63,12 +55,8 @@ ProductionDocument currentProduction(const AppData& data, const PrintFields& fie
     QStringList under;
     if (!fields.customer.trimmed().isEmpty())
         under << fields.customer.trimmed();
-    if (!fields.date.trimmed().isEmpty()) {
-        QString when = texts.UiText(LineDateTime) + QStringLiteral(": ") + fields.date.trimmed();
-        if (!blankTime(fields.time))
-            when += QStringLiteral("  ") + QString(fields.time).replace(QLatin1Char(' '), QLatin1Char('0'));
-        under << when;
-    }
+    if (fields.hasDate() || fields.hasTime())
+        under << texts.UiText(LineDateTime) + QStringLiteral(": ") + fields.dateTimeText();
     doc.subtitle = under.join(QStringLiteral(", "));
     doc.plan = buildProductionPlan(lines, data.TipList, unitNamesOf(texts));
     return doc;
@@ -86,7 +74,7 @@ ProductionDocument storedProduction(const AListMTy& mty, const QList<AListTip>& 
     QStringList under;
     if (!mty.ZAKAZCIK.trimmed().isEmpty())
         under << mty.ZAKAZCIK.trimmed();
-    if (mty.DAT_MRP >= 100)
+    if (hasEventDate(mty))
         under << texts.UiText(LineDateTime) + QStringLiteral(": ") + FormatDateDMY(mty.DAT_MRP) + QStringLiteral("  ") +
                      fromDateTimeReal(mty.DAT_MRP).time().toString(QStringLiteral("hh:mm"));
     doc.subtitle = under.join(QStringLiteral(", "));

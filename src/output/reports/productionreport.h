@@ -6,7 +6,7 @@
 #include "data/appdata.h"
 #include "output/reports/historyreports.h"
 #include "output/reports/reportrun.h"
-#include "output/reports/requisitionreport.h"
+#include "requisitions/orderdetails.h"
 #include "requisitions/production.h"
 
 #include <QString>
@@ -32,7 +32,7 @@ UnitNames unitNamesOf(const TextSource& texts);
 
 // The current requisition; nothing when it has no lines. `fields` give the customer and the
 // event's date and time as the print page shows them.
-ProductionDocument currentProduction(const AppData& data, const PrintFields& fields, const TextSource& texts);
+ProductionDocument currentProduction(const AppData& data, const OrderDetails& fields, const TextSource& texts);
 // One stored requisition of the history, with its number, customer and event time; composition
 // and section come from the catalogue.
 ProductionDocument storedProduction(const AListMTy& mty, const QList<AListTip>& catalogue, const TextSource& texts);

@@ -2,7 +2,6 @@
 
 #include "common/format.h"
 #include "common/textsource.h"
-#include "output/documents/requisitiondoc.h"
 #include "requisitions/printedfigures.h"
 
 namespace pavrel {
@@ -25,21 +24,7 @@ enum : int {
     LineZakazchik = 672, // "Заказчик"
 };
 
-bool emptyTime(const QString& time)
-{
-    for (const QChar ch : time)
-        if (ch != u' ' && ch != u':')
-            return false;
-    return true;
-}
-
 } // namespace
-
-PrintFields printFieldsOf(const AListMTy& mty, const QDate& today)
-{
-    const OrderFields order = orderFieldsOf(mty, today);
-    return {mty.ZAKAZCIK, order.date, order.time, order.guests, order.place, order.note};
-}
 
 ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
 {
@@ -58,17 +43,14 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     const QString title = t.UiText(LineMenTr) + QStringLiteral(" № ") + QString::number(figures.number);
     text("MenTrDat", title);
 
-    const PrintFields& f = in.fields;
+    const OrderDetails& f = in.fields;
     if (cfg.UseExtraPrintData) {
         report.setBandVisible(QStringLiteral("Header2"), true);
         text("KlientPraz", f.customer);
-        QString when = t.UiText(LineDateTime) + QStringLiteral(": ") + f.date;
-        if (!emptyTime(f.time))
-            when += QStringLiteral("  ") + QString(f.time).replace(QLatin1Char(' '), QLatin1Char('0'));
-        text("VremPraz", when);
+        text("VremPraz", t.UiText(LineDateTime) + QStringLiteral(": ") + f.dateTimeText());
         text("GdePraz", f.place);
         text("KolGostPraz",
-             f.guests > 0 ? t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests) : QString());
+             f.hasGuests() ? t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests) : QString());
         text("NamePraz", f.note);
     } else {
         for (const char* name : {"KlientPraz", "VremPraz", "GdePraz", "KolGostPraz", "NamePraz"})

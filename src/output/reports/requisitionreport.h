@@ -3,6 +3,7 @@
 
 #include "data/appdata.h"
 #include "output/reports/reportrun.h"
+#include "requisitions/orderdetails.h"
 
 #include <QString>
 
@@ -11,25 +12,10 @@ namespace pavrel {
 class TextSource;
 struct UserLocale;
 
-// The order fields of the print page as their widgets hold them.
-struct PrintFields
-{
-    QString customer;
-    QString date; // "dd.mm.yyyy"
-    QString time; // "hh:mm", blanks where nothing was typed ("  :  " when empty)
-    int guests = 1;
-    QString place;
-    QString note;
-};
-
-// The fields as the print page shows a stored requisition: its customer, its event date and
-// time when it has one (else today and no time), guests, place and note.
-PrintFields printFieldsOf(const AListMTy& mty, const QDate& today);
-
 struct RequisitionReportInput
 {
     const AppData& data; // CurMty with its lines, CurSkidka, the settings
-    PrintFields fields;
+    OrderDetails fields; // as the print page shows them
     const report::ReportTemplate& reportTemplate;
     const TextSource& texts;
     const UserLocale& locale;

@@ -24,13 +24,13 @@ void outputReport(Shell& shell, ReportOutcome outcome)
 void RequisitionReportCommand(Shell& shell, const PrintFields& fields)
 {
     AppData& d = shell.data;
-    if (d.CurLines().isEmpty() || !shell.reports)
+    if (d.current.curLines().isEmpty() || !shell.reports)
         return;
     outputReport(shell, makeRequisitionReport({d, fields, shell.reports->of(BuiltinReport::MT), shell.lang,
                                                shell.locale, reportFontName(d.cfg)}));
     if (d.cfg.UseExtraPrintData) {
-        RememberText(d, d.MestoList, fields.place.trimmed());
-        RememberText(d, d.PrimList, fields.note.trimmed());
+        RememberText(d, d.texts.editMestoList(), fields.place.trimmed());
+        RememberText(d, d.texts.editPrimList(), fields.note.trimmed());
     }
 }
 
@@ -48,8 +48,8 @@ HistoryReportInput historyInput(Shell& shell, double from, double to, bool showA
 {
     if (shell.ensureHistory)
         shell.ensureHistory();
-    return {shell.data.MtyList, from,       to,           showAll,
-            shell.data.cfg,     shell.lang, shell.locale, reportFontName(shell.data.cfg)};
+    return {shell.data.history.mtyList(),  from, to, showAll, shell.data.cfg, shell.lang, shell.locale,
+            reportFontName(shell.data.cfg)};
 }
 
 // A history report with nothing in its period says so rather than doing nothing.
@@ -68,7 +68,7 @@ void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputHistoryReport(shell,
                         makeEventsReport(historyInput(shell, from, to, showAll), builtinTemplate(BuiltinReport::MT3),
-                                         shell.data.MtyReportList),
+                                         shell.data.history.editMtyReportList()),
                         showAll);
 }
 
@@ -76,7 +76,7 @@ void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputHistoryReport(shell,
                         makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
-                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList),
+                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.history.editMtyReportList()),
                         showAll);
 }
 
@@ -87,7 +87,7 @@ ProductionDocument CurrentProduction(Shell& shell, const PrintFields& fields)
 
 ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll)
 {
-    return periodProduction(historyInput(shell, from, to, showAll), shell.data.TipList);
+    return periodProduction(historyInput(shell, from, to, showAll), shell.data.catalogue.tipList());
 }
 
 void ProductionReportCommand(Shell& shell, const ProductionDocument& doc)

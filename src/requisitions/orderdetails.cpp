@@ -70,7 +70,7 @@ bool fullyPaid(double stoim, double oplata)
 
 OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
 {
-    AListMTy& m = ctx.data.CurMty;
+    AListMTy& m = ctx.data.current.editCurMty();
     const auto fail = [&](int line, OrderField field) {
         ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(line), true);
         return field;
@@ -94,8 +94,8 @@ OrderField AcceptOrderDetails(ReqContext& ctx, OrderEntry& entry)
     m.OPLATA = entry.payment;
     m.MESTO = CleanText(entry.place);
     m.PRIM = CleanText(entry.note);
-    RememberText(ctx.data, ctx.data.MestoList, m.MESTO);
-    RememberText(ctx.data, ctx.data.PrimList, m.PRIM);
+    RememberText(ctx.data, ctx.data.texts.editMestoList(), m.MESTO);
+    RememberText(ctx.data, ctx.data.texts.editPrimList(), m.PRIM);
     PlayBeep(ctx.ui, ctx.data.cfg.SoundsOn);
     return OrderField::None;
 }

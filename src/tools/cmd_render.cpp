@@ -63,7 +63,7 @@ struct RenderDocument
 
 DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
 {
-    return makeRequisitionWord(session, in.data, orderFieldsOf(in.data.CurMty, in.today), in.texts, in.locale,
+    return makeRequisitionWord(session, in.data, orderFieldsOf(in.data.current.curMty(), in.today), in.texts, in.locale,
                                in.today);
 }
 
@@ -81,11 +81,11 @@ private:
 DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
 {
     DocumentOutcome outcome;
-    if (in.data.CurLines().isEmpty()) {
+    if (in.data.current.curLines().isEmpty()) {
         outcome.notProduced = NotProduced::EmptyRequisition;
         return outcome;
     }
-    const OrderFields fields = orderFieldsOf(in.data.CurMty, in.today);
+    const OrderFields fields = orderFieldsOf(in.data.current.curMty(), in.today);
     const TodayClock clock(in.today);
     const RequisitionSheetInput input{
         in.data, in.texts, in.locale, clock,

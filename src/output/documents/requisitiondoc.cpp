@@ -92,10 +92,10 @@ QString orderDateTimeText(const OrderFields& order)
 
 int requisitionWordSteps(const RequisitionDocInput& in)
 {
-    int n = int(in.data.CurLines().size()) + 5;
-    if (in.data.cfg.PrepayOn || in.data.CurMty.OPLATA > 0)
+    int n = int(in.data.current.curLines().size()) + 5;
+    if (in.data.cfg.PrepayOn || in.data.current.curMty().OPLATA > 0)
         n += 2;
-    if (in.data.CurSkidka != 0)
+    if (in.data.current.curSkidka() != 0)
         n += 1;
     return n;
 }
@@ -161,7 +161,7 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
     const PrintedFigures figures = printedFigures(in.data, in.locale);
     int row = 2;
     int number = 0;
-    for (const AListBlz& l : in.data.CurLines()) {
+    for (const AListBlz& l : in.data.current.curLines()) {
         doc.addRowAtSelection();
         WordCellWrite(doc, table, 1, row, 12, WordAlignCenter, false, kFont, QString::number(++number));
         WordCellWrite(doc, table, 2, row, 12, WordAlignLeft, false, kFont, l.Naim_Bl);
@@ -180,9 +180,9 @@ void writeRequisitionWord(const RequisitionDocInput& in, WordDocument& doc, Docu
         WordCellWrite(doc, table, 4, row, 13, WordAlignCenter, true, kFont, middle);
         WordCellWrite(doc, table, 5, row, 13, WordAlignCenter, true, kFont, amount);
     };
-    if (in.data.CurSkidka != 0) {
+    if (in.data.current.curSkidka() != 0) {
         doc.addRowAtSelection();
-        totalsRow(t.UiText(line::Discount), QString::number(in.data.CurSkidka) + QLatin1Char('%'),
+        totalsRow(t.UiText(line::Discount), QString::number(in.data.current.curSkidka()) + QLatin1Char('%'),
                   money(figures.discount));
         ++row;
         progress.progressStep();
@@ -233,22 +233,22 @@ void rememberPrintedPlaceAndNote(AppData& data, const OrderFields& order)
 {
     if (!data.cfg.UseExtraPrintData)
         return;
-    RememberText(data, data.MestoList, order.place.trimmed());
-    RememberText(data, data.PrimList, order.note.trimmed());
+    RememberText(data, data.texts.editMestoList(), order.place.trimmed());
+    RememberText(data, data.texts.editPrimList(), order.note.trimmed());
 }
 
 DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const OrderFields& order,
                                     const TextSource& texts, const UserLocale& locale, const QDate& today)
 {
     DocumentOutcome outcome;
-    if (data.CurLines().isEmpty()) {
+    if (data.current.curLines().isEmpty()) {
         outcome.notProduced = NotProduced::EmptyRequisition;
         return outcome;
     }
     const RequisitionDocInput in{data, order, texts, locale, today};
     outcome.steps = requisitionWordSteps(in);
     outcome.title = requisitionTitle(in);
-    outcome.delayMs = requisitionWordDelay(int(data.CurLines().size()));
+    outcome.delayMs = requisitionWordDelay(int(data.current.curLines().size()));
     session.progressStart(outcome.steps);
     if (!session.startWord()) {
         outcome.notProduced = NotProduced::NotStarted;

@@ -121,8 +121,8 @@ double totalLabelsWidth(const TextSource& t)
 
 int RequisitionSheetSteps(const AppData& data)
 {
-    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn || data.CurMty.OPLATA > 0 ? 2 : 0) +
-           (data.CurSkidka != 0 ? 1 : 0);
+    return int(data.current.curLines().size()) + 4 + (data.cfg.PrepayOn || data.current.curMty().OPLATA > 0 ? 2 : 0) +
+           (data.current.curSkidka() != 0 ? 1 : 0);
 }
 
 RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
@@ -131,7 +131,7 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     RequisitionSheetResult result;
     const AppData& data = in.data;
     const Settings& cfg = data.cfg;
-    const QList<AListBlz>& lines = data.CurLines();
+    const QList<AListBlz>& lines = data.current.curLines();
     if (lines.isEmpty())
         return result;
     const TextSource& t = in.texts;
@@ -204,9 +204,9 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     out.border(row, D, row, F);
     ++row;
 
-    if (data.CurSkidka != 0) {
+    if (data.current.curSkidka() != 0) {
         out.write(row, D, t.UiText(kLineDiscount) + QLatin1Char(' '), 11, xl::Center, true, true);
-        out.write(row, E, QString::number(data.CurSkidka) + QLatin1Char('%'), 11, xl::Center, true, true);
+        out.write(row, E, QString::number(data.current.curSkidka()) + QLatin1Char('%'), 11, xl::Center, true, true);
         out.writeNumber(row, F, money(figures.discount), 11, xl::Center, true, true);
         out.border(row, D, row, F);
         ++row;
@@ -288,7 +288,7 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
                                             const RequisitionSheetOrder& order)
 {
     RequisitionSheetResult result;
-    if (data.CurLines().isEmpty())
+    if (data.current.curLines().isEmpty())
         return result;
     office.ProgressStepSize = 100.0 / RequisitionSheetSteps(data);
     office.setStatusText(texts.UiText(kLineMaking));
@@ -302,8 +302,8 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
     result = WriteRequisitionSheet(office.ActiveSheet(), in, [&office] { office.ProgressStep(); });
     office.FinishWorkbook(result.delayMs, false, result.title, result.lastRow);
     if (data.cfg.UseExtraPrintData) {
-        RememberText(data, data.MestoList, order.place.trimmed());
-        RememberText(data, data.PrimList, order.note.trimmed());
+        RememberText(data, data.texts.editMestoList(), order.place.trimmed());
+        RememberText(data, data.texts.editPrimList(), order.note.trimmed());
     }
     return result;
 }

@@ -42,6 +42,11 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
+    // The rows shown follow the history: a late load, a requisition stored or deleted elsewhere.
+    connect(shell.data.history.notifier(), &OwnerSignal::changed, this, [this] {
+        if (isVisible())
+            refresh(false);
+    });
     QHeaderView* header = m_list->horizontalHeader();
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);

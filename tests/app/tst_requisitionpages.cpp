@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -299,6 +300,31 @@ private slots:
         clickCell(page->list(), 2, 3);
         QCOMPARE(page->list()->currentIndex().row(), 2);
         QCOMPARE(w->data().cfg.NextMtyId, 4);
+    }
+
+    // The history page on the screen follows its data: rows that change elsewhere (as a store
+    // reading news would) show without choosing the page again, and showing them changes nothing.
+    void historyPageFollowsTheHistory()
+    {
+        writeDataFiles(3);
+        auto w = start();
+        QVERIFY(showActive(*w));
+        QTRY_VERIFY(!w->historyPending());
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("Ribbon1"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(PageHistory).center());
+        HistoryPage* page = histPage(*w);
+        QCOMPARE(page->list()->model()->rowCount(), 3);
+
+        QSignalSpy announced(w->data().history.notifier(), &OwnerSignal::changed);
+        QCoreApplication::processEvents();
+        QCOMPARE(announced.count(), 0);
+        w->data().history.editMtyList().removeLast();
+        QHeaderView* rows = page->list()->verticalHeader(); // the rows the view knows of
+        QCOMPARE(rows->count(), 3);
+        QTRY_COMPARE(rows->count(), 2);
+        QCOMPARE(cell(page->list()->model(), 1, 3), QStringLiteral("Заказчик 2"));
+        QCoreApplication::processEvents();
+        QCOMPARE(announced.count(), 1); // the refresh only reads
     }
 
     // The history read after start-up leaves the status line to the page on the screen.

@@ -39,7 +39,7 @@ struct Fixture
 
     Fixture()
     {
-        data.TipList = sample::catalogue(1, kDishes, 2, 11);
+        data.catalogue.editTipList() = sample::catalogue(1, kDishes, 2, 11);
         data.cfg.ShowWarnings = false;
         data.cfg.SoundsOn = false;
         page.resize(1200, 700);
@@ -107,7 +107,7 @@ struct Baseline
     }
     void fill()
     {
-        const QList<AListBl>& bludi = f.data.TipList.at(0).Bludi;
+        const QList<AListBl>& bludi = f.data.catalogue.tipList().at(0).Bludi;
         const QStringList& sections = f.lang.derived().SectionNames;
         model.clear();
         model.setColumnCount(5);

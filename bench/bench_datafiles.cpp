@@ -111,11 +111,11 @@ struct Fixture
     Fixture()
     {
         data.setProgramDir(dir.path());
-        data.TipList = sample::catalogue(100, 100, 5, 2024);
-        data.MtyList = sample::history(5000, 10, 2025);
+        data.catalogue.editTipList() = sample::catalogue(100, 100, 5, 2024);
+        data.history.editMtyList() = sample::history(5000, 10, 2025);
         mainBlock = buildMainBlock(data);
         mainPacked = *lzssCompress(mainBlock, 4);
-        historyBlock = buildHistoryBlock(data.MtyList, 5001);
+        historyBlock = buildHistoryBlock(data.history.editMtyList(), 5001);
         historyPacked = *lzssCompress(historyBlock, 4);
         WriteDataFile(data.dataPath(kMainDataFile), mainBlock, false, ui, texts);
         WriteDataFile(data.dataPath(kHistoryFile), historyBlock, false, ui, texts);
@@ -251,7 +251,7 @@ void BM_LoadHistory(benchmark::State& state)
         auto loaded = std::make_unique<AppData>();
         loaded->setProgramDir(f.dir.path());
         LoadHistory(*loaded);
-        benchmark::DoNotOptimize(loaded->MtyList.size());
+        benchmark::DoNotOptimize(loaded->history.mtyList().size());
         state.PauseTiming();
         loaded.reset();
         state.ResumeTiming();

@@ -52,7 +52,7 @@ QTemporaryDir& photoDir()
 void fillCatalogue(AppData& data)
 {
     data.FotoDir = photoDir().path();
-    data.TipList.clear();
+    data.catalogue.editTipList().clear();
     const QStringList products{QStringLiteral("картофель"), QStringLiteral("морковь"), QStringLiteral("лук"),
                                QStringLiteral("говядина"),  QStringLiteral("сметана"), QStringLiteral("укроп"),
                                QStringLiteral("сыр"),       QStringLiteral("томаты")};
@@ -73,7 +73,7 @@ void fillCatalogue(AppData& data)
             bl.Kart = newKart(lines);
             tip.Bludi << bl;
         }
-        data.TipList << tip;
+        data.catalogue.editTipList() << tip;
     }
     data.cfg.EstName = QStringLiteral("Ресторан «Небо»");
     data.cfg.MenuApprovalOn = true;

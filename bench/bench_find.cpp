@@ -55,9 +55,9 @@ struct Pages
 
     Pages()
     {
-        data.TipList = sample::catalogue(20, kDishes / 20, 3, 11);
-        data.MtyList = sample::history(kRequisitions, 4, 7);
-        data.HistoryLoaded = true;
+        data.catalogue.editTipList() = sample::catalogue(20, kDishes / 20, 3, 11);
+        data.history.editMtyList() = sample::history(kRequisitions, 4, 7);
+        data.history.setHistoryLoaded(true);
         data.cfg.ShowWarnings = false;
         data.cfg.SoundsOn = false;
     }
@@ -159,7 +159,7 @@ void BM_ProxyDishes(benchmark::State& st)
     Pages p;
     QStandardItemModel source;
     source.setColumnCount(3);
-    for (const AListTip& tip : std::as_const(p.data.TipList))
+    for (const AListTip& tip : std::as_const(p.data.catalogue.tipList()))
         for (const AListBl& dish : tip.Bludi) {
             QStringList kart;
             for (const AListKart& line : std::as_const(*dish.Kart))
@@ -176,7 +176,7 @@ void BM_ProxyRequisitions(benchmark::State& st)
     Pages p;
     QStandardItemModel source;
     source.setColumnCount(5);
-    const QList<AListMTy>& list = p.data.MtyList;
+    const QList<AListMTy>& list = p.data.history.mtyList();
     for (int row = 0; row < list.size(); ++row) {
         QList<QStandardItem*> items;
         for (int c : {1, 2, 3, 4, 9})

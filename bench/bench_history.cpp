@@ -36,8 +36,8 @@ struct Fixture
 
     explicit Fixture(int count)
     {
-        data.MtyList = sample::history(count, 8, 7);
-        data.HistoryLoaded = true;
+        data.history.editMtyList() = sample::history(count, 8, 7);
+        data.history.setHistoryLoaded(true);
         page.resize(1000, 500);
         page.refresh();
         if (!bench::showAtViewSize(&page, page.list()))
@@ -97,7 +97,7 @@ struct Baseline
     {
         model.clear();
         model.setColumnCount(kColumns);
-        const QList<AListMTy>& list = f.data.MtyList;
+        const QList<AListMTy>& list = f.data.history.mtyList();
         for (int row = 0; row < list.size(); ++row) {
             QList<QStandardItem*> items;
             for (int c = 0; c < kColumns; ++c)

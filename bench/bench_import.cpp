@@ -110,7 +110,7 @@ void BM_ImportDishes(benchmark::State& state)
 {
     const QString path = xlsx(QDir(folder().path()), int(state.range(0)));
     AppData data;
-    data.TipList = {AListTip{}};
+    data.catalogue.editTipList() = {AListTip{}};
     ScriptedUi ui;
     FixedTexts texts;
     for (auto _ : state) {

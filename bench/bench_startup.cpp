@@ -69,13 +69,14 @@ struct DataSet
         data.cfg.ShowWelcomePage = false;
         data.cfg.RibbonPageIndex = 0;
         data.cfg.CheckUpdates = false;
-        data.EdIzmList = {{1, QStringLiteral("г")}, {2, QStringLiteral("мл")}, {3, QStringLiteral("шт")}};
-        data.TipList = sample::catalogue(kTypes, kDishesPerType, 5, 2024);
-        data.MtyList = sample::history(kRequisitions, 10, 2025);
+        data.catalogue.editEdIzmList() = {
+            {1, QStringLiteral("г")}, {2, QStringLiteral("мл")}, {3, QStringLiteral("шт")}};
+        data.catalogue.editTipList() = sample::catalogue(kTypes, kDishesPerType, 5, 2024);
+        data.history.editMtyList() = sample::history(kRequisitions, 10, 2025);
         ScriptedUi ui;
         FixedTexts texts;
         const QByteArray mainBlock = buildMainBlock(data);
-        const QByteArray historyBlock = buildHistoryBlock(data.MtyList, kRequisitions + 1);
+        const QByteArray historyBlock = buildHistoryBlock(data.history.editMtyList(), kRequisitions + 1);
         if (WriteDataFile(data.dataPath(kMainDataFile), mainBlock, false, ui, texts) != WriteResult::Written ||
             WriteDataFile(data.dataPath(kHistoryFile), historyBlock, false, ui, texts) != WriteResult::Written)
             qFatal("cannot write the data set");

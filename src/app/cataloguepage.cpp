@@ -322,7 +322,7 @@ void CataloguePage::connectSignals()
 
 void CataloguePage::findDishes(const QString& text)
 {
-    m_hits = FindDishes(m_shell.data.TipList, text);
+    m_hits = FindDishes(m_shell.data.catalogue.tipList(), text);
     ShowDishHits(*m_find, m_shell, m_hits);
 }
 
@@ -331,7 +331,7 @@ void CataloguePage::goToHit(int hit)
     if (hit < 0 || hit >= m_hits.size())
         return;
     const DishHit found = m_hits.at(hit);
-    const QList<AListTip>& tips = m_shell.data.TipList;
+    const QList<AListTip>& tips = m_shell.data.catalogue.tipList();
     if (found.type >= tips.size() || found.dish >= tips.at(found.type).Bludi.size())
         return;
     m_find->clear();
@@ -421,7 +421,7 @@ void CataloguePage::refresh()
     RefreshTypeList(row >= 0 ? row : 0);
     RefreshDishList(true);
     if (hadDish && chosenKart && typeRow() == row) {
-        const QList<AListBl>& bludi = m_shell.data.TipList.at(row).Bludi;
+        const QList<AListBl>& bludi = m_shell.data.catalogue.tipList().at(row).Bludi;
         qsizetype at = -1;
         for (qsizetype i = 0; i < bludi.size() && at < 0; ++i)
             if (bludi.at(i).Kart == chosenKart)
@@ -461,7 +461,7 @@ void CataloguePage::RefreshTypeList(int index)
     list->clear();
     m_model->showType(-1);
     m_kart->list()->clear();
-    for (const AListTip& tip : std::as_const(m_shell.data.TipList)) {
+    for (const AListTip& tip : std::as_const(m_shell.data.catalogue.tipList())) {
         auto* item = new QListWidgetItem(tip.Naim_Tip, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         item->setCheckState(tip.Tip_Isp ? Qt::Checked : Qt::Unchecked);
@@ -475,7 +475,7 @@ void CataloguePage::RefreshTypeList(int index)
 void CataloguePage::showTypeCounter()
 {
     m_shell.setStatusText(
-        CounterText(m_shell.lang.derived(), CounterType, typeRow() + 1, int(m_shell.data.TipList.size())));
+        CounterText(m_shell.lang.derived(), CounterType, typeRow() + 1, int(m_shell.data.catalogue.tipList().size())));
 }
 
 void CataloguePage::RefreshDishList(bool selectFirst)
@@ -484,15 +484,16 @@ void CataloguePage::RefreshDishList(bool selectFirst)
     const int row = typeRow();
     if (FindCatalogSelection(d, row, -1) == SelectionFound::Nothing)
         return;
-    NormalizeSections(d.TipList[row].Bludi);
+    NormalizeSections(d, row);
     m_filling = true;
     m_model->showType(row);
     m_filling = false;
-    ShowSortArrow(m_dishView->horizontalHeader(), d.DishSortColumn,
-                  DishOrder(d.TipList.at(row).Bludi, d.DishSortColumn, m_shell.lang.derived().SectionNames),
+    ShowSortArrow(m_dishView->horizontalHeader(), d.catalogue.dishSortColumn(),
+                  DishOrder(d.catalogue.tipList().at(row).Bludi, d.catalogue.dishSortColumn(),
+                            m_shell.lang.derived().SectionNames),
                   d.SortDescending);
     m_fit->fit();
-    const bool empty = d.TipList.at(row).Bludi.isEmpty();
+    const bool empty = d.catalogue.tipList().at(row).Bludi.isEmpty();
     if (empty) {
         m_kart->list()->clear();
         showDishPhoto();
@@ -509,12 +510,12 @@ void CataloguePage::selectDish(int index)
     m_filling = false;
     AppData& d = m_shell.data;
     if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish) {
-        m_chosenKart = d.CurBl()->Kart;
-        m_chosenName = d.CurBl()->Naim_Bl;
+        m_chosenKart = std::as_const(d).CurBl()->Kart;
+        m_chosenName = std::as_const(d).CurBl()->Naim_Bl;
         RefreshComposition();
         showDishPhoto();
         m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, dishRow() + 1,
-                                          int(d.TipList.at(d.CurTipIndex).Bludi.size())));
+                                          int(d.catalogue.tipList().at(d.selection.curTipIndex()).Bludi.size())));
     }
     m_dishView->viewport()->update();
 }
@@ -528,7 +529,7 @@ void CataloguePage::RefreshComposition()
     const int keep = list->currentRow();
     m_filling = true;
     list->clear();
-    for (const AListKart& line : std::as_const(*d.CurKart)) {
+    for (const AListKart& line : std::as_const(*d.selection.curKart())) {
         auto* item = new QListWidgetItem(line.Prod, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(line.V_Menu ? Qt::Checked : Qt::Unchecked);
@@ -544,7 +545,7 @@ void CataloguePage::showDishPhoto()
     bool shown = false;
     if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish &&
         !(d.cfg.isServerMode() && d.cfg.PhotosInDb)) {
-        const QString path = ReadablePhoto(d, d.CurBl()->Foto);
+        const QString path = ReadablePhoto(d, std::as_const(d).CurBl()->Foto);
         shown = !path.isEmpty() && m_image->loadPicture(path);
     }
     if (!shown)
@@ -629,7 +630,7 @@ void CataloguePage::onTypeChecked(int row, bool checked)
     // The row shows what is stored: rows 0 and 1 keep their tick.
     if (QListWidgetItem* item = m_types->list()->item(row)) {
         m_filling = true;
-        item->setCheckState(m_shell.data.TipList.value(row).Tip_Isp ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(m_shell.data.catalogue.tipList().value(row).Tip_Isp ? Qt::Checked : Qt::Unchecked);
         m_filling = false;
     }
 }
@@ -686,7 +687,7 @@ void CataloguePage::sortByColumn(int column)
 {
     const int type = typeRow();
     if (FindCatalogSelection(m_shell.data, type, -1) == SelectionFound::Nothing ||
-        m_shell.data.TipList.at(type).Bludi.isEmpty())
+        m_shell.data.catalogue.tipList().at(type).Bludi.isEmpty())
         return;
     m_dishView->setEnabled(false);
     const int row = SortDishes(env(), type, dishRow(), column);
@@ -747,8 +748,8 @@ void CataloguePage::showViewer()
     if (FindCatalogSelection(d, typeRow(), dishRow()) != SelectionFound::Dish)
         return;
     const bool server = d.cfg.isServerMode();
-    const QString photo = server && !d.cfg.PhotosInDb ? QString() : ReadablePhoto(d, d.CurBl()->Foto);
-    TAForm6 viewer(d.CurBl()->Naim_Bl, photo, window()->size(), server, this);
+    const QString photo = server && !d.cfg.PhotosInDb ? QString() : ReadablePhoto(d, std::as_const(d).CurBl()->Foto);
+    TAForm6 viewer(std::as_const(d).CurBl()->Naim_Bl, photo, window()->size(), server, this);
     if (viewer.hasPicture())
         m_shell.execDialog(viewer);
 }

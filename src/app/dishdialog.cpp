@@ -88,7 +88,7 @@ void TAForm4::setUpFields()
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);
     QStringList units;
-    for (const AListEdIzm& unit : std::as_const(m_shell.data.EdIzmList)) {
+    for (const AListEdIzm& unit : std::as_const(m_shell.data.catalogue.edIzmList())) {
         const QString text = unit.Naim_ED.trimmed();
         if (!units.contains(text))
             units.append(text);

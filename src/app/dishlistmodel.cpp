@@ -20,14 +20,14 @@ DishListModel::DishListModel(const AppData& data, const TextSource& texts, const
 void DishListModel::showType(int typeIndex)
 {
     beginResetModel();
-    m_type = typeIndex >= 0 && typeIndex < m_data.TipList.size() ? typeIndex : -1;
-    m_rows = m_type < 0 ? 0 : int(m_data.TipList.at(m_type).Bludi.size());
+    m_type = typeIndex >= 0 && typeIndex < m_data.catalogue.tipList().size() ? typeIndex : -1;
+    m_rows = m_type < 0 ? 0 : int(m_data.catalogue.tipList().at(m_type).Bludi.size());
     endResetModel();
 }
 
 void DishListModel::refreshRows()
 {
-    const int rows = m_type < 0 ? 0 : int(m_data.TipList.at(m_type).Bludi.size());
+    const int rows = m_type < 0 ? 0 : int(m_data.catalogue.tipList().at(m_type).Bludi.size());
     if (rows != m_rows) {
         showType(m_type);
         return;
@@ -38,9 +38,9 @@ void DishListModel::refreshRows()
 
 const AListBl* DishListModel::dish(int row) const
 {
-    if (m_type < 0 || m_type >= m_data.TipList.size())
+    if (m_type < 0 || m_type >= m_data.catalogue.tipList().size())
         return nullptr;
-    const QList<AListBl>& bludi = m_data.TipList.at(m_type).Bludi;
+    const QList<AListBl>& bludi = m_data.catalogue.tipList().at(m_type).Bludi;
     return row >= 0 && row < bludi.size() ? &bludi.at(row) : nullptr;
 }
 

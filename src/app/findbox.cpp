@@ -221,7 +221,7 @@ void ShowHitCount(Shell& shell, qsizetype hits)
 void ShowDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits)
 {
     box.showHits(int(hits.size()), [&shell, &hits](int row, int column) {
-        const QList<AListTip>& tips = shell.data.TipList;
+        const QList<AListTip>& tips = shell.data.catalogue.tipList();
         const DishHit& hit = hits.at(row);
         if (hit.type >= tips.size() || hit.dish >= tips.at(hit.type).Bludi.size())
             return QString();

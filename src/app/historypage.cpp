@@ -42,6 +42,11 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
+    // The rows shown follow the history: a late load, a requisition stored or deleted elsewhere.
+    connect(shell.data.history.notifier(), &OwnerSignal::changed, this, [this] {
+        if (isVisible())
+            refresh(false);
+    });
     QHeaderView* header = m_list->horizontalHeader();
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
@@ -156,7 +161,8 @@ void HistoryPage::reloadRows()
 {
     m_model->reload();
     const AppData& d = m_shell.data;
-    ShowSortArrow(m_list->horizontalHeader(), d.MtySortColumn, HistoryOrder(d, d.MtySortColumn), d.SortDescending);
+    ShowSortArrow(m_list->horizontalHeader(), d.history.mtySortColumn(), HistoryOrder(d, d.history.mtySortColumn()),
+                  d.SortDescending);
     m_fit->fit();
 }
 
@@ -175,14 +181,14 @@ void HistoryPage::refresh(bool announce)
 
 void HistoryPage::findRequisitions(const QString& text)
 {
-    m_hits = FindRequisitions(m_shell.data.MtyList, text);
+    m_hits = FindRequisitions(m_shell.data.history.mtyList(), text);
     m_find->showHits(int(m_hits.size()), [this](int hit, int column) {
         const AppData& d = m_shell.data;
         const int row = m_hits.at(hit);
-        if (row >= d.MtyList.size())
+        if (row >= d.history.mtyList().size())
             return QString();
         static constexpr int kCells[] = {3, 2, 4, 9}; // customer, event, place, note
-        return historyCell(d.MtyList.at(row), row, kCells[column], d, m_shell.locale);
+        return historyCell(d.history.mtyList().at(row), row, kCells[column], d, m_shell.locale);
     });
     ShowHitCount(m_shell, m_hits.size());
 }
@@ -224,15 +230,15 @@ void HistoryPage::deleteSelected()
 void HistoryPage::productionOfSelected()
 {
     const int row = selectedRow();
-    const QList<AListMTy>& history = m_shell.data.MtyList;
+    const QList<AListMTy>& history = m_shell.data.history.mtyList();
     if (row < 0 || row >= history.size())
         return;
-    ProductionReportCommand(m_shell, storedProduction(history.at(row), m_shell.data.TipList, m_shell.lang));
+    ProductionReportCommand(m_shell, storedProduction(history.at(row), m_shell.data.catalogue.tipList(), m_shell.lang));
 }
 
 void HistoryPage::sortBy(int column)
 {
-    if (m_shell.data.MtyList.isEmpty())
+    if (m_shell.data.history.mtyList().isEmpty())
         return;
     int keep = -1;
     {

@@ -88,8 +88,7 @@ void TAForm1::reloadData()
     // Everything held in memory goes; what the files hold comes back as at start.
     d = AppData{};
     d.setProgramDir(programDir);
-    d.CurMty.DAT_SOZ = toDateTimeReal(m_env.clock.now());
-    d.CurMty.Izm = false;
+    d.current.startNew(toDateTimeReal(m_env.clock.now()));
     m_reqState = RequisitionState{};
 
     bool mainLoadReturned = false;
@@ -103,7 +102,7 @@ void TAForm1::reloadData()
     applyTitle();
     RefreshStatusLine();
     onPageChanged(activePage());
-    d.IsModified = false;
+    d.saveState.setModified(false);
 }
 
 } // namespace pavrel

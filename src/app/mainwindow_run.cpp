@@ -97,9 +97,7 @@ void TAForm1::FormCreate()
 {
     AppData& d = m_data;
     // Defaults and empty lists come with AppData; the current requisition starts now.
-    d.CurMty = AListMTy{};
-    d.CurMty.DAT_SOZ = toDateTimeReal(m_env.clock.now());
-    d.CurMty.Izm = false;
+    d.current.startNew(toDateTimeReal(m_env.clock.now()));
 
     d.setProgramDir(m_env.programDir);
     guarded([&] { QDir().mkpath(d.FotoDir); });
@@ -189,8 +187,7 @@ void TAForm1::welcomeFirstStart()
     }
     cfg.ComposedByName = answer->composedBy.trimmed();
     if (answer->sample) {
-        m_data.TipList = SampleCatalogue();
-        m_data.EdIzmList = SampleUnits();
+        m_data.catalogue.replace(SampleCatalogue(), SampleUnits());
     }
 }
 
@@ -225,7 +222,7 @@ void TAForm1::takeLoadedData(bool atStart)
     guarded([&] {
         // A loaded requisition is not new; its rows are shown without marking a change.
         ReqContext rc{d, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
-        m_reqState.MtyIsNew = d.CurMty.ID == 0;
+        m_reqState.MtyIsNew = d.current.curMty().ID == 0;
         RebuildLineRows(rc, false);
         m_print->fillAtStart();
     });
@@ -509,7 +506,7 @@ void TAForm1::saveAll(SaveKind kind)
         m_savedTimer.start();
     }
     if (out.historyStepRan) {
-        m_print->FillPrintPage(m_data.CurMty);
+        m_print->FillPrintPage(m_data.current.curMty());
         setActivePage(PageHistory);
         m_history->refresh();
     }
@@ -522,7 +519,7 @@ void TAForm1::onPageChanged(int page)
     case PageCatalogue: {
         m_catalogue->refresh(); // the builder may have sorted or ticked the dishes meanwhile
         const int row = m_catalogue->typeList()->list()->currentRow();
-        m_status1->setText(CounterText(t, CounterType, row + 1, int(m_data.TipList.size())));
+        m_status1->setText(CounterText(t, CounterType, row + 1, int(m_data.catalogue.tipList().size())));
         break;
     }
     case PageRequisition:
@@ -706,7 +703,7 @@ void TAForm1::showEvent(QShowEvent* event)
 
 void TAForm1::closeEvent(QCloseEvent* event)
 {
-    if (m_data.IsModified && !m_closing) {
+    if (m_data.saveState.isModified() && !m_closing) {
         switch (AskYesNoCancel(m_env.ui, m_lang, m_lang.UiText(apptext::SaveBeforeClosing), true)) {
         case Answer::Yes:
             saveAll();

@@ -63,7 +63,7 @@ TAForm9::TAForm9(Shell& shell, RequisitionState& state, QWidget* parent)
 void TAForm9::buildFields()
 {
     const AppData& d = m_shell.data;
-    const AListMTy& m = d.CurMty;
+    const AListMTy& m = d.current.curMty();
     const OrderDetails shown = orderDetailsOf(m, proposedEventDate(m_shell.clock));
 
     m_customer = new QLineEdit(shown.customer, this);
@@ -97,8 +97,8 @@ void TAForm9::buildFields()
     m_fill = new QToolButton(this);
     m_fill->setObjectName(QStringLiteral("Button_STOIM"));
     m_fill->setText(QStringLiteral("="));
-    m_place = rememberedCombo("ComboBox_MestProv", d.MestoList, shown.place, this);
-    m_note = rememberedCombo("ComboBox_PrimMT", d.PrimList, shown.note, this);
+    m_place = rememberedCombo("ComboBox_MestProv", d.texts.mestoList(), shown.place, this);
+    m_note = rememberedCombo("ComboBox_PrimMT", d.texts.primList(), shown.note, this);
 
     m_ok = new QPushButton(ru(u"Применить"), this);
     m_ok->setObjectName(QStringLiteral("Button_OK"));
@@ -139,7 +139,7 @@ void TAForm9::buildLayout()
 
 void TAForm9::connectSignals()
 {
-    connect(m_fill, &QToolButton::clicked, this, [this] { m_payment->setValue(m_shell.data.CurMty.STOIM); });
+    connect(m_fill, &QToolButton::clicked, this, [this] { m_payment->setValue(m_shell.data.current.curMty().STOIM); });
     connect(m_ok, &QPushButton::clicked, this, &TAForm9::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

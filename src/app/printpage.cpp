@@ -370,10 +370,10 @@ void PrintPage::requisitionLinkClicked(int item)
 
 void PrintPage::currentProduction(bool asSheet)
 {
-    if (m_shell.data.CurLines().isEmpty())
+    if (m_shell.data.current.curLines().isEmpty())
         return;
     // The stored product list (a database's) has no rows in this program.
-    m_shell.data.ProdList.clear();
+    m_shell.data.catalogue.clearProdList();
     const ProductionDocument doc = CurrentProduction(m_shell, orderDetails());
     if (asSheet)
         ProductionSheetCommand(m_shell, doc);
@@ -383,8 +383,8 @@ void PrintPage::currentProduction(bool asSheet)
 
 void PrintPage::periodProduction(bool asSheet)
 {
-    m_shell.data.MtyReportList.clear();
-    m_shell.data.ProdList.clear();
+    m_shell.data.history.clearMtyReportList();
+    m_shell.data.catalogue.clearProdList();
     ReadHistoryRange();
     const ProductionDocument doc = PeriodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
     if (asSheet)
@@ -408,7 +408,7 @@ void PrintPage::showOutputChoice()
 void PrintPage::fillAtStart()
 {
     const AppData& d = m_shell.data;
-    for (auto [combo, list] : {std::pair{m_place, &d.MestoList}, std::pair{m_note, &d.PrimList}}) {
+    for (auto [combo, list] : {std::pair{m_place, &d.texts.mestoList()}, std::pair{m_note, &d.texts.primList()}}) {
         QStringList texts;
         for (const AListss& s : *list)
             texts << s.s;
@@ -424,7 +424,7 @@ void PrintPage::fillAtStart()
 
 void PrintPage::refresh()
 {
-    FillPrintPage(m_shell.data.CurMty);
+    FillPrintPage(m_shell.data.current.curMty());
     UpdatePrintPageState();
     updateLinkHints();
 }
@@ -493,7 +493,7 @@ void PrintPage::menuReport()
 
 void PrintPage::historyReport(bool dishes)
 {
-    m_shell.data.MtyReportList.clear();
+    m_shell.data.history.clearMtyReportList();
     ReadHistoryRange();
     if (dishes)
         DishesReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());

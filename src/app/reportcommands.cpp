@@ -24,7 +24,7 @@ void outputReport(Shell& shell, ReportOutcome outcome)
 void RequisitionReportCommand(Shell& shell, const OrderDetails& fields)
 {
     AppData& d = shell.data;
-    if (d.CurLines().isEmpty() || !shell.reports)
+    if (d.current.curLines().isEmpty() || !shell.reports)
         return;
     outputReport(shell, makeRequisitionReport({d, fields, shell.reports->of(BuiltinReport::MT), shell.lang,
                                                shell.locale, reportFontName(d.cfg)}));
@@ -45,8 +45,8 @@ HistoryReportInput historyInput(Shell& shell, double from, double to, bool showA
 {
     if (shell.ensureHistory)
         shell.ensureHistory();
-    return {shell.data.MtyList, from,       to,           showAll,
-            shell.data.cfg,     shell.lang, shell.locale, reportFontName(shell.data.cfg)};
+    return {shell.data.history.mtyList(),  from, to, showAll, shell.data.cfg, shell.lang, shell.locale,
+            reportFontName(shell.data.cfg)};
 }
 
 // A history report with nothing in its period says so rather than doing nothing.
@@ -65,7 +65,7 @@ void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputHistoryReport(shell,
                         makeEventsReport(historyInput(shell, from, to, showAll), builtinTemplate(BuiltinReport::MT3),
-                                         shell.data.MtyReportList),
+                                         shell.data.history.editMtyReportList()),
                         showAll);
 }
 
@@ -73,7 +73,7 @@ void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputHistoryReport(shell,
                         makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
-                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.MtyReportList),
+                                         builtinTemplate(BuiltinReport::MTBl3), shell.data.history.editMtyReportList()),
                         showAll);
 }
 
@@ -84,7 +84,7 @@ ProductionDocument CurrentProduction(Shell& shell, const OrderDetails& fields)
 
 ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll)
 {
-    return periodProduction(historyInput(shell, from, to, showAll), shell.data.TipList);
+    return periodProduction(historyInput(shell, from, to, showAll), shell.data.catalogue.tipList());
 }
 
 void ProductionReportCommand(Shell& shell, const ProductionDocument& doc)

@@ -71,7 +71,7 @@ LineListModel::LineListModel(AppData& data, const TextSource& texts, const UserL
 
 int LineListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_data.CurLinesView.size());
+    return parent.isValid() ? 0 : int(m_data.current.curLinesView().size());
 }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const
@@ -82,8 +82,8 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(alignment(index.column()));
     if (role != Qt::DisplayRole)
         return {};
-    const QStringList cells =
-        lineRowCells(m_data.CurLinesView.at(index.row()), index.row(), m_texts, m_locale, m_data.cfg.RoundMode);
+    const QStringList cells = lineRowCells(m_data.current.curLinesView().at(index.row()), index.row(), m_texts,
+                                           m_locale, m_data.cfg.RoundMode);
     return cells.value(index.column());
 }
 
@@ -106,14 +106,14 @@ HistoryListModel::HistoryListModel(AppData& data, const UserLocale& locale, cons
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_data.MtyList.size());
+    return parent.isValid() ? 0 : int(m_data.history.mtyList().size());
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const AListMTy& m = m_data.MtyList.at(index.row());
+    const AListMTy& m = m_data.history.mtyList().at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return historyCell(m, index.row(), index.column(), m_data, m_locale);

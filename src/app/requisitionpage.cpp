@@ -304,7 +304,7 @@ void RequisitionPage::refreshTypes(int row)
     m_dishes->clear();
     m_shownType = -1;
     m_sost->list()->clear();
-    for (const AListTip& tip : m_shell.data.TipList) {
+    for (const AListTip& tip : m_shell.data.catalogue.tipList()) {
         if (!BuilderShowsType(m_shell.data.cfg, tip))
             continue;
         auto* item = new QListWidgetItem(tip.Naim_Tip, types);
@@ -325,7 +325,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
     {
         const QSignalBlocker block(m_dishes);
         m_dishes->clear();
-        const QList<AListBl>& dishes = *d.CurBludi();
+        const QList<AListBl>& dishes = *std::as_const(d).CurBludi();
         int shown = 0;
         for (const AListBl& bl : dishes) {
             if (!BuilderShowsDish(d.cfg, bl))
@@ -341,7 +341,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         if (dishes.isEmpty())
             m_sost->list()->clear();
         m_shownType = sel.typeRow;
-        const int column = d.DishSortColumn;
+        const int column = d.catalogue.dishSortColumn();
         ShowSortArrow(m_dishes->header(), column,
                       column <= 3 ? DishOrder(dishes, column, m_shell.lang.derived().SectionNames, !d.cfg.ShowWholeMenu)
                                   : SortedAs::Neither,
@@ -361,9 +361,9 @@ void RequisitionPage::showDish()
     AppData& d = m_shell.data;
     if (FindMtSelection(d, selection()) != SelectionFound::Dish)
         return;
-    AListBl* bl = d.CurBl();
+    const AListBl* bl = std::as_const(d).CurBl();
     showComposition(bl->Kart);
-    showPhoto(nullptr, bl->Foto, bl->Naim_Bl);
+    showPhoto(-1, bl->Foto, bl->Naim_Bl);
     // Counted as the list shows them: unticked dishes are hidden.
     m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish,
                                       m_dishes->indexOfTopLevelItem(m_dishes->currentItem()) + 1,
@@ -372,12 +372,12 @@ void RequisitionPage::showDish()
 
 void RequisitionPage::showComposition(const SharedKart& kart)
 {
-    m_shell.data.CurKart = kart;
+    m_shell.data.selection.setCurKart(kart);
     m_sost->list()->clear();
     m_sost->list()->addItems(compositionTexts(m_shell.data, kart));
 }
 
-void RequisitionPage::showPhoto(AListBlz* line, const QString& foto, const QString& name)
+void RequisitionPage::showPhoto(int lineRow, const QString& foto, const QString& name)
 {
     m_image->hide();
     m_image->clearPicture();
@@ -389,8 +389,8 @@ void RequisitionPage::showPhoto(AListBlz* line, const QString& foto, const QStri
     const QString path = ReadablePhoto(m_shell.data, foto);
     if (path.isEmpty() || !m_image->loadPicture(path)) {
         // A photo that cannot be opened is forgotten by the line.
-        if (line)
-            line->Foto.clear();
+        if (lineRow >= 0)
+            m_shell.data.current.forgetLinePhoto(lineRow);
         return;
     }
     m_photoPath = path;
@@ -414,7 +414,7 @@ int RequisitionPage::selectedLine() const
 void RequisitionPage::selectLine(int row, bool fromClick)
 {
     AppData& d = m_shell.data;
-    const int n = int(d.CurLines().size());
+    const int n = int(d.current.curLines().size());
     if (fromClick && row >= n) {
         // Only dish rows stay selected after a click.
         if (n == 0) {
@@ -425,9 +425,9 @@ void RequisitionPage::selectLine(int row, bool fromClick)
     }
     if (row < 0 || row >= n)
         return;
-    AListBlz& line = d.CurLines()[row];
+    const AListBlz& line = d.current.curLines().at(row);
     showComposition(line.Kart);
-    showPhoto(&line, line.Foto, line.Naim_Bl);
+    showPhoto(row, line.Foto, line.Naim_Bl);
     m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, row + 1, m_lineModel->rowCount()));
 }
 
@@ -441,7 +441,7 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
 void RequisitionPage::findDishes(const QString& text)
 {
     const Settings& cfg = m_shell.data.cfg;
-    m_hits = FindDishes(m_shell.data.TipList, text, [&cfg](const AListTip& tip, const AListBl& dish) {
+    m_hits = FindDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
         return BuilderShowsType(cfg, tip) && BuilderShowsDish(cfg, dish);
     });
     ShowDishHits(*m_find, m_shell, m_hits);
@@ -453,14 +453,14 @@ void RequisitionPage::addHit(int hit)
         return;
     const DishHit found = m_hits.at(hit);
     const AppData& d = m_shell.data;
-    if (found.type >= d.TipList.size() || found.dish >= d.TipList.at(found.type).Bludi.size())
+    if (found.type >= d.catalogue.tipList().size() || found.dish >= d.catalogue.tipList().at(found.type).Bludi.size())
         return;
     // The builder lists only the types and dishes it offers: count the rows before the hit.
     int typeRow = 0;
     for (int i = 0; i < found.type; ++i)
-        typeRow += BuilderShowsType(d.cfg, d.TipList.at(i)) ? 1 : 0;
+        typeRow += BuilderShowsType(d.cfg, d.catalogue.tipList().at(i)) ? 1 : 0;
     int dishRow = 0;
-    const QList<AListBl>& dishes = d.TipList.at(found.type).Bludi;
+    const QList<AListBl>& dishes = d.catalogue.tipList().at(found.type).Bludi;
     for (int i = 0; i < found.dish; ++i)
         dishRow += BuilderShowsDish(d.cfg, dishes.at(i)) ? 1 : 0;
     QListWidget* types = m_types->list();

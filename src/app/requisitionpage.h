@@ -75,7 +75,7 @@ private:
     void showDish();
     void selectLine(int row, bool fromClick);
     void showComposition(const SharedKart& kart);
-    void showPhoto(AListBlz* line, const QString& foto, const QString& name);
+    void showPhoto(int lineRow, const QString& foto, const QString& name); // lineRow -1: a dish
     void showViewer();
     int selectedLine() const;
     void sortDishes(int column);

@@ -684,10 +684,10 @@ void SettingsPages::refreshThumbnail()
     // Enough of the catalogue to fill the first sheet in the smallest type; a large catalogue is
     // not laid out whole at every change.
     int dishes = 0;
-    for (const AListTip& tip : m_shell.data.TipList) {
+    for (const AListTip& tip : m_shell.data.catalogue.tipList()) {
         if (dishes >= 80)
             break;
-        sample.TipList << tip;
+        sample.catalogue.editTipList() << tip;
         if (tip.Tip_Isp)
             dishes +=
                 int(std::count_if(tip.Bludi.cbegin(), tip.Bludi.cend(), [](const AListBl& b) { return b.Blud_Isp; }));
@@ -951,7 +951,7 @@ QWidget* SettingsPages::buildBD()
     auto* panel = reg(new QGroupBox(ru(u"Список заведений"), page), L1("ExPanel_BD"));
     auto* pl = new QVBoxLayout(panel);
     auto* view = reg(new QTreeView(panel), L1("ListView_BD"));
-    m_zavedModel = new ZavedListModel(m_shell.data.ZavedList, this);
+    m_zavedModel = new ZavedListModel(m_shell.data.zavedList(), this);
     m_zavedModel->setHeaderData(0, Qt::Horizontal, ru(u"Название предприятия"), Qt::DisplayRole);
     m_zavedModel->setHeaderData(1, Qt::Horizontal, ru(u"Название заведения"), Qt::DisplayRole);
     view->setModel(m_zavedModel);
@@ -1060,8 +1060,8 @@ void SettingsPages::ShowSettings()
     refreshThumbnail();
     m_zavedModel->reload();
     if (cfg.isServerMode()) {
-        for (int row = 0; row < m_shell.data.ZavedList.size(); ++row)
-            if (m_shell.data.ZavedList.at(row).ID == cfg.ZavedId) {
+        for (int row = 0; row < m_shell.data.zavedList().size(); ++row)
+            if (m_shell.data.zavedList().at(row).ID == cfg.ZavedId) {
                 control<QTreeView>("ListView_BD")->setCurrentIndex(m_zavedModel->index(row, 0));
                 showZavedEntry(row);
             }
@@ -1075,10 +1075,10 @@ ApplyOutcome SettingsPages::ApplySettings()
 
 void SettingsPages::showZavedEntry(int row)
 {
-    if (row < 0 || row >= m_shell.data.ZavedList.size())
+    if (row < 0 || row >= m_shell.data.zavedList().size())
         return;
     control<QLineEdit>("Edit_PREDPR")->clear();
-    control<QLineEdit>("Edit_ZAVED")->setText(m_shell.data.ZavedList.at(row).Name);
+    control<QLineEdit>("Edit_ZAVED")->setText(m_shell.data.zavedList().at(row).Name);
 }
 
 void SettingsPages::PickSlotFont(int slot)

@@ -55,19 +55,19 @@ int compareSingle(double a, double b)
 
 SelectionFound FindCatalogSelection(AppData& data, int typeRow, int dishRow)
 {
-    data.CurBlIndex = -1;
-    data.CurKart.reset();
-    data.CurKartLineIndex = -1;
-    if (data.TipList.isEmpty() || typeRow < 0 || typeRow >= data.TipList.size()) {
-        data.CurTipIndex = -1;
+    data.selection.setCurBlIndex(-1);
+    data.selection.setCurKart(nullptr);
+    data.selection.setCurKartLineIndex(-1);
+    if (data.catalogue.tipList().isEmpty() || typeRow < 0 || typeRow >= data.catalogue.tipList().size()) {
+        data.selection.setCurTipIndex(-1);
         return SelectionFound::Nothing;
     }
-    data.CurTipIndex = typeRow;
-    const QList<AListBl>& bludi = data.TipList.at(typeRow).Bludi;
+    data.selection.setCurTipIndex(typeRow);
+    const QList<AListBl>& bludi = data.catalogue.tipList().at(typeRow).Bludi;
     if (dishRow < 0 || dishRow >= bludi.size())
         return SelectionFound::Type;
-    data.CurBlIndex = dishRow;
-    data.CurKart = bludi.at(dishRow).Kart;
+    data.selection.setCurBlIndex(dishRow);
+    data.selection.setCurKart(bludi.at(dishRow).Kart);
     return SelectionFound::Dish;
 }
 
@@ -80,7 +80,7 @@ bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType)
         return false;
     }
     if (newType) {
-        for (const AListTip& tip : std::as_const(env.data.TipList)) {
+        for (const AListTip& tip : std::as_const(env.data.catalogue.tipList())) {
             if (tip.Naim_Tip == name) {
                 ShowNotice(env.ui, env.texts, env.texts.UiText(cataloguetext::TypeNameExists), true);
                 return false;
@@ -104,9 +104,9 @@ int AddType(CatalogueEnv env, const TypeEditor& editor)
     tip.Naim_Tip = values.name;
     tip.N_Yarl = quint8(std::clamp(values.sign, 0, kTypeSignCount - 1));
     tip.Izm = true;
-    env.data.TipList.append(tip);
+    env.data.catalogue.editTipList().append(tip);
     env.data.SetModified();
-    return int(env.data.TipList.size()) - 1;
+    return int(env.data.catalogue.tipList().size()) - 1;
 }
 
 int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
@@ -114,13 +114,13 @@ int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
     TypeDialogValues values;
-    values.name = env.data.TipList.at(typeRow).Naim_Tip;
-    values.sign = env.data.TipList.at(typeRow).N_Yarl;
+    values.name = env.data.catalogue.tipList().at(typeRow).Naim_Tip;
+    values.sign = env.data.catalogue.tipList().at(typeRow).N_Yarl;
     values.newType = false;
     editor(values);
     if (!values.accepted)
         return -1;
-    AListTip& tip = env.data.TipList[typeRow];
+    AListTip& tip = env.data.catalogue.editTipList()[typeRow];
     tip.Naim_Tip = values.name;
     tip.N_Yarl = quint8(std::clamp(values.sign, 0, kTypeSignCount - 1));
     tip.Izm = true;
@@ -133,16 +133,17 @@ int DeleteType(CatalogueEnv env, int typeRow)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing || typeRow == 0)
         return -1;
-    const AListTip& tip = env.data.TipList.at(typeRow);
+    const AListTip& tip = env.data.catalogue.tipList().at(typeRow);
     if (!confirm(env, env.texts.UiText(cataloguetext::DeleteTypeQuestion) + QLatin1Char(' ') + tip.Naim_Tip +
                           QStringLiteral(" ?")))
         return -1;
     // The dishes go with the type; a composition still used by a requisition line lives on there.
-    env.data.TipList.removeAt(typeRow);
-    env.data.CurKart.reset();
-    const int next = typeRow < env.data.TipList.size() ? typeRow : int(env.data.TipList.size()) - 1;
-    env.data.CurTipIndex = next;
-    env.data.CurBlIndex = -1;
+    env.data.catalogue.editTipList().removeAt(typeRow);
+    env.data.selection.setCurKart(nullptr);
+    const int next =
+        typeRow < env.data.catalogue.tipList().size() ? typeRow : int(env.data.catalogue.tipList().size()) - 1;
+    env.data.selection.setCurTipIndex(next);
+    env.data.selection.setCurBlIndex(-1);
     env.data.SetModified();
     beep(env);
     return next;
@@ -150,12 +151,12 @@ int DeleteType(CatalogueEnv env, int typeRow)
 
 int MoveType(AppData& data, int selectedRow, int targetRow)
 {
-    const int count = int(data.TipList.size());
+    const int count = int(data.catalogue.tipList().size());
     if (targetRow < 0 || selectedRow < 0 || selectedRow >= count || count < 2)
         return -1;
     targetRow = std::min(targetRow, count - 1);
-    data.TipList.move(selectedRow, targetRow);
-    data.CurTipIndex = targetRow;
+    data.catalogue.editTipList().move(selectedRow, targetRow);
+    data.selection.setCurTipIndex(targetRow);
     if (!data.cfg.isServerMode())
         data.SetModified();
     return targetRow;
@@ -167,7 +168,7 @@ bool TickType(AppData& data, int typeRow, bool ticked)
         return false;
     if (FindCatalogSelection(data, typeRow, -1) == SelectionFound::Nothing)
         return false;
-    data.TipList[typeRow].Tip_Isp = ticked;
+    data.catalogue.editTipList()[typeRow].Tip_Isp = ticked;
     data.SetModified();
     return true;
 }
@@ -192,8 +193,8 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
         return {false, DishField::Name};
     }
     const QString name = input.name.trimmed();
-    if (input.newDish && typeRow >= 0 && typeRow < env.data.TipList.size()) {
-        for (const AListBl& dish : env.data.TipList.at(typeRow).Bludi) {
+    if (input.newDish && typeRow >= 0 && typeRow < env.data.catalogue.tipList().size()) {
+        for (const AListBl& dish : env.data.catalogue.tipList().at(typeRow).Bludi) {
             if (dish.Naim_Bl == name) {
                 ShowNotice(env.ui, t, t.UiText(cataloguetext::DishNameExists), true);
                 return {false, DishField::Name};
@@ -284,13 +285,13 @@ void MatchUnit(AppData& data, AListBl& dish, const QString& unitText)
     dish.ID_ED = 0;
     dish.Naim_ED = unitText;
     const QString clean = CleanText(unitText);
-    for (const AListEdIzm& unit : std::as_const(data.EdIzmList)) {
+    for (const AListEdIzm& unit : std::as_const(data.catalogue.edIzmList())) {
         if (CleanText(unit.Naim_ED) == clean) {
             dish.ID_ED = unit.ID_ED;
             return;
         }
     }
-    data.EdIzmList.append(AListEdIzm{0, clean});
+    data.catalogue.editEdIzmList().append(AListEdIzm{0, clean});
 }
 
 bool NormalizeSections(QList<AListBl>& dishes)
@@ -303,6 +304,14 @@ bool NormalizeSections(QList<AListBl>& dishes)
         }
     }
     return changed;
+}
+
+bool NormalizeSections(AppData& data, int typeRow)
+{
+    const QList<AListBl>& dishes = data.catalogue.tipList().at(typeRow).Bludi;
+    if (std::none_of(dishes.cbegin(), dishes.cend(), [](const AListBl& dish) { return dish.Otvets > 2; }))
+        return false;
+    return NormalizeSections(data.catalogue.editTipList()[typeRow].Bludi);
 }
 
 int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
@@ -325,7 +334,7 @@ int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
     dish.Foto = values.photo;
     dish.Izm = true;
     MatchUnit(env.data, dish, values.unit);
-    QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
+    QList<AListBl>& bludi = env.data.catalogue.editTipList()[typeRow].Bludi;
     bludi.append(dish);
     env.data.SetModified();
     const int row = int(bludi.size()) - 1;
@@ -337,7 +346,7 @@ int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& edito
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
-    const AListBl& old = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    const AListBl& old = env.data.catalogue.tipList().at(typeRow).Bludi.at(dishRow);
     DishEditorValues values;
     values.name = old.Naim_Bl;
     values.portion = old.Porciy;
@@ -349,7 +358,7 @@ int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& edito
     editor(values);
     if (!values.accepted || FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
-    AListBl& dish = env.data.TipList[typeRow].Bludi[dishRow];
+    AListBl& dish = env.data.catalogue.editTipList()[typeRow].Bludi[dishRow];
     dish.Naim_Bl = values.name;
     dish.Porciy = values.portion;
     dish.Cena = values.price;
@@ -365,14 +374,14 @@ int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
-    QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
+    QList<AListBl>& bludi = env.data.catalogue.editTipList()[typeRow].Bludi;
     if (!confirm(env, env.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
                           bludi.at(dishRow).Naim_Bl + QStringLiteral(" ?")))
         return -1;
     // The photo copy stays; the composition lives on in requisition lines that share it.
     bludi.removeAt(dishRow);
-    env.data.CurKart.reset();
-    env.data.CurBlIndex = -1;
+    env.data.selection.setCurKart(nullptr);
+    env.data.selection.setCurBlIndex(-1);
     env.data.SetModified();
     return std::max(0, std::min(dishRow, int(bludi.size()) - 1));
 }
@@ -381,7 +390,7 @@ int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
 {
     if (FindCatalogSelection(data, typeRow, selectedRow) != SelectionFound::Dish)
         return -1;
-    QList<AListBl>& bludi = data.TipList[typeRow].Bludi;
+    QList<AListBl>& bludi = data.catalogue.editTipList()[typeRow].Bludi;
     if (bludi.size() < 2 || targetRow < 0 || targetRow >= bludi.size())
         return -1;
     bludi.move(selectedRow, targetRow);
@@ -395,7 +404,7 @@ bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
 {
     if (data.cfg.isServerMode() || FindCatalogSelection(data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
-    AListBl& dish = data.TipList[typeRow].Bludi[dishRow];
+    AListBl& dish = data.catalogue.editTipList()[typeRow].Bludi[dishRow];
     if (dish.Blud_Isp == ticked)
         return false;
     dish.Blud_Isp = ticked;
@@ -408,15 +417,15 @@ int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
-    QList<AListBl>& bludi = env.data.TipList[typeRow].Bludi;
+    QList<AListBl>& bludi = env.data.catalogue.editTipList()[typeRow].Bludi;
     if (bludi.isEmpty())
         return -1;
     const QString remembered = bludi.value(selectedRow >= 0 && selectedRow < bludi.size() ? selectedRow : 0).Naim_Bl;
-    if (column == env.data.DishSortColumn)
+    if (column == env.data.catalogue.dishSortColumn())
         env.data.SortDescending = !env.data.SortDescending;
     else
         env.data.SortDescending = false;
-    env.data.DishSortColumn = column;
+    env.data.catalogue.setDishSortColumn(column);
     env.data.SetModified();
     if (column >= 1 && column <= 4) {
         const bool descending = env.data.SortDescending;
@@ -458,7 +467,7 @@ bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
-    const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    const AListBl& dish = env.data.catalogue.tipList().at(typeRow).Bludi.at(dishRow);
     beep(env);
     const std::optional<QString> text =
         env.ui.inputText(env.texts.UiText(cataloguetext::Composition) + QLatin1Char(' ') + dish.Naim_Bl,
@@ -470,7 +479,7 @@ bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow)
         line.ID = 0;
         line.Prod = *text;
         line.V_Menu = true;
-        env.data.CurKart->append(line);
+        env.data.selection.curKart()->append(line);
     }
     beep(env);
     env.data.SetModified();
@@ -482,8 +491,8 @@ namespace {
 // Selects a composition line of the selected dish; false when there is none at that row.
 bool selectKartLine(AppData& data, int typeRow, int dishRow, int lineRow)
 {
-    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.CurKart && lineRow >= 0 &&
-           lineRow < data.CurKart->size();
+    return FindCatalogSelection(data, typeRow, dishRow) == SelectionFound::Dish && data.selection.curKart() &&
+           lineRow >= 0 && lineRow < data.selection.curKart()->size();
 }
 
 } // namespace
@@ -492,15 +501,15 @@ bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 {
     if (!selectKartLine(env.data, typeRow, dishRow, lineRow))
         return false;
-    env.data.CurKartLineIndex = lineRow;
-    const QString old = env.data.CurKart->at(lineRow).Prod;
+    env.data.selection.setCurKartLineIndex(lineRow);
+    const QString old = env.data.selection.curKart()->at(lineRow).Prod;
     beep(env);
     const std::optional<QString> text =
         env.ui.inputText(env.texts.UiText(cataloguetext::CorrectProduct) + QLatin1Char(' ') + old,
                          env.texts.UiText(cataloguetext::Product) + QLatin1Char(':'), old);
     if (!text)
         return false;
-    AListKart& line = (*env.data.CurKart)[lineRow];
+    AListKart& line = (*env.data.selection.curKart())[lineRow];
     if (!text->trimmed().isEmpty())
         line.Prod = *text;
     line.Izm = true;
@@ -513,13 +522,13 @@ bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 {
     if (!selectKartLine(env.data, typeRow, dishRow, lineRow))
         return false;
-    env.data.CurKartLineIndex = lineRow;
-    const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    env.data.selection.setCurKartLineIndex(lineRow);
+    const AListBl& dish = env.data.catalogue.tipList().at(typeRow).Bludi.at(dishRow);
     if (!confirm(env, env.texts.UiText(cataloguetext::DeleteFromDish) + QLatin1Char(' ') + dish.Naim_Bl +
-                          QLatin1Char(' ') + env.data.CurKart->at(lineRow).Prod))
+                          QLatin1Char(' ') + env.data.selection.curKart()->at(lineRow).Prod))
         return false;
-    env.data.CurKart->removeAt(lineRow);
-    env.data.CurKartLineIndex = -1;
+    env.data.selection.curKart()->removeAt(lineRow);
+    env.data.selection.setCurKartLineIndex(-1);
     env.data.SetModified();
     beep(env);
     return true;
@@ -529,8 +538,8 @@ bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool tic
 {
     if (!selectKartLine(data, typeRow, dishRow, lineRow))
         return false;
-    data.CurKartLineIndex = lineRow;
-    AListKart& line = (*data.CurKart)[lineRow];
+    data.selection.setCurKartLineIndex(lineRow);
+    AListKart& line = (*data.selection.curKart())[lineRow];
     line.V_Menu = ticked;
     line.Izm = true;
     data.SetModified();

@@ -115,6 +115,8 @@ void MatchUnit(AppData& data, AListBl& dish, const QString& unitText);
 
 // Sections outside 0-2 become the kitchen; true when a dish was changed.
 bool NormalizeSections(QList<AListBl>& dishes);
+// The same for the dishes of one type; the catalogue changes only when a dish needs it.
+bool NormalizeSections(AppData& data, int typeRow);
 
 // Each returns the dish row to select afterwards, or -1 when nothing changed.
 int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor);

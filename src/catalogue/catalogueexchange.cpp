@@ -153,7 +153,7 @@ QStringList ExchangeTitles(const TextSource& texts)
 QList<ExchangeRow> CatalogueRows(const AppData& data)
 {
     QList<ExchangeRow> rows;
-    for (const AListTip& tip : data.TipList) {
+    for (const AListTip& tip : data.catalogue.tipList()) {
         for (const AListBl& dish : tip.Bludi) {
             ExchangeRow row;
             row.type = tip.Naim_Tip;
@@ -303,18 +303,18 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
     QList<QHash<QString, int>> rowOfName;  // per entry: trimmed dish name -> its first row
     QList<QHash<QString, int>> dishOfName; // per entry: trimmed name of a dish it has -> its index
     QSet<QString> unitsSeen;
-    for (const AListEdIzm& unit : data.EdIzmList)
+    for (const AListEdIzm& unit : data.catalogue.edIzmList())
         unitsSeen.insert(CleanText(unit.Naim_ED));
 
     auto typeFor = [&](const QString& name) -> int {
         // A type by its name as it stands first, so two types differing only in blanks stay apart.
         int found = -1;
-        for (int i = 0; i < data.TipList.size() && found < 0; ++i) {
-            if (data.TipList.at(i).Naim_Tip == name)
+        for (int i = 0; i < data.catalogue.tipList().size() && found < 0; ++i) {
+            if (data.catalogue.tipList().at(i).Naim_Tip == name)
                 found = i;
         }
-        for (int i = 0; i < data.TipList.size() && found < 0; ++i) {
-            if (data.TipList.at(i).Naim_Tip.trimmed() == name.trimmed())
+        for (int i = 0; i < data.catalogue.tipList().size() && found < 0; ++i) {
+            if (data.catalogue.tipList().at(i).Naim_Tip.trimmed() == name.trimmed())
                 found = i;
         }
         if (found >= 0 && entryOfType.contains(found))
@@ -326,13 +326,13 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
                 return entryOfNewType.value(name.trimmed());
         }
         ExchangeType type;
-        type.name = found >= 0 ? data.TipList.at(found).Naim_Tip : name;
+        type.name = found >= 0 ? data.catalogue.tipList().at(found).Naim_Tip : name;
         type.typeIndex = found;
         plan.types.append(type);
         rowOfName.append(QHash<QString, int>());
         QHash<QString, int> dishes;
         if (found >= 0) {
-            const QList<AListBl>& have = data.TipList.at(found).Bludi;
+            const QList<AListBl>& have = data.catalogue.tipList().at(found).Bludi;
             for (int i = int(have.size()) - 1; i >= 0; --i) // the first of a name wins
                 dishes.insert(have.at(i).Naim_Bl.trimmed(), i);
         }
@@ -414,7 +414,7 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
         const AListBl* old = nullptr;
         if (const auto it = dishOfName[t].constFind(values.name); it != dishOfName[t].constEnd()) {
             dish.dishIndex = *it;
-            old = &data.TipList.at(type.typeIndex).Bludi.at(*it);
+            old = &data.catalogue.tipList().at(type.typeIndex).Bludi.at(*it);
         }
         bool newUnit = true;
         if (old) {
@@ -531,18 +531,18 @@ void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
             tip.Naim_Tip = type.name;
             tip.N_Yarl = 0;
             tip.Izm = true;
-            data.TipList.append(tip);
-            t = int(data.TipList.size() - 1);
+            data.catalogue.editTipList().append(tip);
+            t = int(data.catalogue.tipList().size() - 1);
         }
-        if (t >= data.TipList.size())
+        if (t >= data.catalogue.tipList().size())
             continue;
         for (const ExchangeDish& d : type.dishes) {
             const ExchangeRow& v = d.values;
             if (d.kind == ExchangeDish::Added) {
-                data.TipList[t].Bludi.append(importedDish(data, v));
+                data.catalogue.editTipList()[t].Bludi.append(importedDish(data, v));
                 changed = true;
             } else if (d.kind == ExchangeDish::Changed) {
-                QList<AListBl>& dishes = data.TipList[t].Bludi;
+                QList<AListBl>& dishes = data.catalogue.editTipList()[t].Bludi;
                 if (d.dishIndex < 0 || d.dishIndex >= dishes.size())
                     continue;
                 updateDish(data, dishes[d.dishIndex], v);

@@ -164,7 +164,7 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
     QDir().mkpath(env.data.FotoDir);
-    const AListBl& dish = env.data.TipList.at(typeRow).Bludi.at(dishRow);
+    const AListBl& dish = env.data.catalogue.tipList().at(typeRow).Bludi.at(dishRow);
     const std::optional<QString> chosen = env.ui.chooseOpenFile(
         PictureDialogTitle(), PictureDialogFilter(), folderOf(ResolvePhoto(env.data, dish.Foto)), lastPicture);
     if (!chosen || chosen->isEmpty())
@@ -179,7 +179,7 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
     }
     if (stored.path.isEmpty())
         return false;
-    AListBl& target = env.data.TipList[typeRow].Bludi[dishRow];
+    AListBl& target = env.data.catalogue.editTipList()[typeRow].Bludi[dishRow];
     target.Foto = stored.path;
     target.Izm = true;
     env.data.SetModified();
@@ -191,7 +191,7 @@ bool RemoveDishPhoto(CatalogueEnv env, int typeRow, int dishRow)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
-    AListBl& dish = env.data.TipList[typeRow].Bludi[dishRow];
+    AListBl& dish = env.data.catalogue.editTipList()[typeRow].Bludi[dishRow];
     if (!dish.Foto.isEmpty())
         DeletePhotoFile(env.data, dish.Foto);
     dish.Foto.clear();

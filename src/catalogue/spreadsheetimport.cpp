@@ -110,10 +110,10 @@ int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int di
         dishes.append(std::move(dish));
     }
     // The old dishes go with their compositions; a requisition line sharing one keeps it.
-    env.data.TipList[typeRow].Bludi = std::move(dishes);
-    env.data.CurKart.reset();
-    env.data.CurBlIndex = -1;
-    env.data.CurKartLineIndex = -1;
+    env.data.catalogue.editTipList()[typeRow].Bludi = std::move(dishes);
+    env.data.selection.setCurKart(nullptr);
+    env.data.selection.setCurBlIndex(-1);
+    env.data.selection.setCurKartLineIndex(-1);
     env.data.SetModified();
     PlayBeep(env.ui, env.data.cfg.SoundsOn);
     return 0;

@@ -1,9 +1,15 @@
 #pragma once
-// The owner of all program-wide data: the lists, the current requisition, the current
-// selections, the settings and the unsaved-changes flag. Created once by the program and
-// passed by reference; there are no free globals.
+// All program-wide data: the settings and the owners of the catalogue, the current requisition,
+// the history, the selections, the remembered texts and the save state. Created once by the
+// program and passed by reference; there are no free globals.
 
+#include "data/cataloguedata.h"
+#include "data/currentrequisition.h"
+#include "data/historydata.h"
 #include "data/records.h"
+#include "data/rememberedtexts.h"
+#include "data/savestate.h"
+#include "data/selection.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -23,64 +29,48 @@ class AppData
 public:
     Settings cfg;
 
-    QList<AListTip> TipList;
-    QList<AListEdIzm> EdIzmList;
-    QList<AListss> MestoList;
-    QList<AListss> PrimList;
-    QList<AListMTy> MtyList;       // newest first after loading
-    QList<AListMTy> MtyReportList; // copies collected for the history reports
-    AListMTy CurMty;               // always present; its Bluda are the current lines
-    QList<AListBlz> CurLinesView;  // display rows rebuilt from the lines
-    QList<AListProd> ProdList;     // nothing creates products
-    QList<ZavedEntry> ZavedList;
+    // The owners of the state; each announces its changes (DataOwner). Widgets read them through
+    // const access and change them through their operations.
+    CatalogueData catalogue;
+    CurrentRequisition current;
+    HistoryData history;
+    Selection selection;
+    RememberedTexts texts;
+    SaveState saveState;
 
-    quint8 CurSkidka = 0; // discount percent in use by the builder
-
-    // Current selections, as indices into their lists (-1: none). Operations that remove the
-    // referenced item move or clear the index.
-    int CurTipIndex = -1;
-    int CurBlIndex = -1;
-    SharedKart CurKart; // the composition being worked on
-    int CurKartLineIndex = -1;
-
-    // Sorting: the last sorted column of the history list and of the dish lists (the catalogue's
-    // and the builder's show the same dishes, so they share it), and one direction for all lists.
-    int MtySortColumn = -1;
-    int DishSortColumn = 0;
+    // One sort direction for all lists (the columns are the catalogue's and the history's).
     bool SortDescending = false;
-
-    // The history file has been read this run (or there was none). Until then MtyList holds only
-    // what was stored since start, and writing it would drop the file's requisitions.
-    bool HistoryLoaded = false;
 
     QString ProgramDir; // without a trailing separator
     QString FotoDir;
-    bool IsModified = false;
 
-    // Data files (by name) found damaged, unreadable or of another version at start. The first
-    // write over such a file keeps the old one beside it; the names of the copies made wait in
-    // KeptDamagedCopies until the save tells the user.
-    QStringList DamagedAtStart;
-    QStringList KeptDamagedCopies;
-    // A stored requisition was deleted since the history file was last written.
-    bool HistoryModified = false;
     // The backup of the save under way (set by SaveAllData for its duration), else nullptr.
     SaveBackup* CurBackup = nullptr;
 
-    QList<AListBlz>& CurLines() { return CurMty.Bluda; }
-    const QList<AListBlz>& CurLines() const { return CurMty.Bluda; }
+    // The establishments of the database panel; nothing in this program fills the list.
+    const QList<ZavedEntry>& zavedList() const { return ZavedList; }
+    QList<ZavedEntry>& editZavedList() { return ZavedList; }
 
+    // The selected type, dish and composition line, or nullptr. The non-const forms are the
+    // catalogue's edit access.
+    const AListTip* CurTip() const;
+    const QList<AListBl>* CurBludi() const;
+    const AListBl* CurBl() const;
+    const AListKart* CurKartLine() const;
     AListTip* CurTip();
     QList<AListBl>* CurBludi();
     AListBl* CurBl();
     AListKart* CurKartLine();
 
-    void SetModified() { IsModified = true; }
+    void SetModified() { saveState.setModified(true); }
 
     // A file next to the program.
     QString dataPath(const QString& fileName) const { return QDir(ProgramDir).filePath(fileName); }
     // Sets ProgramDir and FotoDir.
     void setProgramDir(const QString& dir);
+
+private:
+    QList<ZavedEntry> ZavedList;
 };
 
 inline const QString kMainDataFile = QStringLiteral("Posl.kdt");

@@ -190,15 +190,15 @@ void setDataFileReadProbe(DataFileReadProbe probe)
 
 void markDamagedAtStart(AppData& data, const QString& fileName)
 {
-    if (!data.DamagedAtStart.contains(fileName))
-        data.DamagedAtStart.append(fileName);
+    if (!data.saveState.damagedAtStart().contains(fileName))
+        data.saveState.editDamagedAtStart().append(fileName);
 }
 
 WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages, UiPort& ui,
                              const TextSource& texts)
 {
     const QString path = data.dataPath(fileName);
-    if (data.DamagedAtStart.contains(fileName)) {
+    if (data.saveState.damagedAtStart().contains(fileName)) {
         const QFileInfo old(path);
         if (old.exists() || old.isSymLink()) {
             const QString kept = keepDamagedCopy(path);
@@ -207,9 +207,9 @@ WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByte
                     ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
                 return WriteResult::WriteFailed;
             }
-            data.KeptDamagedCopies.append(kept);
+            data.saveState.editKeptDamagedCopies().append(kept);
         }
-        data.DamagedAtStart.removeAll(fileName);
+        data.saveState.editDamagedAtStart().removeAll(fileName);
     }
     BeforeReplace keepBackup;
     if (data.CurBackup)

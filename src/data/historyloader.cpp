@@ -20,7 +20,7 @@ HistoryLoader::~HistoryLoader()
 
 bool HistoryLoader::defer()
 {
-    if (m_data.HistoryLoaded || m_state != State::Idle)
+    if (m_data.history.historyLoaded() || m_state != State::Idle)
         return pending();
     m_path = m_data.dataPath(kHistoryFile);
     const QFileInfo file(m_path);
@@ -36,7 +36,7 @@ void HistoryLoader::start()
 {
     if (m_state != State::Deferred)
         return;
-    if (m_data.HistoryLoaded) { // read meanwhile by a save that needed it
+    if (m_data.history.historyLoaded()) { // read meanwhile by a save that needed it
         m_state = State::Idle;
         if (m_onLoaded)
             m_onLoaded();
@@ -57,7 +57,7 @@ void HistoryLoader::ensureLoaded()
         return;
     case State::Deferred:
         m_state = State::Idle;
-        if (!m_data.HistoryLoaded)
+        if (!m_data.history.historyLoaded())
             LoadHistory(m_data);
         break;
     case State::Reading:
@@ -77,7 +77,7 @@ void HistoryLoader::finish()
     m_thread = nullptr;
     m_state = State::Idle;
     // A history read in the meantime by other means is not read twice.
-    if (!m_data.HistoryLoaded)
+    if (!m_data.history.historyLoaded())
         applyHistory(m_data, std::move(m_result));
     m_result = HistoryRead{};
     if (m_onLoaded)

@@ -238,20 +238,20 @@ QByteArray buildMainBlock(AppData& data)
             w.versionTag();
             break;
         case SettingKind::PlaceList:
-            writeStrings(w, data.MestoList, def.cut);
+            writeStrings(w, data.texts.editMestoList(), def.cut);
             break;
         case SettingKind::NoteList:
-            writeStrings(w, data.PrimList, def.cut);
+            writeStrings(w, data.texts.editPrimList(), def.cut);
             break;
         case SettingKind::Units:
-            w.count(data.EdIzmList.size());
-            for (AListEdIzm& unit : data.EdIzmList) {
+            w.count(data.catalogue.edIzmList().size());
+            for (AListEdIzm& unit : data.catalogue.editEdIzmList()) {
                 w.int32(unit.ID_ED);
                 writeText(w, unit.Naim_ED, def.cut);
             }
             break;
         case SettingKind::Catalogue:
-            writeCatalogue(w, data.TipList);
+            writeCatalogue(w, data.catalogue.editTipList());
             break;
         case SettingKind::EndByte:
             w.endByte();
@@ -494,7 +494,7 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, 
     MainContent& content = read.content;
 
     if (!threw && (fileStatus == ReadStatus::Missing || fileSize < 100)) {
-        data.TipList.append(firstStartType(texts));
+        data.catalogue.editTipList().append(firstStartType(texts));
         // No file at all is a first start, which the window welcomes; a short file is damage.
         result.noFile = fileStatus == ReadStatus::Missing;
         if (!result.noFile)
@@ -537,11 +537,11 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, 
         result.ribbonPage = cfg.RibbonPageIndex;
 
     data.cfg = std::move(cfg);
-    data.MestoList = std::move(content.MestoList);
-    data.PrimList = std::move(content.PrimList);
+    data.texts.editMestoList() = std::move(content.MestoList);
+    data.texts.editPrimList() = std::move(content.PrimList);
     if (content.catalogueRead) {
-        data.EdIzmList.append(std::move(content.EdIzmList));
-        data.TipList.append(std::move(content.TipList));
+        data.catalogue.editEdIzmList().append(std::move(content.EdIzmList));
+        data.catalogue.editTipList().append(std::move(content.TipList));
     }
     result.outcome = LoadOutcome::Loaded;
     return result;

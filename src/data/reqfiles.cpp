@@ -187,19 +187,19 @@ BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out)
 
 bool SaveCurrentRequisition(AppData& data, UiPort& ui, const TextSource& texts)
 {
-    for (const AListBlz& line : data.CurLines())
+    for (const AListBlz& line : data.current.curLines())
         if (!line.Kart)
             return false;
-    const QByteArray block = buildCurrentBlock(data.CurMty);
+    const QByteArray block = buildCurrentBlock(data.current.editCurMty());
     return writeProgramFile(data, kCurrentFile, block, false, ui, texts) == WriteResult::Written;
 }
 
 WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts)
 {
-    const QByteArray block = buildHistoryBlock(data.MtyList, data.cfg.NextMtyId);
+    const QByteArray block = buildHistoryBlock(data.history.editMtyList(), data.cfg.NextMtyId);
     const WriteResult result = writeProgramFile(data, kHistoryFile, block, true, ui, texts);
     if (result == WriteResult::Written)
-        data.HistoryModified = false;
+        data.history.setHistoryModified(false);
     return result;
 }
 
@@ -211,8 +211,8 @@ void LoadCurrentRequisition(AppData& data)
         const ReadResult file = readDataFile(data.dataPath(kCurrentFile));
         AListMTy mty;
         if (file.status == ReadStatus::Ok && parseCurrentBlock(file.block, mty) == BlockStatus::Ok) {
-            data.CurMty = std::move(mty);
-            data.CurSkidka = data.CurMty.SKIDKA;
+            data.current.editCurMty() = std::move(mty);
+            data.current.setCurSkidka(data.current.curMty().SKIDKA);
         } else if (file.status != ReadStatus::Missing) {
             markDamagedAtStart(data, kCurrentFile);
         }
@@ -220,10 +220,10 @@ void LoadCurrentRequisition(AppData& data)
         markDamagedAtStart(data, kCurrentFile);
     }
     if (data.cfg.isServerMode()) {
-        QList<AListBlz>& lines = data.CurLines();
+        QList<AListBlz>& lines = data.current.editCurLines();
         for (qsizetype i = 0; i < lines.size();) {
             const qint32 id = lines[i].ID;
-            const AListBl* found = findDish(data.TipList, [id](const AListBl& bl) { return bl.ID == id; });
+            const AListBl* found = findDish(data.catalogue.tipList(), [id](const AListBl& bl) { return bl.ID == id; });
             if (!found) {
                 lines.removeAt(i);
                 continue;
@@ -233,7 +233,7 @@ void LoadCurrentRequisition(AppData& data)
             ++i;
         }
     }
-    data.IsModified = false;
+    data.saveState.setModified(false);
 }
 
 void sortHistoryNewestFirst(AppData& data)
@@ -242,9 +242,9 @@ void sortHistoryNewestFirst(AppData& data)
     const auto key = [](const AListMTy& m) {
         return std::isnan(m.DAT_SOZ) ? -std::numeric_limits<double>::infinity() : m.DAT_SOZ;
     };
-    std::stable_sort(data.MtyList.begin(), data.MtyList.end(),
+    std::stable_sort(data.history.editMtyList().begin(), data.history.editMtyList().end(),
                      [&](const AListMTy& a, const AListMTy& b) { return key(a) > key(b); });
-    data.MtySortColumn = kHistoryColumnCreated;
+    data.history.setMtySortColumn(kHistoryColumnCreated);
     data.SortDescending = true;
 }
 
@@ -267,13 +267,13 @@ HistoryRead readHistoryFile(const QString& path)
 void applyHistory(AppData& data, HistoryRead read)
 {
     if (read.ok) {
-        const bool late = !data.MtyList.isEmpty();
-        data.MtyList.append(std::move(read.content.MtyList));
+        const bool late = !data.history.mtyList().isEmpty();
+        data.history.editMtyList().append(std::move(read.content.MtyList));
         data.cfg.NextMtyId = late ? std::max(data.cfg.NextMtyId, read.content.NextMtyId) : read.content.NextMtyId;
     } else if (!read.missing) {
         markDamagedAtStart(data, kHistoryFile);
     }
-    data.HistoryLoaded = true;
+    data.history.setHistoryLoaded(true);
     sortHistoryNewestFirst(data);
 }
 

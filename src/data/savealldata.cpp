@@ -29,20 +29,22 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
         ~Detach() { data.CurBackup = nullptr; }
     } detach{data};
     // A file that could not be read at start stays as it is until the user saves.
-    const auto mayWrite = [&](const QString& name) { return !ctx.firstStart || !data.DamagedAtStart.contains(name); };
+    const auto mayWrite = [&](const QString& name) {
+        return !ctx.firstStart || !data.saveState.damagedAtStart().contains(name);
+    };
 
     if (data.cfg.SaveMty && mayWrite(kCurrentFile))
         SaveCurrentRequisition(data, ui, texts);
 
     const bool writeHistory = !data.cfg.isServerMode();
     const bool historyDue = data.cfg.SaveMty && ctx.requisitionPageActive && !ctx.appMenuShown &&
-                            !data.CurLines().isEmpty() && data.CurMty.Izm && ctx.StoreInHistory;
+                            !data.current.curLines().isEmpty() && data.current.curMty().Izm && ctx.StoreInHistory;
     // A deletion on the history page reaches the file with the next save, whatever page is open.
-    const bool deletionPending = data.cfg.SaveMty && writeHistory && data.HistoryModified;
+    const bool deletionPending = data.cfg.SaveMty && writeHistory && data.history.historyModified();
     if (historyDue || deletionPending) {
         // A history not read at start (saving was off, or the program started in server mode)
         // is read now, so writing it keeps the requisitions already stored.
-        if (writeHistory && !data.HistoryLoaded)
+        if (writeHistory && !data.history.historyLoaded())
             LoadHistory(data);
         if (historyDue)
             ctx.StoreInHistory(data);
@@ -59,12 +61,12 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
     data.CurBackup = nullptr;
     if (backup && backup->failed())
         ShowNotice(ui, texts, texts.UiText(lines::BackupNotKept), true);
-    data.IsModified = false;
+    data.saveState.setModified(false);
     if (out.historyStepRan)
-        data.CurMty.Izm = false;
-    for (const QString& kept : std::as_const(data.KeptDamagedCopies))
+        data.current.editCurMty().Izm = false;
+    for (const QString& kept : std::as_const(data.saveState.keptDamagedCopies()))
         ShowNotice(ui, texts, texts.UiText(datatext::DamagedFileKept) + QStringLiteral(": ") + kept, true);
-    data.KeptDamagedCopies.clear();
+    data.saveState.editKeptDamagedCopies().clear();
     PlayBeep(ui, data.cfg.SoundsOn);
     return out;
 }

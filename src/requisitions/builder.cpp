@@ -26,7 +26,7 @@ void updateSortState(AppData& data, int& lastColumn, int column)
 
 void markChanged(ReqContext& ctx)
 {
-    ctx.data.CurMty.Izm = true;
+    ctx.data.current.editCurMty().Izm = true;
 }
 
 // The index of the row-th item that `shown` lets through.
@@ -53,7 +53,8 @@ bool BuilderShowsDish(const Settings& cfg, const AListBl& dish)
 
 int BuilderTypeIndex(const AppData& data, int row)
 {
-    return indexOfShownRow(data.TipList, row, [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
+    return indexOfShownRow(data.catalogue.tipList(), row,
+                           [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
 }
 
 int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
@@ -64,17 +65,17 @@ int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
 SelectionFound FindMtSelection(AppData& data, const MtSelection& sel)
 {
     const int tip = BuilderTypeIndex(data, sel.typeRow);
-    if (tip < 0 || data.TipList.at(tip).Naim_Tip != sel.typeText)
+    if (tip < 0 || data.catalogue.tipList().at(tip).Naim_Tip != sel.typeText)
         return SelectionFound::Nothing;
-    if (data.CurTipIndex != tip)
-        data.CurBlIndex = -1;
-    data.CurTipIndex = tip;
-    const QList<AListBl>& dishes = data.TipList.at(tip).Bludi;
+    if (data.selection.curTipIndex() != tip)
+        data.selection.setCurBlIndex(-1);
+    data.selection.setCurTipIndex(tip);
+    const QList<AListBl>& dishes = data.catalogue.tipList().at(tip).Bludi;
     const int bl = BuilderDishIndex(data.cfg, dishes, sel.dishRow);
     if (bl < 0 || dishes.at(bl).Naim_Bl != sel.dishText)
         return SelectionFound::Type;
-    data.CurBlIndex = bl;
-    data.CurKart = dishes.at(bl).Kart;
+    data.selection.setCurBlIndex(bl);
+    data.selection.setCurKart(dishes.at(bl).Kart);
     return SelectionFound::Dish;
 }
 
@@ -103,7 +104,7 @@ bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
         qty = ParseCount(*text, ctx.locale);
     }
     qty = std::max(qty, 1);
-    QList<AListBlz>& lines = d.CurLines();
+    QList<AListBlz>& lines = d.current.editCurLines();
     auto same = std::find_if(lines.begin(), lines.end(),
                              [&](const AListBlz& l) { return l.Naim_Bl == dish.Naim_Bl && l.Cena == dish.Cena; });
     if (same != lines.end()) {
@@ -128,7 +129,7 @@ void AddSeparately(ReqContext& ctx, const AListBl* entered)
         line.Kol = 1;
         // An own empty composition, so the line can be written with the current requisition.
         line.Kart = newKart();
-        ctx.data.CurLines().append(std::move(line));
+        ctx.data.current.editCurLines().append(std::move(line));
         markChanged(ctx);
     }
     RebuildLineRows(ctx, true);
@@ -137,12 +138,12 @@ void AddSeparately(ReqContext& ctx, const AListBl* entered)
 bool CorrectQuantity(ReqContext& ctx, int viewRow)
 {
     AppData& d = ctx.data;
-    const int n = int(d.CurLines().size());
+    const int n = int(d.current.curLines().size());
     if (viewRow >= n && n > 0)
         return EnterDiscount(ctx);
     if (viewRow >= 0 && viewRow < n) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
-        const AListBlz& line = d.CurLines().at(viewRow);
+        const AListBlz& line = d.current.curLines().at(viewRow);
         const auto text =
             ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Quantity) + QLatin1Char(' ') + line.Naim_Bl,
                              ctx.texts.UiText(requisitiontext::EnterQuantity), QString::number(line.Kol));
@@ -150,7 +151,7 @@ bool CorrectQuantity(ReqContext& ctx, int viewRow)
             return false;
         const qint32 q = ParseCount(*text, ctx.locale);
         if (q > 0)
-            d.CurLines()[viewRow].Kol = q;
+            d.current.editCurLines()[viewRow].Kol = q;
         else
             DeleteSelectedLine(ctx, viewRow);
         markChanged(ctx);
@@ -162,14 +163,14 @@ bool CorrectQuantity(ReqContext& ctx, int viewRow)
 bool DeleteSelectedLine(ReqContext& ctx, int viewRow)
 {
     AppData& d = ctx.data;
-    if (viewRow < 0 || viewRow >= d.CurLines().size())
+    if (viewRow < 0 || viewRow >= d.current.curLines().size())
         return false;
     if (d.cfg.ShowWarnings && !AskYesNo(ctx.ui, ctx.texts,
                                         ctx.texts.UiText(cataloguetext::DeleteDishQuestion) + QLatin1Char(' ') +
-                                            d.CurLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
+                                            d.current.curLines().at(viewRow).Naim_Bl + QStringLiteral(" ?"),
                                         true))
         return false;
-    d.CurLines().removeAt(viewRow);
+    d.current.editCurLines().removeAt(viewRow);
     markChanged(ctx);
     return true;
 }
@@ -178,17 +179,18 @@ bool EnterDiscount(ReqContext& ctx)
 {
     AppData& d = ctx.data;
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
-    const auto text = ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '),
-                                       ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.CurSkidka));
+    const auto text =
+        ctx.ui.inputText(ctx.texts.UiText(requisitiontext::Discount) + QLatin1Char(' '),
+                         ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.current.curSkidka()));
     if (!text)
         return false;
     const qint32 v = ParseCount(*text, ctx.locale);
     if (v >= 0 && v <= 100)
-        d.CurSkidka = quint8(v);
+        d.current.setCurSkidka(quint8(v));
     else // "Скидка должна быть целым числом от 0 до 100."
         ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(requisitiontext::DiscountRange), true);
     // A refused entry keeps the discount; the stored one always equals the one in use.
-    d.CurMty.SKIDKA = d.CurSkidka;
+    d.current.editCurMty().SKIDKA = d.current.curSkidka();
     markChanged(ctx);
     RebuildLineRows(ctx, true);
     return true;
@@ -196,8 +198,8 @@ bool EnterDiscount(ReqContext& ctx)
 
 void ClearRequisition(ReqContext& ctx)
 {
-    ctx.data.CurLines().clear();
-    ctx.data.CurSkidka = 0;
+    ctx.data.current.editCurLines().clear();
+    ctx.data.current.setCurSkidka(0);
     ResetCurMty(ctx);
     markChanged(ctx);
     RebuildLineRows(ctx, true);
@@ -206,7 +208,7 @@ void ClearRequisition(ReqContext& ctx)
 
 void ResetCurMty(ReqContext& ctx)
 {
-    AListMTy& m = ctx.data.CurMty;
+    AListMTy& m = ctx.data.current.editCurMty();
     m.ID = 0;
     m.DAT_SOZ = ctx.now();
     m.DAT_MRP = 0.0;
@@ -227,31 +229,31 @@ namespace {
 void rebuildRows(ReqContext& ctx)
 {
     AppData& d = ctx.data;
-    QList<AListBlz>& view = d.CurLinesView;
+    QList<AListBlz>& view = d.current.editCurLinesView();
     view.clear();
-    view.reserve(d.CurLines().size() + 4);
+    view.reserve(d.current.curLines().size() + 4);
     double s = 0.0;
-    for (const AListBlz& line : d.CurLines()) {
+    for (const AListBlz& line : d.current.curLines()) {
         AListBlz row = line;
         row.Kart.reset();
         view.append(std::move(row));
         s += double(line.Kol) * line.Cena;
     }
-    if (d.CurSkidka != 0) {
-        const double discount = RoundMoney(s / 100.0 * d.CurSkidka, d.cfg.RoundMode, ctx.locale);
+    if (d.current.curSkidka() != 0) {
+        const double discount = RoundMoney(s / 100.0 * d.current.curSkidka(), d.cfg.RoundMode, ctx.locale);
         s -= discount;
         view.append(AListBlz{});
         AListBlz row;
         row.Naim_Bl = DiscountRowName;
         row.Cena = discount;
-        row.Porciy = d.CurSkidka;
+        row.Porciy = d.current.curSkidka();
         view.append(std::move(row));
     }
     view.append(AListBlz{});
     AListBlz total;
     total.Cena = s;
     view.append(std::move(total));
-    d.CurMty.STOIM = s;
+    d.current.editCurMty().STOIM = s;
 }
 
 } // namespace
@@ -313,7 +315,7 @@ QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts
 int SortLines(ReqContext& ctx, int column, int selectedLine)
 {
     AppData& d = ctx.data;
-    QList<AListBlz>& lines = d.CurLines();
+    QList<AListBlz>& lines = d.current.editCurLines();
     if (lines.isEmpty())
         return -1;
     const QString remembered = lines.value(selectedLine >= 0 ? selectedLine : 0).Naim_Bl;
@@ -357,7 +359,9 @@ QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
     if (!dishes || dishes->isEmpty())
         return QString();
     QString remembered = selectedName.isEmpty() ? dishes->first().Naim_Bl : selectedName;
-    updateSortState(d, d.DishSortColumn, column);
+    int lastColumn = d.catalogue.dishSortColumn();
+    updateSortState(d, lastColumn, column);
+    d.catalogue.setDishSortColumn(lastColumn);
     if (column < 1 || column > 3)
         return remembered;
     const bool desc = d.SortDescending;
@@ -366,10 +370,10 @@ QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
     std::stable_sort(dishes->begin(), dishes->end(), [&](const AListBl& a, const AListBl& b) {
         return CompareDishes(a, b, column, desc, sections) < 0;
     });
-    d.CurBlIndex = -1;
+    d.selection.setCurBlIndex(-1);
     for (qsizetype i = 0; i < dishes->size(); ++i)
         if (dishes->at(i).Naim_Bl == curName) {
-            d.CurBlIndex = int(i);
+            d.selection.setCurBlIndex(int(i));
             break;
         }
     return remembered;

@@ -52,35 +52,36 @@ void LoadMtyLines(ReqContext& ctx, const AListMTy& stored)
     AppData& d = ctx.data;
     // The stored requisition may be an entry of MtyList; read its lines before replacing ours.
     const QList<AListBlz> storedLines = stored.Bluda;
-    d.CurLines().clear();
+    d.current.editCurLines().clear();
     if (d.cfg.isServerMode())
         return;
     for (const AListBlz& s : storedLines) {
         const QString& name = s.Naim_Bl;
-        if (const AListBl* found = findDish(d.TipList, [&name](const AListBl& bl) { return bl.Naim_Bl == name; }))
-            d.CurLines().append(lineFromDish(*found, s.Kol));
+        if (const AListBl* found =
+                findDish(d.catalogue.tipList(), [&name](const AListBl& bl) { return bl.Naim_Bl == name; }))
+            d.current.editCurLines().append(lineFromDish(*found, s.Kol));
     }
 }
 
 int historyTarget(const AppData& data, int selectedRow)
 {
-    if (data.MtyList.isEmpty())
+    if (data.history.mtyList().isEmpty())
         return -1;
-    return selectedRow >= 0 && selectedRow < data.MtyList.size() ? selectedRow : 0;
+    return selectedRow >= 0 && selectedRow < data.history.mtyList().size() ? selectedRow : 0;
 }
 
 bool OpenMty(ReqContext& ctx, int selectedRow)
 {
     AppData& d = ctx.data;
     const int row = historyTarget(d, selectedRow);
-    if (row < 0 || eventOver(d.MtyList.at(row), ctx.now()))
+    if (row < 0 || eventOver(d.history.mtyList().at(row), ctx.now()))
         return false;
-    const AListMTy stored = d.MtyList.at(row);
-    CopyMty(stored, d.CurMty);
-    d.CurSkidka = stored.SKIDKA;
+    const AListMTy stored = d.history.mtyList().at(row);
+    CopyMty(stored, d.current.editCurMty());
+    d.current.setCurSkidka(stored.SKIDKA);
     LoadMtyLines(ctx, stored);
     RebuildLineRows(ctx, false);
-    d.CurMty.Izm = false;
+    d.current.editCurMty().Izm = false;
     ctx.state.MtyIsNew = false;
     return true;
 }
@@ -91,22 +92,22 @@ bool OpenMtyAsNew(ReqContext& ctx, int selectedRow)
     const int row = historyTarget(d, selectedRow);
     if (row < 0)
         return false;
-    const AListMTy stored = d.MtyList.at(row);
-    d.CurSkidka = stored.SKIDKA;
+    const AListMTy stored = d.history.mtyList().at(row);
+    d.current.setCurSkidka(stored.SKIDKA);
     LoadMtyLines(ctx, stored);
     ResetCurMty(ctx);
-    d.CurMty.SKIDKA = d.CurSkidka;
+    d.current.editCurMty().SKIDKA = d.current.curSkidka();
     RebuildLineRows(ctx, true);
-    d.CurMty.Izm = true;
+    d.current.editCurMty().Izm = true;
     return true;
 }
 
 bool DeleteMty(ReqContext& ctx, int row)
 {
     AppData& d = ctx.data;
-    if (row < 0 || row >= d.MtyList.size())
+    if (row < 0 || row >= d.history.mtyList().size())
         return false;
-    const AListMTy& m = d.MtyList.at(row);
+    const AListMTy& m = d.history.mtyList().at(row);
     if (eventOver(m, ctx.now()) && fullyPaid(m.STOIM, m.OPLATA) && m.OPLATA > 0)
         return false;
     if (d.cfg.ShowWarnings) {
@@ -117,8 +118,8 @@ bool DeleteMty(ReqContext& ctx, int row)
         if (!AskYesNo(ctx.ui, ctx.texts, text, true))
             return false;
     }
-    d.MtyList.removeAt(row);
-    d.HistoryModified = true;
+    d.history.editMtyList().removeAt(row);
+    d.history.setHistoryModified(true);
     d.SetModified();
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
     return true;
@@ -175,7 +176,7 @@ HistoryKeys historyKeys(const QList<AListMTy>& list, int column)
 
 SortedAs HistoryOrder(const AppData& data, int column)
 {
-    const HistoryKeys keys = historyKeys(data.MtyList, column);
+    const HistoryKeys keys = historyKeys(data.history.mtyList(), column);
     const auto by = [](const auto& k) {
         return ListSortedAs(qsizetype(k.size()), [&](qsizetype a, qsizetype b) {
             return k[a] < k[b] ? -1 : k[b] < k[a] ? 1 : 0;
@@ -191,12 +192,12 @@ SortedAs HistoryOrder(const AppData& data, int column)
 int SortHistory(ReqContext& ctx, int column, int selectedRow)
 {
     AppData& d = ctx.data;
-    QList<AListMTy>& list = d.MtyList;
+    QList<AListMTy>& list = d.history.editMtyList();
     if (list.isEmpty())
         return -1;
     const double remembered = list.at(historyTarget(d, selectedRow)).DAT_SOZ;
-    d.SortDescending = column == d.MtySortColumn ? !d.SortDescending : false;
-    d.MtySortColumn = column;
+    d.SortDescending = column == d.history.mtySortColumn() ? !d.SortDescending : false;
+    d.history.setMtySortColumn(column);
     const bool desc = d.SortDescending;
 
     const HistoryKeys keys = historyKeys(list, column);
@@ -301,42 +302,43 @@ void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetai
     AppData& d = ctx.data;
     const bool serverMode = d.cfg.isServerMode();
     bool wanted = true;
-    if (!d.CurMty.ZAKAZCIK.isEmpty())
+    if (!d.current.curMty().ZAKAZCIK.isEmpty())
         wanted = AskYesNo(ctx.ui, ctx.texts,
                           ctx.texts.UiText(requisitiontext::FillOrderQuestion) + QStringLiteral(" ?"), false);
     bool inserted = false;
     if (wanted && showOrderDetails && showOrderDetails()) {
-        d.CurMty.Izm = true;
-        if (!d.CurMty.ZAKAZCIK.isEmpty() && d.CurMty.ID == 0) {
+        d.current.editCurMty().Izm = true;
+        if (!d.current.curMty().ZAKAZCIK.isEmpty() && d.current.curMty().ID == 0) {
             inserted = true;
             if (!serverMode) {
-                d.CurMty.ID = d.cfg.NextMtyId;
+                d.current.editCurMty().ID = d.cfg.NextMtyId;
                 d.cfg.NextMtyId += 1;
                 SaveCurrentRequisition(d, ctx.ui, ctx.texts);
             }
             AListMTy entry;
-            CopyMty(d.CurMty, entry);
-            d.MtyList.prepend(std::move(entry));
+            CopyMty(d.current.curMty(), entry);
+            d.history.editMtyList().prepend(std::move(entry));
         }
     }
     // A requisition without a number matches only the entry just made for it: an unnumbered
     // stored entry must not be overwritten by some other open requisition.
-    auto it = d.MtyList.end();
+    auto it = d.history.editMtyList().end();
     if (inserted)
-        it = d.MtyList.begin();
-    else if (d.CurMty.ID != 0)
-        it = std::find_if(d.MtyList.begin(), d.MtyList.end(), [&](const AListMTy& m) { return m.ID == d.CurMty.ID; });
-    if (it != d.MtyList.end()) {
-        CopyMty(d.CurMty, *it);
+        it = d.history.editMtyList().begin();
+    else if (d.current.curMty().ID != 0)
+        it = std::find_if(d.history.editMtyList().begin(), d.history.editMtyList().end(),
+                          [&](const AListMTy& m) { return m.ID == d.current.curMty().ID; });
+    if (it != d.history.editMtyList().end()) {
+        CopyMty(d.current.curMty(), *it);
         it->Izm = true;
         AListMTy fresh;
         fresh.DAT_SOZ = ctx.now();
         CopyMty(*it, fresh);
-        d.CurMty = std::move(fresh);
+        d.current.editCurMty() = std::move(fresh);
     }
     // Without a stored entry (the details were refused, or the entry was deleted) the open
     // requisition stays as it is.
-    d.CurMty.Izm = false;
+    d.current.editCurMty().Izm = false;
     ctx.state.MtyIsNew = false;
 }
 

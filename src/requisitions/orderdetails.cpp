@@ -105,7 +105,7 @@ bool fullyPaid(double stoim, double oplata)
 
 OrderField AcceptOrderDetails(ReqContext& ctx, OrderDetails& entry)
 {
-    AListMTy& m = ctx.data.CurMty;
+    AListMTy& m = ctx.data.current.editCurMty();
     const auto fail = [&](int line, OrderField field) {
         ShowNotice(ctx.ui, ctx.texts, ctx.texts.UiText(line), true);
         return field;
@@ -129,8 +129,8 @@ OrderField AcceptOrderDetails(ReqContext& ctx, OrderDetails& entry)
     m.OPLATA = entry.payment;
     m.MESTO = CleanText(entry.place);
     m.PRIM = CleanText(entry.note);
-    RememberText(ctx.data, ctx.data.MestoList, m.MESTO);
-    RememberText(ctx.data, ctx.data.PrimList, m.PRIM);
+    RememberText(ctx.data, ctx.data.texts.editMestoList(), m.MESTO);
+    RememberText(ctx.data, ctx.data.texts.editPrimList(), m.PRIM);
     PlayBeep(ctx.ui, ctx.data.cfg.SoundsOn);
     return OrderField::None;
 }
@@ -152,8 +152,8 @@ void rememberPrintedPlaceAndNote(AppData& data, const OrderDetails& order)
 {
     if (!data.cfg.UseExtraPrintData)
         return;
-    RememberText(data, data.MestoList, order.place.trimmed());
-    RememberText(data, data.PrimList, order.note.trimmed());
+    RememberText(data, data.texts.editMestoList(), order.place.trimmed());
+    RememberText(data, data.texts.editPrimList(), order.note.trimmed());
 }
 
 QDate proposedEventDate(const Clock& clock)

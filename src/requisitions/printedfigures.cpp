@@ -9,19 +9,19 @@ PrintedFigures printedFigures(const AppData& data, const UserLocale& locale)
     const Settings& cfg = data.cfg;
     const auto rounded = [&](double x) { return RoundMoney(x, cfg.RoundMode, locale); };
     PrintedFigures f;
-    f.number = data.CurMty.ID >= 1 ? data.CurMty.ID : int(cfg.NextMtyId);
+    f.number = data.current.curMty().ID >= 1 ? data.current.curMty().ID : int(cfg.NextMtyId);
     double total = 0;
-    for (const AListBlz& line : data.CurLines()) {
+    for (const AListBlz& line : data.current.curLines()) {
         total += rounded(double(line.Kol) * line.Cena);
         f.quantity += line.Kol;
     }
-    if (data.CurSkidka != 0) {
-        f.discount = rounded(total / 100.0 * data.CurSkidka);
+    if (data.current.curSkidka() != 0) {
+        f.discount = rounded(total / 100.0 * data.current.curSkidka());
         total -= f.discount;
     }
     f.total = rounded(total);
 
-    const double paid = data.CurMty.OPLATA;
+    const double paid = data.current.curMty().OPLATA;
     f.prepayment = (cfg.PrepayOn && (cfg.PrepayPercent || double(cfg.PrepayValue) < f.total)) || paid > 0;
     if (!f.prepayment)
         return f;

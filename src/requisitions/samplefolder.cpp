@@ -388,24 +388,24 @@ double PaymentOf(double cost, int percent)
 
 void FillSampleData(AppData& data, const QDate& today)
 {
-    data.TipList = SampleCatalogue();
-    data.EdIzmList = SampleUnits();
+    data.catalogue.editTipList() = SampleCatalogue();
+    data.catalogue.editEdIzmList() = SampleUnits();
     const auto remember = [](QList<AListss>& list, const char* text) {
         const QString s = QString::fromUtf8(text);
         if (!s.isEmpty() && std::none_of(list.cbegin(), list.cend(), [&](const AListss& e) { return e.s == s; }))
             list.append({s});
     };
     for (const SampleOrder& o : kHistory) {
-        remember(data.MestoList, o.place);
-        remember(data.PrimList, o.note);
+        remember(data.texts.editMestoList(), o.place);
+        remember(data.texts.editPrimList(), o.note);
     }
     qint32 id = 0;
     for (const SampleOrder& o : kHistory)
-        data.MtyList.prepend(sampleOrder(o, data.TipList, today, ++id, false));
+        data.history.editMtyList().prepend(sampleOrder(o, data.catalogue.tipList(), today, ++id, false));
     // The open requisition was stored with its order details, as "Сохранить" leaves it: it has
     // the next number and its copy heads the history.
-    data.CurMty = sampleOrder(kCurrent, data.TipList, today, ++id, true);
-    data.MtyList.prepend(sampleOrder(kCurrent, data.TipList, today, id, false));
+    data.current.editCurMty() = sampleOrder(kCurrent, data.catalogue.tipList(), today, ++id, true);
+    data.history.editMtyList().prepend(sampleOrder(kCurrent, data.catalogue.tipList(), today, id, false));
 
     Settings& cfg = data.cfg;
     cfg.EstName = QStringLiteral("Ресторан «Достархан»");

@@ -166,10 +166,10 @@ int runRewrite(const QStringList& args, Context& ctx)
         // Moved, not copied: cutting texts while writing would otherwise copy the whole catalogue.
         AppData data;
         data.cfg = std::move(parsed.main.cfg);
-        data.MestoList = std::move(parsed.main.MestoList);
-        data.PrimList = std::move(parsed.main.PrimList);
-        data.EdIzmList = std::move(parsed.main.EdIzmList);
-        data.TipList = std::move(parsed.main.TipList);
+        data.texts.editMestoList() = std::move(parsed.main.MestoList);
+        data.texts.editPrimList() = std::move(parsed.main.PrimList);
+        data.catalogue.editEdIzmList() = std::move(parsed.main.EdIzmList);
+        data.catalogue.editTipList() = std::move(parsed.main.TipList);
         block = buildMainBlock(data);
         break;
     }

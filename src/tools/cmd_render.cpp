@@ -63,8 +63,8 @@ struct RenderDocument
 
 DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
 {
-    return makeRequisitionWord(session, in.data, orderDetailsOf(in.data.CurMty, in.today), in.texts, in.locale,
-                               in.today);
+    return makeRequisitionWord(session, in.data, orderDetailsOf(in.data.current.curMty(), in.today), in.texts,
+                               in.locale, in.today);
 }
 
 // The day the title prints: the --today date at the present time of day.
@@ -81,12 +81,13 @@ private:
 DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
 {
     DocumentOutcome outcome;
-    if (in.data.CurLines().isEmpty()) {
+    if (in.data.current.curLines().isEmpty()) {
         outcome.notProduced = NotProduced::EmptyRequisition;
         return outcome;
     }
     const TodayClock clock(in.today);
-    const RequisitionSheetInput input{in.data, in.texts, in.locale, clock, orderDetailsOf(in.data.CurMty, in.today)};
+    const RequisitionSheetInput input{in.data, in.texts, in.locale, clock,
+                                      orderDetailsOf(in.data.current.curMty(), in.today)};
     outcome.steps = RequisitionSheetSteps(in.data);
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {

@@ -283,7 +283,7 @@ int runRenderReport(const QStringList& args, Context& ctx)
     ReportOutcome outcome;
     QList<AListMTy> reportList;
     const auto historyInput = [&] {
-        return HistoryReportInput{data.MtyList,
+        return HistoryReportInput{data.history.mtyList(),
                                   toDateTimeReal(QDateTime(*opts->from, QTime(0, 0))),
                                   toDateTimeReal(QDateTime(*opts->to, QTime(23, 59, 59, 999))),
                                   opts->all,
@@ -293,13 +293,15 @@ int runRenderReport(const QStringList& args, Context& ctx)
                                   font};
     };
     if (production) {
-        const ProductionDocument doc = history ? periodProduction(historyInput(), data.TipList)
-                                               : currentProduction(data, orderDetailsOf(data.CurMty, today), language);
+        const ProductionDocument doc =
+            history ? periodProduction(historyInput(), data.catalogue.tipList())
+                    : currentProduction(data, orderDetailsOf(data.current.curMty(), today), language);
         if (asSheet)
             return writeProductionWorkbook(ctx, doc, data, language, locale, font, out);
         outcome = makeProductionReport({doc, data.cfg, language, locale, font}, tmpl);
     } else if (kind->tmpl == BuiltinReport::MT) {
-        outcome = makeRequisitionReport({data, orderDetailsOf(data.CurMty, today), tmpl, language, locale, font});
+        outcome =
+            makeRequisitionReport({data, orderDetailsOf(data.current.curMty(), today), tmpl, language, locale, font});
     } else if (kind->tmpl == BuiltinReport::MenuF) {
         outcome = makeMenuReport({data, tmpl, language, locale, font});
     } else {

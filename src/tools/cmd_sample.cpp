@@ -61,15 +61,15 @@ int runSample(const QStringList& args, Context& ctx)
     const Settings& cfg = data.cfg;
 
     const QByteArray main = buildMainBlock(data);
-    const QByteArray current = buildCurrentBlock(data.CurMty);
-    const QByteArray history = buildHistoryBlock(data.MtyList, cfg.NextMtyId);
+    const QByteArray current = buildCurrentBlock(data.current.editCurMty());
+    const QByteArray history = buildHistoryBlock(data.history.editMtyList(), cfg.NextMtyId);
     if (!writeOutputFile(ctx, dir.filePath(kMainDataFile), lzssPack(main, LzssDefaultLevel)) ||
         !writeOutputFile(ctx, dir.filePath(kCurrentFile), lzssPack(current, LzssDefaultLevel)) ||
         !writeOutputFile(ctx, dir.filePath(kHistoryFile), lzssPack(history, LzssDefaultLevel)))
         return ExitCantCreate;
-    ctx.out << "wrote " << QDir::toNativeSeparators(dir.absolutePath()) << ": " << data.TipList.size()
-            << " dish types, " << data.CurMty.Bluda.size() << " lines in the open requisition, " << data.MtyList.size()
-            << " stored requisitions" << Qt::endl;
+    ctx.out << "wrote " << QDir::toNativeSeparators(dir.absolutePath()) << ": " << data.catalogue.tipList().size()
+            << " dish types, " << data.current.curMty().Bluda.size() << " lines in the open requisition, "
+            << data.history.mtyList().size() << " stored requisitions" << Qt::endl;
     return ExitOk;
 }
 

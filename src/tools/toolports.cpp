@@ -72,10 +72,10 @@ int loadFolder(Context& ctx, AppData& data, FolderReads reads, WhenMissing missi
     if (const BlockStatus status = parseMainBlock(block, content); status != BlockStatus::Ok)
         return blockError(ctx, mainPath, status);
     data.cfg = content.cfg;
-    data.MestoList = content.MestoList;
-    data.PrimList = content.PrimList;
-    data.EdIzmList = content.EdIzmList;
-    data.TipList = content.TipList;
+    data.texts.editMestoList() = content.MestoList;
+    data.texts.editPrimList() = content.PrimList;
+    data.catalogue.editEdIzmList() = content.EdIzmList;
+    data.catalogue.editTipList() = content.TipList;
     if (reads == FolderReads::Catalogue)
         return ExitOk;
 
@@ -96,7 +96,7 @@ int loadFolder(Context& ctx, AppData& data, FolderReads reads, WhenMissing missi
         HistoryContent history;
         if (const BlockStatus status = parseHistoryBlock(block, history); status != BlockStatus::Ok)
             return blockError(ctx, path, status);
-        data.MtyList = history.MtyList;
+        data.history.editMtyList() = history.MtyList;
     }
     return ExitOk;
 }

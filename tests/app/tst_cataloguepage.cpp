@@ -79,7 +79,7 @@ QString cellText(QAbstractItemView* view, int row, int column)
 QStringList dishNames(const AppData& d, int type)
 {
     QStringList out;
-    for (const AListBl& b : d.TipList.at(type).Bludi)
+    for (const AListBl& b : d.catalogue.tipList().at(type).Bludi)
         out.append(b.Naim_Bl);
     return out;
 }
@@ -128,10 +128,10 @@ class TestCataloguePage : public QObject, protected WindowFixture
     std::unique_ptr<TAForm1> startWithTypes()
     {
         auto w = start();
-        w->data().TipList.append(
+        w->data().catalogue.editTipList().append(
             typeOf(QStringLiteral("Супы"),
                    {{QStringLiteral("Борщ"), 150}, {QStringLiteral("Уха"), 200}, {QStringLiteral("Щи"), 120}}));
-        w->data().TipList.append(typeOf(QStringLiteral("Салаты"), {{QStringLiteral("Оливье"), 90}}));
+        w->data().catalogue.editTipList().append(typeOf(QStringLiteral("Салаты"), {{QStringLiteral("Оливье"), 90}}));
         page(*w).refresh();
         return w;
     }
@@ -148,14 +148,14 @@ private slots:
     {
         auto w = start();
         AppData& d = w->data();
-        d.TipList[0].Bludi = {AListBl{}, AListBl{}};
-        d.TipList[0].Bludi[1].Otvets = 7;
+        d.catalogue.editTipList()[0].Bludi = {AListBl{}, AListBl{}};
+        d.catalogue.editTipList()[0].Bludi[1].Otvets = 7;
         CataloguePage& p = page(*w);
         QAbstractItemModelTester tester(p.dishModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         p.refresh();
         QCOMPARE(p.dishModel()->rowCount(), 2);
         // An out-of-range section shows the kitchen and is set to it.
-        QCOMPARE(d.TipList[0].Bludi[1].Otvets, quint8(0));
+        QCOMPARE(d.catalogue.editTipList()[0].Bludi[1].Otvets, quint8(0));
         QVERIFY(p.dishModel()->setHeaderData(1, Qt::Horizontal, QStringLiteral("Имя")));
         QCOMPARE(p.dishView()->horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("Имя"));
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(267)});
         QCOMPARE(rowTexts(p.typeList()->list()), (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Салаты")}));
         QCOMPARE(p.typeRow(), 1);
-        QCOMPARE(d.TipList[1].N_Yarl, quint8(5));
+        QCOMPARE(d.catalogue.editTipList()[1].N_Yarl, quint8(5));
 
         // Two dishes through the editor; the zero price is questioned and kept.
         m_ui.clear();
@@ -208,8 +208,8 @@ private slots:
         p.action(QStringLiteral("Dobv_Blud"))->trigger();
         QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(273)});
         QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Цезарь"), QStringLiteral("Оливье")}));
-        QCOMPARE(d.TipList[1].Bludi[0].Cena, 320.5);
-        QCOMPARE(d.TipList[1].Bludi[1].Otvets, quint8(1));
+        QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 320.5);
+        QCOMPARE(d.catalogue.editTipList()[1].Bludi[1].Otvets, quint8(1));
         QCOMPARE(p.dishRow(), 1); // the new dish is selected
         QTableView* view = p.dishView();
         QCOMPARE(view->model()->index(0, 3).data().toString(), QStringLiteral("320.50"));
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(rowTexts(p.kartListWidget()),
                  (QStringList{QStringLiteral("картофель 100 г"), QStringLiteral("майонез")}));
         p.kartListWidget()->item(1)->setCheckState(Qt::Unchecked);
-        QVERIFY(!d.TipList[1].Bludi[1].Kart->at(1).V_Menu);
+        QVERIFY(!d.catalogue.editTipList()[1].Bludi[1].Kart->at(1).V_Menu);
 
         // Editing the price updates the row at once and keeps it selected.
         m_dialogs.enqueue(fillAndOk({{"Edit3", QStringLiteral("99")}}));
@@ -247,18 +247,18 @@ private slots:
         QCOMPARE(p.dishRow(), 0);
 
         w->saveAll();
-        QVERIFY(!d.IsModified);
+        QVERIFY(!d.saveState.isModified());
         w.reset();
 
         auto again = start();
         AppData& r = again->data();
-        QCOMPARE(r.TipList.size(), 2);
-        QCOMPARE(r.TipList[1].Naim_Tip, QStringLiteral("Салаты"));
+        QCOMPARE(r.catalogue.tipList().size(), 2);
+        QCOMPARE(r.catalogue.editTipList()[1].Naim_Tip, QStringLiteral("Салаты"));
         QCOMPARE(dishNames(r, 1), QStringList{QStringLiteral("Оливье")});
-        QCOMPARE(r.TipList[1].Bludi[0].Cena, 99.0);
-        QCOMPARE(r.TipList[1].Bludi[0].Naim_ED, QStringLiteral("г"));
-        QCOMPARE(r.TipList[1].Bludi[0].Kart->size(), 2);
-        QVERIFY(!r.TipList[1].Bludi[0].Kart->at(1).V_Menu);
+        QCOMPARE(r.catalogue.editTipList()[1].Bludi[0].Cena, 99.0);
+        QCOMPARE(r.catalogue.editTipList()[1].Bludi[0].Naim_ED, QStringLiteral("г"));
+        QCOMPARE(r.catalogue.editTipList()[1].Bludi[0].Kart->size(), 2);
+        QVERIFY(!r.catalogue.editTipList()[1].Bludi[0].Kart->at(1).V_Menu);
     }
 
     void typeListCommands()
@@ -271,7 +271,7 @@ private slots:
             AListTip t;
             t.Naim_Tip = QString::fromUtf8(name);
             t.Tip_Isp = true;
-            d.TipList.append(t);
+            d.catalogue.editTipList().append(t);
         }
         p.RefreshTypeList(0);
         QListWidget* list = p.typeList()->list();
@@ -286,10 +286,10 @@ private slots:
 
         // Ticks of rows 0 and 1 are not stored; the row shows the stored state.
         list->item(1)->setCheckState(Qt::Unchecked);
-        QVERIFY(d.TipList[1].Tip_Isp);
+        QVERIFY(d.catalogue.editTipList()[1].Tip_Isp);
         QCOMPARE(list->item(1)->checkState(), Qt::Checked);
         list->item(2)->setCheckState(Qt::Unchecked);
-        QVERIFY(!d.TipList[2].Tip_Isp);
+        QVERIFY(!d.catalogue.editTipList()[2].Tip_Isp);
 
         // Moving the first type below the last; the first row can then be deleted no more.
         clickRow(list, 0);
@@ -298,11 +298,11 @@ private slots:
         QCOMPARE(p.typeRow(), 3);
         clickRow(list, 0);
         p.action(QStringLiteral("Udal_Tip"))->trigger();
-        QCOMPARE(d.TipList.size(), 4);
+        QCOMPARE(d.catalogue.tipList().size(), 4);
         // Deleting the last type selects the new last one.
         clickRow(list, 3);
         p.action(QStringLiteral("Udal_Tip"))->trigger();
-        QCOMPARE(d.TipList.size(), 3);
+        QCOMPARE(d.catalogue.tipList().size(), 3);
         QCOMPARE(p.typeRow(), 2);
 
         // Server mode: the commands are off and the dialog fields disabled.
@@ -323,7 +323,7 @@ private slots:
         w->resize(1000, 740);
         AListBl dish;
         dish.Naim_Bl = QStringLiteral("Торт");
-        d.TipList[0].Bludi = {dish};
+        d.catalogue.editTipList()[0].Bludi = {dish};
         p.refresh();
         QVERIFY(p.noPhoto()->isVisibleTo(&p));
         QVERIFY(!p.image()->isVisibleTo(&p));
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(image.save(picture, "JPEG"));
         m_ui.files.enqueue(picture);
         p.action(QStringLiteral("Dob_B_Foto"))->trigger();
-        const QString stored = d.TipList[0].Bludi[0].Foto;
+        const QString stored = d.catalogue.editTipList()[0].Bludi[0].Foto;
         QVERIFY(stored.endsWith(QStringLiteral("_B.JPG")));
         QVERIFY(QFile::exists(stored));
         QVERIFY(p.image()->isVisibleTo(&p));
@@ -351,7 +351,7 @@ private slots:
 
         p.action(QStringLiteral("Udal_B_Foto"))->trigger();
         QVERIFY(!QFile::exists(stored));
-        QVERIFY(d.TipList[0].Bludi[0].Foto.isEmpty());
+        QVERIFY(d.catalogue.editTipList()[0].Bludi[0].Foto.isEmpty());
         QVERIFY(p.noPhoto()->isVisibleTo(&p));
         // Without a photo the viewer does not open.
         p.showViewer();
@@ -367,7 +367,7 @@ private slots:
         CataloguePage& p = page(*w);
         AListBl dish;
         dish.Naim_Bl = QStringLiteral("Торт");
-        d.TipList[0].Bludi = {dish};
+        d.catalogue.editTipList()[0].Bludi = {dish};
         p.refresh();
         const QString picture = QDir(m_work->path()).filePath(QStringLiteral("cake.jpg"));
         QImage image(60, 40, QImage::Format_RGB32);
@@ -399,12 +399,12 @@ private slots:
         QVERIFY(shownAtEnd);
         QCOMPARE(afterBroken, copy);
         QVERIFY(QFile::exists(copy));
-        QVERIFY(d.TipList[0].Bludi[0].Foto.isEmpty());
+        QVERIFY(d.catalogue.editTipList()[0].Bludi[0].Foto.isEmpty());
         QCOMPARE(m_ui.boxes.size(), 1);
         QVERIFY(m_ui.boxes[0].text.contains(QStringLiteral("broken.bmp")));
 
         // Removing the editor's photo deletes the copy at once.
-        d.TipList[0].Bludi[0].Foto = copy;
+        d.catalogue.editTipList()[0].Bludi[0].Foto = copy;
         m_dialogs.enqueue([&](QDialog& dlg) {
             dlg.findChild<QAction*>(QStringLiteral("Udal_Foto"))->trigger();
             return int(QDialog::Rejected);
@@ -425,17 +425,17 @@ private slots:
         types->setFocus();
         QTest::keyClick(types, Qt::Key_Insert);
         QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm5")});
-        QCOMPARE(w->data().TipList.size(), 2);
+        QCOMPARE(w->data().catalogue.tipList().size(), 2);
         m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Щи")}, {"Edit3", QStringLiteral("50")}}));
         p.dishView()->setFocus();
         QTest::keyClick(p.dishView(), Qt::Key_Insert);
-        QCOMPARE(w->data().TipList[1].Bludi.size(), 1);
+        QCOMPARE(w->data().catalogue.editTipList()[1].Bludi.size(), 1);
         m_dialogs.enqueue(fillAndOk({{"Edit3", QStringLiteral("60")}}));
         QTest::keyClick(p.dishView(), Qt::Key_Return);
-        QCOMPARE(w->data().TipList[1].Bludi[0].Cena, 60.0);
+        QCOMPARE(w->data().catalogue.editTipList()[1].Bludi[0].Cena, 60.0);
         w->data().cfg.ShowWarnings = false;
         QTest::keyClick(p.dishView(), Qt::Key_Delete);
-        QVERIFY(w->data().TipList[1].Bludi.isEmpty());
+        QVERIFY(w->data().catalogue.editTipList()[1].Bludi.isEmpty());
     }
 
     // The dishes, the counter and the commands follow the type chosen with the mouse or the keys.
@@ -528,13 +528,13 @@ private slots:
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         m_ui.inputs.enqueue(QStringLiteral("лук"));
         p.action(QStringLiteral("Dobv_Sost"))->trigger();
-        QCOMPARE(w->data().TipList[1].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
-        QCOMPARE(w->data().TipList[1].Bludi[0].Kart->size(), 2);
-        QCOMPARE(w->data().TipList[1].Bludi[1].Kart->size(), 1);
+        QCOMPARE(w->data().catalogue.editTipList()[1].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(w->data().catalogue.editTipList()[1].Bludi[0].Kart->size(), 2);
+        QCOMPARE(w->data().catalogue.editTipList()[1].Bludi[1].Kart->size(), 1);
 
         // Another type, not sorted by price: no arrow; one dish is in any order.
-        w->data().TipList[2].Bludi.append(typeOf(QString(), {{QStringLiteral("Винегрет"), 100}}).Bludi);
-        w->data().TipList[2].Bludi.append(typeOf(QString(), {{QStringLiteral("Сельдь"), 95}}).Bludi);
+        w->data().catalogue.editTipList()[2].Bludi.append(typeOf(QString(), {{QStringLiteral("Винегрет"), 100}}).Bludi);
+        w->data().catalogue.editTipList()[2].Bludi.append(typeOf(QString(), {{QStringLiteral("Сельдь"), 95}}).Bludi);
         clickRow(p.typeList()->list(), 2);
         QVERIFY(!header->isSortIndicatorShown());
         clickRow(p.typeList()->list(), 1);
@@ -547,7 +547,7 @@ private slots:
     void dishColumnsAtTheDefaultWindow()
     {
         auto w = startWithTypes();
-        AListBl& longest = w->data().TipList[1].Bludi[0];
+        AListBl& longest = w->data().catalogue.editTipList()[1].Bludi[0];
         longest.Naim_Bl = QStringLiteral("Борщ украинский с пампушками, сметаной и зеленью по-домашнему");
         longest.Cena = 1234567.5;
         longest.Porciy = 350.25;
@@ -578,17 +578,17 @@ private slots:
         auto w = start();
         AppData& d = w->data();
         CataloguePage& p = page(*w);
-        d.TipList[0].Bludi = {AListBl{}, AListBl{}};
+        d.catalogue.editTipList()[0].Bludi = {AListBl{}, AListBl{}};
         p.refresh();
-        d.IsModified = false;
+        d.saveState.setModified(false);
         QVERIFY(p.dishModel()->setData(p.dishModel()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
-        QVERIFY(!d.TipList[0].Bludi[1].Blud_Isp);
-        QVERIFY(d.IsModified);
+        QVERIFY(!d.catalogue.editTipList()[0].Bludi[1].Blud_Isp);
+        QVERIFY(d.saveState.isModified());
         QCOMPARE(p.dishRow(), 1);
         // Server mode keeps the tick as it was.
         d.cfg.NetworkMode = 2;
         p.dishModel()->setData(p.dishModel()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
-        QVERIFY(d.TipList[0].Bludi[0].Blud_Isp);
+        QVERIFY(d.catalogue.editTipList()[0].Bludi[0].Blud_Isp);
         QCOMPARE(p.dishModel()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
 
@@ -624,9 +624,9 @@ private slots:
         drinks.Naim_Tip = QStringLiteral("Напитки");
         drinks.Bludi = {AListBl{}};
         drinks.Bludi[0].Naim_Bl = QStringLiteral("Морс");
-        d.TipList.append(drinks);
+        d.catalogue.editTipList().append(drinks);
         p.refresh();
-        d.IsModified = false;
+        d.saveState.setModified(false);
 
         QListWidget* types = p.typeList()->list();
         const QRect row = types->visualItemRect(types->item(1));
@@ -649,7 +649,7 @@ private slots:
         QCOMPARE(p.dishModel()->rowCount(), 3);
         QCOMPARE(p.dishModel()->index(1, 1).data().toString(), QStringLiteral("Плов"));
         QCOMPARE(p.dishRow(), 0);
-        QVERIFY(d.IsModified);
+        QVERIFY(d.saveState.isModified());
 
         // A damaged workbook is reported and the type keeps what it has.
         const QString broken = QDir(m_work->path()).filePath(QStringLiteral("broken.xlsx"));
@@ -674,7 +674,7 @@ private slots:
         CataloguePage& p = page(*w);
         w->resize(1000, 740);
         QVERIFY(showActive(*w));
-        d.IsModified = false;
+        d.saveState.setModified(false);
         QListWidget* types = p.typeList()->list();
         clickRow(types, 1);
         QCOMPARE(p.typeRow(), 1);
@@ -703,7 +703,7 @@ private slots:
         QCOMPARE(sheet.cell(2, 1).text, QStringLiteral("Супы"));
         QCOMPARE(sheet.cell(2, 2).text, QStringLiteral("Борщ"));
         QCOMPARE(sheet.cell(2, 7).text, QStringLiteral("Борщ: состав"));
-        QVERIFY(!d.IsModified);
+        QVERIFY(!d.saveState.isModified());
 
         // A folder that is not there: said so, nothing written.
         const QString nowhere = QDir(m_work->path()).filePath(QStringLiteral("нет/каталог.xlsx"));
@@ -770,17 +770,17 @@ private slots:
         fromMenu("Import_Katalog");
         QCOMPARE(m_dialogNames, QStringList{QStringLiteral("CatalogueImport")});
         QCOMPARE(shown, expected);
-        QCOMPARE(d.TipList.size(), 3);
-        QCOMPARE(d.TipList[1].Bludi[0].Cena, 150.0);
-        QVERIFY(!d.IsModified);
+        QCOMPARE(d.catalogue.tipList().size(), 3);
+        QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 150.0);
+        QVERIFY(!d.saveState.isModified());
 
         shown.clear();
         m_dialogs.enqueue([&](QDialog& dlg) { return preview(dlg, "Button_OK"); });
         m_ui.files.enqueue(csv);
         fromMenu("Import_Katalog");
         QCOMPARE(shown, expected);
-        QVERIFY(d.IsModified);
-        QCOMPARE(d.TipList[1].Bludi[0].Cena, 175.0);
+        QVERIFY(d.saveState.isModified());
+        QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 175.0);
         QCOMPARE(dishNames(d, 3), QStringList{QStringLiteral("Морс")});
         QCOMPARE(rowTexts(types).last(), QStringLiteral("Напитки"));
         QCOMPARE(p.typeRow(), 1);
@@ -800,7 +800,7 @@ private slots:
         CataloguePage& p = page(*w);
         AListBl bar;
         bar.Otvets = 1;
-        d.TipList[0].Bludi = {bar};
+        d.catalogue.editTipList()[0].Bludi = {bar};
         d.cfg.BarColor = 0xFFCC99;
         d.cfg.UseSectionColors = true;
         p.refresh();

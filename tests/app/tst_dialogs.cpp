@@ -157,7 +157,7 @@ private slots:
         dish.Porciy = 300;
         dish.Cena = price;
         dish.Kart = std::make_shared<QList<AListKart>>();
-        d.TipList[0].Bludi = {dish};
+        d.catalogue.editTipList()[0].Bludi = {dish};
         CataloguePage& page = catalogue(*w);
         page.refresh();
         QTableView* view = page.dishView();
@@ -170,7 +170,7 @@ private slots:
         });
         doubleClick(view, 0);
         QCOMPARE(seen, shown);
-        QCOMPARE(d.TipList[0].Bludi[0].Cena, price);
+        QCOMPARE(d.catalogue.editTipList()[0].Bludi[0].Cena, price);
         QVERIFY(m_ui.boxes.isEmpty()); // no zero-price question
 
         // A price the user types is taken as typed, whatever the rounding.
@@ -180,7 +180,7 @@ private slots:
             return dlg.result();
         });
         doubleClick(view, 0);
-        QCOMPARE(d.TipList[0].Bludi[0].Cena, 99.95);
+        QCOMPARE(d.catalogue.editTipList()[0].Bludi[0].Cena, 99.95);
     }
 
     // A price typed with its thousands grouped is taken; a group that is not three digits is
@@ -204,7 +204,7 @@ private slots:
         dish.Porciy = 1;
         dish.Cena = 100;
         dish.Kart = std::make_shared<QList<AListKart>>();
-        d.TipList[0].Bludi = {dish};
+        d.catalogue.editTipList()[0].Bludi = {dish};
         CataloguePage& page = catalogue(*w);
         page.refresh();
         m_dialogs.enqueue([&typed](QDialog& dlg) {
@@ -215,7 +215,7 @@ private slots:
             return dlg.result();
         });
         doubleClick(page.dishView(), 0);
-        QCOMPARE(d.TipList[0].Bludi[0].Cena, stored);
+        QCOMPARE(d.catalogue.editTipList()[0].Bludi[0].Cena, stored);
         QCOMPARE(m_ui.boxes.size(), stored == 100.0 ? 1 : 0);
     }
 
@@ -297,8 +297,8 @@ private slots:
         lines->setFocus();
         QTest::keyClick(lines, Qt::Key_Insert);
         QVERIFY(m_dialogs.isEmpty());
-        QCOMPARE(d.CurLines().size(), 1);
-        const AListBlz& line = d.CurLines().at(0);
+        QCOMPARE(d.current.curLines().size(), 1);
+        const AListBlz& line = d.current.curLines().at(0);
         QCOMPARE(line.Naim_Bl, QStringLiteral("Торт заказчика"));
         QCOMPARE(line.Cena, 1200.5);
         QCOMPARE(line.Porciy, 100.0);
@@ -344,7 +344,7 @@ private slots:
         QFETCH(QString, customer);
         QFETCH(bool, whole);
         auto w = shown(PageRequisition);
-        w->data().CurMty.ZAKAZCIK = customer;
+        w->data().current.editCurMty().ZAKAZCIK = customer;
         TAForm9 dlg(w->shell(), w->requisitionState(), w.get());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));

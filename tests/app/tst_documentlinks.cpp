@@ -69,7 +69,7 @@ private slots:
         QVERIFY(m_ui.opened.isEmpty());
         QVERIFY(m_ui.boxes.isEmpty());
 
-        w->data().CurMty.Bluda = {line(QStringLiteral("Салат"), 250, 4)};
+        w->data().current.editCurMty().Bluda = {line(QStringLiteral("Салат"), 250, 4)};
         QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("Check_IspDopD")), Qt::LeftButton);
         QVERIFY(w->data().cfg.UseExtraPrintData);
         auto* time = w->findChild<QLineEdit*>(QStringLiteral("TimeEditTM"));
@@ -88,9 +88,9 @@ private slots:
         QCOMPARE(body.tables.first().text(0, 0), QStringLiteral("14.12.2026  09:30"));
         QCOMPARE(body.tables.first().text(1, 0), QStringLiteral("Veranda "));
         // The place is remembered trimmed, and that is a change to save.
-        QCOMPARE(w->data().MestoList.size(), 1);
-        QCOMPARE(w->data().MestoList.first().s, QStringLiteral("Veranda"));
-        QVERIFY(w->data().IsModified);
+        QCOMPARE(w->data().texts.mestoList().size(), 1);
+        QCOMPARE(w->data().texts.mestoList().first().s, QStringLiteral("Veranda"));
+        QVERIFY(w->data().saveState.isModified());
 
         // The requisition page's menu makes the same document.
         w->setActivePage(PageRequisition);
@@ -109,9 +109,10 @@ private slots:
         w->data().cfg.ShowOnScreen = true;
         w->data().cfg.NextMtyId = 12;
         w->data().cfg.UseExtraPrintData = true;
-        w->data().CurSkidka = 5;
+        w->data().current.setCurSkidka(5);
         for (int i = 0; i < 12; ++i)
-            w->data().CurMty.Bluda << line(QStringLiteral("Блюдо %1").arg(i + 1), 120 + 15 * i, 2 + i % 4);
+            w->data().current.editCurMty().Bluda
+                << line(QStringLiteral("Блюдо %1").arg(i + 1), 120 + 15 * i, 2 + i % 4);
         w->setActivePage(PagePrint);
         QTest::mouseClick(link(*w, "LinkBar_MT", 2), Qt::LeftButton);
         PreviewWindow* preview = nullptr;
@@ -143,7 +144,7 @@ private slots:
         dish.Porciy = 250;
         dish.Cena = 180;
         tip.Bludi = {dish};
-        w->data().TipList = {tip};
+        w->data().catalogue.editTipList() = {tip};
         w->setActivePage(PagePrint);
 
         QTest::mouseClick(link(*w, "LinkBar_Pechat", 2), Qt::LeftButton);

@@ -74,7 +74,7 @@ class TestFindPages : public QObject, protected WindowFixture
         w->setDialogRunner([](QDialog& d) { return int(d.result()); });
         w->FormCreate();
         w->closeAppMenu();
-        w->data().TipList = catalogue();
+        w->data().catalogue.editTipList() = catalogue();
         w->setActivePage(PageCatalogue);
         w->setActivePage(page);
         return w;
@@ -179,14 +179,14 @@ private slots:
         // Enter adds the hit as a double click does; the hits stay for the next one.
         QTest::keyClick(field, Qt::Key_Down);
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(w->data().CurLines().size(), 1);
-        QCOMPARE(w->data().CurLines().at(0).Naim_Bl, QStringLiteral("Салат из СВЕКЛЫ"));
+        QCOMPARE(w->data().current.curLines().size(), 1);
+        QCOMPARE(w->data().current.curLines().at(0).Naim_Bl, QStringLiteral("Салат из СВЕКЛЫ"));
         QCOMPARE(page->typeList()->list()->currentRow(), 1);
         QCOMPARE(page->dishList()->currentItem()->text(1), QStringLiteral("Салат из СВЕКЛЫ"));
         QCOMPARE(field->text(), QStringLiteral("свёкл"));
         doubleClickCell(box->hitView(), 0, 0);
-        QCOMPARE(w->data().CurLines().size(), 2);
-        QCOMPARE(w->data().CurLines().at(1).Naim_Bl, QStringLiteral("Борщ"));
+        QCOMPARE(w->data().current.curLines().size(), 2);
+        QCOMPARE(w->data().current.curLines().at(1).Naim_Bl, QStringLiteral("Борщ"));
         QCOMPARE(page->typeList()->list()->currentRow(), 0);
 
         QTest::keyClick(field, Qt::Key_Escape);
@@ -212,7 +212,7 @@ private slots:
             m.DAT_MRP = toDateTimeReal(m_clock.at.addDays(10 * qint64(i + 1)));
             stored.append(m);
         }
-        w->data().MtyList = stored;
+        w->data().history.editMtyList() = stored;
         w->setActivePage(PageHistory);
         auto* page = w->findChild<HistoryPage*>(QStringLiteral("RibbonPage_MenTr2"));
         page->refresh();

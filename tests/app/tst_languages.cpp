@@ -126,11 +126,11 @@ private slots:
         QFETCH(int, to);
         auto w = start();
         AppData& d = w->data();
-        d.TipList.clear();
+        d.catalogue.editTipList().clear();
         for (int i = 0; i < kTypeCount; ++i) {
             AListTip tip;
             tip.Naim_Tip = QStringLiteral("Type %1").arg(i + 1);
-            d.TipList.append(tip);
+            d.catalogue.editTipList().append(tip);
         }
         w->findChild<CataloguePage*>()->refresh();
         w->findChild<QListWidget*>(QStringLiteral("CheckListBox_B"))->setCurrentRow(kTypeRow);

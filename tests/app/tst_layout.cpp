@@ -189,11 +189,11 @@ private slots:
     void languageChangeKeepsThePageCounter()
     {
         auto w = start();
-        w->data().TipList[0].Bludi.append(AListBl{});
+        w->data().catalogue.editTipList()[0].Bludi.append(AListBl{});
         AListMTy stored;
         stored.ID = 1;
         stored.ZAKAZCIK = QStringLiteral("Иванов");
-        w->data().MtyList.append(stored);
+        w->data().history.editMtyList().append(stored);
         w->closeAppMenu();
         w->resize(1000, 740);
         w->show();

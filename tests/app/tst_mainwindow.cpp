@@ -77,7 +77,7 @@ private slots:
         QVERIFY(QFile::exists(programFile(kCurrentFile)));
         QVERIFY(!QFile::exists(programFile(kHistoryFile)));
         QCOMPARE(w->data().cfg.LangIndex, quint8(1));
-        QCOMPARE(w->data().TipList.size(), 1);
+        QCOMPARE(w->data().catalogue.tipList().size(), 1);
         // A welcome in place of the notice that no data file was found; closed, it leaves the
         // defaults and the first-start type in a working window.
         QVERIFY(m_ui.boxes.isEmpty());
@@ -85,9 +85,9 @@ private slots:
         QCOMPARE(m_ui.welcomes[0].start, w->language().UiText(1347));
         QCOMPARE(m_ui.welcomes[0].posts, QStringList(3)); // the built-in posts are Russian words
         QCOMPARE(w->data().cfg.EstName, QStringLiteral("Бар \"Небо\""));
-        QCOMPARE(w->data().TipList[0].Naim_Tip, w->language().UiText(539));
+        QCOMPARE(w->data().catalogue.editTipList()[0].Naim_Tip, w->language().UiText(539));
         QCOMPARE(w->geometry(), QRect(0, 30, 1000, 740));
-        QVERIFY(!w->data().IsModified);
+        QVERIFY(!w->data().saveState.isModified());
         // English texts everywhere.
         QVERIFY(!tabText(*w, 0).contains(QStringLiteral("Блюда")));
         QCOMPARE(tabText(*w, 0).trimmed(), w->language().UiText(600));
@@ -129,12 +129,12 @@ private slots:
             (QStringList{QStringLiteral("Директор"), QStringLiteral("Ким В. Н."), QStringLiteral("Шеф-повар"),
                          QStringLiteral("Ли А. А."), QString(), QString()}));
         QCOMPARE(cfg.ComposedByName, QStringLiteral("Пак Е. С."));
-        const QList<AListTip>& types = again->data().TipList;
+        const QList<AListTip>& types = again->data().catalogue.tipList();
         if (sample) {
             QCOMPARE(types.size(), SampleCatalogue().size());
             QCOMPARE(types.first().Naim_Tip, SampleCatalogue().first().Naim_Tip);
             QVERIFY(!types.first().Bludi.isEmpty());
-            QCOMPARE(again->data().EdIzmList.size(), SampleUnits().size());
+            QCOMPARE(again->data().catalogue.edIzmList().size(), SampleUnits().size());
         } else {
             QCOMPARE(types.size(), 1);
             QVERIFY(types.first().Bludi.isEmpty());
@@ -219,7 +219,7 @@ private slots:
 
         // Nothing changed: no question.
         m_ui.clear();
-        w->data().IsModified = false;
+        w->data().saveState.setModified(false);
         QCloseEvent quiet;
         QApplication::sendEvent(w.get(), &quiet);
         QVERIFY(quiet.isAccepted());
@@ -481,8 +481,8 @@ private slots:
         AppData again;
         again.setProgramDir(m_program->path());
         LoadCurrentRequisition(again);
-        QCOMPARE(again.CurMty.DAT_SOZ, w->data().CurMty.DAT_SOZ);
-        QVERIFY(again.DamagedAtStart.isEmpty());
+        QCOMPARE(again.current.curMty().DAT_SOZ, w->data().current.curMty().DAT_SOZ);
+        QVERIFY(again.saveState.damagedAtStart().isEmpty());
     }
 
 #ifdef Q_OS_UNIX

@@ -125,7 +125,7 @@ private slots:
         QVERIFY(stub->jobs.isEmpty());
         QVERIFY(!openPreview());
 
-        w->data().CurLines() = {line(QStringLiteral("Борщ"), 12.5, 2)};
+        w->data().current.editCurLines() = {line(QStringLiteral("Борщ"), 12.5, 2)};
         w->data().cfg.UseExtraPrintData = false;
         clickLink(*w, "LinkBar_MT", 3);
         QCOMPARE(stub->jobs.size(), 1);
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(showActive(*w));
         w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_N"), Qt::LeftButton);
-        w->data().CurLines() = {line(QStringLiteral("Чай"), 3, 4)};
+        w->data().current.editCurLines() = {line(QStringLiteral("Чай"), 3, 4)};
         clickLink(*w, "LinkBar_MT", 3);
         PreviewWindow* preview = openPreview();
         QVERIFY(preview);
@@ -170,18 +170,18 @@ private slots:
         paid.OPLATA = 100;
         paid.KOL = 4;
         paid.Bluda = {line(QStringLiteral("Чай"), 25, 4)};
-        w->data().MtyList = {paid};
+        w->data().history.editMtyList() = {paid};
         clickLink(*w, "LinkBar_MT3", 1);
         QVERIFY(openPreview());
         delete openPreview();
         clickLink(*w, "LinkBar_MT3", 2);
         QVERIFY(openPreview());
-        QCOMPARE(w->data().MtyReportList.size(), 1);
+        QCOMPARE(w->data().history.mtyReportList().size(), 1);
         delete openPreview();
 
         // Outside the range: no report, and a word why, naming the switch for the unpaid ones
         // while it is off.
-        w->data().MtyList.first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
+        w->data().history.editMtyList().first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
         const Language& t = w->language();
         clickLink(*w, "LinkBar_MT3", 1);
         clickLink(*w, "LinkBar_MT3", 2);
@@ -212,7 +212,7 @@ private slots:
                  {QStringLiteral("Картофель 150 г"), QStringLiteral("Масло 0,02 л"), QStringLiteral("Соль по вкусу")}),
             dish(QStringLiteral("Мохито"), 1,
                  {QStringLiteral("Лайм 1/2 шт"), QStringLiteral("Содовая 0,15 л"), QStringLiteral("Мята по вкусу")})};
-        w->data().TipList = {tip};
+        w->data().catalogue.editTipList() = {tip};
         QVERIFY(showActive(*w));
         w->closeAppMenu(); // the welcome page of a first start
         w->setActivePage(PageCatalogue);
@@ -223,8 +223,8 @@ private slots:
             doubleClickCell(page->dishList(), 0);
         for (int i = 0; i < 3; ++i)
             doubleClickCell(page->dishList(), 1);
-        QCOMPARE(w->data().CurLines().size(), 2);
-        QCOMPARE(w->data().CurLines().at(0).Kol, 7);
+        QCOMPARE(w->data().current.curLines().size(), 2);
+        QCOMPARE(w->data().current.curLines().at(0).Kol, 7);
 
         w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
@@ -269,9 +269,9 @@ private slots:
         AListMTy paid;
         paid.DAT_MRP = toDateTimeReal(m_clock.at.addDays(-2));
         paid.STOIM = paid.OPLATA = 900;
-        paid.Bluda = {copyLineForTransfer(w->data().CurLines().at(1))};
+        paid.Bluda = {copyLineForTransfer(w->data().current.curLines().at(1))};
         paid.Bluda.first().Kol = 4;
-        w->data().MtyList = {paid};
+        w->data().history.editMtyList() = {paid};
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
         clickLink(*w, "LinkBar_MT3", 3);
         QCOMPARE(stub->jobs.size(), 2);
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(rows.contains(QStringLiteral("Содовая|600|мл")));
 
         // A range without events: nothing is made, nothing is said.
-        w->data().MtyList.first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
+        w->data().history.editMtyList().first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
         clickLink(*w, "LinkBar_MT3", 4);
         clickLink(*w, "LinkBar_MT3", 3);
         QCOMPARE(m_ui.opened.size(), 2);
@@ -297,8 +297,8 @@ private slots:
         QVERIFY(m_ui.boxes.isEmpty());
 
         // The history page: the production sheet of the requisition clicked in the list.
-        w->data().MtyList.first().ID = 5;
-        w->data().MtyList.first().ZAKAZCIK = QStringLiteral("Иванов");
+        w->data().history.editMtyList().first().ID = 5;
+        w->data().history.editMtyList().first().ZAKAZCIK = QStringLiteral("Иванов");
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
         w->setActivePage(PageHistory);
         auto* history = ctl<QTableView>(*w, "ListView_MT3");

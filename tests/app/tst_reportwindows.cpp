@@ -137,15 +137,15 @@ void fillData(AppData& d)
     AListTip drinks = soups;
     drinks.Naim_Tip = QStringLiteral("Напитки");
     drinks.Bludi = {dish(QStringLiteral("Морс"), QStringLiteral("Клюква 50 г"))};
-    d.TipList = {soups, drinks};
+    d.catalogue.editTipList() = {soups, drinks};
     QList<AListBlz> lines;
-    for (const AListTip& tip : d.TipList) {
+    for (const AListTip& tip : d.catalogue.tipList()) {
         AListBlz l = sample::line(tip.Bludi.first().Naim_Bl, 150, 3);
         l.Porciy = 200;
         l.Kart = tip.Bludi.first().Kart;
         lines.append(l);
     }
-    d.CurLines() = lines;
+    d.current.editCurLines() = lines;
 }
 
 // The texts of `after` that `before` does not hold, each repetition counted, sorted; a text of

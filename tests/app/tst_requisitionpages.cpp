@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -105,7 +106,7 @@ class TestRequisitionPages : public QObject, protected WindowFixture
     std::unique_ptr<TAForm1> startWithSoups()
     {
         auto w = start();
-        w->data().TipList = {soups()};
+        w->data().catalogue.editTipList() = {soups()};
         w->setActivePage(PageCatalogue);
         w->setActivePage(PageRequisition);
         return w;
@@ -116,7 +117,7 @@ class TestRequisitionPages : public QObject, protected WindowFixture
     {
         AppData d;
         d.setProgramDir(m_program->path());
-        d.TipList = {soups()};
+        d.catalogue.editTipList() = {soups()};
         for (int i = 1; i <= count; ++i) {
             AListMTy m;
             m.ID = i;
@@ -127,11 +128,12 @@ class TestRequisitionPages : public QObject, protected WindowFixture
             line.Naim_Bl = QStringLiteral("Борщ");
             line.Kol = i;
             m.Bluda = {line};
-            d.MtyList.append(m);
+            d.history.editMtyList().append(m);
         }
         FixedTexts texts;
         QCOMPARE(WriteDataFile(d.dataPath(kMainDataFile), buildMainBlock(d), false, m_ui, texts), WriteResult::Written);
-        QCOMPARE(WriteDataFile(d.dataPath(kHistoryFile), buildHistoryBlock(d.MtyList, count + 1), false, m_ui, texts),
+        QCOMPARE(WriteDataFile(d.dataPath(kHistoryFile), buildHistoryBlock(d.history.editMtyList(), count + 1), false,
+                               m_ui, texts),
                  WriteResult::Written);
     }
     static void fillOrder(QDialog& d, const QString& customer, const QString& time, double payment)
@@ -155,8 +157,9 @@ private slots:
         AppData data;
         FixedTexts texts;
         const UserLocale locale = UserLocale::comma();
-        data.CurLinesView = {AListBlz{1, QStringLiteral("Борщ"), {}, 1, 10, 2, 0, {}}, AListBlz{}, AListBlz{}};
-        data.MtyList = {AListMTy{}, AListMTy{}};
+        data.current.editCurLinesView() = {AListBlz{1, QStringLiteral("Борщ"), {}, 1, 10, 2, 0, {}}, AListBlz{},
+                                           AListBlz{}};
+        data.history.editMtyList() = {AListMTy{}, AListMTy{}};
         LineListModel lines(data, texts, locale);
         HistoryListModel history(data, locale, m_clock);
         QAbstractItemModelTester t1(&lines, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -166,7 +169,7 @@ private slots:
         QVERIFY(lines.setHeaderData(2, Qt::Horizontal, QStringLiteral("Qty")));
         QCOMPARE(lines.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Qty"));
         QVERIFY(!history.setHeaderData(10, Qt::Horizontal, QStringLiteral("x")));
-        data.CurLinesView.append(AListBlz{});
+        data.current.editCurLinesView().append(AListBlz{});
         lines.reload();
         QCOMPARE(lines.rowCount(), 4);
     }
@@ -193,9 +196,9 @@ private slots:
         QTest::mouseClick(dishes->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
         QTest::mouseDClick(dishes->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
         QTest::mouseRelease(dishes->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
-        QCOMPARE(w->data().CurLines().size(), 1);
-        QCOMPARE(w->data().CurLines()[0].Naim_Bl, dishes->topLevelItem(1)->text(1));
-        QCOMPARE(w->data().CurLines()[0].Kol, 5);
+        QCOMPARE(w->data().current.curLines().size(), 1);
+        QCOMPARE(w->data().current.editCurLines()[0].Naim_Bl, dishes->topLevelItem(1)->text(1));
+        QCOMPARE(w->data().current.editCurLines()[0].Kol, 5);
         QVERIFY(dishes->topLevelItem(1)->isSelected());
     }
 
@@ -211,7 +214,7 @@ private slots:
         QVERIFY(showActive(*w));
         clickRow(page->typeList()->list(), 0);
         doubleClickCell(dishes, 0);
-        QCOMPARE(w->data().CurLines().size(), 1);
+        QCOMPARE(w->data().current.curLines().size(), 1);
         clickCell(dishes, 1);
         QMimeData mime;
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -220,14 +223,14 @@ private slots:
         QVERIFY(enter.isAccepted()); // a dish is selected
         QApplication::sendEvent(lines->viewport(), &drop);
         QVERIFY(drop.isAccepted());
-        QCOMPARE(w->data().CurLines().size(), 2);
+        QCOMPARE(w->data().current.curLines().size(), 2);
         QCOMPARE(page->lineModel()->rowCount(), 4);
         // Ctrl held while dropping asks the quantity.
         m_ui.inputs.enqueue(QStringLiteral("3"));
         QDropEvent ctrlDrop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::ControlModifier);
         QApplication::sendEvent(lines->viewport(), &enter);
         QApplication::sendEvent(lines->viewport(), &ctrlDrop);
-        QCOMPARE(w->data().CurLines()[1].Kol, 4);
+        QCOMPARE(w->data().current.editCurLines()[1].Kol, 4);
         QCOMPARE(cell(page->lineModel(), 1, 2), QStringLiteral("4"));
 
         // Discount from the line list's menu.
@@ -248,8 +251,8 @@ private slots:
         QCOMPARE(cell(history, 0, 3), QStringLiteral("ООО Ромашка"));
         QCOMPARE(cell(history, 0, 2), QStringLiteral("17.12.2026 - 18:30")); // three days ahead proposed
         QCOMPARE(cell(history, 0, 6), QStringLiteral("855.00"));
-        QCOMPARE(w->data().MtyList[0].ID, 1);
-        QCOMPARE(w->data().CurMty.ID, 1);
+        QCOMPARE(w->data().history.editMtyList()[0].ID, 1);
+        QCOMPARE(w->data().current.curMty().ID, 1);
         QVERIFY(QFile::exists(QDir(m_program->path()).filePath(kHistoryFile)));
         // Unpaid: the row has its colour.
         QCOMPARE(history->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(203, 247, 203));
@@ -265,9 +268,9 @@ private slots:
         QVERIFY(showActive(*again));
         QTRY_VERIFY(!again->historyPending());
         QCOMPARE(histPage(*again)->list()->model()->rowCount(), 1);
-        QCOMPARE(again->data().CurMty.ID, 1);
+        QCOMPARE(again->data().current.curMty().ID, 1);
         QCOMPARE(reqPage(*again)->lineModel()->rowCount(), 6);
-        QVERIFY(!again->data().IsModified);
+        QVERIFY(!again->data().saveState.isModified());
     }
 
     // The stored requisitions are read after the first frame; until then their page says so and
@@ -278,7 +281,7 @@ private slots:
         auto w = start();
         HistoryPage* page = histPage(*w);
         QVERIFY(w->historyPending());
-        QVERIFY(w->data().MtyList.isEmpty());
+        QVERIFY(w->data().history.mtyList().isEmpty());
         QVERIFY(page->isLoading());
         auto* notice = page->findChild<QLabel*>(QStringLiteral("HistoryLoading"));
         QVERIFY(notice);
@@ -297,6 +300,31 @@ private slots:
         clickCell(page->list(), 2, 3);
         QCOMPARE(page->list()->currentIndex().row(), 2);
         QCOMPARE(w->data().cfg.NextMtyId, 4);
+    }
+
+    // The history page on the screen follows its data: rows that change elsewhere (as a store
+    // reading news would) show without choosing the page again, and showing them changes nothing.
+    void historyPageFollowsTheHistory()
+    {
+        writeDataFiles(3);
+        auto w = start();
+        QVERIFY(showActive(*w));
+        QTRY_VERIFY(!w->historyPending());
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("Ribbon1"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(PageHistory).center());
+        HistoryPage* page = histPage(*w);
+        QCOMPARE(page->list()->model()->rowCount(), 3);
+
+        QSignalSpy announced(w->data().history.notifier(), &OwnerSignal::changed);
+        QCoreApplication::processEvents();
+        QCOMPARE(announced.count(), 0);
+        w->data().history.editMtyList().removeLast();
+        QHeaderView* rows = page->list()->verticalHeader(); // the rows the view knows of
+        QCOMPARE(rows->count(), 3);
+        QTRY_COMPARE(rows->count(), 2);
+        QCOMPARE(cell(page->list()->model(), 1, 3), QStringLiteral("Заказчик 2"));
+        QCoreApplication::processEvents();
+        QCOMPARE(announced.count(), 1); // the refresh only reads
     }
 
     // The history read after start-up leaves the status line to the page on the screen.
@@ -329,7 +357,7 @@ private slots:
         RequisitionPage* page = reqPage(*w);
         clickRow(page->typeList()->list(), 0);
         doubleClickCell(page->dishList(), 0);
-        QCOMPARE(w->data().CurLines().size(), 1);
+        QCOMPARE(w->data().current.curLines().size(), 1);
         m_fill = [](QDialog& d) { fillOrder(d, QStringLiteral("Новый заказчик"), QStringLiteral("12:00"), 0); };
         // The read goes on a moment after the save has begun; the save waits for it.
         std::thread release([] {
@@ -342,20 +370,20 @@ private slots:
 
         QCOMPARE(m_dialogs, 1);
         QVERIFY(!w->historyPending());
-        QCOMPARE(w->data().MtyList.size(), 4);
-        QCOMPARE(w->data().MtyList[0].ZAKAZCIK, QStringLiteral("Новый заказчик"));
-        QCOMPARE(w->data().MtyList[0].ID, 4);
+        QCOMPARE(w->data().history.mtyList().size(), 4);
+        QCOMPARE(w->data().history.editMtyList()[0].ZAKAZCIK, QStringLiteral("Новый заказчик"));
+        QCOMPARE(w->data().history.editMtyList()[0].ID, 4);
         QTest::qWait(50); // whatever the reading thread still posts
-        QCOMPARE(w->data().MtyList.size(), 4);
+        QCOMPARE(w->data().history.mtyList().size(), 4);
         QCOMPARE(histPage(*w)->list()->model()->rowCount(), 4);
         QVERIFY(!histPage(*w)->isLoading());
 
         AppData stored;
         stored.setProgramDir(m_program->path());
         LoadHistory(stored);
-        QCOMPARE(stored.MtyList.size(), 4);
+        QCOMPARE(stored.history.mtyList().size(), 4);
         QStringList customers;
-        for (const AListMTy& m : stored.MtyList)
+        for (const AListMTy& m : stored.history.mtyList())
             customers << m.ZAKAZCIK;
         QCOMPARE(customers, (QStringList{QStringLiteral("Новый заказчик"), QStringLiteral("Заказчик 3"),
                                          QStringLiteral("Заказчик 2"), QStringLiteral("Заказчик 1")}));
@@ -378,10 +406,10 @@ private slots:
         w->saveAll();
         QVERIFY(stayedOpen);
         QVERIFY(m_ui.shownTexts().contains(w->language().UiText(1031)));
-        QVERIFY(w->data().MtyList.isEmpty());
+        QVERIFY(w->data().history.mtyList().isEmpty());
         // The customer and date of the refused attempt stay.
-        QCOMPARE(w->data().CurMty.ZAKAZCIK, QStringLiteral("Петров"));
-        QVERIFY(w->data().CurMty.DAT_MRP > 40000);
+        QCOMPARE(w->data().current.curMty().ZAKAZCIK, QStringLiteral("Петров"));
+        QVERIFY(w->data().current.curMty().DAT_MRP > 40000);
 
         // After a further change, saving asks whether to fill in the details; the customer is locked.
         w->setActivePage(PageRequisition);
@@ -397,8 +425,8 @@ private slots:
         w->saveAll();
         QVERIFY(customerLocked);
         QCOMPARE(m_ui.shownTexts().value(0), w->language().UiText(1030) + QStringLiteral(" ?"));
-        QCOMPARE(w->data().MtyList.size(), 1);
-        QCOMPARE(w->data().MtyList[0].OPLATA, 300.0);
+        QCOMPARE(w->data().history.mtyList().size(), 1);
+        QCOMPARE(w->data().history.editMtyList()[0].OPLATA, 300.0);
         // Paid in full: the row keeps the normal background.
         QVERIFY(!histPage(*w)->list()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
     }
@@ -411,7 +439,7 @@ private slots:
         AListTip hidden = soups();
         hidden.Naim_Tip = QStringLiteral("Скрытый");
         hidden.Tip_Isp = false;
-        w->data().TipList = {soups(), hidden, second};
+        w->data().catalogue.editTipList() = {soups(), hidden, second};
         w->setActivePage(PageRequisition);
         RequisitionPage* page = reqPage(*w);
         QListWidget* types = page->typeList()->list();
@@ -430,7 +458,7 @@ private slots:
         clickCell(page->dishList(), 0);
         clickHeader(page->dishList()->header(), 3);
         clickHeader(page->dishList()->header(), 3);
-        QCOMPARE(w->data().TipList[0].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(w->data().catalogue.editTipList()[0].Bludi[0].Naim_Bl, QStringLiteral("Уха"));
         QCOMPARE(page->dishList()->topLevelItem(0)->text(1), QStringLiteral("Уха"));
         QCOMPARE(page->dishList()->currentItem()->text(1), QStringLiteral("Борщ")); // still selected
     }
@@ -449,7 +477,7 @@ private slots:
         hidden.Naim_Bl = QStringLiteral("Солянка");
         hidden.Blud_Isp = false;
         soupsWithHidden.Bludi.insert(1, hidden);
-        w->data().TipList = {soupsWithHidden, salads};
+        w->data().catalogue.editTipList() = {soupsWithHidden, salads};
         w->setActivePage(PageRequisition);
         QVERIFY(showActive(*w));
         RequisitionPage* page = reqPage(*w);
@@ -463,7 +491,7 @@ private slots:
         QCOMPARE(dishes->topLevelItem(0)->text(1), QStringLiteral("Оливье"));
         QCOMPARE(QApplication::focusWidget(), dishes);
         doubleClickCell(dishes, 1);
-        QCOMPARE(w->data().CurLines().value(0).Naim_Bl, QStringLiteral("Цезарь"));
+        QCOMPARE(w->data().current.curLines().value(0).Naim_Bl, QStringLiteral("Цезарь"));
 
         // Keys: up to the soups, whose unticked dish is not shown nor counted.
         types->setFocus();
@@ -474,7 +502,7 @@ private slots:
         clickCell(dishes, 1);
         QCOMPARE(status->text(), CounterText(texts, CounterDish, 2, 2));
         doubleClickCell(dishes, 1);
-        QCOMPARE(w->data().CurLines().value(1).Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(w->data().current.curLines().value(1).Naim_Bl, QStringLiteral("Уха"));
 
         // Coming back to the page shows the type last chosen with the mouse.
         w->setActivePage(PageHistory);
@@ -492,7 +520,7 @@ private slots:
         twin.Cena = 99;
         twin.Blud_Isp = false;
         tip.Bludi.insert(1, twin); // Борщ, Уха (hidden, 99), Уха (200)
-        w->data().TipList = {tip};
+        w->data().catalogue.editTipList() = {tip};
         w->setActivePage(PageRequisition);
         QVERIFY(showActive(*w));
         RequisitionPage* page = reqPage(*w);
@@ -501,8 +529,8 @@ private slots:
         QCOMPARE(dishes->topLevelItemCount(), 2);
         QCOMPARE(dishes->topLevelItem(1)->text(3), QStringLiteral("200.00"));
         doubleClickCell(dishes, 1);
-        QCOMPARE(w->data().CurLines().size(), 1);
-        QCOMPARE(w->data().CurLines()[0].Cena, 200.0);
+        QCOMPARE(w->data().current.curLines().size(), 1);
+        QCOMPARE(w->data().current.editCurLines()[0].Cena, 200.0);
     }
 
     // At the default window the amounts of the lines and every column of the history can be
@@ -513,7 +541,7 @@ private slots:
         AListTip tip = soups();
         tip.Bludi[0].Naim_Bl = QStringLiteral("Солянка сборная мясная с маслинами, лимоном и сметаной по-царски");
         tip.Bludi[0].Cena = 123456.78;
-        w->data().TipList = {tip};
+        w->data().catalogue.editTipList() = {tip};
         AListMTy stored;
         stored.ID = 1;
         stored.ZAKAZCIK = QStringLiteral("Общество с ограниченной ответственностью «Ромашка»");
@@ -529,7 +557,7 @@ private slots:
         older.ZAKAZCIK = QStringLiteral("Иванов");
         older.DAT_SOZ = toDateTimeReal(m_clock.at.addDays(-5));
         older.STOIM = 500;
-        w->data().MtyList = {stored, older};
+        w->data().history.editMtyList() = {stored, older};
         w->setActivePage(PageRequisition);
         QVERIFY(showActive(*w));
         QCOMPARE(w->size(), QSize(1000, 740));
@@ -543,7 +571,7 @@ private slots:
         clickCell(lines, 0);
         m_ui.inputs.enqueue(QStringLiteral("15"));
         QTest::keyClick(lines, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(w->data().CurSkidka, quint8(15));
+        QCOMPARE(w->data().current.curSkidka(), quint8(15));
         verifyColumnsReadable(lines, header, 1);
 
         // The ribbon's double click makes the window narrower; the amounts stay readable.
@@ -563,13 +591,13 @@ private slots:
         sideways->setValue(sideways->maximum());
         const int scrolled = sideways->value();
         doubleClickCell(page->dishList(), 1);
-        QCOMPARE(w->data().CurLines().value(1).Kol, 2);
+        QCOMPARE(w->data().current.curLines().value(1).Kol, 2);
         QCOMPARE(sideways->value(), scrolled);
         clickCell(lines, 0, 4);
         QCOMPARE(sideways->value(), scrolled);
         m_ui.inputs.enqueue(QStringLiteral("3"));
         QTest::keyClick(lines, Qt::Key_Return);
-        QCOMPARE(w->data().CurLines().value(0).Kol, 3);
+        QCOMPARE(w->data().current.curLines().value(0).Kol, 3);
         QCOMPARE(sideways->value(), scrolled);
 
         // The history: every column readable, the customer stretching, the sort arrow shown.
@@ -607,8 +635,8 @@ private slots:
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
                           lines->visualRect(page->lineModel()->index(0, 1)).center());
         QVERIFY(!image->isVisible());
-        QVERIFY(w->data().CurLines()[0].Foto.isEmpty());
-        QCOMPARE(w->data().CurLines()[1].Foto, QStringLiteral("200.png"));
+        QVERIFY(w->data().current.editCurLines()[0].Foto.isEmpty());
+        QCOMPARE(w->data().current.editCurLines()[1].Foto, QStringLiteral("200.png"));
         // A click on the total row selects the last dish row.
         const QRect total = lines->visualRect(page->lineModel()->index(3, 1));
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, total.center());
@@ -620,19 +648,19 @@ private slots:
         QCOMPARE(lines->currentIndex().row(), 3);
         m_ui.inputs.enqueue(QStringLiteral("5"));
         QTest::keyClick(lines, Qt::Key_Return);
-        QCOMPARE(w->data().CurSkidka, quint8(5));
+        QCOMPARE(w->data().current.curSkidka(), quint8(5));
         // Delete on a dish row, asked because warnings are on.
         clickCell(lines, 0);
         m_ui.answers.enqueue(Answer::Yes);
         QTest::keyClick(lines, Qt::Key_Delete);
-        QCOMPARE(w->data().CurLines().size(), 1);
-        QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(w->data().current.curLines().size(), 1);
+        QCOMPARE(w->data().current.editCurLines()[0].Naim_Bl, QStringLiteral("Уха"));
         // Sorting by the sum column twice reverses the lines.
         doubleClickCell(page->dishList(), 0);
         clickHeader(lines->horizontalHeader(), 4);
-        QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Борщ"));
+        QCOMPARE(w->data().current.editCurLines()[0].Naim_Bl, QStringLiteral("Борщ"));
         clickHeader(lines->horizontalHeader(), 4);
-        QCOMPARE(w->data().CurLines()[0].Naim_Bl, QStringLiteral("Уха"));
+        QCOMPARE(w->data().current.editCurLines()[0].Naim_Bl, QStringLiteral("Уха"));
         QCOMPARE(cell(page->lineModel(), 0, 1), QStringLiteral("Уха"));
     }
 
@@ -655,7 +683,7 @@ private slots:
         line.Naim_Bl = QStringLiteral("Уха");
         line.Kol = 4;
         future.Bluda = {line};
-        w->data().MtyList = {future, past};
+        w->data().history.editMtyList() = {future, past};
         w->setActivePage(PageHistory);
         HistoryPage* page = histPage(*w);
         QTableView* list = page->list();
@@ -694,12 +722,12 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("Otkr_MTy"))->trigger();
         QCOMPARE(w->activePage(), int(PageHistory));
         w->findChild<QAction*>(QStringLiteral("Udal_MTy"))->trigger();
-        QCOMPARE(w->data().MtyList.size(), 2);
+        QCOMPARE(w->data().history.mtyList().size(), 2);
 
         // Double click on the future one opens it in the builder.
         doubleClickCell(list, 0, 3);
         QCOMPARE(w->activePage(), int(PageRequisition));
-        QCOMPARE(w->data().CurMty.ID, 2);
+        QCOMPARE(w->data().current.curMty().ID, 2);
         QCOMPARE(reqPage(*w)->lineModel()->rowCount(), 3);
         QCOMPARE(cell(reqPage(*w)->lineModel(), 0, 2), QStringLiteral("4"));
 
@@ -708,7 +736,7 @@ private slots:
         clickCell(list, 1, 3);
         QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(w->activePage(), int(PageRequisition));
-        QCOMPARE(w->data().CurMty.ID, 0);
+        QCOMPARE(w->data().current.curMty().ID, 0);
 
         // Deleting the future one after the question.
         w->setActivePage(PageHistory);
@@ -716,7 +744,7 @@ private slots:
         m_ui.clear();
         m_ui.answers.enqueue(Answer::Yes);
         QTest::keyClick(list, Qt::Key_Delete);
-        QCOMPARE(w->data().MtyList.size(), 1);
+        QCOMPARE(w->data().history.mtyList().size(), 1);
         QVERIFY(m_ui.shownTexts().value(0).contains(QStringLiteral("Будущий")));
         QCOMPARE(list->model()->rowCount(), 1);
     }
@@ -735,9 +763,9 @@ private slots:
         QVERIFY(customer->isEnabled());
         QVERIFY(label->isEnabled());
         // A numbered requisition fills and locks the fields.
-        w->data().CurMty.ID = 3;
-        w->data().CurMty.ZAKAZCIK = QStringLiteral("Клиент");
-        w->data().CurMty.KOL = 12;
+        w->data().current.editCurMty().ID = 3;
+        w->data().current.editCurMty().ZAKAZCIK = QStringLiteral("Клиент");
+        w->data().current.editCurMty().KOL = 12;
         w->requisitionState().MtyIsNew = false;
         w->setActivePage(PagePrint);
         QCOMPARE(customer->text(), QStringLiteral("Клиент"));
@@ -752,17 +780,17 @@ private slots:
         auto* productLink = page->findChild<LinkBar*>(QStringLiteral("LinkBar_MT3"))->item(3);
         QVERIFY(productLink->isEnabled());
         w->data().cfg.NetworkMode = 2;
-        w->data().MtyReportList = {AListMTy{}};
+        w->data().history.editMtyReportList() = {AListMTy{}};
         page->refresh();
         QVERIFY(productLink->isEnabled());
         productLink->click();
-        QVERIFY(w->data().MtyReportList.isEmpty());
+        QVERIFY(w->data().history.mtyReportList().isEmpty());
     }
 
     void decoratedMenuLinks()
     {
         auto w = start();
-        w->data().TipList = {soups()};
+        w->data().catalogue.editTipList() = {soups()};
         w->setActivePage(PagePrint);
         auto* bar = w->findChild<LinkBar*>(QStringLiteral("LinkBar_Pechat"));
         QToolButton* colourful = bar->item(3);
@@ -786,10 +814,10 @@ private slots:
         QCOMPARE(m_ui.opened.size(), 2);
         AListTip second = soups();
         second.Naim_Tip = QStringLiteral("Вторые блюда");
-        w->data().TipList.append(second);
+        w->data().catalogue.editTipList().append(second);
         QTest::mouseClick(illustrated, Qt::LeftButton);
         QCOMPARE(m_ui.opened.size(), 3);
-        QVERIFY(w->data().TipList[0].Bludi[0].Foto.isEmpty());
+        QVERIFY(w->data().catalogue.editTipList()[0].Bludi[0].Foto.isEmpty());
 
         // Fewer than two columns: the warning and no document.
         Settings& c = w->data().cfg;

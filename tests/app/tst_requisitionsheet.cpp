@@ -32,7 +32,7 @@ class TestRequisitionSheet : public QObject, protected WindowFixture
         soup.Naim_Bl = u"Уха"_s;
         soup.Cena = 250.5;
         soup.Kol = 4;
-        w->data().CurLines() = {soup};
+        w->data().current.editCurLines() = {soup};
         return w;
     }
 
@@ -82,9 +82,9 @@ private slots:
         QCOMPARE(sheet->cells.value(u"F6"_s).style.numberFormat, u"0.00"_s);
         QCOMPARE(ctl<QLabel>(*w, u"StatusPanel1"_s)->text(), w->language().UiText(656));
         // The place typed is remembered for the next time.
-        QCOMPARE(w->data().MestoList.size(), 1);
-        QCOMPARE(w->data().MestoList.value(0).s, u"Терраса"_s);
-        QVERIFY(w->data().IsModified);
+        QCOMPARE(w->data().texts.mestoList().size(), 1);
+        QCOMPARE(w->data().texts.mestoList().value(0).s, u"Терраса"_s);
+        QVERIFY(w->data().saveState.isModified());
     }
 
     void requisitionPopUpItemMakesTheSameWorkbook()

@@ -49,10 +49,10 @@ class TestRestore : public QObject, private WindowFixture
         d.setProgramDir(m_program->path());
         d.cfg.EstName = QStringLiteral("Кафе \"Старое\"");
         d.cfg.ShowWelcomePage = false;
-        d.TipList = sample::catalogue(3, 4, 1, 11);
-        d.MtyList = sample::history(3, 1, 11);
-        d.HistoryLoaded = true;
-        d.HistoryModified = true;
+        d.catalogue.editTipList() = sample::catalogue(3, 4, 1, 11);
+        d.history.editMtyList() = sample::history(3, 1, 11);
+        d.history.setHistoryLoaded(true);
+        d.history.setHistoryModified(true);
         SaveAllData(d, m_ui, m_texts, SaveContext{});
     }
     static QListWidget* typeList(TAForm1& w) { return w.findChild<CataloguePage*>()->typeList()->list(); }
@@ -92,10 +92,10 @@ private slots:
 
         auto w = startShown();
         QTRY_VERIFY(!w->historyPending()); // the history is read after the first frame
-        QCOMPARE(w->data().TipList.size(), 3);
-        QCOMPARE(w->data().MtyList.size(), 3);
-        w->data().TipList.removeFirst();
-        w->data().TipList.removeFirst();
+        QCOMPARE(w->data().catalogue.tipList().size(), 3);
+        QCOMPARE(w->data().history.mtyList().size(), 3);
+        w->data().catalogue.editTipList().removeFirst();
+        w->data().catalogue.editTipList().removeFirst();
         w->data().cfg.EstName = QStringLiteral("Кафе \"Новое\"");
         w->data().SetModified();
         m_clock.at = m_clock.at.addSecs(90);
@@ -139,10 +139,10 @@ private slots:
         QVERIFY(question.endsWith(w->language().UiText(lines::RestoreQuestion)));
         QCOMPARE(m_ui.shownTexts().last(), QStringLiteral("Данные восстановлены из резервной копии"));
 
-        QCOMPARE(w->data().TipList.size(), 3);
-        QCOMPARE(w->data().MtyList.size(), 3);
+        QCOMPARE(w->data().catalogue.tipList().size(), 3);
+        QCOMPARE(w->data().history.mtyList().size(), 3);
         QCOMPARE(w->data().cfg.EstName, QStringLiteral("Кафе \"Старое\""));
-        QVERIFY(!w->data().IsModified);
+        QVERIFY(!w->data().saveState.isModified());
         QVERIFY(!w->appMenuShown());
         QCOMPARE(w->activePage(), int(PageCatalogue));
         QCOMPARE(typeList(*w)->count(), 3); // shown at once
@@ -158,7 +158,7 @@ private slots:
     {
         writeSample();
         auto w = startShown();
-        w->data().TipList.removeFirst();
+        w->data().catalogue.editTipList().removeFirst();
         w->data().SetModified();
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
 
@@ -184,7 +184,7 @@ private slots:
         openRestoreFromMenu(*w);
         QCOMPARE(m_ui.shownTexts().size(), 1); // the question only
         QCOMPARE(keptBefore, 20);
-        QCOMPARE(w->data().TipList.size(), 2);
+        QCOMPARE(w->data().catalogue.tipList().size(), 2);
         QCOMPARE(listBackups(m_program->path()).size(), 1);
         QCOMPARE(readLocalSettings(m_program->path()).BackupsKept, 5);
     }

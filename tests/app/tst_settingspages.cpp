@@ -119,7 +119,7 @@ private slots:
         m_ui.clear();
         menuCommand(*w, MenuApply);
         QCOMPARE(w->data().cfg.RoundMode, quint8(4));
-        QVERIFY(w->data().IsModified);
+        QVERIFY(w->data().saveState.isModified());
         QCOMPARE(m_ui.beeps, QList<Cue>{Cue::Information});
         QCOMPARE(RoundMoney(1234.56, w->data().cfg.RoundMode, UserLocale::comma()), 1230.0);
         QVERIFY(FormatMoney(1234.56, w->data().cfg.RoundMode, UserLocale::comma()).endsWith(QLatin1Char('0')));
@@ -138,7 +138,7 @@ private slots:
         soup.Naim_Bl = QStringLiteral("Борщ");
         soup.Cena = 101;
         tip.Bludi = {soup};
-        w->data().TipList = {tip};
+        w->data().catalogue.editTipList() = {tip};
         w->closeAppMenu();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -152,7 +152,7 @@ private slots:
             dishes->visualItemRect(dishes->topLevelItem(0)).intersected(dishes->viewport()->rect()).center();
         QTest::mouseClick(dishes->viewport(), Qt::LeftButton, {}, dish);
         QTest::mouseDClick(dishes->viewport(), Qt::LeftButton, {}, dish);
-        QCOMPARE(w->data().CurLines().size(), 1);
+        QCOMPARE(w->data().current.curLines().size(), 1);
         // 50 % off 101 in kopecks: 50.50 off, 50.50 to pay.
         QTableView* lines = page->lineList();
         LineListModel* model = page->lineModel();
@@ -178,7 +178,7 @@ private slots:
         QTest::mouseClick(ctl<QToolButton>(*w, "AppMenuClose"), Qt::LeftButton);
         QCOMPARE(model->index(2, 4).data().toString(), QStringLiteral("51"));
         QCOMPARE(model->index(4, 4).data().toString(), QStringLiteral("50"));
-        QCOMPARE(w->data().CurMty.STOIM, 50.0);
+        QCOMPARE(w->data().current.curMty().STOIM, 50.0);
     }
 
     void shortServerAddressWarnsButOtherValuesStay()
@@ -258,7 +258,7 @@ private slots:
     void menuStyleChooser()
     {
         auto w = start();
-        w->data().TipList = sample::catalogue(3, 8, 3, 7);
+        w->data().catalogue.editTipList() = sample::catalogue(3, 8, 3, 7);
         w->openAppMenu(MenuPage);
         auto* chooser = ctl<QComboBox>(*w, "ComboBox_MenuStyle");
         auto* thumbnail = ctl<QLabel>(*w, "Image_MenuStyle");
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(view->model()->rowCount(), 0);
         QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), w->language().UiText(147));
         QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        w->data().ZavedList.append({4, QStringLiteral("Зал")});
+        w->data().editZavedList().append({4, QStringLiteral("Зал")});
         static_cast<ZavedListModel*>(view->model())->reload();
         QCOMPARE(view->model()->rowCount(), 1);
         QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("Зал"));

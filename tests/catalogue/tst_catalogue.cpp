@@ -89,7 +89,7 @@ private slots:
         m_texts.lines.clear();
         m_dir = std::make_unique<QTemporaryDir>();
         m_data.setProgramDir(m_dir->path());
-        m_data.TipList = {
+        m_data.catalogue.editTipList() = {
             tip(QStringLiteral("Заготовки")), tip(QStringLiteral("Супы")),
             tip(QStringLiteral("Салаты"), {dish(QStringLiteral("Оливье")), dish(QStringLiteral("Цезарь"))})};
     }
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(FindCatalogSelection(m_data, typeRow, dishRow), result);
         QCOMPARE(m_data.CurBl() != nullptr, result == SelectionFound::Dish);
         if (result == SelectionFound::Dish)
-            QCOMPARE(m_data.CurKart, m_data.TipList[2].Bludi[1].Kart);
+            QCOMPARE(m_data.selection.curKart(), m_data.catalogue.editTipList()[2].Bludi[1].Kart);
     }
 
     // Row colours follow the dish's section value, whatever its name in the language in use.
@@ -177,14 +177,14 @@ private slots:
             v.accepted = true;
         });
         QCOMPARE(row, 3);
-        QCOMPARE(m_data.TipList[3].N_Yarl, quint8(12));
-        QVERIFY(m_data.TipList[3].Tip_Isp);
-        QVERIFY(m_data.IsModified);
+        QCOMPARE(m_data.catalogue.editTipList()[3].N_Yarl, quint8(12));
+        QVERIFY(m_data.catalogue.editTipList()[3].Tip_Isp);
+        QVERIFY(m_data.saveState.isModified());
 
-        m_data.IsModified = false;
+        m_data.saveState.setModified(false);
         QCOMPARE(AddType(env(), [](TypeDialogValues&) {}), -1); // cancelled
-        QCOMPARE(m_data.TipList.size(), 4);
-        QVERIFY(!m_data.IsModified);
+        QCOMPARE(m_data.catalogue.tipList().size(), 4);
+        QVERIFY(!m_data.saveState.isModified());
 
         QCOMPARE(EditType(env(), 1,
                           [](TypeDialogValues& v) {
@@ -194,8 +194,8 @@ private slots:
                               v.accepted = true;
                           }),
                  1);
-        QCOMPARE(m_data.TipList[1].Naim_Tip, QStringLiteral("Первые блюда"));
-        QVERIFY(m_data.IsModified);
+        QCOMPARE(m_data.catalogue.editTipList()[1].Naim_Tip, QStringLiteral("Первые блюда"));
+        QVERIFY(m_data.saveState.isModified());
     }
 
     void deleteType()
@@ -207,18 +207,19 @@ private slots:
         // No keeps the type.
         QCOMPARE(DeleteType(env(), 1), -1);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L87 Супы ?")});
-        QCOMPARE(m_data.TipList.size(), 3);
+        QCOMPARE(m_data.catalogue.tipList().size(), 3);
 
         // A requisition line made from a dish keeps its composition when the type goes.
-        m_data.TipList[2].Bludi[0].Kart->append(AListKart{0, QStringLiteral("картофель"), true, false});
+        m_data.catalogue.editTipList()[2].Bludi[0].Kart->append(AListKart{0, QStringLiteral("картофель"), true, false});
         AListBlz line;
-        line.Kart = m_data.TipList[2].Bludi[0].Kart;
-        m_data.CurLines().append(line);
+        line.Kart = m_data.catalogue.editTipList()[2].Bludi[0].Kart;
+        m_data.current.editCurLines().append(line);
         queue(m_ui.answers, {Answer::Yes});
         QCOMPARE(DeleteType(env(), 2), 1); // the last type: the one before it is selected
-        QCOMPARE(typeNames(m_data.TipList), (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Супы")}));
-        QCOMPARE(m_data.CurLines()[0].Kart->at(0).Prod, QStringLiteral("картофель"));
-        QVERIFY(m_data.IsModified);
+        QCOMPARE(typeNames(m_data.catalogue.tipList()),
+                 (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Супы")}));
+        QCOMPARE(m_data.current.editCurLines()[0].Kart->at(0).Prod, QStringLiteral("картофель"));
+        QVERIFY(m_data.saveState.isModified());
     }
 
     void moveType_data()
@@ -240,7 +241,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(int, result);
         QCOMPARE(MoveType(m_data, from, target), result);
-        QTEST(typeNames(m_data.TipList), "order");
+        QTEST(typeNames(m_data.catalogue.tipList()), "order");
     }
 
     void stepTypeRow_data()
@@ -266,11 +267,11 @@ private slots:
     {
         QVERIFY(!TickType(m_data, 0, false));
         QVERIFY(!TickType(m_data, 1, false));
-        QVERIFY(m_data.TipList[1].Tip_Isp);
-        QVERIFY(!m_data.IsModified);
+        QVERIFY(m_data.catalogue.editTipList()[1].Tip_Isp);
+        QVERIFY(!m_data.saveState.isModified());
         QVERIFY(TickType(m_data, 2, false));
-        QVERIFY(!m_data.TipList[2].Tip_Isp);
-        QVERIFY(m_data.IsModified);
+        QVERIFY(!m_data.catalogue.editTipList()[2].Tip_Isp);
+        QVERIFY(m_data.saveState.isModified());
     }
 
     // The editor's OK checks in their order.
@@ -329,7 +330,7 @@ private slots:
         QFETCH(double, storedPrice);
         QFETCH(double, openedPrice);
         QFETCH(bool, separatorHint);
-        m_data.TipList[1].Bludi.append(dish(QStringLiteral("Борщ")));
+        m_data.catalogue.editTipList()[1].Bludi.append(dish(QStringLiteral("Борщ")));
         m_data.cfg.ShowWarnings = true;
         if (answer)
             queue(m_ui.answers, {Answer(answer)});
@@ -353,7 +354,7 @@ private slots:
 
     void addEditDeleteDish()
     {
-        m_data.EdIzmList = {AListEdIzm{7, QStringLiteral("г")}};
+        m_data.catalogue.editEdIzmList() = {AListEdIzm{7, QStringLiteral("г")}};
         const int row = AddDish(env(), 1, [](DishEditorValues& v) {
             QCOMPARE(v.name, QStringLiteral("L88"));
             QCOMPARE(v.portion, 100.0);
@@ -365,12 +366,12 @@ private slots:
             v.accepted = true;
         });
         QCOMPARE(row, 0);
-        const AListBl& added = m_data.TipList[1].Bludi[0];
+        const AListBl& added = m_data.catalogue.editTipList()[1].Bludi[0];
         QVERIFY(added.Blud_Isp);
         QVERIFY(added.Kart && added.Kart->isEmpty());
         QCOMPARE(added.ID_ED, 7); // matched after cleaning both sides
         QCOMPARE(added.Naim_ED, QStringLiteral("'г'"));
-        QCOMPARE(m_data.EdIzmList.size(), 1);
+        QCOMPARE(m_data.catalogue.edIzmList().size(), 1);
 
         QCOMPARE(EditDish(env(), 1, 0,
                           [](DishEditorValues& v) {
@@ -380,20 +381,20 @@ private slots:
                               v.accepted = true;
                           }),
                  0);
-        QCOMPARE(m_data.TipList[1].Bludi[0].Cena, 150.0);
-        QCOMPARE(m_data.EdIzmList.last().Naim_ED, QStringLiteral("мл")); // a new unit, cleaned
+        QCOMPARE(m_data.catalogue.editTipList()[1].Bludi[0].Cena, 150.0);
+        QCOMPARE(m_data.catalogue.edIzmList().last().Naim_ED, QStringLiteral("мл")); // a new unit, cleaned
 
         // Deleting: the last dish selects the new last; a shared composition survives.
         m_data.cfg.ShowWarnings = false;
         AListBlz line;
-        line.Kart = m_data.TipList[2].Bludi[1].Kart;
+        line.Kart = m_data.catalogue.editTipList()[2].Bludi[1].Kart;
         line.Kart->append(AListKart{0, QStringLiteral("курица"), true, false});
-        m_data.CurLines().append(line);
+        m_data.current.editCurLines().append(line);
         QCOMPARE(DeleteDish(env(), 2, 1), 0);
-        QCOMPARE(names(m_data.TipList[2].Bludi), QStringList{QStringLiteral("Оливье")});
-        QCOMPARE(m_data.CurLines()[0].Kart->size(), 1);
+        QCOMPARE(names(m_data.catalogue.editTipList()[2].Bludi), QStringList{QStringLiteral("Оливье")});
+        QCOMPARE(m_data.current.editCurLines()[0].Kart->size(), 1);
         QCOMPARE(DeleteDish(env(), 2, 0), 0);
-        QVERIFY(m_data.TipList[2].Bludi.isEmpty());
+        QVERIFY(m_data.catalogue.editTipList()[2].Bludi.isEmpty());
         QCOMPARE(FindCatalogSelection(m_data, 2, 0), SelectionFound::Type);
     }
 
@@ -402,13 +403,13 @@ private slots:
         m_data.cfg.ShowWarnings = true;
         QCOMPARE(DeleteDish(env(), 2, 0), -1);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L89 Оливье ?")});
-        QCOMPARE(m_data.TipList[2].Bludi.size(), 2);
-        QVERIFY(!m_data.IsModified);
+        QCOMPARE(m_data.catalogue.editTipList()[2].Bludi.size(), 2);
+        QVERIFY(!m_data.saveState.isModified());
     }
 
     void sortDishes()
     {
-        QList<AListBl>& bludi = m_data.TipList[2].Bludi;
+        QList<AListBl>& bludi = m_data.catalogue.editTipList()[2].Bludi;
         bludi = {dish(QStringLiteral("борщ"), 1.00000002, 30, 2), dish(QStringLiteral("Ассорти"), 1.00000001, 10, 0),
                  dish(QStringLiteral("Ёрш"), 2, 20, 1), dish(QStringLiteral("ассорти б"), 3, 5, 7)};
         NormalizeSections(bludi);
@@ -429,7 +430,7 @@ private slots:
         QVERIFY(!m_data.SortDescending);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("Ёрш"), QStringLiteral("Ассорти"),
                                             QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
-        QVERIFY(m_data.IsModified);
+        QVERIFY(m_data.saveState.isModified());
 
         const QStringList sections = DerivedTexts::russian().SectionNames;
         // Portions equal in single precision compare equal.
@@ -448,18 +449,18 @@ private slots:
         queue(m_ui.inputs, {QStringLiteral("  соль 5 г  "), QStringLiteral("   "), std::nullopt});
         QVERIFY(AddKartLine(env(), 2, 0));
         QCOMPARE(m_ui.inputPrompts.last(), QStringLiteral("L657:"));
-        m_data.IsModified = false;
+        m_data.saveState.setModified(false);
         QVERIFY(AddKartLine(env(), 2, 0)); // spaces only: nothing added, still marked
-        QVERIFY(m_data.IsModified);
+        QVERIFY(m_data.saveState.isModified());
         QVERIFY(!AddKartLine(env(), 2, 0)); // cancelled
-        const KartList& kart = *m_data.TipList[2].Bludi[0].Kart;
+        const KartList& kart = *m_data.catalogue.editTipList()[2].Bludi[0].Kart;
         QCOMPARE(kart.size(), 1);
         QCOMPARE(kart[0].Prod, QStringLiteral("  соль 5 г  "));
         QVERIFY(kart[0].V_Menu);
 
         // A blank edit keeps the old text; the shared list shows edits to requisition lines.
         AListBlz line;
-        line.Kart = m_data.TipList[2].Bludi[0].Kart;
+        line.Kart = m_data.catalogue.editTipList()[2].Bludi[0].Kart;
         queue(m_ui.inputs, {QString(), QStringLiteral("перец")});
         QVERIFY(EditKartLine(env(), 2, 0, 0));
         QCOMPARE(kart[0].Prod, QStringLiteral("  соль 5 г  "));
@@ -536,15 +537,15 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
         f.close();
-        m_data.TipList[2].Bludi[0].Foto = QStringLiteral("old_B.jpg");
+        m_data.catalogue.editTipList()[2].Bludi[0].Foto = QStringLiteral("old_B.jpg");
         queue(m_ui.files, {bad});
         QString last;
         FixedClock clock;
         QVERIFY(!AddDishPhoto(env(), clock, UserLocale::comma(), 2, 0, last));
-        QCOMPARE(m_data.TipList[2].Bludi[0].Foto, QStringLiteral("old_B.jpg"));
+        QCOMPARE(m_data.catalogue.editTipList()[2].Bludi[0].Foto, QStringLiteral("old_B.jpg"));
         QCOMPARE(m_ui.boxes.size(), 1);
         QVERIFY(m_ui.boxes[0].text.contains(QStringLiteral("broken.jpg")));
-        QVERIFY(!m_data.IsModified);
+        QVERIFY(!m_data.saveState.isModified());
         QCOMPARE(QDir(m_data.FotoDir).entryList(QDir::Files), QStringList{});
     }
 
@@ -557,23 +558,23 @@ private slots:
         FixedClock clock;
         QVERIFY(AddDishPhoto(env(), clock, UserLocale::comma(), 2, 0, last));
         QCOMPARE(last, pic);
-        const QString stored = m_data.TipList[2].Bludi[0].Foto;
+        const QString stored = m_data.catalogue.editTipList()[2].Bludi[0].Foto;
         QVERIFY(stored.startsWith(m_data.FotoDir));
         QVERIFY(stored.endsWith(QStringLiteral("_B.jpeg")));
         QCOMPARE(ReadablePhoto(m_data, stored), stored);
 
         // Stored as a bare name: still found and deleted.
-        m_data.TipList[2].Bludi[0].Foto = QFileInfo(stored).fileName();
+        m_data.catalogue.editTipList()[2].Bludi[0].Foto = QFileInfo(stored).fileName();
         QVERIFY(RemoveDishPhoto(env(), 2, 0));
         QVERIFY(!QFile::exists(stored));
-        QVERIFY(m_data.TipList[2].Bludi[0].Foto.isEmpty());
+        QVERIFY(m_data.catalogue.editTipList()[2].Bludi[0].Foto.isEmpty());
 
         // A name outside the photo folder is the user's own file: it is only unlinked.
-        m_data.TipList[2].Bludi[1].Foto = pic;
+        m_data.catalogue.editTipList()[2].Bludi[1].Foto = pic;
         QVERIFY(RemoveDishPhoto(env(), 2, 1));
         QVERIFY(QFile::exists(pic));
-        QVERIFY(m_data.TipList[2].Bludi[1].Foto.isEmpty());
-        m_data.TipList[2].Bludi[1].Foto = QStringLiteral("../p.jpeg");
+        QVERIFY(m_data.catalogue.editTipList()[2].Bludi[1].Foto.isEmpty());
+        m_data.catalogue.editTipList()[2].Bludi[1].Foto = QStringLiteral("../p.jpeg");
         QVERIFY(RemoveDishPhoto(env(), 2, 1));
         QVERIFY(QFile::exists(pic));
     }

@@ -73,16 +73,16 @@ private slots:
         QCOMPARE(plan.types.size(), 2);
         QCOMPARE(plan.newUnits, (QStringList{QStringLiteral("г"), QStringLiteral("мл")}));
         ApplyCatalogueImport(target, plan);
-        QVERIFY(target.IsModified);
+        QVERIFY(target.saveState.isModified());
 
         QString why;
         QVERIFY2(sameRows(CatalogueRows(source), CatalogueRows(target), why), qPrintable(why));
-        QCOMPARE(target.TipList.at(1).Naim_Tip, source.TipList.at(1).Naim_Tip);
-        QCOMPARE(target.TipList.at(0).Bludi.at(1).Porciy, 0.1 + 0.2);
+        QCOMPARE(target.catalogue.tipList().at(1).Naim_Tip, source.catalogue.tipList().at(1).Naim_Tip);
+        QCOMPARE(target.catalogue.tipList().at(0).Bludi.at(1).Porciy, 0.1 + 0.2);
         // The photo in the photo folder travels by its bare name and means the same file.
-        QCOMPARE(target.TipList.at(0).Bludi.at(0).Foto, QStringLiteral("45123_B.jpg"));
-        QCOMPARE(target.TipList.at(0).Bludi.at(2).Foto, QStringLiteral("/elsewhere/щи.jpg"));
-        for (const AListTip& tip : target.TipList) {
+        QCOMPARE(target.catalogue.tipList().at(0).Bludi.at(0).Foto, QStringLiteral("45123_B.jpg"));
+        QCOMPARE(target.catalogue.tipList().at(0).Bludi.at(2).Foto, QStringLiteral("/elsewhere/щи.jpg"));
+        for (const AListTip& tip : target.catalogue.tipList()) {
             QVERIFY(tip.Tip_Isp);
             for (const AListBl& b : tip.Bludi) {
                 QVERIFY(b.Blud_Isp);
@@ -91,7 +91,7 @@ private slots:
             }
         }
         QStringList units;
-        for (const AListEdIzm& u : target.EdIzmList)
+        for (const AListEdIzm& u : target.catalogue.edIzmList())
             units << u.Naim_ED;
         QCOMPARE(units, (QStringList{QStringLiteral("г"), QStringLiteral("мл"), QString()}));
 
@@ -191,15 +191,15 @@ private slots:
     void planAndApply()
     {
         AppData d;
-        d.TipList = {fixtureType(QStringLiteral("Супы"),
-                                 {fixtureDish(QStringLiteral("Борщ"), 350, QStringLiteral("г"), 400, 0,
-                                              {QStringLiteral("свёкла"), QStringLiteral("сметана")}),
-                                  fixtureDish(QStringLiteral("Уха"), 300, QStringLiteral("г"), 300, 0),
-                                  fixtureDish(QStringLiteral("Солянка"), 300, QStringLiteral("г"), 450, 0)})};
-        d.TipList[0].Bludi[0].Kart->first().V_Menu = false;
-        d.EdIzmList = {AListEdIzm{0, QStringLiteral("г")}};
+        d.catalogue.editTipList() = {fixtureType(
+            QStringLiteral("Супы"), {fixtureDish(QStringLiteral("Борщ"), 350, QStringLiteral("г"), 400, 0,
+                                                 {QStringLiteral("свёкла"), QStringLiteral("сметана")}),
+                                     fixtureDish(QStringLiteral("Уха"), 300, QStringLiteral("г"), 300, 0),
+                                     fixtureDish(QStringLiteral("Солянка"), 300, QStringLiteral("г"), 450, 0)})};
+        d.catalogue.editTipList()[0].Bludi[0].Kart->first().V_Menu = false;
+        d.catalogue.editEdIzmList() = {AListEdIzm{0, QStringLiteral("г")}};
         // A requisition line shares the borscht's composition.
-        const SharedKart shared = d.TipList[0].Bludi[0].Kart;
+        const SharedKart shared = d.catalogue.editTipList()[0].Bludi[0].Kart;
 
         const WorkbookSheet sheet = sheetOf({
             {"Тип блюд", "Наименование", "Порция", "Ед. измерения", "Цена", "Ответственный", "Состав", "Фото"},
@@ -247,9 +247,9 @@ private slots:
                  QStringLiteral("Добавится: 1, изменится: 1, без изменений: 1, пропущено строк: 7"));
 
         ApplyCatalogueImport(d, plan);
-        QVERIFY(d.IsModified);
-        QCOMPARE(d.TipList.size(), 2);
-        const QList<AListBl>& soups = d.TipList.at(0).Bludi;
+        QVERIFY(d.saveState.isModified());
+        QCOMPARE(d.catalogue.tipList().size(), 2);
+        const QList<AListBl>& soups = d.catalogue.tipList().at(0).Bludi;
         QCOMPARE(soups.size(), 3); // the solyanka, not in the sheet, stays
         QCOMPARE(soups.at(0).Cena, 420.5);
         QCOMPARE(soups.at(2).Naim_Bl, QStringLiteral("Солянка"));
@@ -259,15 +259,15 @@ private slots:
         QCOMPARE(shared->at(0).Prod, QStringLiteral("свёкла"));
         QVERIFY(!shared->at(0).V_Menu);
         QVERIFY(shared->at(1).V_Menu);
-        const AListTip& drinks = d.TipList.at(1);
+        const AListTip& drinks = d.catalogue.tipList().at(1);
         QCOMPARE(drinks.Naim_Tip, QStringLiteral("Напитки"));
         QVERIFY(drinks.Tip_Isp);
         QCOMPARE(drinks.Bludi.size(), 1);
         QCOMPARE(drinks.Bludi.at(0).Otvets, quint8(1)); // "Bartender" from the English table
         QCOMPARE(drinks.Bludi.at(0).Porciy, 0.5);
         QCOMPARE(drinks.Bludi.at(0).Foto, QStringLiteral("морс.jpg"));
-        QCOMPARE(d.EdIzmList.size(), 2);
-        QCOMPARE(d.EdIzmList.at(1).Naim_ED, QStringLiteral("л"));
+        QCOMPARE(d.catalogue.edIzmList().size(), 2);
+        QCOMPARE(d.catalogue.edIzmList().at(1).Naim_ED, QStringLiteral("л"));
     }
 
     // A first row whose portion is a number is a dish, not a title; a plan without changes
@@ -284,8 +284,8 @@ private slots:
             d, ParseCsv(CsvBytes({ExchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
         ApplyCatalogueImport(d, titleOnly);
-        QVERIFY(!d.IsModified);
-        QVERIFY(d.TipList.isEmpty());
+        QVERIFY(!d.saveState.isModified());
+        QVERIFY(d.catalogue.tipList().isEmpty());
     }
 
     // An OpenDocument sheet as an office suite saves it: number cells, a line break as two

@@ -390,18 +390,18 @@ class TestSpreadsheetImport : public QObject
         AListTip other;
         other.Naim_Tip = QStringLiteral("Супы");
         other.Bludi = {dish(QStringLiteral("Уха"))};
-        m_data.TipList = {other, salads};
+        m_data.catalogue.editTipList() = {other, salads};
         AListBlz line;
         line.Naim_Bl = QStringLiteral("Оливье");
-        line.Kart = m_data.TipList[1].Bludi[0].Kart;
-        m_data.CurMty.Bluda = {line};
-        m_data.IsModified = false;
+        line.Kart = m_data.catalogue.editTipList()[1].Bludi[0].Kart;
+        m_data.current.editCurMty().Bluda = {line};
+        m_data.saveState.setModified(false);
     }
 
     QStringList dishNames(int type) const
     {
         QStringList out;
-        for (const AListBl& d : m_data.TipList.at(type).Bludi)
+        for (const AListBl& d : m_data.catalogue.tipList().at(type).Bludi)
             out.append(d.Naim_Bl);
         return out;
     }
@@ -585,7 +585,7 @@ private slots:
     void importsEachFormat()
     {
         QFETCH(QString, file);
-        const SharedKart shared = m_data.CurMty.Bluda.at(0).Kart;
+        const SharedKart shared = m_data.current.curMty().Bluda.at(0).Kart;
         m_ui.files.enqueue(file);
         QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 0), 0);
 
@@ -597,7 +597,7 @@ private slots:
         QVERIFY(m_ui.boxes.isEmpty());
 
         const ExpectedDish expected[] = {{"Борщ", 250, -5, 0}, {"Плов", 1, 12.5, 2}, {"Чай 'с лимоном'", 200.5, 30, 1}};
-        const QList<AListBl>& bludi = m_data.TipList.at(1).Bludi;
+        const QList<AListBl>& bludi = m_data.catalogue.tipList().at(1).Bludi;
         QCOMPARE(bludi.size(), 3);
         for (int i = 0; i < 3; ++i) {
             const AListBl& d = bludi.at(i);
@@ -613,10 +613,10 @@ private slots:
             QVERIFY(d.Kart && d.Kart->isEmpty());
         }
         QCOMPARE(dishNames(0), QStringList{QStringLiteral("Уха")});
-        QVERIFY(m_data.IsModified);
+        QVERIFY(m_data.saveState.isModified());
         QCOMPARE(m_ui.beeps.size(), 2);
         // The requisition line keeps the composition of the dish that is gone.
-        QCOMPARE(m_data.CurMty.Bluda.at(0).Kart, shared);
+        QCOMPARE(m_data.current.curMty().Bluda.at(0).Kart, shared);
         QCOMPARE(shared->size(), 2);
         QCOMPARE(shared->at(1).Prod, QStringLiteral("горошек"));
     }
@@ -809,7 +809,7 @@ private slots:
         QVERIFY2(m_ui.boxes.at(0).text.trimmed().endsWith(QStringLiteral("L%1").arg(reason)),
                  qPrintable(m_ui.boxes.at(0).text));
         QCOMPARE(dishNames(1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
-        QVERIFY(!m_data.IsModified);
+        QVERIFY(!m_data.saveState.isModified());
     }
 
     // Random damage to the fixtures' parts (or bytes, for .xls) is read or refused, never a crash.
@@ -888,7 +888,7 @@ private slots:
         QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 1), -1);
         QCOMPARE(m_ui.shownTexts(), shown);
         QCOMPARE(dishNames(1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
-        QVERIFY(!m_data.IsModified);
+        QVERIFY(!m_data.saveState.isModified());
     }
 
     void selectionAndMode()
@@ -900,7 +900,7 @@ private slots:
         QCOMPARE(ImportDishes(env(), UserLocale::comma(), -1, -1), -1);
         QCOMPARE(dishNames(1).size(), 2);
         // A type without a selected dish (or without dishes) is enough.
-        m_data.TipList[0].Bludi.clear();
+        m_data.catalogue.editTipList()[0].Bludi.clear();
         m_ui.files.enqueue(fixture("dishes.ods"));
         QCOMPARE(ImportDishes(env(), UserLocale::comma(), 0, -1), 0);
         QCOMPARE(dishNames(0).size(), 3);

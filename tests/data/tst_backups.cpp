@@ -88,11 +88,11 @@ class TestBackups : public QObject
     {
         AppData d = freshData();
         d.cfg.EstName = QStringLiteral("v0");
-        d.TipList = sample::catalogue(3, 4, 2, 5);
-        d.CurMty = sample::requisition(d.TipList, 3, 5);
-        d.MtyList = sample::history(2, 2, 5);
-        d.HistoryLoaded = true;
-        d.HistoryModified = true; // the history file is written with the first save
+        d.catalogue.editTipList() = sample::catalogue(3, 4, 2, 5);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 3, 5);
+        d.history.editMtyList() = sample::history(2, 2, 5);
+        d.history.setHistoryLoaded(true);
+        d.history.setHistoryModified(true); // the history file is written with the first save
         save(d);
         return d;
     }
@@ -151,8 +151,8 @@ private slots:
         QVERIFY(backupNames().isEmpty());
 
         // Only the current requisition changes: still all three files kept, once.
-        d.CurMty.ZAKAZCIK = QStringLiteral("Иванов");
-        d.HistoryModified = true; // the history file is written too, unchanged
+        d.current.editCurMty().ZAKAZCIK = QStringLiteral("Иванов");
+        d.history.setHistoryModified(true); // the history file is written too, unchanged
         save(d);
         QCOMPARE(backupNames().size(), 1);
         QCOMPARE(dataFiles(QDir(backupsDir()).filePath(backupNames().first())), before);
@@ -210,9 +210,9 @@ private slots:
     {
         AppData d = savedData();
         const Files old = dataFiles(m_dir->path());
-        d.TipList.removeLast();
-        d.MtyList.removeFirst();
-        d.HistoryModified = true;
+        d.catalogue.editTipList().removeLast();
+        d.history.editMtyList().removeFirst();
+        d.history.setHistoryModified(true);
         d.cfg.EstName = QStringLiteral("newer");
         save(d);
         const Files newer = dataFiles(m_dir->path());
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QString, how);
         AppData d = savedData();
         d.cfg.EstName = QStringLiteral("v1");
-        d.CurMty.ZAKAZCIK = QStringLiteral("Петров");
+        d.current.editCurMty().ZAKAZCIK = QStringLiteral("Петров");
         save(d);
         const QString backup = listBackups(m_dir->path()).first().path;
 

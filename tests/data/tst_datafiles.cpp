@@ -192,11 +192,11 @@ private slots:
         const MainLoadResult r = LoadMainData(d, m_ui, m_texts);
         QCOMPARE(r.outcome, LoadOutcome::Missing);
         QVERIFY(r.mayWriteOnFirstStart());
-        QCOMPARE(d.TipList.size(), 1);
-        QCOMPARE(d.TipList[0].Naim_Tip, QStringLiteral("Заготовки"));
-        QCOMPARE(d.TipList[0].N_Yarl, quint8(26));
-        QVERIFY(!d.TipList[0].Tip_Isp);
-        QVERIFY(d.TipList[0].Bludi.isEmpty());
+        QCOMPARE(d.catalogue.tipList().size(), 1);
+        QCOMPARE(d.catalogue.editTipList()[0].Naim_Tip, QStringLiteral("Заготовки"));
+        QCOMPARE(d.catalogue.editTipList()[0].N_Yarl, quint8(26));
+        QVERIFY(!d.catalogue.editTipList()[0].Tip_Isp);
+        QVERIFY(d.catalogue.editTipList()[0].Bludi.isEmpty());
         // No file at all is a first start that the window welcomes; a short file is a damaged one.
         QCOMPARE(r.noFile, size < 0);
         QCOMPARE(m_ui.shownTexts(),
@@ -250,16 +250,16 @@ private slots:
         d.cfg.FontSlots[9] = FontSlot{1, QString(80, QLatin1Char('f')), 7, 0, StyleItalic};
         d.cfg.DishListFont = TFon{204, 255, -13, QStringLiteral("DejaVu Sans"), 2, 10, 5};
         d.cfg.TypeListFont.Pi = 1;
-        d.MestoList = {{QStringLiteral("Зал 1")}, {QString(160, QLatin1Char('z'))}};
-        d.PrimList = {{QStringLiteral("Без лука")}};
-        d.EdIzmList = {{0, QStringLiteral("г")}, {0, QStringLiteral("мл")}};
-        d.TipList = sample::catalogue(3, 4, 2, 7);
-        d.TipList[0].Bludi[0].Naim_Bl = QString(151, QLatin1Char('n'));
+        d.texts.editMestoList() = {{QStringLiteral("Зал 1")}, {QString(160, QLatin1Char('z'))}};
+        d.texts.editPrimList() = {{QStringLiteral("Без лука")}};
+        d.catalogue.editEdIzmList() = {{0, QStringLiteral("г")}, {0, QStringLiteral("мл")}};
+        d.catalogue.editTipList() = sample::catalogue(3, 4, 2, 7);
+        d.catalogue.editTipList()[0].Bludi[0].Naim_Bl = QString(151, QLatin1Char('n'));
         const QByteArray block = buildMainBlock(d);
         QCOMPARE(d.cfg.EstName.size(), 149);
-        QCOMPARE(d.MestoList[1].s.size(), 149);
+        QCOMPARE(d.texts.editMestoList()[1].s.size(), 149);
         QCOMPARE(d.cfg.FontSlots[9].Name.size(), 69);
-        QCOMPARE(d.TipList[0].Bludi[0].Naim_Bl.size(), 149);
+        QCOMPARE(d.catalogue.editTipList()[0].Bludi[0].Naim_Bl.size(), 149);
         writeAll(path(kMainDataFile), pack(block));
 
         AppData loaded = freshData();
@@ -268,9 +268,9 @@ private slots:
         QCOMPARE(loaded.cfg.FontSlots, d.cfg.FontSlots);
         QCOMPARE(loaded.cfg.DishListFont, d.cfg.DishListFont);
         QCOMPARE(loaded.cfg.TypeListFont.Pi, quint8(1));
-        QCOMPARE(loaded.MestoList.size(), 2);
-        QCOMPARE(loaded.EdIzmList.size(), 2);
-        QCOMPARE(sample::describe(loaded.TipList), sample::describe(d.TipList));
+        QCOMPARE(loaded.texts.mestoList().size(), 2);
+        QCOMPARE(loaded.catalogue.edIzmList().size(), 2);
+        QCOMPARE(sample::describe(loaded.catalogue.tipList()), sample::describe(d.catalogue.tipList()));
         // Written again, the block is the same byte for byte.
         QCOMPARE(buildMainBlock(loaded), block);
     }
@@ -298,7 +298,7 @@ private slots:
 
         AppData first = freshData();
         first.cfg.EstName = QStringLiteral("Read ahead");
-        first.TipList = sample::catalogue(2, 3, 2, 11);
+        first.catalogue.editTipList() = sample::catalogue(2, 3, 2, 11);
         QByteArray damaged = pack(buildMainBlock(first));
         damaged.truncate(damaged.size() / 2);
         writeAll(path(kMainDataFile), how == QLatin1String("damaged") ? damaged : pack(buildMainBlock(first)));
@@ -321,13 +321,13 @@ private slots:
         QCOMPARE(reads.load(), used ? 1 : 2);
         if (how == QLatin1String("damaged")) {
             QCOMPARE(r.outcome, LoadOutcome::Damaged);
-            QCOMPARE(loaded.DamagedAtStart, QStringList{kMainDataFile});
-            QVERIFY(loaded.TipList.isEmpty());
+            QCOMPARE(loaded.saveState.damagedAtStart(), QStringList{kMainDataFile});
+            QVERIFY(loaded.catalogue.tipList().isEmpty());
             return;
         }
         QVERIFY(r.ok());
         QCOMPARE(loaded.cfg.EstName, QStringLiteral("Read ahead"));
-        QCOMPARE(sample::describe(loaded.TipList), sample::describe(first.TipList));
+        QCOMPARE(sample::describe(loaded.catalogue.tipList()), sample::describe(first.catalogue.tipList()));
         if (how == QLatin1String("dates set"))
             QCOMPARE(loaded.cfg.MenuDateFrom, 46000.0); // kept: the file does not hold it
     }
@@ -347,14 +347,14 @@ private slots:
     void emptyListEntriesAreDropped()
     {
         AppData d = freshData();
-        d.MestoList = {{QStringLiteral("Зал")}, {QString()}, {QStringLiteral("Терраса")}};
-        d.PrimList = {{QString()}};
+        d.texts.editMestoList() = {{QStringLiteral("Зал")}, {QString()}, {QStringLiteral("Терраса")}};
+        d.texts.editPrimList() = {{QString()}};
         writeAll(path(kMainDataFile), pack(buildMainBlock(d)));
         AppData loaded = freshData();
         QVERIFY(LoadMainData(loaded, m_ui, m_texts).ok());
-        QCOMPARE(loaded.MestoList.size(), 2);
-        QCOMPARE(loaded.MestoList[1].s, QStringLiteral("Терраса"));
-        QVERIFY(loaded.PrimList.isEmpty());
+        QCOMPARE(loaded.texts.mestoList().size(), 2);
+        QCOMPARE(loaded.texts.editMestoList()[1].s, QStringLiteral("Терраса"));
+        QVERIFY(loaded.texts.primList().isEmpty());
         // The next save writes one entry fewer.
         QVERIFY(buildMainBlock(loaded).size() < buildMainBlock(d).size());
     }
@@ -363,7 +363,7 @@ private slots:
     {
         AppData d = freshData();
         d.cfg.NetworkMode = 2;
-        d.TipList = sample::catalogue(2, 3, 1, 1);
+        d.catalogue.editTipList() = sample::catalogue(2, 3, 1, 1);
         const QByteArray block = buildMainBlock(d);
         MainContent content;
         QCOMPARE(parseMainBlock(block, content), BlockStatus::Ok);
@@ -405,7 +405,7 @@ private slots:
         QVERIFY(!r.mayWriteOnFirstStart());
         QVERIFY(m_ui.boxes.isEmpty());
         QCOMPARE(loaded.cfg.EstName, QStringLiteral("keep"));
-        QVERIFY(loaded.TipList.isEmpty());
+        QVERIFY(loaded.catalogue.tipList().isEmpty());
         QCOMPARE(readAll(path(kMainDataFile)), file);
     }
 
@@ -428,9 +428,9 @@ private slots:
         QFETCH(int, cut);
         QFETCH(int, flip);
         AppData d = freshData();
-        d.TipList = sample::catalogue(3, 3, 2, 11);
-        d.CurMty = sample::requisition(d.TipList, 5, 3);
-        d.MtyList = sample::history(6, 4, 5);
+        d.catalogue.editTipList() = sample::catalogue(3, 3, 2, 11);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 5, 3);
+        d.history.editMtyList() = sample::history(6, 4, 5);
         QString name;
         QByteArray block;
         if (kind == QLatin1String("main")) {
@@ -438,10 +438,10 @@ private slots:
             block = buildMainBlock(d);
         } else if (kind == QLatin1String("current")) {
             name = kCurrentFile;
-            block = buildCurrentBlock(d.CurMty);
+            block = buildCurrentBlock(d.current.editCurMty());
         } else {
             name = kHistoryFile;
-            block = buildHistoryBlock(d.MtyList, 9);
+            block = buildHistoryBlock(d.history.editMtyList(), 9);
         }
         QByteArray file;
         if (cut > 0) {
@@ -470,11 +470,11 @@ private slots:
         } else if (name == kCurrentFile) {
             LoadCurrentRequisition(loaded);
             if (cut > 0)
-                QVERIFY(loaded.CurLines().isEmpty());
+                QVERIFY(loaded.current.curLines().isEmpty());
         } else {
             LoadHistory(loaded);
             if (cut > 0)
-                QVERIFY(loaded.MtyList.isEmpty());
+                QVERIFY(loaded.history.mtyList().isEmpty());
         }
         QCOMPARE(readAll(path(name)), file);
     }
@@ -516,22 +516,22 @@ private slots:
     void currentRequisitionKeepsLinesAndCompositions()
     {
         AppData d = freshData();
-        d.TipList = sample::catalogue(2, 3, 2, 5);
-        d.CurMty = sample::requisition(d.TipList, 3, 9);
-        d.CurMty.ZAKAZCIK = QString(250, QLatin1Char('c'));
+        d.catalogue.editTipList() = sample::catalogue(2, 3, 2, 5);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 3, 9);
+        d.current.editCurMty().ZAKAZCIK = QString(250, QLatin1Char('c'));
         QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
-        QCOMPARE(d.CurMty.ZAKAZCIK.size(), 199);
+        QCOMPARE(d.current.curMty().ZAKAZCIK.size(), 199);
 
         AppData loaded = freshData();
-        loaded.IsModified = true;
+        loaded.saveState.setModified(true);
         LoadCurrentRequisition(loaded);
-        QVERIFY(!loaded.IsModified);
-        QCOMPARE(loaded.CurMty.ZAKAZCIK, d.CurMty.ZAKAZCIK);
-        QCOMPARE(loaded.CurSkidka, d.CurMty.SKIDKA);
-        QCOMPARE(loaded.CurLines().size(), 3);
+        QVERIFY(!loaded.saveState.isModified());
+        QCOMPARE(loaded.current.curMty().ZAKAZCIK, d.current.curMty().ZAKAZCIK);
+        QCOMPARE(loaded.current.curSkidka(), d.current.curMty().SKIDKA);
+        QCOMPARE(loaded.current.curLines().size(), 3);
         for (int i = 0; i < 3; ++i) {
-            const AListBlz& a = d.CurLines()[i];
-            const AListBlz& b = loaded.CurLines()[i];
+            const AListBlz& a = d.current.editCurLines()[i];
+            const AListBlz& b = loaded.current.editCurLines()[i];
             QCOMPARE(b.Foto, a.Foto);
             QCOMPARE(b.Otvets, a.Otvets);
             QVERIFY(b.Kart && b.Kart != a.Kart);
@@ -542,8 +542,8 @@ private slots:
     void emptyRequisitionStoresCountMinusOne()
     {
         AppData d = freshData();
-        d.CurMty.ZAKAZCIK = QStringLiteral("Иванов");
-        const QByteArray block = buildCurrentBlock(d.CurMty);
+        d.current.editCurMty().ZAKAZCIK = QStringLiteral("Иванов");
+        const QByteArray block = buildCurrentBlock(d.current.editCurMty());
         QVERIFY(block.endsWith(QByteArray::fromHex("ffffffff06")));
         AListMTy back;
         QCOMPARE(parseCurrentBlock(block, back), BlockStatus::Ok);
@@ -554,12 +554,12 @@ private slots:
     void lineWithoutCompositionBlocksTheWrite()
     {
         AppData d = freshData();
-        d.TipList = sample::catalogue(1, 2, 1, 3);
-        d.CurMty = sample::requisition(d.TipList, 2, 3);
+        d.catalogue.editTipList() = sample::catalogue(1, 2, 1, 3);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 3);
         QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
         const QByteArray before = readAll(path(kCurrentFile));
-        d.CurLines()[1].Kart.reset();
-        d.CurMty.ZAKAZCIK = QStringLiteral("changed");
+        d.current.editCurLines()[1].Kart.reset();
+        d.current.editCurMty().ZAKAZCIK = QStringLiteral("changed");
         QVERIFY(!SaveCurrentRequisition(d, m_ui, m_texts));
         QCOMPARE(readAll(path(kCurrentFile)), before);
     }
@@ -567,56 +567,56 @@ private slots:
     void serverModeMatchesLinesToDishes()
     {
         AppData d = freshData();
-        d.TipList = sample::catalogue(1, 3, 1, 8);
-        d.TipList[0].Bludi[1].ID = 77;
-        d.CurMty = sample::requisition(d.TipList, 3, 1);
-        d.CurLines()[0].ID = 77;
-        d.CurLines()[0].Cena = 1.5;
-        d.CurLines()[1].ID = 12345;
-        d.CurLines()[2].ID = 77;
+        d.catalogue.editTipList() = sample::catalogue(1, 3, 1, 8);
+        d.catalogue.editTipList()[0].Bludi[1].ID = 77;
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 3, 1);
+        d.current.editCurLines()[0].ID = 77;
+        d.current.editCurLines()[0].Cena = 1.5;
+        d.current.editCurLines()[1].ID = 12345;
+        d.current.editCurLines()[2].ID = 77;
         QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
 
         AppData loaded = freshData();
         loaded.cfg.NetworkMode = 2;
-        loaded.TipList = d.TipList;
+        loaded.catalogue.editTipList() = d.catalogue.tipList();
         LoadCurrentRequisition(loaded);
-        QCOMPARE(loaded.CurLines().size(), 2);
-        const AListBl& dish = d.TipList[0].Bludi[1];
-        QCOMPARE(loaded.CurLines()[0].Cena, dish.Cena);
-        QCOMPARE(loaded.CurLines()[0].Naim_Bl, dish.Naim_Bl);
-        QCOMPARE(loaded.CurLines()[0].Kart, dish.Kart); // shared, not copied
+        QCOMPARE(loaded.current.curLines().size(), 2);
+        const AListBl& dish = d.catalogue.editTipList()[0].Bludi[1];
+        QCOMPARE(loaded.current.editCurLines()[0].Cena, dish.Cena);
+        QCOMPARE(loaded.current.editCurLines()[0].Naim_Bl, dish.Naim_Bl);
+        QCOMPARE(loaded.current.editCurLines()[0].Kart, dish.Kart); // shared, not copied
 
         AppData empty = freshData();
         empty.cfg.NetworkMode = 2;
         LoadCurrentRequisition(empty);
-        QVERIFY(empty.CurLines().isEmpty());
+        QVERIFY(empty.current.curLines().isEmpty());
     }
 
     void historyIsNewestFirstWithBareLines()
     {
         AppData d = freshData();
-        d.MtyList = sample::history(5, 2, 21);
+        d.history.editMtyList() = sample::history(5, 2, 21);
         const double dates[] = {40000.5, 42000.25, 39000.0, 42000.75, 41000.0};
         for (int i = 0; i < 5; ++i) {
-            d.MtyList[i].DAT_SOZ = dates[i];
-            d.MtyList[i].Bluda[0].Foto = QStringLiteral("x.jpg");
-            d.MtyList[i].Bluda[0].Otvets = 2;
-            d.MtyList[i].Bluda[0].Kart = newKart({AListKart{}});
-            d.MtyList[i].Izm = true;
+            d.history.editMtyList()[i].DAT_SOZ = dates[i];
+            d.history.editMtyList()[i].Bluda[0].Foto = QStringLiteral("x.jpg");
+            d.history.editMtyList()[i].Bluda[0].Otvets = 2;
+            d.history.editMtyList()[i].Bluda[0].Kart = newKart({AListKart{}});
+            d.history.editMtyList()[i].Izm = true;
         }
         d.cfg.NextMtyId = 17;
         QVERIFY(SaveHistory(d, m_ui, m_texts) == WriteResult::Written);
-        QVERIFY(!d.MtyList[0].Izm);
+        QVERIFY(!d.history.editMtyList()[0].Izm);
 
         AppData loaded = freshData();
         LoadHistory(loaded);
         QCOMPARE(loaded.cfg.NextMtyId, 17);
-        QCOMPARE(loaded.MtyList.size(), 5);
+        QCOMPARE(loaded.history.mtyList().size(), 5);
         for (int i = 1; i < 5; ++i)
-            QVERIFY(loaded.MtyList[i - 1].DAT_SOZ >= loaded.MtyList[i].DAT_SOZ);
-        QCOMPARE(loaded.MtySortColumn, kHistoryColumnCreated);
+            QVERIFY(loaded.history.editMtyList()[i - 1].DAT_SOZ >= loaded.history.editMtyList()[i].DAT_SOZ);
+        QCOMPARE(loaded.history.mtySortColumn(), kHistoryColumnCreated);
         QVERIFY(loaded.SortDescending);
-        const AListBlz& line = loaded.MtyList[0].Bluda[0];
+        const AListBlz& line = loaded.history.editMtyList()[0].Bluda[0];
         QVERIFY(line.Foto.isEmpty());
         QCOMPARE(line.Otvets, quint8(0));
         QVERIFY(!line.Kart);
@@ -639,18 +639,18 @@ private slots:
     {
         QFETCH(QDateTime, now);
         AppData d = freshData();
-        d.TipList = sample::catalogue(1, 3, 1, 5);
-        d.CurMty = sample::requisition(d.TipList, 2, 5);
-        d.MtyList = sample::history(2, 2, 7);
+        d.catalogue.editTipList() = sample::catalogue(1, 3, 1, 5);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 5);
+        d.history.editMtyList() = sample::history(2, 2, 7);
         QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
         QVERIFY(SaveHistory(d, m_ui, m_texts) == WriteResult::Written);
 
         // The requisition cleared, the history emptied.
-        d.CurMty = AListMTy{};
-        d.CurMty.DAT_SOZ = toDateTimeReal(now);
-        d.MtyList.clear();
+        d.current.editCurMty() = AListMTy{};
+        d.current.editCurMty().DAT_SOZ = toDateTimeReal(now);
+        d.history.editMtyList().clear();
         d.cfg.NextMtyId = 1;
-        QCOMPARE(buildHistoryBlock(d.MtyList, 1).toHex(' '),
+        QCOMPARE(buildHistoryBlock(d.history.editMtyList(), 1).toHex(' '),
                  QByteArray("06 05 32 2e 31 30 66 ff ff ff ff 01 00 00 00 06"));
         QVERIFY(SaveCurrentRequisition(d, m_ui, m_texts));
         QCOMPARE(SaveHistory(d, m_ui, m_texts), WriteResult::Written);
@@ -659,11 +659,11 @@ private slots:
         AppData loaded = freshData();
         LoadHistory(loaded);
         LoadCurrentRequisition(loaded);
-        QVERIFY(loaded.MtyList.isEmpty());
+        QVERIFY(loaded.history.mtyList().isEmpty());
         QCOMPARE(loaded.cfg.NextMtyId, 1);
-        QVERIFY(loaded.CurLines().isEmpty());
-        QCOMPARE(loaded.CurMty.DAT_SOZ, d.CurMty.DAT_SOZ);
-        QVERIFY(loaded.DamagedAtStart.isEmpty());
+        QVERIFY(loaded.current.curLines().isEmpty());
+        QCOMPARE(loaded.current.curMty().DAT_SOZ, d.current.curMty().DAT_SOZ);
+        QVERIFY(loaded.saveState.damagedAtStart().isEmpty());
     }
 
     // A loader that throws or meets a damaged file: nothing applied, the file left alone by the
@@ -684,16 +684,16 @@ private slots:
         SaveContext ctx;
         ctx.requisitionPageActive = true;
         ctx.StoreInHistory = [](AppData& data) {
-            AListMTy copy = copyRequisition(data.CurMty);
+            AListMTy copy = copyRequisition(data.current.curMty());
             copy.ID = data.cfg.NextMtyId++;
-            data.MtyList.prepend(copy);
+            data.history.editMtyList().prepend(copy);
         };
         {
             AppData d = freshData();
             d.cfg.EstName = QStringLiteral("Кафе");
-            d.TipList = sample::catalogue(2, 3, 1, 9);
-            d.CurMty = sample::requisition(d.TipList, 2, 9);
-            d.CurMty.Izm = true;
+            d.catalogue.editTipList() = sample::catalogue(2, 3, 1, 9);
+            d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 9);
+            d.current.editCurMty().Izm = true;
             QVERIFY(SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
         }
         if (!throws)
@@ -714,17 +714,17 @@ private slots:
         LoadCurrentRequisition(d);
         setDataFileReadProbe(nullptr);
 
-        QCOMPARE(d.DamagedAtStart, QStringList{name});
+        QCOMPARE(d.saveState.damagedAtStart(), QStringList{name});
         if (name == kMainDataFile) {
             QCOMPARE(main.outcome, LoadOutcome::Damaged);
             QVERIFY(!main.mayWriteOnFirstStart());
             QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
             QCOMPARE(d.cfg.EstName, freshData().cfg.EstName);
-            QVERIFY(d.TipList.isEmpty());
+            QVERIFY(d.catalogue.tipList().isEmpty());
         } else {
             QVERIFY(main.ok());
             QVERIFY(m_ui.boxes.isEmpty()); // the requisition files are skipped silently
-            QVERIFY(name == kHistoryFile ? d.MtyList.isEmpty() : d.CurLines().isEmpty());
+            QVERIFY(name == kHistoryFile ? d.history.mtyList().isEmpty() : d.current.curLines().isEmpty());
         }
 
         // The save at the end of a first start writes the others but not this one.
@@ -736,21 +736,21 @@ private slots:
         // The user's save: the old file is kept beside the new one, and the user is told.
         m_ui.clear();
         ctx.firstStart = false;
-        d.TipList = sample::catalogue(1, 2, 1, 4);
-        d.CurMty = sample::requisition(d.TipList, 2, 4);
-        d.CurMty.Izm = true;
+        d.catalogue.editTipList() = sample::catalogue(1, 2, 1, 4);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 4);
+        d.current.editCurMty().Izm = true;
         SaveAllData(d, m_ui, m_texts, ctx);
         const QString copy = name + QStringLiteral(".damaged-20261103-174509");
         QCOMPARE(damagedCopies(m_dir.path(), name), QStringList{copy});
         QCOMPARE(readAll(path(copy)), old);
         QVERIFY(readAll(path(name)) != old);
         QVERIFY(m_ui.shownTexts().contains(m_texts.UiText(1360) + QStringLiteral(": ") + copy));
-        QVERIFY(d.DamagedAtStart.isEmpty());
+        QVERIFY(d.saveState.damagedAtStart().isEmpty());
         AppData again = freshData();
         QVERIFY(LoadMainData(again, m_ui, m_texts).ok());
         LoadHistory(again);
         LoadCurrentRequisition(again);
-        QVERIFY(again.DamagedAtStart.isEmpty());
+        QVERIFY(again.saveState.damagedAtStart().isEmpty());
 
         // Later saves write as usual, without another copy.
         SaveAllData(d, m_ui, m_texts, ctx);
@@ -785,7 +785,7 @@ private slots:
             QSKIP("the peak memory of this process cannot be reset here");
         QCOMPARE(r.outcome, LoadOutcome::Damaged);
         QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
-        QVERIFY(d.TipList.isEmpty());
+        QVERIFY(d.catalogue.tipList().isEmpty());
         QVERIFY2(peak <= peakLimitMb,
                  qPrintable(QStringLiteral("%1 MB for a block of %2 MB").arg(peak).arg(unpackedMb)));
         QCOMPARE(readAll(path(kMainDataFile)), file);
@@ -815,7 +815,7 @@ private slots:
     void savesKeepPermissionsAndLinks()
     {
         AppData d = freshData();
-        d.TipList = sample::catalogue(1, 2, 1, 3);
+        d.catalogue.editTipList() = sample::catalogue(1, 2, 1, 3);
         QVERIFY(SaveAllData(d, m_ui, m_texts, {}).mainWritten);
         const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
         QVERIFY(QFile::setPermissions(path(kMainDataFile), perms));
@@ -859,10 +859,10 @@ private slots:
     void saveAllDataOrderAndFailures()
     {
         AppData d = freshData();
-        d.TipList = sample::catalogue(1, 2, 1, 4);
-        d.CurMty = sample::requisition(d.TipList, 2, 4);
-        d.CurMty.Izm = true;
-        d.IsModified = true;
+        d.catalogue.editTipList() = sample::catalogue(1, 2, 1, 4);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 4);
+        d.current.editCurMty().Izm = true;
+        d.saveState.setModified(true);
         // A folder where the main data file should be makes that write fail.
         QVERIFY(QDir(m_dir.path()).mkdir(kMainDataFile));
         int stored = 0;
@@ -870,9 +870,9 @@ private slots:
         ctx.requisitionPageActive = true;
         ctx.StoreInHistory = [&](AppData& data) {
             ++stored;
-            AListMTy copy = copyRequisition(data.CurMty);
+            AListMTy copy = copyRequisition(data.current.curMty());
             copy.ID = data.cfg.NextMtyId++;
-            data.MtyList.prepend(copy);
+            data.history.editMtyList().prepend(copy);
         };
         m_texts.lines.insert(66, QStringLiteral("Ошибка сохранения данных. Данные не сохранены."));
         const SaveOutcome out = SaveAllData(d, m_ui, m_texts, ctx);
@@ -883,13 +883,13 @@ private slots:
         QVERIFY(QFile::exists(path(kCurrentFile)));
         QVERIFY(QFile::exists(path(kHistoryFile)));
         QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.lines.value(66)});
-        QVERIFY(!d.IsModified);
-        QVERIFY(!d.CurMty.Izm);
+        QVERIFY(!d.saveState.isModified());
+        QVERIFY(!d.current.curMty().Izm);
         QCOMPARE(m_ui.beeps.last(), Cue::Information); // the closing beep
 
         // Not due: another page active, the menu shown, or sound off gives no beep.
         m_ui.clear();
-        d.CurMty.Izm = true;
+        d.current.editCurMty().Izm = true;
         d.cfg.SoundsOn = false;
         ctx.appMenuShown = true;
         QVERIFY(!SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
@@ -915,9 +915,9 @@ private slots:
                              : writer == QLatin1String("current")     ? kCurrentFile
                                                                       : kHistoryFile;
         const auto fill = [](AppData& d, quint32 seed) {
-            d.TipList = sample::catalogue(2, 3, 2, seed);
-            d.CurMty = sample::requisition(d.TipList, 3, seed);
-            d.MtyList = sample::history(3, 3, seed);
+            d.catalogue.editTipList() = sample::catalogue(2, 3, 2, seed);
+            d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 3, seed);
+            d.history.editMtyList() = sample::history(3, 3, seed);
             d.cfg.SaveMty = false; // SaveAllData then writes the main data file only
         };
         // Each writer as the program calls it; true when it reports success.
@@ -978,37 +978,37 @@ private slots:
     void lateHistoryWriteKeepsStoredRequisitions()
     {
         AppData before = freshData();
-        before.MtyList = sample::history(3, 2, 31);
+        before.history.editMtyList() = sample::history(3, 2, 31);
         before.cfg.NextMtyId = 40;
         QVERIFY(SaveHistory(before, m_ui, m_texts) == WriteResult::Written);
 
         AppData d = freshData(); // started without reading the history
         d.cfg.NextMtyId = 5;
-        d.TipList = sample::catalogue(1, 2, 1, 4);
-        d.CurMty = sample::requisition(d.TipList, 2, 4);
-        d.CurMty.Izm = true;
+        d.catalogue.editTipList() = sample::catalogue(1, 2, 1, 4);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 4);
+        d.current.editCurMty().Izm = true;
         SaveContext ctx;
         ctx.requisitionPageActive = true;
         ctx.StoreInHistory = [](AppData& data) {
-            AListMTy copy = copyRequisition(data.CurMty);
+            AListMTy copy = copyRequisition(data.current.curMty());
             copy.ID = data.cfg.NextMtyId++;
-            data.MtyList.prepend(copy);
+            data.history.editMtyList().prepend(copy);
         };
         QVERIFY(SaveAllData(d, m_ui, m_texts, ctx).historyStepRan);
 
         AppData after = freshData();
         LoadHistory(after);
-        QCOMPARE(after.MtyList.size(), 4);
+        QCOMPARE(after.history.mtyList().size(), 4);
         QCOMPARE(after.cfg.NextMtyId, 41); // numbering goes on from the stored number
-        QVERIFY(
-            std::any_of(after.MtyList.cbegin(), after.MtyList.cend(), [](const AListMTy& m) { return m.ID == 40; }));
+        QVERIFY(std::any_of(after.history.mtyList().cbegin(), after.history.mtyList().cend(),
+                            [](const AListMTy& m) { return m.ID == 40; }));
     }
 
     void saveMtyOffTouchesNoRequisitionFile()
     {
         AppData d = freshData();
         d.cfg.SaveMty = false;
-        d.CurMty.Izm = true;
+        d.current.editCurMty().Izm = true;
         SaveContext ctx;
         ctx.requisitionPageActive = true;
         ctx.StoreInHistory = [](AppData&) { QFAIL("history step must not run"); };

@@ -499,15 +499,15 @@ private slots:
         QCOMPARE(data.cfg.DishListFont.Pi, codeToPitch(2));
         QCOMPARE(data.cfg.DishListFont.Si, 10);
         QCOMPARE(data.cfg.DishListFont.St, quint8(5));
-        QCOMPARE(data.MestoList.size(), 2);
-        QCOMPARE(data.MestoList[1].s, QStringLiteral("Терраса"));
-        QCOMPARE(data.PrimList.size(), 1);
-        QCOMPARE(data.PrimList[0].s, QStringLiteral("Без лука"));
-        QCOMPARE(data.EdIzmList.size(), 2);
-        QCOMPARE(data.EdIzmList[1].ID_ED, 2);
-        QCOMPARE(data.EdIzmList[1].Naim_ED, QStringLiteral("мл"));
-        QCOMPARE(data.TipList.size(), 2);
-        const AListTip& soups = data.TipList[0];
+        QCOMPARE(data.texts.mestoList().size(), 2);
+        QCOMPARE(data.texts.editMestoList()[1].s, QStringLiteral("Терраса"));
+        QCOMPARE(data.texts.primList().size(), 1);
+        QCOMPARE(data.texts.editPrimList()[0].s, QStringLiteral("Без лука"));
+        QCOMPARE(data.catalogue.edIzmList().size(), 2);
+        QCOMPARE(data.catalogue.editEdIzmList()[1].ID_ED, 2);
+        QCOMPARE(data.catalogue.editEdIzmList()[1].Naim_ED, QStringLiteral("мл"));
+        QCOMPARE(data.catalogue.tipList().size(), 2);
+        const AListTip& soups = data.catalogue.editTipList()[0];
         QVERIFY(soups.Tip_Isp);
         QCOMPARE(soups.Naim_Tip, QStringLiteral("Супы"));
         QCOMPARE(soups.N_Yarl, quint8(12));
@@ -529,9 +529,9 @@ private slots:
         QCOMPARE(fishSoup.Cena, -5.0);
         QCOMPARE(fishSoup.Otvets, quint8(2));
         QVERIFY(fishSoup.Kart->isEmpty());
-        QVERIFY(!data.TipList[1].Tip_Isp);
-        QCOMPARE(data.TipList[1].Naim_Tip, QStringLiteral("Напитки"));
-        QVERIFY(data.TipList[1].Bludi.isEmpty());
+        QVERIFY(!data.catalogue.editTipList()[1].Tip_Isp);
+        QCOMPARE(data.catalogue.editTipList()[1].Naim_Tip, QStringLiteral("Напитки"));
+        QVERIFY(data.catalogue.editTipList()[1].Bludi.isEmpty());
 
         // Written back: the same bytes.
         QFile::remove(path(kMainDataFile));
@@ -547,8 +547,8 @@ private slots:
 
         AppData data = freshData();
         LoadCurrentRequisition(data);
-        QVERIFY(data.DamagedAtStart.isEmpty());
-        const AListMTy& m = data.CurMty;
+        QVERIFY(data.saveState.damagedAtStart().isEmpty());
+        const AListMTy& m = data.current.curMty();
         QCOMPARE(m.ID, 41);
         QCOMPARE(m.DAT_SOZ, 45000.25);
         QCOMPARE(m.DAT_MRP, 45007.75);
@@ -557,7 +557,7 @@ private slots:
         QCOMPARE(m.MESTO, QStringLiteral("Зал 1"));
         QCOMPARE(m.KOL, 12);
         QCOMPARE(m.SKIDKA, quint8(10));
-        QCOMPARE(data.CurSkidka, quint8(10));
+        QCOMPARE(data.current.curSkidka(), quint8(10));
         QCOMPARE(m.STOIM, 1234.5);
         QCOMPARE(m.OPLATA, 500.0);
         QCOMPARE(m.PRIM, QStringLiteral("Без лука"));
@@ -592,10 +592,10 @@ private slots:
 
         AppData data = freshData();
         LoadHistory(data);
-        QVERIFY(data.DamagedAtStart.isEmpty());
+        QVERIFY(data.saveState.damagedAtStart().isEmpty());
         QCOMPARE(data.cfg.NextMtyId, 13);
-        QCOMPARE(data.MtyList.size(), 2);
-        const AListMTy& newest = data.MtyList[0];
+        QCOMPARE(data.history.mtyList().size(), 2);
+        const AListMTy& newest = data.history.editMtyList()[0];
         QCOMPARE(newest.ID, 12);
         QCOMPARE(newest.DAT_SOZ, 45100.5);
         QCOMPARE(newest.DAT_MRP, 45110.0);
@@ -613,9 +613,9 @@ private slots:
         QCOMPARE(newest.Bluda[0].Cena, 450.0);
         QCOMPARE(newest.Bluda[0].Kol, 20);
         QVERIFY(!newest.Bluda[0].Kart);
-        QCOMPARE(data.MtyList[1].ID, 11);
-        QCOMPARE(data.MtyList[1].ZAKAZCIK, QStringLiteral("Иванов"));
-        QVERIFY(data.MtyList[1].Bluda.isEmpty());
+        QCOMPARE(data.history.editMtyList()[1].ID, 11);
+        QCOMPARE(data.history.editMtyList()[1].ZAKAZCIK, QStringLiteral("Иванов"));
+        QVERIFY(data.history.editMtyList()[1].Bluda.isEmpty());
 
         QFile::remove(path(kHistoryFile));
         QCOMPARE(SaveHistory(data, m_ui, m_texts), WriteResult::Written);
@@ -679,19 +679,19 @@ private slots:
                                             : QStringList{QStringLiteral("Не могу открыть фаил данных.")});
             QCOMPARE(data.cfg.EstName, defaults.EstName);
             QCOMPARE(data.cfg.SignPost1, defaults.SignPost1);
-            QVERIFY(data.TipList.isEmpty());
-            QVERIFY(data.MestoList.isEmpty());
+            QVERIFY(data.catalogue.tipList().isEmpty());
+            QVERIFY(data.texts.mestoList().isEmpty());
         } else if (name == kCurrentFile) {
             LoadCurrentRequisition(data);
-            QCOMPARE(data.CurMty.ID, 0);
-            QVERIFY(data.CurMty.ZAKAZCIK.isEmpty());
-            QVERIFY(data.CurLines().isEmpty());
+            QCOMPARE(data.current.curMty().ID, 0);
+            QVERIFY(data.current.curMty().ZAKAZCIK.isEmpty());
+            QVERIFY(data.current.curLines().isEmpty());
         } else {
             LoadHistory(data);
-            QVERIFY(data.MtyList.isEmpty());
+            QVERIFY(data.history.mtyList().isEmpty());
             QCOMPARE(data.cfg.NextMtyId, defaults.NextMtyId);
         }
-        QCOMPARE(data.DamagedAtStart, QStringList{name});
+        QCOMPARE(data.saveState.damagedAtStart(), QStringList{name});
         QCOMPARE(readAll(path(name)), file);
     }
 };

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(plan.added + plan.badRows.size() <= read.sheet.rowCount());
     ApplyCatalogueImport(catalogue, plan);
     qsizetype dishes = 0;
-    for (const AListTip& tip : catalogue.TipList)
+    for (const AListTip& tip : catalogue.catalogue.tipList())
         dishes += tip.Bludi.size();
     FUZZ_CHECK(dishes == plan.added);
 

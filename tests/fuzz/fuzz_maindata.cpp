@@ -11,10 +11,10 @@ namespace {
 void apply(MainContent& content, AppData& data)
 {
     data.cfg = std::move(content.cfg);
-    data.MestoList = std::move(content.MestoList);
-    data.PrimList = std::move(content.PrimList);
-    data.EdIzmList = std::move(content.EdIzmList);
-    data.TipList = std::move(content.TipList);
+    data.texts.editMestoList() = std::move(content.MestoList);
+    data.texts.editPrimList() = std::move(content.PrimList);
+    data.catalogue.editEdIzmList() = std::move(content.EdIzmList);
+    data.catalogue.editTipList() = std::move(content.TipList);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ private slots:
         ApplyCatalogueImport(target, plan);
         QString why;
         QVERIFY2(sameRows(CatalogueRows(source), CatalogueRows(target), why), qPrintable(why));
-        QCOMPARE(target.TipList.at(1).Naim_Tip, source.TipList.at(1).Naim_Tip);
+        QCOMPARE(target.catalogue.tipList().at(1).Naim_Tip, source.catalogue.tipList().at(1).Naim_Tip);
         QVERIFY(!PlanCatalogueImport(target, read.sheet, m_texts, UserLocale::point()).hasChanges());
 
         // A file that cannot be written is reported and nothing is left behind.

@@ -162,7 +162,7 @@ void TestDecoratedMenu::twoColumnsWithoutTitles()
     c.MenuShowPortion = false;
     c.MenuColumnTitlesOn = false;
     c.MenuColWidthPortion = 71; // half of it truncated
-    f.data.TipList << type(QStringLiteral("Салаты"), 3);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 3);
     WordDocument doc;
     const MenuBuildResult r = f.build(doc);
     QVERIFY(r.produced);
@@ -251,9 +251,10 @@ void TestDecoratedMenu::columnWidths()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(photos.filePath(QStringLiteral("a.png"))));
     // Two composition lines for one dish: d < c.
-    f.data.TipList << type(QStringLiteral("Салаты"), 0) << type(QStringLiteral("Супы"), 0, false);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10,
-                                    {QStringLiteral("картофель"), QStringLiteral("горошек")}, QStringLiteral("a.png"));
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 0) << type(QStringLiteral("Супы"), 0, false);
+    f.data.catalogue.editTipList()[0].Bludi
+        << dish(QStringLiteral("Оливье"), 10, {QStringLiteral("картофель"), QStringLiteral("горошек")},
+                QStringLiteral("a.png"));
     WordDocument doc;
     QVERIFY(f.build(doc, illustrated ? DecoratedMenuKind::Illustrated : DecoratedMenuKind::Colourful).produced);
     const Body b = readDocx(doc);
@@ -271,13 +272,13 @@ void TestDecoratedMenu::columnWidths()
 void TestDecoratedMenu::unmarkedDishesAddNothing()
 {
     MenuFixture f;
-    f.data.TipList << type(QStringLiteral("Салаты"), 2) << type(QStringLiteral("Супы"), 2)
-                   << type(QStringLiteral("Десерты"), 2);
-    for (AListBl& bl : f.data.TipList[1].Bludi)
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 2) << type(QStringLiteral("Супы"), 2)
+                                   << type(QStringLiteral("Десерты"), 2);
+    for (AListBl& bl : f.data.catalogue.editTipList()[1].Bludi)
         bl.Blud_Isp = false;
     WordDocument withType;
     QVERIFY(f.build(withType).produced);
-    f.data.TipList[1].Tip_Isp = false;
+    f.data.catalogue.editTipList()[1].Tip_Isp = false;
     WordDocument withoutType;
     QVERIFY(f.build(withoutType).produced);
     QCOMPARE(withType.text(), withoutType.text());
@@ -289,7 +290,7 @@ void TestDecoratedMenu::blockMovesWholeToNextSheet()
 {
     MenuFixture f;
     // 10 rows of 40 points each: one type fits a sheet, two do not.
-    f.data.TipList << type(QStringLiteral("Салаты"), 10) << type(QStringLiteral("Супы"), 10);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 10) << type(QStringLiteral("Супы"), 10);
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     QCOMPARE(doc.pageCount(), 2);
@@ -327,7 +328,7 @@ void TestDecoratedMenu::blockMovesWholeToNextSheet()
 void TestDecoratedMenu::blockLongerThanSheetWrittenAfterOneRetry()
 {
     MenuFixture f;
-    f.data.TipList << type(QStringLiteral("Салаты"), 3) << type(QStringLiteral("Горячее"), 25);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 3) << type(QStringLiteral("Горячее"), 25);
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     QCOMPARE(doc.tableCount(), 2);
@@ -348,8 +349,8 @@ void TestDecoratedMenu::sheetModeEachTypeOnItsSheet()
     f.data.cfg.MenuTypePerPage = true;
     f.data.cfg.MenuApprovalOn = true;
     // An unmarked type at the end of the list: no sheet is started after the last marked one.
-    f.data.TipList << type(QStringLiteral("Салаты"), 8) << type(QStringLiteral("Супы"), 4)
-                   << type(QStringLiteral("Десерты"), 8) << type(QStringLiteral("Напитки"), 8, false);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 8) << type(QStringLiteral("Супы"), 4)
+                                   << type(QStringLiteral("Десерты"), 8) << type(QStringLiteral("Напитки"), 8, false);
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     QCOMPARE(doc.pageCount(), 3);
@@ -386,7 +387,7 @@ void TestDecoratedMenu::fillerGivesUpOnNearlyEmptySheet()
     c.MenuColumnTitlesOn = false;
     c.MenuTopIndent = 0;
     c.MenuFixedRowHeight = dishes > 1;
-    f.data.TipList << type(QStringLiteral("Салаты"), dishes) << type(QStringLiteral("Супы"), dishes);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), dishes) << type(QStringLiteral("Супы"), dishes);
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     QCOMPARE(doc.pageCount(), pages);
@@ -408,7 +409,7 @@ void TestDecoratedMenu::styleByteFifteen()
     FontSlot& typeFont = f.data.cfg.FontSlots[1];
     typeFont.Size = 18;
     typeFont.StyleBits = 2;
-    f.data.TipList << type(QStringLiteral("Салаты"), 1);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 1);
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     const Body b = readDocx(doc);
@@ -452,9 +453,9 @@ void TestDecoratedMenu::compositionJoined()
     c.FontSlots[3].Size = 8;
     c.FontSlots[3].StyleBits = 2;
     c.FontSlots[2].SlotAlign = 2;
-    f.data.TipList << type(QStringLiteral("Салаты"), 0);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10,
-                                    {QStringLiteral("картофель"), QStringLiteral("горошек")});
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 0);
+    f.data.catalogue.editTipList()[0].Bludi
+        << dish(QStringLiteral("Оливье"), 10, {QStringLiteral("картофель"), QStringLiteral("горошек")});
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     const Body b = readDocx(doc);
@@ -479,7 +480,7 @@ void TestDecoratedMenu::approvalBlock()
     c.MenuApprovalOn = true;
     c.FontSlots[12].SlotAlign = 2;
     c.FontSlots[12].Size = 11;
-    f.data.TipList << type(QStringLiteral("Салаты"), 1);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 1);
     WordDocument doc;
     QVERIFY(f.build(doc).produced);
     const Body b = readDocx(doc);
@@ -508,8 +509,8 @@ void TestDecoratedMenu::approvalBlock()
 void TestDecoratedMenu::refusals()
 {
     MenuFixture f;
-    f.data.TipList << type(QStringLiteral("Салаты"), 2);
-    for (AListBl& bl : f.data.TipList[0].Bludi)
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 2);
+    for (AListBl& bl : f.data.catalogue.editTipList()[0].Bludi)
         bl.Blud_Isp = false;
     WordDocument doc;
     WordWrite(doc, QStringLiteral("untouched"),
@@ -520,7 +521,7 @@ void TestDecoratedMenu::refusals()
     QCOMPARE(r.reason, QStringLiteral("В меню нет отмеченных блюд"));
     QCOMPARE(doc.text(), QStringLiteral("untouched\r"));
 
-    f.data.TipList[0].Bludi[0].Blud_Isp = true;
+    f.data.catalogue.editTipList()[0].Bludi[0].Blud_Isp = true;
     Settings& c = f.data.cfg;
     c.MenuShowComposition = c.MenuShowPortion = c.MenuShowPrice = false;
     r = f.build(doc);
@@ -536,7 +537,7 @@ void TestDecoratedMenu::refusals()
     c.MenuShowComposition = true;
     r = f.build(doc, DecoratedMenuKind::Illustrated);
     QCOMPARE(r.refusal, MenuRefusal::TooFewTypes);
-    f.data.TipList << type(QStringLiteral("Супы"), 1);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Супы"), 1);
     r = f.build(doc, DecoratedMenuKind::Illustrated);
     QCOMPARE(r.refusal, MenuRefusal::TooFewColumns);
 }
@@ -551,10 +552,10 @@ void TestDecoratedMenu::illustratedPhotos()
     QVERIFY(image.save(photos.filePath(QStringLiteral("olivier.jpg"))));
     f.data.cfg.MenuImagesLeft = false;
     f.data.cfg.MenuImageSize = 80;
-    f.data.TipList << type(QStringLiteral("Салаты"), 0) << type(QStringLiteral("Супы"), 1, false);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Оливье"), 10, {}, QStringLiteral("olivier.jpg"))
-                            << dish(QStringLiteral("Цезарь"), 12, {}, QStringLiteral("lost.jpg"))
-                            << dish(QStringLiteral("Винегрет"), 8);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 0) << type(QStringLiteral("Супы"), 1, false);
+    f.data.catalogue.editTipList()[0].Bludi << dish(QStringLiteral("Оливье"), 10, {}, QStringLiteral("olivier.jpg"))
+                                            << dish(QStringLiteral("Цезарь"), 12, {}, QStringLiteral("lost.jpg"))
+                                            << dish(QStringLiteral("Винегрет"), 8);
     WordDocument doc;
     QVERIFY(f.build(doc, DecoratedMenuKind::Illustrated).produced);
     QVERIFY(doc.error().isEmpty());
@@ -569,8 +570,8 @@ void TestDecoratedMenu::illustratedPhotos()
     QCOMPARE(t.rows[1].height, 80.0);
     QCOMPARE(t.rows[3].height, 0.0); // no photo: as tall as its text
     // The lost photo is forgotten in memory; the others keep theirs.
-    QCOMPARE(f.data.TipList[0].Bludi[0].Foto, QStringLiteral("olivier.jpg"));
-    QVERIFY(f.data.TipList[0].Bludi[1].Foto.isEmpty());
+    QCOMPARE(f.data.catalogue.editTipList()[0].Bludi[0].Foto, QStringLiteral("olivier.jpg"));
+    QVERIFY(f.data.catalogue.editTipList()[0].Bludi[1].Foto.isEmpty());
     // The photo is painted from the file's bytes, inside its column (right of the text columns).
     QCOMPARE(doc.pageCount(), 1);
     QImage page(595, 842, QImage::Format_RGB32);
@@ -598,9 +599,9 @@ void TestDecoratedMenu::illustratedTypeWithoutPhotos()
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QVERIFY(image.save(photos.filePath(QStringLiteral("soup.png"))));
-    f.data.TipList << type(QStringLiteral("Салаты"), 2) << type(QStringLiteral("Супы"), 0);
-    f.data.TipList[0].Bludi[0].Kart = newKart({AListKart{0, QStringLiteral("огурцы"), true, false}});
-    f.data.TipList[1].Bludi << dish(QStringLiteral("Борщ"), 10, {}, QStringLiteral("soup.png"));
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 2) << type(QStringLiteral("Супы"), 0);
+    f.data.catalogue.editTipList()[0].Bludi[0].Kart = newKart({AListKart{0, QStringLiteral("огурцы"), true, false}});
+    f.data.catalogue.editTipList()[1].Bludi << dish(QStringLiteral("Борщ"), 10, {}, QStringLiteral("soup.png"));
     WordDocument doc;
     QVERIFY(f.build(doc, DecoratedMenuKind::Illustrated).produced);
     const Body b = readDocx(doc);
@@ -624,16 +625,16 @@ void TestDecoratedMenu::officeSuiteKeepsTypesOnTheirSheets()
     QTemporaryDir dir;
     MenuFixture colourful;
     colourful.data.cfg.MenuBorders = true;
-    colourful.data.TipList << type(QStringLiteral("Салаты"), 10) << type(QStringLiteral("Супы"), 10)
-                           << type(QStringLiteral("Десерты"), 6) << type(QStringLiteral("Напитки"), 12);
+    colourful.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), 10) << type(QStringLiteral("Супы"), 10)
+                                           << type(QStringLiteral("Десерты"), 6) << type(QStringLiteral("Напитки"), 12);
     MenuFixture illustrated;
     illustrated.data.FotoDir = dir.path();
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(dir.filePath(QStringLiteral("p.jpg"))));
-    illustrated.data.TipList << type(QStringLiteral("Салаты"), 5) << type(QStringLiteral("Супы"), 4)
-                             << type(QStringLiteral("Десерты"), 6);
-    for (AListTip& tip : illustrated.data.TipList)
+    illustrated.data.catalogue.editTipList()
+        << type(QStringLiteral("Салаты"), 5) << type(QStringLiteral("Супы"), 4) << type(QStringLiteral("Десерты"), 6);
+    for (AListTip& tip : illustrated.data.catalogue.editTipList())
         for (AListBl& bl : tip.Bludi)
             bl.Foto = QStringLiteral("p.jpg");
 
@@ -672,7 +673,7 @@ void TestDecoratedMenu::officeSuiteKeepsTypesOnTheirSheets()
         if (!sheets.isEmpty() && sheets.last().trimmed().isEmpty())
             sheets.removeLast();
         QCOMPARE(sheets.size(), c.doc->pageCount());
-        for (const AListTip& tip : c.fixture->data.TipList) {
+        for (const AListTip& tip : c.fixture->data.catalogue.tipList()) {
             for (int n : {1, int(tip.Bludi.size())}) {
                 const QString name = QStringLiteral("%1 блюдо %2").arg(tip.Naim_Tip).arg(n);
                 const QRegularExpression whole(QRegularExpression::escape(name) + QStringLiteral("(?!\\d)"));
@@ -705,9 +706,10 @@ void TestDecoratedMenu::longFirstBlockKeepsItsSheet()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(photos.filePath(QStringLiteral("p.png"))));
     // 40-point rows (100 with photos): the first type does not fit under the header.
-    f.data.TipList << type(QStringLiteral("Салаты"), illustrated ? 8 : 19) << type(QStringLiteral("Супы"), 3);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Салаты"), illustrated ? 8 : 19)
+                                   << type(QStringLiteral("Супы"), 3);
     if (illustrated)
-        for (AListBl& bl : f.data.TipList[0].Bludi)
+        for (AListBl& bl : f.data.catalogue.editTipList()[0].Bludi)
             bl.Foto = QStringLiteral("p.png");
     WordDocument doc;
     QVERIFY(f.build(doc, illustrated ? DecoratedMenuKind::Illustrated : DecoratedMenuKind::Colourful).produced);
@@ -730,11 +732,11 @@ void TestDecoratedMenu::rowWithoutPhotoAsTallAsText()
     QImage image(60, 60, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QVERIFY(image.save(photos.filePath(QStringLiteral("soup.png"))));
-    f.data.TipList << type(QStringLiteral("Супы"), 0) << type(QStringLiteral("Салаты"), 1);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Борщ"), 10, {}, QStringLiteral("soup.png"))
-                            << dish(QStringLiteral("Уха"), 9, {}, QStringLiteral("gone.png"));
+    f.data.catalogue.editTipList() << type(QStringLiteral("Супы"), 0) << type(QStringLiteral("Салаты"), 1);
+    f.data.catalogue.editTipList()[0].Bludi << dish(QStringLiteral("Борщ"), 10, {}, QStringLiteral("soup.png"))
+                                            << dish(QStringLiteral("Уха"), 9, {}, QStringLiteral("gone.png"));
     for (int i = 0; i < 20; ++i)
-        f.data.TipList[0].Bludi << dish(QStringLiteral("Суп %1").arg(i + 1), 12);
+        f.data.catalogue.editTipList()[0].Bludi << dish(QStringLiteral("Суп %1").arg(i + 1), 12);
     WordDocument doc;
     QVERIFY(f.build(doc, DecoratedMenuKind::Illustrated).produced);
     const Body b = readDocx(doc);
@@ -767,8 +769,8 @@ void TestDecoratedMenu::everyMenuPricesAlike()
     f.data.cfg.RoundMode = quint8(mode);
     f.data.cfg.MenuShowComposition = false;
     f.data.cfg.MenuCurrencyOn = true;
-    f.data.TipList << type(QStringLiteral("Горячее"), 0) << type(QStringLiteral("Супы"), 1);
-    f.data.TipList[0].Bludi << dish(QStringLiteral("Плов"), 1450.5);
+    f.data.catalogue.editTipList() << type(QStringLiteral("Горячее"), 0) << type(QStringLiteral("Супы"), 1);
+    f.data.catalogue.editTipList()[0].Bludi << dish(QStringLiteral("Плов"), 1450.5);
     const QString withCurrency = price + QStringLiteral(" руб.");
     for (DecoratedMenuKind kind : {DecoratedMenuKind::Colourful, DecoratedMenuKind::Illustrated}) {
         WordDocument doc;

@@ -123,8 +123,9 @@ using sample::line;
 // Two lines worth 2000,00 together; prepayment and signatures off unless a test wants them.
 void setUpRequisition(AppData& data)
 {
-    data.CurMty.Bluda = {line(QStringLiteral("Салат «Оливье»"), 250, 4), line(QStringLiteral("Морс"), 100, 10)};
-    data.CurSkidka = 0;
+    data.current.editCurMty().Bluda = {line(QStringLiteral("Салат «Оливье»"), 250, 4),
+                                       line(QStringLiteral("Морс"), 100, 10)};
+    data.current.setCurSkidka(0);
     data.cfg.NextMtyId = 17;
     data.cfg.RoundMode = 1;
     data.cfg.UseExtraPrintData = false;
@@ -183,7 +184,7 @@ void TestDocumentsReq::requisitionLayout()
     data.cfg.PrepayOn = true;
     data.cfg.PrepayPercent = true;
     data.cfg.PrepayValue = 10;
-    data.CurSkidka = 5;
+    data.current.setCurSkidka(5);
     const FixedTexts texts = russianTexts();
     RecordingSession session;
     const DocumentOutcome out = makeRequisitionWord(session, data, order(), texts, UserLocale::comma(), kToday);
@@ -300,8 +301,8 @@ void TestDocumentsReq::requisitionTotals()
 
     AppData data;
     setUpRequisition(data);
-    data.CurMty.Bluda = lines;
-    data.CurSkidka = quint8(discount);
+    data.current.editCurMty().Bluda = lines;
+    data.current.setCurSkidka(quint8(discount));
     data.cfg.RoundMode = quint8(roundMode);
     data.cfg.PrepayOn = prepayOn;
     data.cfg.PrepayPercent = percent;
@@ -427,7 +428,7 @@ void TestDocumentsReq::emptyRequisitionMakesNothing()
 {
     AppData data;
     setUpRequisition(data);
-    data.CurMty.Bluda.clear();
+    data.current.editCurMty().Bluda.clear();
     data.cfg.UseExtraPrintData = true;
     const FixedTexts texts = russianTexts();
     RecordingSession session;
@@ -436,7 +437,7 @@ void TestDocumentsReq::emptyRequisitionMakesNothing()
     QCOMPARE(out.notProduced, NotProduced::EmptyRequisition);
     QCOMPARE(session.started, 0);
     QCOMPARE(session.plannedSteps, -1);
-    QVERIFY(data.MestoList.isEmpty());
+    QVERIFY(data.texts.mestoList().isEmpty());
 
     // The word processor refused: nothing is remembered either.
     setUpRequisition(data);
@@ -446,7 +447,7 @@ void TestDocumentsReq::emptyRequisitionMakesNothing()
                  .notProduced,
              NotProduced::NotStarted);
     QCOMPARE(session.finished, 0);
-    QVERIFY(data.MestoList.isEmpty());
+    QVERIFY(data.texts.mestoList().isEmpty());
 }
 
 void TestDocumentsReq::placeAndNoteRemembered()
@@ -454,23 +455,23 @@ void TestDocumentsReq::placeAndNoteRemembered()
     AppData data;
     setUpRequisition(data);
     data.cfg.UseExtraPrintData = true;
-    data.MestoList = {AListss{QStringLiteral("Hall")}};
+    data.texts.editMestoList() = {AListss{QStringLiteral("Hall")}};
     const FixedTexts texts = russianTexts();
     RecordingSession session;
     // Latin letters compare without case: "HALL" is there already.
     makeRequisitionWord(session, data, order({}, 1, QStringLiteral(" HALL "), QStringLiteral("  Юбилей ")), texts,
                         UserLocale::comma(), kToday);
-    QCOMPARE(data.MestoList.size(), 1);
-    QCOMPARE(data.PrimList.size(), 1);
-    QCOMPARE(data.PrimList.first().s, QStringLiteral("Юбилей"));
-    QVERIFY(data.IsModified);
+    QCOMPARE(data.texts.mestoList().size(), 1);
+    QCOMPARE(data.texts.primList().size(), 1);
+    QCOMPARE(data.texts.primList().first().s, QStringLiteral("Юбилей"));
+    QVERIFY(data.saveState.isModified());
 
     // Without the extra print data nothing is remembered and nothing changes.
     AppData off;
     setUpRequisition(off);
     makeRequisitionWord(session, off, order({}, 1, QStringLiteral("Веранда")), texts, UserLocale::comma(), kToday);
-    QVERIFY(off.MestoList.isEmpty());
-    QVERIFY(!off.IsModified);
+    QVERIFY(off.texts.mestoList().isEmpty());
+    QVERIFY(!off.saveState.isModified());
 }
 
 namespace {
@@ -510,7 +511,7 @@ void setUpMenu(AppData& data)
     desserts.Tip_Isp = false;
     desserts.Naim_Tip = QStringLiteral("Десерты");
     desserts.Bludi = {borsch};
-    data.TipList = {soups, drinks, desserts};
+    data.catalogue.editTipList() = {soups, drinks, desserts};
 }
 
 } // namespace
@@ -573,14 +574,14 @@ void TestDocumentsReq::simpleMenuNothingMarked()
     AListBl dish;
     dish.Naim_Bl = QStringLiteral("Борщ");
     tip.Bludi = {dish};
-    data.TipList = {tip};
+    data.catalogue.editTipList() = {tip};
     QCOMPARE(makeSimpleMenuWord(session, data, texts, UserLocale::comma(), kToday).notProduced,
              NotProduced::NothingMarked);
     QCOMPARE(session.started, 0);
 
     // A marked type without marked dishes still makes a menu with its type row.
-    data.TipList[0].Tip_Isp = true;
-    data.TipList[0].Bludi[0].Blud_Isp = false;
+    data.catalogue.editTipList()[0].Tip_Isp = true;
+    data.catalogue.editTipList()[0].Bludi[0].Blud_Isp = false;
     QVERIFY(makeSimpleMenuWord(session, data, texts, UserLocale::comma(), kToday).produced());
     QCOMPARE(session.body().tables.at(1).rows.size(), 2);
 }
@@ -634,7 +635,7 @@ void TestDocumentsReq::simpleMenuSpreadsheet()
     QCOMPARE(session.lastRow, 12);
 
     // Marked types without a marked dish: no spreadsheet, not even started.
-    for (AListTip& tip : data.TipList)
+    for (AListTip& tip : data.catalogue.editTipList())
         for (AListBl& bl : tip.Bludi)
             bl.Blud_Isp = false;
     KeepingSheetSession none(office);
@@ -685,9 +686,10 @@ void TestDocumentsReq::openInLibreOffice()
     req.cfg.PrepayOn = true;
     req.cfg.ComposedByOn = true;
     req.cfg.MtEndTextOn = true;
-    req.CurSkidka = 5;
+    req.current.setCurSkidka(5);
     for (int i = 0; i < 40; ++i)
-        req.CurMty.Bluda << line(QStringLiteral("Блюдо номер %1 с длинным названием").arg(i + 1), 10.5 + i, i % 5 + 1);
+        req.current.editCurMty().Bluda << line(QStringLiteral("Блюдо номер %1 с длинным названием").arg(i + 1),
+                                               10.5 + i, i % 5 + 1);
     RecordingSession reqSession;
     QVERIFY(makeRequisitionWord(reqSession, req,
                                 order(QStringLiteral(" 9:30"), 3, QStringLiteral("Зал"), QStringLiteral("Юбилей")),

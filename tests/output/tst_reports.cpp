@@ -226,8 +226,9 @@ void TestReports::requisitionLayout()
     data.cfg.MtEndText = QStringLiteral("Спасибо");
     data.cfg.EstName = QStringLiteral("Бар \"Небо\"");
     data.cfg.NextMtyId = 7;
-    data.CurLines() = {line(QStringLiteral("Борщ"), 12.5, 2), line(QStringLiteral("Чай 'с лимоном'"), 3.25, 4)};
-    data.CurSkidka = 10;
+    data.current.editCurLines() = {line(QStringLiteral("Борщ"), 12.5, 2),
+                                   line(QStringLiteral("Чай 'с лимоном'"), 3.25, 4)};
+    data.current.setCurSkidka(10);
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
     const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
     QVERIFY(out.produced());
@@ -281,7 +282,7 @@ void TestReports::requisitionLayout()
             QCOMPARE(item.font.family(), kFont);
 
     // No discount, no signatures: those footers disappear, nothing is left empty in their place.
-    data.CurSkidka = 0;
+    data.current.setCurSkidka(0);
     data.cfg.ComposedByOn = false;
     const ReportOutcome plain = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
     const QStringList t = plain.report->texts(0);
@@ -325,8 +326,8 @@ void TestReports::prepayment()
     data.cfg.PrepayValue = value;
     data.cfg.ComposedByOn = false;
     data.cfg.MtEndText = QStringLiteral("END");
-    data.CurMty.OPLATA = paid;
-    data.CurLines() = {line(QStringLiteral("Стейк"), 100, 2)};
+    data.current.editCurMty().OPLATA = paid;
+    data.current.editCurLines() = {line(QStringLiteral("Стейк"), 100, 2)};
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
     const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
     const QStringList t = out.report->texts(0);
@@ -338,7 +339,7 @@ void TestReports::orderDetails()
 {
     AppData data;
     data.cfg.UseExtraPrintData = true;
-    data.CurLines() = {line(QStringLiteral("Морс"), 5, 1)};
+    data.current.curLines() = {line(QStringLiteral("Морс"), 5, 1)};
     OrderDetails f;
     f.customer = QStringLiteral("O'Brien");
     f.date = QStringLiteral("01.02.2027");
@@ -386,7 +387,7 @@ void TestReports::clearedDateField()
     QFETCH(QString, time);
     AppData data;
     data.cfg.UseExtraPrintData = true;
-    data.CurLines() = {line(QStringLiteral("Морс"), 5, 1)};
+    data.current.curLines() = {line(QStringLiteral("Морс"), 5, 1)};
     const OrderDetails f{.customer = QStringLiteral("Петров"), .date = QStringLiteral("  .  .    "), .time = time};
     const auto out = makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), texts, locale, kFont});
     QTEST(out.report->texts(0).value(2), "when");
@@ -422,7 +423,7 @@ void TestReports::menuStartsWithFirstMarkedType()
 {
     AppData data;
     data.cfg.SignName1 = QStringLiteral("Иванов И.И.");
-    data.TipList = {
+    data.catalogue.editTipList() = {
         tip(QStringLiteral("Салаты"), false, {dish(QStringLiteral("Оливье"), true)}),
         tip(QStringLiteral("Супы"), true,
             {dish(QStringLiteral("Борщ"), true), dish(QStringLiteral("Уха"), false), dish(QStringLiteral("Щи"), true)}),
@@ -451,7 +452,7 @@ void TestReports::menuStartsWithFirstMarkedType()
     QVERIFY(r.texts(2).contains(QStringLiteral("250 г")));
 
     // No marked type: the cover and an empty menu page, never a crash.
-    for (AListTip& t : data.TipList)
+    for (AListTip& t : data.catalogue.editTipList())
         t.Tip_Isp = false;
     const ReportOutcome none = makeMenuReport({data, tmpl, texts, locale, kFont});
     QVERIFY(none.produced());
@@ -461,7 +462,7 @@ void TestReports::menuStartsWithFirstMarkedType()
 void TestReports::menuNeedsTwoTypes()
 {
     AppData data;
-    data.TipList = {tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
+    data.catalogue.editTipList() = {tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
     const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
     QVERIFY(!out.produced());
@@ -481,7 +482,8 @@ void TestReports::menuPricesAndComposition()
     borsch.Kart = newKart({AListKart{1, QStringLiteral("свёкла"), true, false},
                            AListKart{2, QStringLiteral("соль"), false, false},
                            AListKart{3, QStringLiteral("сметана"), true, false}});
-    data.TipList = {tip(QStringLiteral("Супы"), true, {borsch}), tip(QStringLiteral("Пусто"), false, {})};
+    data.catalogue.editTipList() = {tip(QStringLiteral("Супы"), true, {borsch}),
+                                    tip(QStringLiteral("Пусто"), false, {})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
     const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
     const QStringList t = out.report->texts(1);
@@ -509,12 +511,13 @@ void TestReports::menuPhotos()
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
-    data.TipList = {tip(QStringLiteral("Блюда"), true,
-                        {dish(QStringLiteral("A"), true, 1, QStringLiteral("red.png")),
-                         dish(QStringLiteral("B"), true, 1, QStringLiteral("missing.jpg")),
-                         dish(QStringLiteral("C"), true, 1, elsewhere), dish(QStringLiteral("D"), true, 1),
-                         dish(QStringLiteral("E"), true, 1, QStringLiteral("junk.jpg"))}),
-                    tip(QStringLiteral("Другое"), false, {})};
+    data.catalogue.editTipList() = {
+        tip(QStringLiteral("Блюда"), true,
+            {dish(QStringLiteral("A"), true, 1, QStringLiteral("red.png")),
+             dish(QStringLiteral("B"), true, 1, QStringLiteral("missing.jpg")),
+             dish(QStringLiteral("C"), true, 1, elsewhere), dish(QStringLiteral("D"), true, 1),
+             dish(QStringLiteral("E"), true, 1, QStringLiteral("junk.jpg"))}),
+        tip(QStringLiteral("Другое"), false, {})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
     const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
     std::vector<const PreparedItem*> pictures;
@@ -673,7 +676,7 @@ void TestReports::productionReport()
     tea.Otvets = 2;
     tea.Kart = newKart({AListKart{0, QStringLiteral("Чай 2,5 г"), true, false},
                         AListKart{0, QStringLiteral("Сахар по вкусу"), false, false}});
-    data.CurLines() = {tea};
+    data.current.editCurLines() = {tea};
     FixedTexts lang;
     lang.lines[41] = QStringLiteral("Кухня");
     lang.lines[43] = QStringLiteral("Официант");
@@ -715,7 +718,7 @@ void TestReports::productionReport()
     QVERIFY(allTexts(*out.report).contains(QStringLiteral("L671: ____________________ Иванова")));
 
     // Nothing for an empty requisition or a period without events.
-    data.CurLines().clear();
+    data.current.editCurLines().clear();
     QCOMPARE(currentProduction(data, fields, lang).skipped, NoReport::EmptyRequisition);
     const QList<AListMTy> history = {stored(day(-30), QStringLiteral("A"), 10, 10, 1, {tea})};
     const HistoryReportInput in{history, day(-1), day(1), true, data.cfg, lang, locale, kFont};
@@ -807,13 +810,13 @@ void TestReports::builtinTextsFitInEveryLanguage()
     cfg.MenuCurrencyOn = true;
     cfg.MenuCurrency2On = true;
     cfg.NextMtyId = 1287;
-    data.CurSkidka = 15;
-    data.CurLines() = {sectionLine(QStringLiteral("Стейк из говядины с овощами гриль"), 1250.5, 120, 0,
-                                   {AListKart{0, QStringLiteral("Говядина 200 г"), true, false},
-                                    AListKart{0, QStringLiteral("Соль по вкусу"), true, false}}),
-                       sectionLine(QStringLiteral("Морс клюквенный"), 89.9, 240, 1,
-                                   {AListKart{0, QStringLiteral("Клюква 50 г"), true, false}}),
-                       sectionLine(QStringLiteral("Подача блюд"), 350, 1, 2, {})};
+    data.current.curSkidka() = 15;
+    data.current.curLines() = {sectionLine(QStringLiteral("Стейк из говядины с овощами гриль"), 1250.5, 120, 0,
+                                           {AListKart{0, QStringLiteral("Говядина 200 г"), true, false},
+                                            AListKart{0, QStringLiteral("Соль по вкусу"), true, false}}),
+                               sectionLine(QStringLiteral("Морс клюквенный"), 89.9, 240, 1,
+                                           {AListKart{0, QStringLiteral("Клюква 50 г"), true, false}}),
+                               sectionLine(QStringLiteral("Подача блюд"), 350, 1, 2, {})};
     OrderDetails f;
     f.customer = QStringLiteral("ООО «Северное сияние», Иванов Иван Иванович");
     f.date = QStringLiteral("01.02.2027");
@@ -824,10 +827,12 @@ void TestReports::builtinTextsFitInEveryLanguage()
     AListBl steak = dish(QStringLiteral("Стейк из говядины с овощами гриль"), true, 1250.5);
     steak.Kart = newKart({AListKart{0, QStringLiteral("говядина"), true, false},
                           AListKart{0, QStringLiteral("перец болгарский"), true, false}});
-    data.TipList = {tip(QStringLiteral("Горячие блюда"), true, {steak, dish(QStringLiteral("Жаркое"), true, 450)}),
-                    tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Морс"), true, 89.9)})};
-    const QList<AListMTy> history = {stored(day(0, 19.5), f.customer, 150060, 150060, 120, data.CurLines()),
-                                     stored(day(-1), QStringLiteral("Петров"), 21576, 21576, 240, data.CurLines())};
+    data.catalogue.editTipList() = {
+        tip(QStringLiteral("Горячие блюда"), true, {steak, dish(QStringLiteral("Жаркое"), true, 450)}),
+        tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Морс"), true, 89.9)})};
+    const QList<AListMTy> history = {
+        stored(day(0, 19.5), f.customer, 150060, 150060, 120, data.current.curLines()),
+        stored(day(-1), QStringLiteral("Петров"), 21576, 21576, 240, data.current.curLines())};
     const HistoryReportInput period{history, day(-3), day(1), true, cfg, lang, locale, font};
     QList<AListMTy> reportList;
 
@@ -881,7 +886,7 @@ void TestReports::numberColumnHoldsItsNumbers()
     AppData data;
     data.cfg.ComposedByOn = false;
     for (int i = 1; i <= lines; ++i)
-        data.CurLines() << line(QStringLiteral("Блюдо %1").arg(i), 10, 1);
+        data.current.editCurLines() << line(QStringLiteral("Блюдо %1").arg(i), 10, 1);
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
     const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, QStringLiteral("MS Sans Serif")});
     const PreparedReport& r = *out.report;
@@ -921,7 +926,7 @@ void TestReports::signaturesKeepWithTheLastRows()
         for (int i = 1; i <= n; ++i)
             lines << sectionLine(QStringLiteral("Блюдо %1").arg(i), 10, 1, 0,
                                  {AListKart{0, QStringLiteral("Продукт %1 по вкусу").arg(i), true, false}});
-        data.CurLines() = lines;
+        data.current.editCurLines() = lines;
         const ProductionDocument doc = currentProduction(data, {}, texts);
         const ReportOutcome sheet =
             makeProductionReport({doc, data.cfg, texts, locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
@@ -952,8 +957,8 @@ void TestReports::menuFitsItsDishesAndRepeatsTheType()
     QList<AListBl> dishes;
     for (int i = 1; i <= 30; ++i)
         dishes << dish(QStringLiteral("Блюдо %1").arg(i), true, 100 + i);
-    data.TipList = {tip(QStringLiteral("Салаты"), true, dishes), tip(QStringLiteral("Пусто"), true, {}),
-                    tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
+    data.catalogue.editTipList() = {tip(QStringLiteral("Салаты"), true, dishes), tip(QStringLiteral("Пусто"), true, {}),
+                                    tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
     FixedTexts lang;
     lang.lines[228] = QStringLiteral("Меню");
     lang.lines[607] = QStringLiteral("Изображение");

@@ -63,8 +63,8 @@ class TestRequisitionFigures : public QObject
     Printed word()
     {
         KeepingSession session;
-        makeRequisitionWord(session, m_data, orderDetailsOf(m_data.CurMty, m_clock.now().date()), m_texts, m_locale,
-                            m_clock.now().date());
+        makeRequisitionWord(session, m_data, orderDetailsOf(m_data.current.curMty(), m_clock.now().date()), m_texts,
+                            m_locale, m_clock.now().date());
         QString error;
         const docx::Body body = docx::read(session.document->docxBytes(&error));
         Printed p;
@@ -118,9 +118,9 @@ class TestRequisitionFigures : public QObject
 
     Printed report()
     {
-        const ReportOutcome out = makeRequisitionReport({m_data, orderDetailsOf(m_data.CurMty, m_clock.now().date()),
-                                                         builtinTemplate(BuiltinReport::MT), m_texts, m_locale,
-                                                         QStringLiteral("Liberation Sans")});
+        const ReportOutcome out = makeRequisitionReport(
+            {m_data, orderDetailsOf(m_data.current.curMty(), m_clock.now().date()), builtinTemplate(BuiltinReport::MT),
+             m_texts, m_locale, QStringLiteral("Liberation Sans")});
         if (!out.produced())
             return {};
         QStringList t;
@@ -148,7 +148,7 @@ private slots:
         m_data.setProgramDir(m_dir.path());
         m_data.cfg.ReportFontName = QStringLiteral("Liberation Sans");
         m_data.cfg.UseExtraPrintData = false;
-        m_data.CurSkidka = 0;
+        m_data.current.setCurSkidka(0);
         m_texts.lines = {{62, QStringLiteral("Итого")},
                          {597, QStringLiteral("Меню-Требование")},
                          {669, QStringLiteral("Предоплата")},
@@ -196,12 +196,12 @@ private slots:
         m_data.cfg.PrepayOn = true;
         m_data.cfg.PrepayPercent = percent;
         m_data.cfg.PrepayValue = prepay;
-        m_data.CurMty.ID = id;
-        m_data.CurMty.OPLATA = paid;
+        m_data.current.editCurMty().ID = id;
+        m_data.current.editCurMty().OPLATA = paid;
         if (roundMode == 4)
-            m_data.CurLines() = {sample::line(QStringLiteral("Банкет"), 1000, 1)};
+            m_data.current.editCurLines() = {sample::line(QStringLiteral("Банкет"), 1000, 1)};
         else
-            m_data.CurLines() = {sample::line(QStringLiteral("Банкет"), 3006.07, 30)};
+            m_data.current.editCurLines() = {sample::line(QStringLiteral("Банкет"), 3006.07, 30)};
         for (const auto& [name, printed] :
              {std::pair{"word", word()}, std::pair{"sheet", sheet()}, std::pair{"report", report()}}) {
             const QStringList got{printed.title, printed.total, printed.prepayment, printed.remainder};

@@ -107,8 +107,8 @@ private slots:
         m_data.cfg.EstName = QStringLiteral("Бар \"Небо\"");
         m_data.cfg.MtEndText = QStringLiteral("Спасибо!");
         m_data.cfg.PrepayOn = false;
-        m_data.CurSkidka = 0;
-        m_data.CurLines() = {line(QStringLiteral("Салат"), 120, 3), line(QStringLiteral("Уха"), 250.5, 2)};
+        m_data.current.setCurSkidka(0);
+        m_data.current.editCurLines() = {line(QStringLiteral("Салат"), 120, 3), line(QStringLiteral("Уха"), 250.5, 2)};
         m_texts.lines = {{16, QStringLiteral("Количество")},
                          {18, QStringLiteral("№ п/п")},
                          {61, QStringLiteral("Скидка")},
@@ -130,7 +130,7 @@ private slots:
 
     void wholeDocument()
     {
-        m_data.CurSkidka = 10;
+        m_data.current.setCurSkidka(10);
         m_data.cfg.PrepayOn = true;
         m_data.cfg.PrepayPercent = false;
         m_data.cfg.PrepayValue = 100;
@@ -228,7 +228,7 @@ private slots:
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed");
         m_data.cfg.UseExtraPrintData = true;
-        m_data.CurSkidka = 5;
+        m_data.current.setCurSkidka(5);
         m_data.cfg.PrepayOn = true;
         m_order.place = u"Зал"_s;
         const std::shared_ptr<Workbook> book =
@@ -346,7 +346,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(QStringList, prepay);
         QFETCH(QString, remainder);
-        m_data.CurLines() = {line(QStringLiteral("Банкет"), 1000, 2)};
+        m_data.current.editCurLines() = {line(QStringLiteral("Банкет"), 1000, 2)};
         m_data.cfg.PrepayOn = on;
         m_data.cfg.PrepayPercent = percent;
         m_data.cfg.PrepayValue = value;
@@ -401,10 +401,11 @@ private slots:
         QFETCH(QStringList, amounts);
         QFETCH(QString, discountText);
         QFETCH(QString, total);
-        m_data.CurLines().clear();
+        m_data.current.editCurLines().clear();
         for (qsizetype i = 0; i < prices.size(); ++i)
-            m_data.CurLines().append(line(QStringLiteral("Блюдо %1").arg(i + 1), prices.at(i), quantities.at(i)));
-        m_data.CurSkidka = quint8(discount);
+            m_data.current.editCurLines().append(
+                line(QStringLiteral("Блюдо %1").arg(i + 1), prices.at(i), quantities.at(i)));
+        m_data.current.setCurSkidka(quint8(discount));
         const XlsxSheet s = build();
         QStringList written;
         for (int i = 0; i < amounts.size(); ++i)
@@ -433,7 +434,7 @@ private slots:
         QFETCH(QStringList, prices);
         QFETCH(QStringList, formats);
         m_data.cfg.RoundMode = roundMode;
-        m_data.CurSkidka = 10;
+        m_data.current.setCurSkidka(10);
         m_data.cfg.PrepayOn = true;
         m_data.cfg.PrepayPercent = true;
         m_data.cfg.PrepayValue = 15;
@@ -466,7 +467,7 @@ private slots:
         m_texts.lines.clear();
         for (int i = 0; i < table.size(); ++i)
             m_texts.lines.insert(i, table.at(i));
-        m_data.CurSkidka = 5;
+        m_data.current.setCurSkidka(5);
         m_data.cfg.PrepayOn = true;
         m_data.cfg.PrepayPercent = true;
         m_data.cfg.PrepayValue = 10;
@@ -504,9 +505,9 @@ private slots:
     void lastRowFollowsTheLines()
     {
         // 34 lines end at row 50.
-        m_data.CurLines().clear();
+        m_data.current.curLines().clear();
         for (int i = 0; i < 34; ++i)
-            m_data.CurLines().append(line(QStringLiteral("Блюдо"), 10, 1));
+            m_data.current.editCurLines().append(line(QStringLiteral("Блюдо"), 10, 1));
         RequisitionSheetResult made;
         build(&made);
         QCOMPARE(made.lastRow, 50);
@@ -514,7 +515,7 @@ private slots:
 
     void emptyRequisitionWritesNothing()
     {
-        m_data.CurLines().clear();
+        m_data.current.editCurLines().clear();
         RequisitionSheetResult made;
         Workbook book;
         made = WriteRequisitionSheet(book.ActiveSheet(),
@@ -538,10 +539,10 @@ private slots:
         Office office(OfficeEnv{m_data, ui, m_texts, m_clock, port});
         m_data.cfg.UseExtraPrintData = extra;
         m_data.cfg.PrepayOn = true;
-        m_data.MestoList = {AListss{QStringLiteral("Hall")}};
+        m_data.texts.editMestoList() = {AListss{QStringLiteral("Hall")}};
         m_order.place = QStringLiteral("  HALL ");
         m_order.note = QStringLiteral(" Без лука ");
-        m_data.IsModified = false;
+        m_data.saveState.setModified(false);
 
         const RequisitionSheetResult made = MakeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
         QCOMPARE(made.outcome, RequisitionSheetOutcome::Made);
@@ -560,11 +561,11 @@ private slots:
         QCOMPARE(cellText(*s, u"B1"_s), made.title);
 
         // u"HALL"_s is the remembered u"Hall"_s; the note is new.
-        QCOMPARE(m_data.MestoList.size(), 1);
-        QCOMPARE(m_data.PrimList.size(), extra ? 1 : 0);
+        QCOMPARE(m_data.texts.mestoList().size(), 1);
+        QCOMPARE(m_data.texts.primList().size(), extra ? 1 : 0);
         if (extra)
-            QCOMPARE(m_data.PrimList.value(0).s, QStringLiteral("Без лука"));
-        QCOMPARE(m_data.IsModified, extra);
+            QCOMPARE(m_data.texts.primList().value(0).s, QStringLiteral("Без лука"));
+        QCOMPARE(m_data.saveState.isModified(), extra);
     }
 
     void commandWithoutLinesOrSpreadsheetDoesNothing()
@@ -575,8 +576,8 @@ private slots:
         m_data.cfg.UseExtraPrintData = true;
         m_order.place = QStringLiteral("Терраса");
 
-        const auto lines = m_data.CurLines();
-        m_data.CurLines().clear();
+        const auto lines = m_data.current.curLines();
+        m_data.current.editCurLines().clear();
         RequisitionSheetResult made = MakeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
         QCOMPARE(made.outcome, RequisitionSheetOutcome::EmptyRequisition);
         QVERIFY(port.status.isEmpty());
@@ -584,7 +585,7 @@ private slots:
         QVERIFY(ui.boxes.isEmpty());
 
         // The documents folder cannot be made: the notice, and nothing written or remembered.
-        m_data.CurLines() = lines;
+        m_data.current.editCurLines() = lines;
         QFile blocker(QDir(m_dir->path()).filePath(QStringLiteral("Документы")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
@@ -592,7 +593,7 @@ private slots:
         QCOMPARE(made.outcome, RequisitionSheetOutcome::NoSpreadsheet);
         QCOMPARE(ui.shownTexts(), QStringList{QStringLiteral("L1066")});
         QVERIFY(ui.opened.isEmpty());
-        QVERIFY(m_data.MestoList.isEmpty());
+        QVERIFY(m_data.texts.mestoList().isEmpty());
     }
 };
 

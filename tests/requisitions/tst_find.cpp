@@ -144,17 +144,17 @@ void TestFind::history()
     QFETCH(QString, typed);
     QFETCH(QList<int>, rows);
     AppData data;
-    data.MtyList = {stored(QStringLiteral("Петров И. И."), QStringLiteral("Кафе"), QStringLiteral("торт к 19:00"),
-                           QDateTime(QDate(2026, 3, 1), QTime(12, 0))),
-                    stored(QStringLiteral("ООО Ромашка"), QStringLiteral("Ресторан «Берёза»"), QString(),
-                           QDateTime(QDate(2026, 2, 14), QTime(19, 0))),
-                    stored(QStringLiteral("Сидорова"), QString(), QStringLiteral("Свадебный торт"),
-                           QDateTime(QDate(2026, 6, 20), QTime(18, 45)))};
-    for (AListMTy& m : data.MtyList) {
+    data.history.editMtyList() = {stored(QStringLiteral("Петров И. И."), QStringLiteral("Кафе"),
+                                         QStringLiteral("торт к 19:00"), QDateTime(QDate(2026, 3, 1), QTime(12, 0))),
+                                  stored(QStringLiteral("ООО Ромашка"), QStringLiteral("Ресторан «Берёза»"), QString(),
+                                         QDateTime(QDate(2026, 2, 14), QTime(19, 0))),
+                                  stored(QStringLiteral("Сидорова"), QString(), QStringLiteral("Свадебный торт"),
+                                         QDateTime(QDate(2026, 6, 20), QTime(18, 45)))};
+    for (AListMTy& m : data.history.editMtyList()) {
         m.STOIM = 1500;
         m.OPLATA = 1500;
     }
-    QCOMPARE(FindRequisitions(data.MtyList, typed), rows);
+    QCOMPARE(FindRequisitions(data.history.mtyList(), typed), rows);
 }
 
 void TestFind::dateAsShown_data()
@@ -178,10 +178,10 @@ void TestFind::dateAsShown()
     AListMTy m;
     m.ZAKAZCIK = QStringLiteral("x");
     m.DAT_MRP = value;
-    data.MtyList = {m};
+    data.history.editMtyList() = {m};
     const QString shown = historyCell(m, 0, 2, data, UserLocale::comma());
-    QCOMPARE(FindRequisitions(data.MtyList, shown), QList<int>{0});
-    QCOMPARE(FindRequisitions(data.MtyList, shown.left(10)), QList<int>{0});
+    QCOMPARE(FindRequisitions(data.history.mtyList(), shown), QList<int>{0});
+    QCOMPARE(FindRequisitions(data.history.mtyList(), shown.left(10)), QList<int>{0});
 }
 
 QTEST_GUILESS_MAIN(TestFind)

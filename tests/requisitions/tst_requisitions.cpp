@@ -76,7 +76,10 @@ class TestRequisitions : public QObject
     ReqContext ctx() { return ReqContext{*m_data, m_ui, m_texts, m_locale, m_clock, m_state}; }
     AppData& d() { return *m_data; }
     // Row r of type 0's dish list as the page would show it.
-    MtSelection sel(int r) { return {0, d().TipList[0].Naim_Tip, r, d().TipList[0].Bludi.value(r).Naim_Bl}; }
+    MtSelection sel(int r)
+    {
+        return {0, d().catalogue.editTipList()[0].Naim_Tip, r, d().catalogue.editTipList()[0].Bludi.value(r).Naim_Bl};
+    }
     void add(int dishRow, int times = 1)
     {
         auto c = ctx();
@@ -85,7 +88,7 @@ class TestRequisitions : public QObject
     }
     QStringList cells(int row)
     {
-        return lineRowCells(d().CurLinesView.at(row), row, m_texts, m_locale, d().cfg.RoundMode);
+        return lineRowCells(d().current.curLinesView().at(row), row, m_texts, m_locale, d().cfg.RoundMode);
     }
 
 private slots:
@@ -99,14 +102,14 @@ private slots:
         tip.Naim_Tip = QStringLiteral("Супы");
         tip.Bludi = {dish(QStringLiteral("Борщ"), 33.33, 11), dish(QStringLiteral("Уха"), 120, 12),
                      dish(QStringLiteral("Солянка"), 80.5, 13)};
-        d().TipList = {tip};
+        d().catalogue.editTipList() = {tip};
         m_ui.clear();
         m_state = RequisitionState{};
         m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
         auto c = ctx();
         ResetCurMty(c);
         RebuildLineRows(c, false);
-        d().IsModified = false;
+        d().saveState.setModified(false);
     }
 
     void totalsAndRows_data()
@@ -141,11 +144,11 @@ private slots:
         m_ui.inputs.enqueue(QString::number(discount));
         auto c = ctx();
         QVERIFY(EnterDiscount(c));
-        QCOMPARE(d().CurSkidka, quint8(discount));
-        QCOMPARE(d().CurMty.SKIDKA, quint8(discount));
-        QVERIFY(qAbs(d().CurMty.STOIM - total) < 1e-9);
+        QCOMPARE(d().current.curSkidka(), quint8(discount));
+        QCOMPARE(d().current.curMty().SKIDKA, quint8(discount));
+        QVERIFY(qAbs(d().current.curMty().STOIM - total) < 1e-9);
         const int n = portions ? 1 : 0;
-        const QList<AListBlz>& view = d().CurLinesView;
+        const QList<AListBlz>& view = d().current.curLinesView();
         QCOMPARE(view.size(), n + (discount ? 4 : 2));
         if (n)
             QCOMPARE(cells(0), (QStringList{QStringLiteral("1"), QStringLiteral("Борщ"), QString::number(portions),
@@ -184,32 +187,32 @@ private slots:
         QFETCH(int, roundMode);
         QFETCH(double, total);
         d().cfg.RoundMode = quint8(roundMode);
-        d().TipList[0].Bludi[0].Cena = price;
+        d().catalogue.editTipList()[0].Bludi[0].Cena = price;
         add(0);
         m_ui.inputs.enqueue(QString::number(discount));
         auto c = ctx();
         QVERIFY(EnterDiscount(c));
         QTEST(cells(2)[4], "discountText");
         QTEST(cells(4)[4], "totalText");
-        QCOMPARE(d().CurMty.STOIM, total);
+        QCOMPARE(d().current.curMty().STOIM, total);
     }
 
     void recomputeFollowsRoundMode()
     {
-        d().TipList[0].Bludi[0].Cena = 101;
+        d().catalogue.editTipList()[0].Bludi[0].Cena = 101;
         add(0);
         m_ui.inputs.enqueue(QStringLiteral("50"));
         auto c = ctx();
         QVERIFY(EnterDiscount(c));
-        QCOMPARE(d().CurMty.STOIM, 50.5);
-        d().IsModified = false;
+        QCOMPARE(d().current.curMty().STOIM, 50.5);
+        d().saveState.setModified(false);
         m_ui.clear();
         d().cfg.RoundMode = 3;
         RecomputeTotals(c);
         QCOMPARE(cells(2)[4], QStringLiteral("51"));
         QCOMPARE(cells(4)[4], QStringLiteral("50"));
-        QCOMPARE(d().CurMty.STOIM, 50.0);
-        QVERIFY(!d().IsModified);
+        QCOMPARE(d().current.curMty().STOIM, 50.0);
+        QVERIFY(!d().saveState.isModified());
         QVERIFY(m_ui.beeps.isEmpty());
     }
 
@@ -218,34 +221,35 @@ private slots:
         add(0);
         add(1);
         add(2);
-        QCOMPARE(d().CurLinesView.size(), 5);
+        QCOMPARE(d().current.curLinesView().size(), 5);
         m_ui.inputs.enqueue(QStringLiteral("10"));
         auto c = ctx();
         EnterDiscount(c);
-        QCOMPARE(d().CurLinesView.size(), 7);
+        QCOMPARE(d().current.curLinesView().size(), 7);
         QCOMPARE((QStringList{cells(0)[0], cells(1)[0], cells(2)[0], cells(3)[0]}),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString()}));
-        QVERIFY(d().IsModified);
-        QVERIFY(d().CurMty.Izm);
+        QVERIFY(d().saveState.isModified());
+        QVERIFY(d().current.curMty().Izm);
     }
 
     void mergingByNameAndPrice()
     {
         add(0, 2);
-        QCOMPARE(d().CurLines().size(), 1);
-        QCOMPARE(d().CurLines()[0].Kol, 2);
-        QCOMPARE(d().CurLines()[0].Kart, d().TipList[0].Bludi[0].Kart); // shared, not copied
-        QCOMPARE(d().CurLines()[0].Foto, QStringLiteral("f11.jpg"));
-        d().TipList[0].Bludi[0].Cena = 35;
+        QCOMPARE(d().current.curLines().size(), 1);
+        QCOMPARE(d().current.editCurLines()[0].Kol, 2);
+        QCOMPARE(d().current.editCurLines()[0].Kart,
+                 d().catalogue.editTipList()[0].Bludi[0].Kart); // shared, not copied
+        QCOMPARE(d().current.editCurLines()[0].Foto, QStringLiteral("f11.jpg"));
+        d().catalogue.editTipList()[0].Bludi[0].Cena = 35;
         add(0);
-        QCOMPARE(d().CurLines().size(), 2);
-        QCOMPARE(d().CurLines()[1].Cena, 35.0);
+        QCOMPARE(d().current.curLines().size(), 2);
+        QCOMPARE(d().current.editCurLines()[1].Cena, 35.0);
         // No selected dish, or a name the row does not match: nothing.
         auto c = ctx();
         QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), -1, {}}, false));
         QVERIFY(!AddSelectedDish(c, MtSelection{0, QStringLiteral("Супы"), 1, QStringLiteral("Борщ")}, false));
         QVERIFY(!AddSelectedDish(c, MtSelection{}, false));
-        QCOMPARE(d().CurLines().size(), 2);
+        QCOMPARE(d().current.curLines().size(), 2);
     }
 
     // The builder lists only the ticked types and dishes (all of them with ShowWholeMenu); a row
@@ -290,7 +294,7 @@ private slots:
         shown.Bludi = {dish(QStringLiteral("Уха"), 2, 2), dish(QStringLiteral("Уха"), 3, 3),
                        dish(QStringLiteral("Борщ"), 4, 4)};
         shown.Bludi[0].Blud_Isp = false;
-        d().TipList = {hidden, shown};
+        d().catalogue.editTipList() = {hidden, shown};
         d().cfg.ShowWholeMenu = wholeMenu;
         QCOMPARE(BuilderShowsType(d().cfg, hidden), wholeMenu);
         QCOMPARE(BuilderShowsDish(d().cfg, shown.Bludi[0]), wholeMenu);
@@ -300,13 +304,13 @@ private slots:
         QCOMPARE(FindMtSelection(d(), sel), found);
         if (found == SelectionFound::Nothing)
             return;
-        QCOMPARE(d().CurTipIndex, tipIndex);
-        QCOMPARE(d().CurBlIndex, blIndex);
+        QCOMPARE(d().selection.curTipIndex(), tipIndex);
+        QCOMPARE(d().selection.curBlIndex(), blIndex);
         auto c = ctx();
         QCOMPARE(AddSelectedDish(c, sel, false), found == SelectionFound::Dish);
         if (found == SelectionFound::Dish) {
-            QCOMPARE(d().CurKart, d().TipList[tipIndex].Bludi[blIndex].Kart);
-            QCOMPARE(d().CurLines().last().Cena, price);
+            QCOMPARE(d().selection.curKart(), d().catalogue.editTipList()[tipIndex].Bludi[blIndex].Kart);
+            QCOMPARE(d().current.curLines().last().Cena, price);
         }
     }
 
@@ -332,13 +336,13 @@ private slots:
         auto c = ctx();
         QCOMPARE(AddSelectedDish(c, sel(1), true), kol > 0);
         QCOMPARE(m_ui.inputPrompts, QStringList{QStringLiteral("L17:")});
-        QCOMPARE(d().CurLines().size(), kol > 0 ? 1 : 0);
+        QCOMPARE(d().current.curLines().size(), kol > 0 ? 1 : 0);
         if (kol)
-            QCOMPARE(d().CurLines()[0].Kol, kol);
+            QCOMPARE(d().current.editCurLines()[0].Kol, kol);
         // Adding to the largest quantity stays at the largest.
         if (kol == 2147483647) {
             add(1);
-            QCOMPARE(d().CurLines()[0].Kol, 2147483647);
+            QCOMPARE(d().current.editCurLines()[0].Kol, 2147483647);
         }
     }
 
@@ -369,13 +373,13 @@ private slots:
             m_ui.answers.enqueue(Answer(answer));
         auto c = ctx();
         QVERIFY(CorrectQuantity(c, 0));
-        QTEST(int(d().CurLines().size()), "lines");
+        QTEST(int(d().current.curLines().size()), "lines");
         QFETCH(int, kol);
         if (kol)
-            QCOMPARE(d().CurLines()[0].Kol, kol);
+            QCOMPARE(d().current.editCurLines()[0].Kol, kol);
         if (warnings && typed == QStringLiteral("0"))
             QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L89 Борщ ?")});
-        QCOMPARE(d().CurLinesView.size(), d().CurLines().size() + 2);
+        QCOMPARE(d().current.curLinesView().size(), d().current.curLines().size() + 2);
     }
 
     void enterOnRowsAfterTheLines()
@@ -388,7 +392,7 @@ private slots:
         m_ui.inputs.enqueue(QStringLiteral("15"));
         QVERIFY(CorrectQuantity(c, 2)); // total row: the discount box
         QCOMPARE(m_ui.inputPrompts, QStringList{QStringLiteral("L91")});
-        QCOMPARE(d().CurSkidka, quint8(15));
+        QCOMPARE(d().current.curSkidka(), quint8(15));
     }
 
     void discountEntry_data()
@@ -408,13 +412,13 @@ private slots:
     {
         QFETCH(std::optional<QString>, typed);
         add(0);
-        d().CurSkidka = 20;
-        d().CurMty.SKIDKA = 20;
+        d().current.setCurSkidka(20);
+        d().current.editCurMty().SKIDKA = 20;
         m_ui.inputs.enqueue(typed);
         auto c = ctx();
         QCOMPARE(EnterDiscount(c), bool(typed));
-        QTEST(int(d().CurSkidka), "discount");
-        QCOMPARE(d().CurMty.SKIDKA, d().CurSkidka);
+        QTEST(int(d().current.curSkidka()), "discount");
+        QCOMPARE(d().current.curMty().SKIDKA, d().current.curSkidka());
         QFETCH(bool, refused);
         QCOMPARE(m_ui.shownTexts(), refused ? QStringList{m_texts.UiText(1341)} : QStringList{});
     }
@@ -430,23 +434,23 @@ private slots:
         AddSeparately(c, &entered);
         AddSeparately(c, &entered); // never merged
         AddSeparately(c, nullptr);
-        QCOMPARE(d().CurLines().size(), 2);
-        QCOMPARE(d().CurLines()[0].ID, 0);
-        QCOMPARE(d().CurLines()[0].Kol, 1);
+        QCOMPARE(d().current.curLines().size(), 2);
+        QCOMPARE(d().current.editCurLines()[0].ID, 0);
+        QCOMPARE(d().current.editCurLines()[0].Kol, 1);
         // Such a line is written with the current requisition like any other.
         QVERIFY(SaveCurrentRequisition(d(), m_ui, m_texts));
 
-        d().CurSkidka = 5;
-        d().CurMty.ZAKAZCIK = QStringLiteral("Иванов");
-        d().CurMty.ID = 4;
+        d().current.setCurSkidka(5);
+        d().current.editCurMty().ZAKAZCIK = QStringLiteral("Иванов");
+        d().current.editCurMty().ID = 4;
         m_state.MtyIsNew = false;
         ClearRequisition(c);
-        QVERIFY(d().CurLines().isEmpty());
-        QCOMPARE(d().CurSkidka, quint8(0));
-        QCOMPARE(d().CurMty.ID, 0);
-        QVERIFY(d().CurMty.ZAKAZCIK.isEmpty());
+        QVERIFY(d().current.curLines().isEmpty());
+        QCOMPARE(d().current.curSkidka(), quint8(0));
+        QCOMPARE(d().current.curMty().ID, 0);
+        QVERIFY(d().current.curMty().ZAKAZCIK.isEmpty());
         QVERIFY(m_state.MtyIsNew);
-        QCOMPARE(d().CurLinesView.size(), 2);
+        QCOMPARE(d().current.curLinesView().size(), 2);
     }
 
     void sortingLines()
@@ -454,11 +458,11 @@ private slots:
         add(0, 3); // 99.99
         add(1);    // 120
         add(2, 2); // 161
-        d().IsModified = false;
+        d().saveState.setModified(false);
         auto c = ctx();
         const auto names = [&] {
             QStringList out;
-            for (const AListBlz& l : d().CurLines())
+            for (const AListBlz& l : d().current.curLines())
                 out << l.Naim_Bl;
             return out;
         };
@@ -471,8 +475,8 @@ private slots:
         QCOMPARE(names(), (QStringList{QStringLiteral("Уха"), QStringLiteral("Солянка"), QStringLiteral("Борщ")}));
         QCOMPARE(SortLines(c, 1, -1), 2);
         QCOMPARE(names(), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Солянка"), QStringLiteral("Уха")}));
-        QVERIFY(!d().IsModified);
-        QCOMPARE(d().CurLinesView.first().Naim_Bl, QStringLiteral("Борщ"));
+        QVERIFY(!d().saveState.isModified());
+        QCOMPARE(d().current.curLinesView().first().Naim_Bl, QStringLiteral("Борщ"));
     }
 
     void orderDetails_data()
@@ -512,13 +516,13 @@ private slots:
         QFETCH(int, failed);
         d().cfg.RoundMode = 3;
         add(0, 3);
-        d().CurSkidka = 5;
+        d().current.setCurSkidka(5);
         auto c = ctx();
         RebuildLineRows(c, false); // 94.99, shown as 95
         OrderDetails e{customer, date, time, 12, payment, QStringLiteral(" Зал "), QString()};
         m_ui.clear();
         QCOMPARE(int(AcceptOrderDetails(c, e)), failed);
-        QTEST(d().CurMty.ZAKAZCIK, "storedCustomer");
+        QTEST(d().current.curMty().ZAKAZCIK, "storedCustomer");
         const QStringList msgs = m_ui.shownTexts();
         const int line = failed == int(OrderField::Customer)  ? 451
                          : failed == int(OrderField::Date)    ? 1050
@@ -526,12 +530,12 @@ private slots:
                                                               : 0;
         QCOMPARE(msgs, line ? QStringList{QStringLiteral("L%1").arg(line)} : QStringList());
         if (failed == int(OrderField::Payment)) // the date was taken before the payment check
-            QCOMPARE(d().CurMty.DAT_MRP, day(2026, 12, 20, 18, 30));
+            QCOMPARE(d().current.curMty().DAT_MRP, day(2026, 12, 20, 18, 30));
         if (failed == int(OrderField::None)) {
-            QCOMPARE(d().CurMty.KOL, 12);
-            QCOMPARE(d().CurMty.MESTO, QStringLiteral("Зал"));
-            QCOMPARE(d().MestoList.size(), 1);
-            QVERIFY(d().PrimList.isEmpty());
+            QCOMPARE(d().current.curMty().KOL, 12);
+            QCOMPARE(d().current.curMty().MESTO, QStringLiteral("Зал"));
+            QCOMPARE(d().texts.mestoList().size(), 1);
+            QVERIFY(d().texts.primList().isEmpty());
             QVERIFY(!e.time.contains(QLatin1Char(' ')));
         }
     }
@@ -584,49 +588,50 @@ private slots:
     void rememberText()
     {
         for (const char16_t* s : {u"Зал", u"зал", u"Hall", u"HALL", u"", u"Зал"})
-            RememberText(d(), d().MestoList, QString::fromUtf16(s));
+            RememberText(d(), d().texts.editMestoList(), QString::fromUtf16(s));
         QStringList texts;
-        for (const AListss& e : d().MestoList)
+        for (const AListss& e : d().texts.mestoList())
             texts << e.s;
         QCOMPARE(texts, (QStringList{QStringLiteral("Зал"), QStringLiteral("зал"), QStringLiteral("Hall")}));
-        QVERIFY(d().IsModified);
+        QVERIFY(d().saveState.isModified());
     }
 
     void openingFromHistory()
     {
         const double created = day(2026, 12, 1);
-        d().MtyList = {stored(1, QStringLiteral("Прошлый"), created, day(2026, 12, 13), 10, 0),
-                       stored(2, QStringLiteral("Будущий"), created, day(2026, 12, 20), 10, 0,
-                              {QStringLiteral("Уха"), QStringLiteral("Старое имя"), QStringLiteral("Борщ")})};
+        d().history.editMtyList() = {
+            stored(1, QStringLiteral("Прошлый"), created, day(2026, 12, 13), 10, 0),
+            stored(2, QStringLiteral("Будущий"), created, day(2026, 12, 20), 10, 0,
+                   {QStringLiteral("Уха"), QStringLiteral("Старое имя"), QStringLiteral("Борщ")})};
         auto c = ctx();
         QVERIFY(!OpenMty(c, 0)); // event over
-        QVERIFY(d().CurLines().isEmpty());
+        QVERIFY(d().current.curLines().isEmpty());
 
         QVERIFY(OpenMty(c, 1));
-        QCOMPARE(d().CurMty.ID, 2);
-        QCOMPARE(d().CurSkidka, quint8(7));
-        QCOMPARE(d().CurLines().size(), 2);      // the renamed dish is left out
-        QCOMPARE(d().CurLines()[0].Cena, 120.0); // today's price
-        QCOMPARE(d().CurLines()[0].Kol, 3);
-        QCOMPARE(d().CurLines()[0].Kart, d().TipList[0].Bludi[1].Kart);
-        QVERIFY(!d().CurMty.Izm);
+        QCOMPARE(d().current.curMty().ID, 2);
+        QCOMPARE(d().current.curSkidka(), quint8(7));
+        QCOMPARE(d().current.curLines().size(), 2);          // the renamed dish is left out
+        QCOMPARE(d().current.editCurLines()[0].Cena, 120.0); // today's price
+        QCOMPARE(d().current.editCurLines()[0].Kol, 3);
+        QCOMPARE(d().current.editCurLines()[0].Kart, d().catalogue.editTipList()[0].Bludi[1].Kart);
+        QVERIFY(!d().current.curMty().Izm);
         QVERIFY(!m_state.MtyIsNew);
-        QVERIFY(!d().IsModified);
-        QVERIFY(qAbs(d().CurMty.STOIM - (360 + 99.99) * 0.93) < 0.01); // recomputed
+        QVERIFY(!d().saveState.isModified());
+        QVERIFY(qAbs(d().current.curMty().STOIM - (360 + 99.99) * 0.93) < 0.01); // recomputed
 
         QVERIFY(OpenMtyAsNew(c, 0)); // a past event works as new
-        QCOMPARE(d().CurMty.ID, 0);
-        QVERIFY(d().CurMty.ZAKAZCIK.isEmpty());
-        QCOMPARE(d().CurMty.SKIDKA, quint8(7));
-        QCOMPARE(d().CurSkidka, quint8(7));
-        QCOMPARE(d().CurLines().size(), 1);
-        QCOMPARE(d().CurLines()[0].Cena, 33.33);
-        QVERIFY(d().CurMty.Izm);
+        QCOMPARE(d().current.curMty().ID, 0);
+        QVERIFY(d().current.curMty().ZAKAZCIK.isEmpty());
+        QCOMPARE(d().current.curMty().SKIDKA, quint8(7));
+        QCOMPARE(d().current.curSkidka(), quint8(7));
+        QCOMPARE(d().current.curLines().size(), 1);
+        QCOMPARE(d().current.editCurLines()[0].Cena, 33.33);
+        QVERIFY(d().current.curMty().Izm);
         QVERIFY(m_state.MtyIsNew);
-        QVERIFY(d().IsModified);
-        QCOMPARE(d().MtyList.size(), 2);
+        QVERIFY(d().saveState.isModified());
+        QCOMPARE(d().history.mtyList().size(), 2);
 
-        d().MtyList.clear();
+        d().history.editMtyList().clear();
         QVERIFY(!OpenMty(c, -1));
         QVERIFY(!OpenMtyAsNew(c, -1));
     }
@@ -649,11 +654,11 @@ private slots:
         QFETCH(double, stoim);
         QFETCH(double, oplata);
         QFETCH(bool, deleted);
-        d().MtyList = {stored(1, QStringLiteral("Петров"), 1, event, stoim, oplata)};
+        d().history.editMtyList() = {stored(1, QStringLiteral("Петров"), 1, event, stoim, oplata)};
         m_ui.answers.enqueue(Answer::Yes);
         auto c = ctx();
         QCOMPARE(DeleteMty(c, 0), deleted);
-        QCOMPARE(d().MtyList.isEmpty(), deleted);
+        QCOMPARE(d().history.mtyList().isEmpty(), deleted);
         if (deleted)
             QCOMPARE(m_ui.shownTexts(),
                      QStringList{
@@ -663,11 +668,11 @@ private slots:
 
     void deletionQuestionNo()
     {
-        d().MtyList = {stored(1, QStringLiteral("Петров"), 1, day(2026, 12, 20), 1, 0)};
+        d().history.editMtyList() = {stored(1, QStringLiteral("Петров"), 1, day(2026, 12, 20), 1, 0)};
         auto c = ctx();
         QVERIFY(!DeleteMty(c, 0)); // no answer queued: No
         QVERIFY(!DeleteMty(c, -1));
-        QCOMPARE(d().MtyList.size(), 1);
+        QCOMPARE(d().history.mtyList().size(), 1);
     }
 
     // A deletion reaches the file with the next save, from whatever page, also the last one.
@@ -683,12 +688,12 @@ private slots:
     {
         QFETCH(bool, requisitionPage);
         QFETCH(int, deletions);
-        d().MtyList = {stored(3, QStringLiteral("Третий"), 1, day(2026, 12, 22), 5, 0),
-                       stored(2, QStringLiteral("Второй"), 1, day(2026, 12, 21), 5, 0),
-                       stored(1, QStringLiteral("Первый"), 1, day(2026, 12, 20), 5, 0)};
+        d().history.editMtyList() = {stored(3, QStringLiteral("Третий"), 1, day(2026, 12, 22), 5, 0),
+                                     stored(2, QStringLiteral("Второй"), 1, day(2026, 12, 21), 5, 0),
+                                     stored(1, QStringLiteral("Первый"), 1, day(2026, 12, 20), 5, 0)};
         d().cfg.NextMtyId = 4;
         QCOMPARE(SaveHistory(d(), m_ui, m_texts), WriteResult::Written);
-        d().HistoryLoaded = true;
+        d().history.setHistoryLoaded(true);
         auto c = ctx();
         for (int i = 0; i < deletions; ++i) {
             m_ui.answers.enqueue(Answer::Yes);
@@ -700,8 +705,8 @@ private slots:
         AppData again;
         again.setProgramDir(m_dir->path());
         LoadHistory(again);
-        QCOMPARE(again.MtyList.size(), 3 - deletions);
-        QVERIFY(std::none_of(again.MtyList.cbegin(), again.MtyList.cend(),
+        QCOMPARE(again.history.mtyList().size(), 3 - deletions);
+        QVERIFY(std::none_of(again.history.mtyList().cbegin(), again.history.mtyList().cend(),
                              [](const AListMTy& m) { return m.ZAKAZCIK == QStringLiteral("Третий"); }));
         QCOMPARE(again.cfg.NextMtyId, 4);
 
@@ -734,14 +739,14 @@ private slots:
                 }};
             QVERIFY(SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
             QCOMPARE(dialogs, 1);
-            QCOMPARE(d().CurMty.ID, i + 1);
-            QCOMPARE(d().MtyList.first().ZAKAZCIK, customers[i]);
-            QVERIFY(!d().CurMty.Izm);
+            QCOMPARE(d().current.curMty().ID, i + 1);
+            QCOMPARE(d().history.mtyList().first().ZAKAZCIK, customers[i]);
+            QVERIFY(!d().current.curMty().Izm);
             QVERIFY(!m_state.MtyIsNew);
-            QCOMPARE(d().CurLines()[0].Foto, QString()); // lines now come from the stored copy
+            QCOMPARE(d().current.editCurLines()[0].Foto, QString()); // lines now come from the stored copy
             // An unchanged requisition is not stored again.
             QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
-            d().CurLines().clear();
+            d().current.editCurLines().clear();
         }
         QCOMPARE(d().cfg.NextMtyId, 4);
         QVERIFY(QFile::exists(d().dataPath(kHistoryFile)));
@@ -749,57 +754,57 @@ private slots:
         AppData again;
         again.setProgramDir(m_dir->path());
         LoadHistory(again);
-        QCOMPARE(again.MtyList.size(), 3);
-        QCOMPARE(again.MtyList[0].ZAKAZCIK, customers[2]);
-        QCOMPARE(again.MtyList[2].ZAKAZCIK, customers[0]);
-        QCOMPARE(again.MtyList[0].ID, 3);
+        QCOMPARE(again.history.mtyList().size(), 3);
+        QCOMPARE(again.history.editMtyList()[0].ZAKAZCIK, customers[2]);
+        QCOMPARE(again.history.editMtyList()[2].ZAKAZCIK, customers[0]);
+        QCOMPARE(again.history.editMtyList()[0].ID, 3);
         QCOMPARE(again.cfg.NextMtyId, 4);
         AppData current;
         current.setProgramDir(m_dir->path());
         LoadCurrentRequisition(current);
-        QCOMPARE(current.CurMty.ID, 3); // the file was written again once numbered
+        QCOMPARE(current.current.curMty().ID, 3); // the file was written again once numbered
     }
 
     void storeInHistoryQuestionsAndCancel()
     {
         // A requisition that already has a customer is asked about first; No keeps the dialog shut.
-        d().MtyList = {stored(0, QStringLiteral("Без номера"), 1, day(2026, 12, 20), 5, 0)};
+        d().history.editMtyList() = {stored(0, QStringLiteral("Без номера"), 1, day(2026, 12, 20), 5, 0)};
         add(0);
-        d().CurMty.ZAKAZCIK = QStringLiteral("Сидоров");
+        d().current.editCurMty().ZAKAZCIK = QStringLiteral("Сидоров");
         auto c = ctx();
         bool shown = false;
         StoreInHistory(c, [&] { return shown = true; });
         QVERIFY(!shown);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L1030 ?")});
         // A cancelled dialog stores nothing and leaves an unnumbered stored entry alone.
-        d().CurMty.ZAKAZCIK.clear();
+        d().current.editCurMty().ZAKAZCIK.clear();
         StoreInHistory(c, [] { return false; });
-        QCOMPARE(d().MtyList.size(), 1);
-        QCOMPARE(d().MtyList[0].ZAKAZCIK, QStringLiteral("Без номера"));
-        QCOMPARE(d().CurLines().size(), 1);
+        QCOMPARE(d().history.mtyList().size(), 1);
+        QCOMPARE(d().history.editMtyList()[0].ZAKAZCIK, QStringLiteral("Без номера"));
+        QCOMPARE(d().current.curLines().size(), 1);
 
         // A numbered requisition updates its entry in place.
-        d().MtyList = {stored(9, QStringLiteral("Сидоров"), 1, day(2026, 12, 20), 5, 0)};
-        d().CurMty.ID = 9;
-        d().CurMty.ZAKAZCIK = QStringLiteral("Сидоров");
-        d().CurMty.PRIM = QStringLiteral("новое");
+        d().history.editMtyList() = {stored(9, QStringLiteral("Сидоров"), 1, day(2026, 12, 20), 5, 0)};
+        d().current.editCurMty().ID = 9;
+        d().current.editCurMty().ZAKAZCIK = QStringLiteral("Сидоров");
+        d().current.editCurMty().PRIM = QStringLiteral("новое");
         m_ui.answers.enqueue(Answer::Yes);
         StoreInHistory(c, [] { return true; });
-        QCOMPARE(d().MtyList.size(), 1);
-        QCOMPARE(d().MtyList[0].PRIM, QStringLiteral("новое"));
-        QCOMPARE(d().MtyList[0].Bluda.size(), 1);
-        QVERIFY(d().MtyList[0].Izm);
+        QCOMPARE(d().history.mtyList().size(), 1);
+        QCOMPARE(d().history.editMtyList()[0].PRIM, QStringLiteral("новое"));
+        QCOMPARE(d().history.editMtyList()[0].Bluda.size(), 1);
+        QVERIFY(d().history.editMtyList()[0].Izm);
     }
 
     void historySortKeepsSelection()
     {
-        d().MtyList = {stored(1, QStringLiteral("a"), 3, 40000, 300, 0),
-                       stored(2, QStringLiteral("B"), 2, 40000, 100, 0),
-                       stored(3, QStringLiteral("c"), 1, 40000, 200, 0)};
+        d().history.editMtyList() = {stored(1, QStringLiteral("a"), 3, 40000, 300, 0),
+                                     stored(2, QStringLiteral("B"), 2, 40000, 100, 0),
+                                     stored(3, QStringLiteral("c"), 1, 40000, 200, 0)};
         auto c = ctx();
         const auto ids = [&] {
             QList<int> out;
-            for (const AListMTy& m : d().MtyList)
+            for (const AListMTy& m : d().history.mtyList())
                 out << m.ID;
             return out;
         };
@@ -859,9 +864,9 @@ private slots:
     {
         AppData d;
         FillSampleData(d, QDate(2026, 12, 14));
-        QCOMPARE(d.MtyList.size(), 13);
+        QCOMPARE(d.history.mtyList().size(), 13);
         int paid = 0;
-        for (const AListMTy& m : std::as_const(d.MtyList)) {
+        for (const AListMTy& m : std::as_const(d.history.mtyList())) {
             QVERIFY2(
                 m.OPLATA >= 0 && m.OPLATA <= m.STOIM,
                 qPrintable(

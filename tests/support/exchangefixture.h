@@ -70,7 +70,7 @@ inline AppData catalogueData(const QString& dir)
 {
     AppData d;
     d.setProgramDir(dir);
-    d.TipList = awkwardCatalogue(d.FotoDir);
+    d.catalogue.editTipList() = awkwardCatalogue(d.FotoDir);
     return d;
 }
 

@@ -125,16 +125,16 @@ void randomize(AppData& data, quint32 seed)
 {
     QRandomGenerator rng(seed);
     const int types = 1 + int(rng.bounded(6));
-    data.TipList = catalogue(types, int(rng.bounded(8)), int(rng.bounded(4)), seed);
-    data.EdIzmList = {{0, QStringLiteral("г")}, {0, QStringLiteral("мл")}, {0, QStringLiteral("шт.")}};
-    data.MestoList.clear();
-    data.PrimList.clear();
+    data.catalogue.editTipList() = catalogue(types, int(rng.bounded(8)), int(rng.bounded(4)), seed);
+    data.catalogue.editEdIzmList() = {{0, QStringLiteral("г")}, {0, QStringLiteral("мл")}, {0, QStringLiteral("шт.")}};
+    data.texts.editMestoList().clear();
+    data.texts.editPrimList().clear();
     for (int i = 0, n = int(rng.bounded(5)); i < n; ++i)
-        data.MestoList.append({words(rng, 3)});
+        data.texts.editMestoList().append({words(rng, 3)});
     for (int i = 0, n = int(rng.bounded(5)); i < n; ++i)
-        data.PrimList.append({words(rng, 5)});
-    data.CurMty = requisition(data.TipList, int(rng.bounded(6)), seed + 1);
-    data.MtyList = history(int(rng.bounded(12)), 1 + int(rng.bounded(5)), seed + 2);
+        data.texts.editPrimList().append({words(rng, 5)});
+    data.current.editCurMty() = requisition(data.catalogue.tipList(), int(rng.bounded(6)), seed + 1);
+    data.history.editMtyList() = history(int(rng.bounded(12)), 1 + int(rng.bounded(5)), seed + 2);
     Settings& s = data.cfg;
     s.EstName = words(rng, 3);
     s.RoundMode = quint8(1 + rng.bounded(6));

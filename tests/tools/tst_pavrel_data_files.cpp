@@ -51,15 +51,15 @@ private slots:
         sample::randomize(d, 77);
         d.cfg.EstName = QStringLiteral("Бар \"Небо\"");
         d.cfg.FontSlots[9].Size = 33;
-        d.MestoList = {{QStringLiteral("Зал")}};
-        d.TipList = sample::catalogue(2, 2, 2, 5);
-        d.CurMty = sample::requisition(d.TipList, 2, 6);
-        d.MtyList = sample::history(3, 2, 7);
+        d.texts.editMestoList() = {{QStringLiteral("Зал")}};
+        d.catalogue.editTipList() = sample::catalogue(2, 2, 2, 5);
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 2, 6);
+        d.history.editMtyList() = sample::history(3, 2, 7);
         d.cfg.NextMtyId = 42;
         write(path(kMainDataFile), buildMainBlock(d));
-        write(path(kCurrentFile), buildCurrentBlock(d.CurMty));
-        write(path(kHistoryFile), buildHistoryBlock(d.MtyList, 42));
-        write(path(QStringLiteral("copy.bin")), buildHistoryBlock(d.MtyList, 42));
+        write(path(kCurrentFile), buildCurrentBlock(d.current.editCurMty()));
+        write(path(kHistoryFile), buildHistoryBlock(d.history.editMtyList(), 42));
+        write(path(QStringLiteral("copy.bin")), buildHistoryBlock(d.history.editMtyList(), 42));
     }
 
     void dumpMain()

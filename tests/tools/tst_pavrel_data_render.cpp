@@ -68,7 +68,7 @@ class TestPavrelDataRender : public QObject
         dish.Porciy = 250;
         dish.Cena = 180;
         tip.Bludi = {dish};
-        d.TipList = {tip};
+        d.catalogue.editTipList() = {tip};
         writePacked(QDir(folder(name)).filePath(kMainDataFile), buildMainBlock(d));
         AListMTy mty;
         mty.ID = 0;

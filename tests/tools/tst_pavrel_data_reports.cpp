@@ -46,19 +46,19 @@ private slots:
     void initTestCase()
     {
         AppData d;
-        d.TipList = sample::catalogue(3, 4, 2, 5);
-        d.TipList[0].Tip_Isp = true;
-        d.CurMty = sample::requisition(d.TipList, 3, 6);
+        d.catalogue.editTipList() = sample::catalogue(3, 4, 2, 5);
+        d.catalogue.editTipList()[0].Tip_Isp = true;
+        d.current.editCurMty() = sample::requisition(d.catalogue.tipList(), 3, 6);
         // Stored requisitions from 2027-03-01 on, one a day, the odd ones unpaid.
-        d.MtyList = sample::history(6, 3, 7);
-        for (int i = 0; i < d.MtyList.size(); ++i) {
-            AListMTy& m = d.MtyList[i];
+        d.history.editMtyList() = sample::history(6, 3, 7);
+        for (int i = 0; i < d.history.mtyList().size(); ++i) {
+            AListMTy& m = d.history.editMtyList()[i];
             m.DAT_MRP = toDateTimeReal(QDateTime(QDate(2027, 3, 1 + i), QTime(18, 0)));
             m.OPLATA = i % 2 ? 0 : m.STOIM;
         }
         write(path(kMainDataFile), buildMainBlock(d));
-        write(path(kCurrentFile), buildCurrentBlock(d.CurMty));
-        write(path(kHistoryFile), buildHistoryBlock(d.MtyList, 7));
+        write(path(kCurrentFile), buildCurrentBlock(d.current.editCurMty()));
+        write(path(kHistoryFile), buildHistoryBlock(d.history.editMtyList(), 7));
         // The catalogue alone, and with a damaged history beside it.
         for (const QString& dir : {QStringLiteral("catalogue-only"), QStringLiteral("bad-history")}) {
             QVERIFY(QDir().mkpath(path(dir)));

@@ -443,7 +443,7 @@ void MenuWriter::build()
 {
     NewMenuDocument(doc_, cfg_.MenuLeftIndent);
     report();
-    QList<AListTip>& tips = env_.data.TipList;
+    QList<AListTip>& tips = env_.data.catalogue.editTipList();
     if (!cfg_.MenuTypePerPage)
         sheetHeader(true);
     // Sheet mode starts a sheet only before a type that still has something to show, so the
@@ -534,13 +534,13 @@ MenuBuildResult BuildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, co
     const Settings& cfg = data.cfg;
     MenuBuildResult result;
     const bool illustrated = kind == DecoratedMenuKind::Illustrated;
-    if (data.TipList.size() < (illustrated ? 2 : 1)) {
+    if (data.catalogue.tipList().size() < (illustrated ? 2 : 1)) {
         result.refusal = illustrated ? MenuRefusal::TooFewTypes : MenuRefusal::NoMarkedDishes;
         result.reason = env.texts.UiText(illustrated ? kLineFewTypes : kLineNoDishes);
         return result;
     }
     int dishes = 0;
-    for (const AListTip& tip : data.TipList)
+    for (const AListTip& tip : data.catalogue.tipList())
         if (tip.Tip_Isp)
             dishes += countMarked(tip);
     if (dishes == 0) {

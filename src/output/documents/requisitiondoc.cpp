@@ -55,10 +55,10 @@ double composedColumnWidth(const QString& composed, const QString& customer, con
 
 int requisitionWordSteps(const RequisitionDocInput& in)
 {
-    int n = int(in.data.CurLines().size()) + 5;
-    if (in.data.cfg.PrepayOn || in.data.CurMty.OPLATA > 0)
+    int n = int(in.data.current.curLines().size()) + 5;
+    if (in.data.cfg.PrepayOn || in.data.current.curMty().OPLATA > 0)
         n += 2;
-    if (in.data.CurSkidka != 0)
+    if (in.data.current.curSkidka() != 0)
         n += 1;
     return n;
 }
@@ -131,7 +131,7 @@ int writeLines(const RequisitionDocInput& in, WordDocument& doc, int table, Docu
     const auto money = moneyOf(in);
     int row = 2;
     int number = 0;
-    for (const AListBlz& l : in.data.CurLines()) {
+    for (const AListBlz& l : in.data.current.curLines()) {
         doc.addRowAtSelection();
         WordCellWrite(doc, table, 1, row, QString::number(++number),
                       {.face = kFont, .size = 12, .alignment = WordAlignCenter});
@@ -164,9 +164,9 @@ void writeTotals(const RequisitionDocInput& in, WordDocument& doc, int table, in
         WordCellWrite(doc, table, 5, row, amount,
                       {.face = kFont, .size = 13, .bold = true, .alignment = WordAlignCenter});
     };
-    if (in.data.CurSkidka != 0) {
+    if (in.data.current.curSkidka() != 0) {
         doc.addRowAtSelection();
-        totalsRow(t.UiText(line::Discount), QString::number(in.data.CurSkidka) + QLatin1Char('%'),
+        totalsRow(t.UiText(line::Discount), QString::number(in.data.current.curSkidka()) + QLatin1Char('%'),
                   money(figures.discount));
         ++row;
         progress.progressStep();
@@ -244,7 +244,7 @@ DocumentOutcome makeRequisitionWord(WordSession& session, AppData& data, const O
                                     const TextSource& texts, const UserLocale& locale, const QDate& today)
 {
     DocumentOutcome outcome;
-    if (data.CurLines().isEmpty()) {
+    if (data.current.curLines().isEmpty()) {
         outcome.notProduced = NotProduced::EmptyRequisition;
         return outcome;
     }

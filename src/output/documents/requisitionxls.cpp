@@ -161,7 +161,7 @@ int writeLines(SheetWriter& out, const RequisitionSheetInput& in, int row)
 {
     const TextSource& t = in.texts;
     const auto money = moneyOf(in);
-    const QList<AListBlz>& lines = in.data.CurLines();
+    const QList<AListBlz>& lines = in.data.current.curLines();
     // Header: quantity comes before the price here.
     const int headers[] = {kLineNo, kLineName, kLineQuantity, kLinePrice, kLineAmount};
     for (int i = 0; i < 5; ++i)
@@ -195,9 +195,9 @@ int writeTotals(SheetWriter& out, const RequisitionSheetInput& in, const Printed
     const AppData& data = in.data;
     const TextSource& t = in.texts;
     const auto money = moneyOf(in);
-    if (data.CurSkidka != 0) {
+    if (data.current.curSkidka() != 0) {
         out.write(row, D, t.UiText(kLineDiscount) + QLatin1Char(' '), 11, xl::Center, true, true);
-        out.write(row, E, QString::number(data.CurSkidka) + QLatin1Char('%'), 11, xl::Center, true, true);
+        out.write(row, E, QString::number(data.current.curSkidka()) + QLatin1Char('%'), 11, xl::Center, true, true);
         out.writeNumber(row, F, money(figures.discount), 11, xl::Center, true, true);
         out.border(row, D, row, F);
         ++row;
@@ -264,15 +264,15 @@ int writeClosing(SheetWriter& out, const RequisitionSheetInput& in, int row)
 
 int RequisitionSheetSteps(const AppData& data)
 {
-    return int(data.CurLines().size()) + 4 + (data.cfg.PrepayOn || data.CurMty.OPLATA > 0 ? 2 : 0) +
-           (data.CurSkidka != 0 ? 1 : 0);
+    return int(data.current.curLines().size()) + 4 + (data.cfg.PrepayOn || data.current.curMty().OPLATA > 0 ? 2 : 0) +
+           (data.current.curSkidka() != 0 ? 1 : 0);
 }
 
 RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
                                              const std::function<void()>& step)
 {
     RequisitionSheetResult result;
-    if (in.data.CurLines().isEmpty())
+    if (in.data.current.curLines().isEmpty())
         return result;
     const PrintedFigures figures = printedFigures(in.data, in.locale);
     SheetWriter out(sheet, in.data.cfg.ReportFontName, step);
@@ -318,7 +318,7 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
                                             const UserLocale& locale, const Clock& clock, const OrderDetails& order)
 {
     RequisitionSheetResult result;
-    if (data.CurLines().isEmpty())
+    if (data.current.curLines().isEmpty())
         return result;
     office.ProgressStepSize = 100.0 / RequisitionSheetSteps(data);
     office.setStatusText(texts.UiText(kLineMaking));

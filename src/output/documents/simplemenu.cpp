@@ -30,7 +30,7 @@ QString menuPriceText(double price, const Settings& cfg, const UserLocale& local
 int simpleMenuExcelCount(const AppData& data)
 {
     int count = 0;
-    for (const AListTip& tip : data.TipList) {
+    for (const AListTip& tip : data.catalogue.tipList()) {
         if (!tip.Tip_Isp)
             continue;
         for (const AListBl& bl : tip.Bludi)
@@ -42,7 +42,7 @@ int simpleMenuExcelCount(const AppData& data)
 int simpleMenuWordCount(const AppData& data)
 {
     int count = 0;
-    for (const AListTip& tip : data.TipList) {
+    for (const AListTip& tip : data.catalogue.tipList()) {
         if (!tip.Tip_Isp)
             continue;
         ++count;
@@ -107,7 +107,7 @@ void writeSimpleMenuWord(const SimpleMenuInput& in, WordDocument& doc, DocumentP
     int row = 1;
     // Every marked type has its row, also one without marked dishes; the portion only when
     // above 0, the price always.
-    for (const AListTip& tip : in.data.TipList) {
+    for (const AListTip& tip : in.data.catalogue.tipList()) {
         if (!tip.Tip_Isp)
             continue;
         doc.addRowAtSelection();
@@ -161,7 +161,7 @@ int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session)
     int row = 5;
     // Only types with a marked dish; the portion always, the price only when above 0 (its cell
     // is a text cell all the same).
-    for (const AListTip& tip : in.data.TipList) {
+    for (const AListTip& tip : in.data.catalogue.tipList()) {
         if (!tip.Tip_Isp ||
             std::none_of(tip.Bludi.cbegin(), tip.Bludi.cend(), [](const AListBl& b) { return b.Blud_Isp; }))
             continue;

@@ -107,7 +107,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
 {
     const AppData& d = in.data;
     const Settings& cfg = d.cfg;
-    const QList<AListTip>& tips = d.TipList;
+    const QList<AListTip>& tips = d.catalogue.tipList();
     if (tips.size() <= 1)
         return {nullptr, NoReport::TooFewTypes, {}};
 

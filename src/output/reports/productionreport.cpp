@@ -45,12 +45,12 @@ UnitNames unitNamesOf(const TextSource& texts)
 ProductionDocument currentProduction(const AppData& data, const OrderDetails& fields, const TextSource& texts)
 {
     ProductionDocument doc;
-    const QList<AListBlz>& lines = data.CurLines();
+    const QList<AListBlz>& lines = data.current.curLines();
     if (lines.isEmpty()) {
         doc.skipped = NoReport::EmptyRequisition;
         return doc;
     }
-    const qint32 number = data.CurMty.ID >= 1 ? data.CurMty.ID : data.cfg.NextMtyId;
+    const qint32 number = data.current.curMty().ID >= 1 ? data.current.curMty().ID : data.cfg.NextMtyId;
     doc.title = texts.UiText(LineTitle) + QStringLiteral(" № ") + QString::number(number);
     QStringList under;
     if (!fields.customer.trimmed().isEmpty())
@@ -58,7 +58,7 @@ ProductionDocument currentProduction(const AppData& data, const OrderDetails& fi
     if (fields.hasDate() || fields.hasTime())
         under << texts.UiText(LineDateTime) + QStringLiteral(": ") + fields.dateTimeText();
     doc.subtitle = under.join(QStringLiteral(", "));
-    doc.plan = buildProductionPlan(lines, data.TipList, unitNamesOf(texts));
+    doc.plan = buildProductionPlan(lines, data.catalogue.tipList(), unitNamesOf(texts));
     return doc;
 }
 

@@ -31,7 +31,7 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     const AppData& d = in.data;
     const Settings& cfg = d.cfg;
     const TextSource& t = in.texts;
-    const QList<AListBlz>& lines = d.CurLines();
+    const QList<AListBlz>& lines = d.current.curLines();
     if (lines.isEmpty())
         return {nullptr, NoReport::EmptyRequisition, {}};
 
@@ -64,11 +64,11 @@ ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
     text("NCena", t.UiText(LineCena));
     text("NObCena", t.UiText(LineObCena));
 
-    const bool discount = d.CurSkidka != 0;
+    const bool discount = d.current.curSkidka() != 0;
     report.setBandVisible(QStringLiteral("Footer1"), discount);
     if (discount) {
         text("Skidk", t.UiText(LineSkidka));
-        text("KolSkidk", QString::number(d.CurSkidka));
+        text("KolSkidk", QString::number(d.current.curSkidka()));
         text("SumSkidk", money(figures.discount));
     } else {
         for (const char* name : {"Skidk", "KolSkidk", "SumSkidk"})

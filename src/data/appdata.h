@@ -13,8 +13,6 @@
 
 namespace pavrel {
 
-class SaveBackup;
-
 // How far a selection of the lists names a record (FindCatalogSelection, FindMtSelection).
 enum class SelectionFound { Nothing, Type, Dish };
 
@@ -64,8 +62,6 @@ public:
     QStringList KeptDamagedCopies;
     // A stored requisition was deleted since the history file was last written.
     bool HistoryModified = false;
-    // The backup of the save under way (set by SaveAllData for its duration), else nullptr.
-    SaveBackup* CurBackup = nullptr;
 
     QList<AListBlz>& CurLines() { return CurMty.Bluda; }
     const QList<AListBlz>& CurLines() const { return CurMty.Bluda; }

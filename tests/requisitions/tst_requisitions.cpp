@@ -694,7 +694,7 @@ private slots:
             m_ui.answers.enqueue(Answer::Yes);
             QVERIFY(DeleteMty(c, 0));
         }
-        SaveContext save{requisitionPage, false, [](AppData&) { QFAIL("nothing to store"); }};
+        SaveContext save{requisitionPage, false, [](AppData&, const SaveCurrentStep&) { QFAIL("nothing to store"); }};
         QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
 
         AppData again;
@@ -723,14 +723,17 @@ private slots:
             add(i);
             int dialogs = 0;
             SaveContext save{
-                true, false, [&](AppData&) {
-                    StoreInHistory(c, [&] {
-                        ++dialogs;
-                        OrderEntry e{
-                            customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
-                            QString()};
-                        return AcceptOrderDetails(c, e) == OrderField::None;
-                    });
+                true, false, [&](AppData&, const SaveCurrentStep& saveCurrent) {
+                    StoreInHistory(
+                        c,
+                        [&] {
+                            ++dialogs;
+                            OrderEntry e{
+                                customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
+                                QString()};
+                            return AcceptOrderDetails(c, e) == OrderField::None;
+                        },
+                        saveCurrent);
                 }};
             QVERIFY(SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
             QCOMPARE(dialogs, 1);
@@ -768,12 +771,12 @@ private slots:
         d().CurMty.ZAKAZCIK = QStringLiteral("Сидоров");
         auto c = ctx();
         bool shown = false;
-        StoreInHistory(c, [&] { return shown = true; });
+        StoreInHistory(c, [&] { return shown = true; }, {});
         QVERIFY(!shown);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L1030 ?")});
         // A cancelled dialog stores nothing and leaves an unnumbered stored entry alone.
         d().CurMty.ZAKAZCIK.clear();
-        StoreInHistory(c, [] { return false; });
+        StoreInHistory(c, [] { return false; }, {});
         QCOMPARE(d().MtyList.size(), 1);
         QCOMPARE(d().MtyList[0].ZAKAZCIK, QStringLiteral("Без номера"));
         QCOMPARE(d().CurLines().size(), 1);
@@ -784,7 +787,7 @@ private slots:
         d().CurMty.ZAKAZCIK = QStringLiteral("Сидоров");
         d().CurMty.PRIM = QStringLiteral("новое");
         m_ui.answers.enqueue(Answer::Yes);
-        StoreInHistory(c, [] { return true; });
+        StoreInHistory(c, [] { return true; }, {});
         QCOMPARE(d().MtyList.size(), 1);
         QCOMPARE(d().MtyList[0].PRIM, QStringLiteral("новое"));
         QCOMPARE(d().MtyList[0].Bluda.size(), 1);

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/qtuiport.h"
 #include "app/singleinstance.h"
+#include "data/localfilestore.h"
 #include "data/maindata.h"
 
 #include <QApplication>
@@ -39,9 +40,10 @@ int main(int argc, char* argv[])
 
     SystemClock clock;
     const QString programDir = chooseProgramDir();
+    LocalFileStore store(programDir);
     // The catalogue is read while the window is built.
-    MainDataPreload preload(programDir);
-    TAForm1 window(AppEnv{ui, clock, UserLocale::fromSystem(), programDir, QDir::currentPath(), &preload});
+    MainDataPreload preload(store);
+    TAForm1 window(AppEnv{ui, clock, UserLocale::fromSystem(), programDir, QDir::currentPath(), &preload, &store});
     ui.setParentWidget(&window);
     window.FormCreate();
     window.show();

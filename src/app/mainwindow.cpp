@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/version.h"
 #include "data/historyloader.h"
+#include "data/localfilestore.h"
 #include "output/office/office.h"
 #include "output/reports/reporttemplates.h"
 #include "update/updatecheck.h"
@@ -84,6 +85,9 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
                                                           [this] { LayoutStatusBar(); },
                                                           [](QDialog& dialog) { return dialog.exec(); }}
 {
+    if (!m_env.store)
+        m_ownStore = std::make_unique<LocalFileStore>(m_env.programDir);
+    m_store = m_env.store ? m_env.store : m_ownStore.get();
     setObjectName(QStringLiteral("TAForm1"));
     setWindowTitle(QString::fromLatin1(appconfig::kTitle));
     buildUi();
@@ -114,7 +118,7 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
     m_savedTimer.setSingleShot(true);
     connect(&m_savedTimer, &QTimer::timeout, this, [this] { statusBar()->clearMessage(); });
     m_update = std::make_unique<UpdateCheck>(m_env.ui, m_lang);
-    m_historyLoader = std::make_unique<HistoryLoader>(m_data, [this] {
+    m_historyLoader = std::make_unique<HistoryLoader>(m_data, *m_store, [this] {
         m_history->setLoading(false);
         m_history->refresh(false); // the status line belongs to the page shown
         if (activePage() == PageHistory && !appMenuShown())

@@ -37,6 +37,7 @@ class PrintPage;
 class RequisitionPage;
 class SettingsPages;
 class HintSwitch;
+class DataStore;
 class HistoryLoader;
 class MainDataPreload;
 class UiPort;
@@ -51,6 +52,7 @@ struct AppEnv
     QString programDir;                 // where the data files live
     QString workingDir;                 // where "yazik.txt" and the help file are looked for
     MainDataPreload* preload = nullptr; // the main data file, already being read
+    DataStore* store = nullptr;         // where the data are loaded and saved; programDir's files when not given
 };
 
 enum RibbonPage { PageCatalogue = 0, PageRequisition = 1, PageHistory = 2, PagePrint = 3 };
@@ -184,6 +186,9 @@ private:
     AppData m_data;
     Language m_lang;
     Shell m_shell;
+    // Where the data are loaded and saved: the environment's store, or the files of programDir.
+    std::unique_ptr<DataStore> m_ownStore;
+    DataStore* m_store = nullptr;
     StandardTextsTranslator m_standardTexts;
     QString m_reportDesignerLanguage;
     QSet<QString> m_unbound;

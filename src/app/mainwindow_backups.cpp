@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "data/backups.h"
 #include "data/datafile.h"
+#include "data/datastore.h"
 #include "data/historyloader.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
@@ -93,7 +94,7 @@ void TAForm1::reloadData()
 
     bool mainLoadReturned = false;
     guarded([&] {
-        LoadMainData(d, m_env.ui, m_lang);
+        LoadMainData(d, *m_store, m_env.ui, m_lang);
         mainLoadReturned = true;
     });
     if (!mainLoadReturned)

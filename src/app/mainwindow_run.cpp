@@ -18,6 +18,7 @@
 #include "common/regularfile.h"
 #include "common/uiport.h"
 #include "data/datafile.h"
+#include "data/datastore.h"
 #include "data/datatexts.h"
 #include "data/historyloader.h"
 #include "data/maindata.h"
@@ -115,7 +116,7 @@ void TAForm1::FormCreate()
     MainLoadResult loaded;
     bool mainLoadReturned = false;
     guarded([&] {
-        loaded = LoadMainData(d, m_env.ui, m_lang, m_env.preload);
+        loaded = LoadMainData(d, *m_store, m_env.ui, m_lang, m_env.preload);
         mainLoadReturned = true;
         if (loaded.ribbonPage)
             m_ribbon->setCurrentIndex(*loaded.ribbonPage);
@@ -211,13 +212,13 @@ void TAForm1::takeLoadedData(bool atStart)
         if (d.cfg.isServerMode() || !d.cfg.SaveMty)
             return;
         if (!atStart)
-            LoadHistory(d);
+            LoadHistory(d, *m_store);
         else if (m_historyLoader->defer())
             m_history->setLoading(true);
     });
     guarded([&] {
         if (d.cfg.SaveMty)
-            LoadCurrentRequisition(d);
+            m_store->loadCurrent(d);
     });
     guarded([&] {
         // A loaded requisition is not new; its rows are shown without marking a change.
@@ -496,9 +497,11 @@ void TAForm1::saveAll(SaveKind kind)
     ctx.requisitionPageActive = activePage() == PageRequisition;
     ctx.appMenuShown = appMenuShown();
     ctx.clock = &m_env.clock;
-    ctx.StoreInHistory = [this](AppData& data) {
+    ctx.store = m_store;
+    ctx.StoreInHistory = [this](AppData& data, const SaveCurrentStep& saveCurrent) {
         ReqContext rc{data, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
-        StoreInHistory(rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); });
+        StoreInHistory(
+            rc, [this] { return ShowOrderDetails(m_shell, m_reqState, this); }, saveCurrent);
     };
     const SaveOutcome out = SaveAllData(m_data, m_env.ui, m_lang, ctx);
     if (kind == SaveKind::Announced && out.mainWritten) {

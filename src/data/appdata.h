@@ -19,8 +19,6 @@
 
 namespace pavrel {
 
-class SaveBackup;
-
 // How far a selection of the lists names a record (FindCatalogSelection, FindMtSelection).
 enum class SelectionFound { Nothing, Type, Dish };
 
@@ -44,8 +42,6 @@ public:
     QString ProgramDir; // without a trailing separator
     QString FotoDir;
 
-    // The backup of the save under way (set by SaveAllData for its duration), else nullptr.
-    SaveBackup* CurBackup = nullptr;
 
     // The establishments of the database panel; nothing in this program fills the list.
     const QList<ZavedEntry>& zavedList() const { return ZavedList; }

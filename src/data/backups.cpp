@@ -101,7 +101,8 @@ QMap<QString, QByteArray> currentFiles(const QString& dataDir, bool* unreadable 
 }
 
 // Puts back the bytes the data files had (a file that was not there is removed).
-void rollBack(const QString& dataDir, const QMap<QString, QByteArray>& before, const QStringList& touched)
+void rollBack(const QString& dataDir, const QMap<QString, QByteArray>& before, const QStringList& touched,
+              const SaveDeviceWrapper& wrapper)
 {
     const QDir dir(dataDir);
     for (const QString& name : touched) {
@@ -111,7 +112,7 @@ void rollBack(const QString& dataDir, const QMap<QString, QByteArray>& before, c
             if (isRegularFile(path))
                 QFile::remove(path);
         } else if (readWhole(path) != *it) {
-            replaceFile(path, *it);
+            replaceFile(path, *it, {}, wrapper);
         }
     }
 }
@@ -265,7 +266,8 @@ QList<BackupInfo> listBackups(const QString& dataDir)
     return out;
 }
 
-RestoreResult restoreBackup(const QString& dataDir, const QString& backupPath, const QDateTime& now)
+RestoreResult restoreBackup(const QString& dataDir, const QString& backupPath, const QDateTime& now,
+                            const SaveDeviceWrapper& wrapper)
 {
     RestoreResult result;
     if (readBackup(backupPath).damaged) {
@@ -299,7 +301,7 @@ RestoreResult restoreBackup(const QString& dataDir, const QString& backupPath, c
         const auto it = chosen.constFind(name);
         if (it == chosen.constEnd())
             continue;
-        std::optional<PendingFile> p = writeBeside(dir.filePath(name), *it);
+        std::optional<PendingFile> p = writeBeside(dir.filePath(name), *it, wrapper);
         if (!p) {
             for (const PendingFile& written : std::as_const(pending))
                 discardPending(written);
@@ -332,7 +334,7 @@ RestoreResult restoreBackup(const QString& dataDir, const QString& backupPath, c
         ok = QFile::remove(dir.filePath(name));
     }
     if (!ok) {
-        rollBack(dataDir, before, touched);
+        rollBack(dataDir, before, touched, wrapper);
         result.status = RestoreStatus::Failed;
         return result;
     }

@@ -4,6 +4,8 @@
 // "_2", "_3" … added within the same second), and the newest folders are kept. A backup folder
 // can be put back in place of the current files.
 
+#include "data/datafile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -17,8 +19,9 @@ inline const QString kBackupsFolder = QStringLiteral("backups");
 // The data files a backup holds, in the order a restore puts them in place.
 const QStringList& backupFileNames();
 
-// The backup of one save. SaveAllData makes one for its duration when backups are on; every
-// data file it writes calls beforeReplace just before the new bytes replace the file.
+// The backup of one save. The local data store makes one for a save when backups are on (see
+// DataStore::beginSave); every data file that save writes calls beforeReplace just before the
+// new bytes replace the file.
 class SaveBackup
 {
 public:
@@ -94,8 +97,9 @@ struct RestoreResult
 // Keeps the current files in a new backup folder, then puts the backup's files in their place
 // and removes a data file the backup does not hold (it did not exist then). All new files are
 // written beside the old ones before any replaces one; when a replacement fails, those already
-// replaced get their old bytes back.
-RestoreResult restoreBackup(const QString& dataDir, const QString& backupPath, const QDateTime& now);
+// replaced get their old bytes back. wrapper: the device the files are written through (tests).
+RestoreResult restoreBackup(const QString& dataDir, const QString& backupPath, const QDateTime& now,
+                            const SaveDeviceWrapper& wrapper = {});
 
 // "Posl.kdt 12,3 KB; mt.kdt 0,8 KB": the files of a backup with their sizes in kilobytes.
 QString backupFilesText(const BackupInfo& info, QChar decimalSeparator, const QString& kilobytes);

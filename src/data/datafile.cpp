@@ -4,7 +4,6 @@
 #include "common/regularfile.h"
 #include "common/textsource.h"
 #include "data/appdata.h"
-#include "data/backups.h"
 #include "data/datatexts.h"
 #include "data/lzss.h"
 
@@ -28,9 +27,6 @@ namespace {
 
 const QString kSavingInfix = QStringLiteral(".saving-");
 constexpr int kSavingRandomChars = 6;
-
-DataFileReadProbe g_readProbe = nullptr;
-SaveDeviceWrapper g_saveWrapper;
 
 std::filesystem::path fsPath(const QString& path)
 {
@@ -64,12 +60,7 @@ bool writeFully(QIODevice& device, const QByteArray& bytes)
     return true;
 }
 
-void setSaveDeviceWrapper(SaveDeviceWrapper wrapper)
-{
-    g_saveWrapper = std::move(wrapper);
-}
-
-std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& bytes)
+std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& bytes, const SaveDeviceWrapper& wrapper)
 {
     // A link is followed, so a data file kept elsewhere through a link stays there.
     const QFileInfo given(path);
@@ -91,7 +82,7 @@ std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& by
                 continue;
             return std::nullopt;
         }
-        std::unique_ptr<QIODevice> wrapped = g_saveWrapper ? g_saveWrapper(temp) : nullptr;
+        std::unique_ptr<QIODevice> wrapped = wrapper ? wrapper(temp) : nullptr;
         bool ok = writeFully(wrapped ? *wrapped : static_cast<QIODevice&>(temp), bytes);
         wrapped.reset();
         ok = ok && temp.flush();
@@ -125,9 +116,10 @@ void discardPending(const PendingFile& pending)
     QFile::remove(pending.temp);
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes, const BeforeReplace& beforeReplace)
+bool replaceFile(const QString& path, const QByteArray& bytes, const BeforeReplace& beforeReplace,
+                 const SaveDeviceWrapper& wrapper)
 {
-    const std::optional<PendingFile> pending = writeBeside(path, bytes);
+    const std::optional<PendingFile> pending = writeBeside(path, bytes, wrapper);
     if (!pending)
         return false;
     if (beforeReplace)
@@ -171,10 +163,11 @@ QString keepDamagedCopy(const QString& path)
 }
 
 WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool messages, UiPort& ui,
-                          const TextSource& texts, const BeforeReplace& beforeReplace)
+                          const TextSource& texts, const BeforeReplace& beforeReplace, const SaveDeviceWrapper& wrapper)
 {
     // A block no reader would accept is not written: the previous file stays readable.
-    const bool ok = block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4), beforeReplace);
+    const bool ok =
+        block.size() <= qsizetype(kMaxUnpackedSize) && replaceFile(path, lzssPack(block, 4), beforeReplace, wrapper);
     if (!ok) {
         if (messages)
             ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
@@ -183,43 +176,13 @@ WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool mes
     return WriteResult::Written;
 }
 
-void setDataFileReadProbe(DataFileReadProbe probe)
-{
-    g_readProbe = probe;
-}
-
 void markDamagedAtStart(AppData& data, const QString& fileName)
 {
     if (!data.saveState.damagedAtStart().contains(fileName))
         data.saveState.editDamagedAtStart().append(fileName);
 }
 
-WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages, UiPort& ui,
-                             const TextSource& texts)
-{
-    const QString path = data.dataPath(fileName);
-    if (data.saveState.damagedAtStart().contains(fileName)) {
-        const QFileInfo old(path);
-        if (old.exists() || old.isSymLink()) {
-            const QString kept = keepDamagedCopy(path);
-            if (kept.isEmpty()) {
-                if (messages)
-                    ShowNotice(ui, texts, texts.UiText(datatext::SaveFailed), true);
-                return WriteResult::WriteFailed;
-            }
-            data.saveState.editKeptDamagedCopies().append(kept);
-        }
-        data.saveState.editDamagedAtStart().removeAll(fileName);
-    }
-    BeforeReplace keepBackup;
-    if (data.CurBackup)
-        keepBackup = [&data, &fileName](const QString&, const QByteArray& bytes) {
-            data.CurBackup->beforeReplace(fileName, bytes);
-        };
-    return WriteDataFile(path, block, messages, ui, texts, keepBackup);
-}
-
-PackedRead readPackedDataFile(const QString& path)
+PackedRead readPackedDataFile(const QString& path, const DataFileReadProbe& probe)
 {
     PackedRead r;
     const QFileInfo info(path);
@@ -243,8 +206,8 @@ PackedRead readPackedDataFile(const QString& path)
         r.packed.clear();
         return r;
     }
-    if (g_readProbe)
-        g_readProbe(path);
+    if (probe)
+        probe(path);
     if (r.packed.size() > maxPacked) {
         r.status = ReadStatus::Damaged;
         r.packed.clear();
@@ -254,9 +217,9 @@ PackedRead readPackedDataFile(const QString& path)
     return r;
 }
 
-ReadResult readDataFile(const QString& path)
+ReadResult readDataFile(const QString& path, const DataFileReadProbe& probe)
 {
-    PackedRead file = readPackedDataFile(path);
+    PackedRead file = readPackedDataFile(path, probe);
     ReadResult r;
     r.status = file.status;
     r.fileSize = file.fileSize;

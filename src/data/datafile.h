@@ -21,6 +21,20 @@ class TextSource;
 // save's backup hooks in here): the target's path and the new bytes.
 using BeforeReplace = std::function<void(const QString& target, const QByteArray& bytes)>;
 
+// The device a save writes through, made around its open temporary file; nullptr: the file
+// itself. A test gives one that fails after some bytes, standing for a full disk.
+using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QFile& temp)>;
+// Called with each data file's path once its bytes are read. A test gives one that throws,
+// standing for a failure inside a loader (memory running out, a failing reader).
+using DataFileReadProbe = std::function<void(const QString& path)>;
+
+// The seams a test gives the local data files: empty in the program.
+struct FileSeams
+{
+    DataFileReadProbe readProbe;
+    SaveDeviceWrapper saveWrapper;
+};
+
 // WriteDataFile never answers TooLittleData: a block that does not compress is stored as literals.
 enum class WriteResult { Written, TooLittleData, WriteFailed };
 
@@ -29,14 +43,8 @@ enum class WriteResult { Written, TooLittleData, WriteFailed };
 // failed write leaves the previous file whole. A block larger than a reader accepts is not
 // written. With messages on, a failed write shows language line 66.
 WriteResult WriteDataFile(const QString& path, const QByteArray& block, bool messages, UiPort& ui,
-                          const TextSource& texts, const BeforeReplace& beforeReplace = {});
-
-// WriteDataFile for one of the program's data files (a name next to the program). When that
-// file was found damaged or unreadable at start, the old file is first kept beside it (see
-// keepDamagedCopy); if it cannot be kept, nothing is written and the write counts as failed.
-// During a save with a backup under way (AppData::CurBackup), the file it replaces is kept first.
-WriteResult writeProgramFile(AppData& data, const QString& fileName, const QByteArray& block, bool messages, UiPort& ui,
-                             const TextSource& texts);
+                          const TextSource& texts, const BeforeReplace& beforeReplace = {},
+                          const SaveDeviceWrapper& wrapper = {});
 
 // Keeps a data file found damaged at start as "<name>.damaged-<yyyyMMdd>-<HHmmss>" (its last
 // change) beside it: a copy, or the file itself moved when it cannot be copied. Returns the
@@ -46,7 +54,8 @@ QString keepDamagedCopy(const QString& path);
 // Replaces the file with bytes through "<name>.saving-XXXXXX" in the same folder and a rename.
 // A link is followed; the file keeps its permissions. When any byte cannot be written, the
 // temporary file is removed and the previous file stays as it was.
-bool replaceFile(const QString& path, const QByteArray& bytes, const BeforeReplace& beforeReplace = {});
+bool replaceFile(const QString& path, const QByteArray& bytes, const BeforeReplace& beforeReplace = {},
+                 const SaveDeviceWrapper& wrapper = {});
 
 // The two halves of replaceFile, for replacing several files together: writeBeside leaves the
 // bytes whole in "<name>.saving-XXXXXX" beside the file (nothing on failure); commitPending
@@ -57,17 +66,13 @@ struct PendingFile
     QString temp;
     QString target; // the file replaced, links followed
 };
-std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& bytes);
+std::optional<PendingFile> writeBeside(const QString& path, const QByteArray& bytes,
+                                       const SaveDeviceWrapper& wrapper = {});
 bool commitPending(const PendingFile& pending);
 void discardPending(const PendingFile& pending);
 
 // Writes all the bytes, however the device splits the writes; false as soon as it refuses one.
 bool writeFully(QIODevice& device, const QByteArray& bytes);
-
-// For tests: the device replaceFile writes through, made around its open temporary file (a
-// device that fails after some bytes stands for a full disk). An empty function removes it.
-using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QFile& temp)>;
-void setSaveDeviceWrapper(SaveDeviceWrapper wrapper);
 
 // Removes what a save killed before its rename leaves behind: the temporary files of
 // replaceFile for the three data files in folder, and nothing else.
@@ -84,7 +89,7 @@ struct ReadResult
 
 // Reads and decompresses a data file. Only a regular file is read; anything else under the
 // name is Unreadable. A stream declaring a block above kMaxUnpackedSize is Damaged.
-ReadResult readDataFile(const QString& path);
+ReadResult readDataFile(const QString& path, const DataFileReadProbe& probe = {});
 
 // The first half of readDataFile: the file's bytes, still packed (status Ok), or why they could
 // not be had. A file longer than any stream the writer makes is Damaged without being read.
@@ -94,14 +99,9 @@ struct PackedRead
     QByteArray packed;
     qint64 fileSize = 0;
 };
-PackedRead readPackedDataFile(const QString& path);
+PackedRead readPackedDataFile(const QString& path, const DataFileReadProbe& probe = {});
 
-// For tests: called with each data file's path once its bytes are read. It may throw, standing
-// for a failure inside a loader (memory running out, a failing reader). nullptr removes it.
-using DataFileReadProbe = void (*)(const QString& path);
-void setDataFileReadProbe(DataFileReadProbe probe);
-
-// Marks a data file as found damaged or unreadable at start (see writeProgramFile).
+// Marks a data file as found damaged or unreadable at start (see LocalFileStore).
 void markDamagedAtStart(AppData& data, const QString& fileName);
 
 } // namespace pavrel

@@ -1,12 +1,13 @@
 #include "data/historyloader.h"
 
-#include <QFileInfo>
+#include "data/datastore.h"
+
 #include <QThread>
 
 namespace pavrel {
 
-HistoryLoader::HistoryLoader(AppData& data, std::function<void()> onLoaded, QObject* parent)
-    : QObject(parent), m_data(data), m_onLoaded(std::move(onLoaded))
+HistoryLoader::HistoryLoader(AppData& data, const DataStore& store, std::function<void()> onLoaded, QObject* parent)
+    : QObject(parent), m_data(data), m_store(store), m_onLoaded(std::move(onLoaded))
 {
 }
 
@@ -22,10 +23,8 @@ bool HistoryLoader::defer()
 {
     if (m_data.history.historyLoaded() || m_state != State::Idle)
         return pending();
-    m_path = m_data.dataPath(kHistoryFile);
-    const QFileInfo file(m_path);
-    if (!file.exists() && !file.isSymLink()) {
-        LoadHistory(m_data);
+    if (!m_store.hasHistory()) {
+        LoadHistory(m_data, m_store);
         return false;
     }
     m_state = State::Deferred;
@@ -42,8 +41,7 @@ void HistoryLoader::start()
             m_onLoaded();
         return;
     }
-    const QString path = m_path;
-    m_thread = QThread::create([this, path] { m_result = readHistoryFile(path); });
+    m_thread = QThread::create([this] { m_result = m_store.readHistory(); });
     // Queued to this object's thread: the result is applied between events, never mid-operation.
     connect(m_thread, &QThread::finished, this, &HistoryLoader::finish, Qt::QueuedConnection);
     m_state = State::Reading;
@@ -58,7 +56,7 @@ void HistoryLoader::ensureLoaded()
     case State::Deferred:
         m_state = State::Idle;
         if (!m_data.history.historyLoaded())
-            LoadHistory(m_data);
+            LoadHistory(m_data, m_store);
         break;
     case State::Reading:
         finish();

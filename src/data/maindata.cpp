@@ -6,6 +6,7 @@
 #include "data/block.h"
 #include "data/datafile.h"
 #include "data/datatexts.h"
+#include "data/localfilestore.h"
 #include "data/lzss.h"
 
 #include <QDir>
@@ -418,13 +419,14 @@ AListTip firstStartType(const TextSource& texts)
     return tip;
 }
 
-MainFileRead readMainFile(const QString& path, const Settings& base, const QString& programDir)
+MainFileRead readMainFile(const QString& path, const Settings& base, const QString& programDir,
+                          const DataFileReadProbe& probe)
 {
     // Everything that can fail on the file's content happens here, before anything is applied.
     // Any exception on the way (memory running out, a failing reader) counts as a damaged file.
     MainFileRead read;
     try {
-        PackedRead file = readPackedDataFile(path);
+        PackedRead file = readPackedDataFile(path, probe);
         read.fileStatus = file.status;
         read.fileSize = file.fileSize;
         if (file.status == ReadStatus::Ok) {
@@ -449,11 +451,10 @@ MainFileRead readMainFile(const QString& path, const Settings& base, const QStri
     return read;
 }
 
-MainDataPreload::MainDataPreload(const QString& programDir) : m_path(QDir(programDir).filePath(kMainDataFile))
+MainDataPreload::MainDataPreload(const DataStore& store) : m_store(store)
 {
     try {
-        m_read = std::async(std::launch::async,
-                            [path = m_path, programDir] { return readMainFile(path, Settings(), programDir); });
+        m_read = std::async(std::launch::async, [&store] { return store.readMain(Settings()); });
     } catch (const std::system_error&) {
         // No thread to be had: the load reads the file itself.
     }
@@ -461,7 +462,7 @@ MainDataPreload::MainDataPreload(const QString& programDir) : m_path(QDir(progra
 
 MainDataPreload::~MainDataPreload() = default; // waits for the read
 
-std::optional<MainFileRead> MainDataPreload::take(const QString& path, const Settings& base)
+std::optional<MainFileRead> MainDataPreload::take(const DataStore& store, const Settings& base)
 {
     if (!m_read.valid())
         return std::nullopt;
@@ -469,13 +470,19 @@ std::optional<MainFileRead> MainDataPreload::take(const QString& path, const Set
     // Read from the default settings: good for a load that starts from them, as the first one
     // does (the stored values come from the file; these are the ones it does not hold).
     const Settings defaults;
-    if (path != m_path || base.ReportFontName != defaults.ReportFontName ||
+    if (&store != &m_store || base.ReportFontName != defaults.ReportFontName ||
         base.MenuDateFrom != defaults.MenuDateFrom || base.MenuDateTo != defaults.MenuDateTo)
         return std::nullopt;
     return read;
 }
 
-MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, MainDataPreload* preload)
+MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts)
+{
+    return LoadMainData(data, LocalFileStore(data.ProgramDir), ui, texts);
+}
+
+MainLoadResult LoadMainData(AppData& data, const DataStore& store, UiPort& ui, const TextSource& texts,
+                            MainDataPreload* preload)
 {
     MainLoadResult result;
     QString m = texts.UiText(datatext::CannotOpenDataFile);
@@ -484,9 +491,8 @@ MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, 
 
     std::optional<MainFileRead> preloaded;
     if (preload)
-        preloaded = preload->take(data.dataPath(kMainDataFile), data.cfg);
-    MainFileRead read =
-        preloaded ? std::move(*preloaded) : readMainFile(data.dataPath(kMainDataFile), data.cfg, data.ProgramDir);
+        preloaded = preload->take(store, data.cfg);
+    MainFileRead read = preloaded ? std::move(*preloaded) : store.readMain(data.cfg);
     const ReadStatus fileStatus = read.fileStatus;
     const qint64 fileSize = read.fileSize;
     const BlockStatus blockStatus = read.blockStatus;

@@ -11,6 +11,7 @@
 
 namespace pavrel {
 
+class DataStore;
 class LzssProgress;
 
 class UiPort;
@@ -76,28 +77,34 @@ struct MainFileRead
     MainContent content;
     bool threw = false; // the reader failed on the way: counts as damaged
 };
-MainFileRead readMainFile(const QString& path, const Settings& base, const QString& programDir);
+MainFileRead readMainFile(const QString& path, const Settings& base, const QString& programDir,
+                          const DataFileReadProbe& probe = {});
 
-// Posl.kdt of a program folder read on a thread of its own, started before the window is built so
-// that the reading overlaps the building. The load takes the result when it reads the same file
-// from the default settings (as at start), otherwise reads the file itself.
+// The store's catalogue read on a thread of its own, started before the window is built so that
+// the reading overlaps the building. The load takes the result when it loads from the same store
+// from the default settings (as at start), otherwise reads again. The store outlives the preload.
 class MainDataPreload
 {
 public:
-    explicit MainDataPreload(const QString& programDir);
+    explicit MainDataPreload(const DataStore& store);
     ~MainDataPreload();
     MainDataPreload(const MainDataPreload&) = delete;
     MainDataPreload& operator=(const MainDataPreload&) = delete;
 
     // Once: the read, or nothing when it does not fit the load (or no thread could be had).
-    std::optional<MainFileRead> take(const QString& path, const Settings& base);
+    std::optional<MainFileRead> take(const DataStore& store, const Settings& base);
 
 private:
-    QString m_path;
+    const DataStore& m_store;
     std::future<MainFileRead> m_read;
 };
 
-MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts, MainDataPreload* preload = nullptr);
+// Takes the store's catalogue with the settings into data, with the notices of a damaged or
+// short store; see LoadOutcome.
+MainLoadResult LoadMainData(AppData& data, const DataStore& store, UiPort& ui, const TextSource& texts,
+                            MainDataPreload* preload = nullptr);
+// The same from the data files of data.ProgramDir (LocalFileStore).
+MainLoadResult LoadMainData(AppData& data, UiPort& ui, const TextSource& texts);
 
 // The dish type made for a first start.
 AListTip firstStartType(const TextSource& texts);

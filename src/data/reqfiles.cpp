@@ -1,6 +1,7 @@
 #include "data/reqfiles.h"
 
 #include "data/block.h"
+#include "data/localfilestore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,28 +188,24 @@ BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out)
 
 bool SaveCurrentRequisition(AppData& data, UiPort& ui, const TextSource& texts)
 {
-    for (const AListBlz& line : data.current.curLines())
-        if (!line.Kart)
-            return false;
-    const QByteArray block = buildCurrentBlock(data.current.editCurMty());
-    return writeProgramFile(data, kCurrentFile, block, false, ui, texts) == WriteResult::Written;
+    return LocalFileStore(data.ProgramDir).saveCurrent(data, nullptr, ui, texts);
 }
 
 WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts)
 {
-    const QByteArray block = buildHistoryBlock(data.history.editMtyList(), data.cfg.NextMtyId);
-    const WriteResult result = writeProgramFile(data, kHistoryFile, block, true, ui, texts);
-    if (result == WriteResult::Written)
-        data.history.setHistoryModified(false);
-    return result;
+    return LocalFileStore(data.ProgramDir).saveHistory(data, nullptr, ui, texts);
 }
 
 void LoadCurrentRequisition(AppData& data)
 {
+    LocalFileStore(data.ProgramDir).loadCurrent(data);
+}
+
+void takeCurrentRequisition(AppData& data, const ReadResult& file)
+{
     // A file that is there but cannot be used is kept until the user saves over it; any
-    // exception while reading it counts as such a file.
+    // exception while parsing it counts as such a file.
     try {
-        const ReadResult file = readDataFile(data.dataPath(kCurrentFile));
         AListMTy mty;
         if (file.status == ReadStatus::Ok && parseCurrentBlock(file.block, mty) == BlockStatus::Ok) {
             data.current.editCurMty() = std::move(mty);
@@ -248,12 +245,12 @@ void sortHistoryNewestFirst(AppData& data)
     data.SortDescending = true;
 }
 
-HistoryRead readHistoryFile(const QString& path)
+HistoryRead readHistoryFile(const QString& path, const DataFileReadProbe& probe)
 {
     HistoryRead read;
     // Any exception while reading counts as a damaged file.
     try {
-        const ReadResult file = readDataFile(path);
+        const ReadResult file = readDataFile(path, probe);
         read.missing = file.status == ReadStatus::Missing;
         read.ok = file.status == ReadStatus::Ok && parseHistoryBlock(file.block, read.content) == BlockStatus::Ok;
     } catch (...) {
@@ -279,7 +276,12 @@ void applyHistory(AppData& data, HistoryRead read)
 
 void LoadHistory(AppData& data)
 {
-    applyHistory(data, readHistoryFile(data.dataPath(kHistoryFile)));
+    LoadHistory(data, LocalFileStore(data.ProgramDir));
+}
+
+void LoadHistory(AppData& data, const DataStore& store)
+{
+    applyHistory(data, store.readHistory());
 }
 
 } // namespace pavrel

@@ -7,6 +7,7 @@
 
 namespace pavrel {
 
+class DataStore;
 class UiPort;
 class TextSource;
 
@@ -25,21 +26,29 @@ BlockStatus parseHistoryBlock(const QByteArray& block, HistoryContent& out);
 // Clears the Izm flag of every requisition written and cuts texts in memory.
 QByteArray buildHistoryBlock(QList<AListMTy>& list, qint32 nextMtyId);
 
+// The four calls below work on the data files of data.ProgramDir (LocalFileStore), with no
+// backup; the program goes through its DataStore.
+
 // Writes the current-requisition file without messages. Nothing is written while a line has
 // no composition list. Returns true when the file was written.
 bool SaveCurrentRequisition(AppData& data, UiPort& ui, const TextSource& texts);
 // Writes the history file, with the messages of a failed write.
 WriteResult SaveHistory(AppData& data, UiPort& ui, const TextSource& texts);
 
-// Reads the current-requisition file silently. In server mode every line is matched to a
-// catalogue dish by ID, lines without one are dropped. Clears IsModified; the caller then
-// rebuilds the display rows without marking a change.
+// Reads the current-requisition file silently (see takeCurrentRequisition).
 void LoadCurrentRequisition(AppData& data);
 
 // Reads the history silently into MtyList (newest first) and NextMtyId. Requisitions already in
 // MtyList stay; when some do (the file is read late), NextMtyId keeps the larger number.
-// The same as applyHistory(data, readHistoryFile(data.dataPath(kHistoryFile))).
 void LoadHistory(AppData& data);
+// The same from a store: applyHistory(data, store.readHistory()).
+void LoadHistory(AppData& data, const DataStore& store);
+
+// Takes a stored current requisition into data. file: what reading it gave; when it cannot be
+// used, it is marked damaged at start and kept. In server mode every line is matched to a
+// catalogue dish by ID, lines without one are dropped. Clears IsModified; the caller then
+// rebuilds the display rows without marking a change.
+void takeCurrentRequisition(AppData& data, const ReadResult& file);
 
 // What reading the history file gave. readHistoryFile touches nothing but the file, so it may
 // run on another thread; applyHistory then takes the result into the data on the data's thread.
@@ -49,7 +58,7 @@ struct HistoryRead
     bool missing = false; // there is no history file (nothing to keep)
     HistoryContent content;
 };
-HistoryRead readHistoryFile(const QString& path);
+HistoryRead readHistoryFile(const QString& path, const DataFileReadProbe& probe = {});
 void applyHistory(AppData& data, HistoryRead read);
 
 // Sorts by DAT_SOZ, newest first, and records that sort state.

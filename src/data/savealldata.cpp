@@ -3,12 +3,9 @@
 #include "common/messages.h"
 #include "common/textsource.h"
 #include "data/backups.h"
-#include "data/datafile.h"
 #include "data/datatexts.h"
-#include "data/maindata.h"
-#include "data/reqfiles.h"
+#include "data/localfilestore.h"
 #include "lang/uilines.h"
-#include "settings/localsettings.h"
 
 #include <optional>
 
@@ -17,24 +14,19 @@ namespace pavrel {
 SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, const SaveContext& ctx)
 {
     SaveOutcome out;
-    // The files this save replaces are kept first, in one folder for the whole save.
-    std::optional<SaveBackup> backup;
-    if (const int keep = readLocalSettings(data.ProgramDir).BackupsKept; keep > 0 && !ctx.firstStart) {
-        backup.emplace(data.ProgramDir, keep, ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime());
-        data.CurBackup = &*backup;
-    }
-    struct Detach
-    {
-        AppData& data;
-        ~Detach() { data.CurBackup = nullptr; }
-    } detach{data};
+    std::optional<LocalFileStore> local;
+    DataStore& store = ctx.store ? *ctx.store : local.emplace(data.ProgramDir);
+    // What this save replaces is kept first, once for the whole save.
+    std::unique_ptr<SaveBackup> backup;
+    if (!ctx.firstStart)
+        backup = store.beginSave(ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime());
     // A file that could not be read at start stays as it is until the user saves.
     const auto mayWrite = [&](const QString& name) {
         return !ctx.firstStart || !data.saveState.damagedAtStart().contains(name);
     };
 
     if (data.cfg.SaveMty && mayWrite(kCurrentFile))
-        SaveCurrentRequisition(data, ui, texts);
+        store.saveCurrent(data, backup.get(), ui, texts);
 
     const bool writeHistory = !data.cfg.isServerMode();
     const bool historyDue = data.cfg.SaveMty && ctx.requisitionPageActive && !ctx.appMenuShown &&
@@ -45,20 +37,17 @@ SaveOutcome SaveAllData(AppData& data, UiPort& ui, const TextSource& texts, cons
         // A history not read at start (saving was off, or the program started in server mode)
         // is read now, so writing it keeps the requisitions already stored.
         if (writeHistory && !data.history.historyLoaded())
-            LoadHistory(data);
+            LoadHistory(data, store);
         if (historyDue)
-            ctx.StoreInHistory(data);
+            ctx.StoreInHistory(data, [&] { store.saveCurrent(data, backup.get(), ui, texts); });
         if (writeHistory && mayWrite(kHistoryFile))
-            SaveHistory(data, ui, texts);
+            store.saveHistory(data, backup.get(), ui, texts);
         out.historyStepRan = historyDue;
     }
 
-    if (mayWrite(kMainDataFile)) {
-        const QByteArray block = buildMainBlock(data);
-        out.mainWritten = writeProgramFile(data, kMainDataFile, block, true, ui, texts) == WriteResult::Written;
-    }
+    if (mayWrite(kMainDataFile))
+        out.mainWritten = store.saveMain(data, backup.get(), ui, texts) == WriteResult::Written;
 
-    data.CurBackup = nullptr;
     if (backup && backup->failed())
         ShowNotice(ui, texts, texts.UiText(lines::BackupNotKept), true);
     data.saveState.setModified(false);

@@ -8,20 +8,27 @@
 
 namespace pavrel {
 
+class DataStore;
 class UiPort;
 class TextSource;
+
+// Saves the current requisition within the save under way (its store, its backup).
+using SaveCurrentStep = std::function<void()>;
 
 struct SaveContext
 {
     // The caller copies the window layout and the active ribbon page into the settings first.
     bool requisitionPageActive = false; // the ribbon page of the requisition builder is active
     bool appMenuShown = false;          // the application menu of the ribbon is open
-    // Puts the current requisition into the history (asks for the order details).
-    std::function<void(AppData&)> StoreInHistory;
+    // Puts the current requisition into the history (asks for the order details); a requisition
+    // numbered on the way is saved again with the step given.
+    std::function<void(AppData&, const SaveCurrentStep&)> StoreInHistory;
     // The save at the end of a first start: it writes no file found damaged at start.
     bool firstStart = false;
     // Names the backup folder of this save; the system time when not given.
     const Clock* clock = nullptr;
+    // Where the data are saved; the data files of data.ProgramDir when not given.
+    DataStore* store = nullptr;
 };
 
 struct SaveOutcome

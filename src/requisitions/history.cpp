@@ -297,7 +297,8 @@ QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text)
     return rows;
 }
 
-void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails)
+void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails,
+                    const std::function<void()>& saveCurrent)
 {
     AppData& d = ctx.data;
     const bool serverMode = d.cfg.isServerMode();
@@ -313,7 +314,8 @@ void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetai
             if (!serverMode) {
                 d.current.editCurMty().ID = d.cfg.NextMtyId;
                 d.cfg.NextMtyId += 1;
-                SaveCurrentRequisition(d, ctx.ui, ctx.texts);
+                if (saveCurrent)
+                    saveCurrent();
             }
             AListMTy entry;
             CopyMty(d.current.curMty(), entry);

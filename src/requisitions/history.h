@@ -46,8 +46,10 @@ inline constexpr int kHistoryColumns = 10;
 QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text);
 
 // The history step of saving. showOrderDetails runs the details dialog and returns whether
-// it was accepted.
-void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails);
+// it was accepted; saveCurrent saves the current requisition again once it is numbered (the
+// save's own step; may be empty).
+void StoreInHistory(ReqContext& ctx, const std::function<bool()>& showOrderDetails,
+                    const std::function<void()>& saveCurrent);
 
 struct HistoryRangeFields
 {

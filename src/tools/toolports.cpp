@@ -3,6 +3,7 @@
 #include "data/appdata.h"
 #include "data/block.h"
 #include "data/datafile.h"
+#include "data/localfilestore.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 
@@ -91,7 +92,7 @@ int loadFolder(Context& ctx, AppData& data, FolderReads reads, WhenMissing missi
             return blockError(ctx, path, status);
         // The program's own reading: the discount in use, and in server mode the lines matched
         // to the catalogue.
-        LoadCurrentRequisition(data);
+        LocalFileStore(data.ProgramDir).loadCurrent(data);
     } else {
         HistoryContent history;
         if (const BlockStatus status = parseHistoryBlock(block, history); status != BlockStatus::Ok)

@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "app/widgets.h"
 #include "data/datafile.h"
+#include "data/localfilestore.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "lang/uilines.h"
@@ -30,6 +31,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+
+#include <atomic>
 
 using namespace pavrel;
 
@@ -448,9 +451,14 @@ private slots:
         const QByteArray before = readFile(programFile(kMainDataFile));
         m_ui.clear();
         g_failingFile = kMainDataFile;
-        setDataFileReadProbe(failReading);
-        auto w = start();
-        setDataFileReadProbe(nullptr);
+        std::atomic<bool> failingStart{true};
+        LocalFileStore store(m_program->path(), FileSeams{[&failingStart](const QString& file) {
+                                                              if (failingStart)
+                                                                  failReading(file);
+                                                          },
+                                                          {}});
+        auto w = start(&store);
+        failingStart = false;
         QCOMPARE(readFile(programFile(kMainDataFile)), before);
         QVERIFY(m_ui.shownTexts().contains(w->language().UiText(68)));
         QVERIFY(w->data().cfg.EstName != QStringLiteral("Кафе у моря"));

@@ -9,6 +9,7 @@
 #include "app/requisitionpage.h"
 #include "app/widgets.h"
 #include "data/datafile.h"
+#include "data/localfilestore.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "support/fixedclock.h"
@@ -40,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -87,9 +89,9 @@ class TestRequisitionPages : public QObject, protected WindowFixture
     std::function<void(QDialog&)> m_fill;
     int m_dialogs = 0;
 
-    std::unique_ptr<TAForm1> start()
+    std::unique_ptr<TAForm1> start(DataStore* store = nullptr)
     {
-        auto w = newWindow();
+        auto w = newWindow(store);
         w->setDialogRunner([this](QDialog& d) {
             ++m_dialogs;
             if (m_fill)
@@ -346,8 +348,13 @@ private slots:
     void saveWhileTheHistoryIsRead()
     {
         writeDataFiles(3);
-        setDataFileReadProbe(holdHistoryRead);
-        auto w = start();
+        std::atomic<bool> holding{true};
+        LocalFileStore store(m_program->path(), FileSeams{[&holding](const QString& file) {
+                                                              if (holding)
+                                                                  holdHistoryRead(file);
+                                                          },
+                                                          {}});
+        auto w = start(&store);
         QVERIFY(showActive(*w));
         QTest::qWait(50); // the reading has begun and is held
         QVERIFY(w->historyPending());
@@ -366,7 +373,7 @@ private slots:
         });
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
         release.join();
-        setDataFileReadProbe(nullptr);
+        holding = false;
 
         QCOMPARE(m_dialogs, 1);
         QVERIFY(!w->historyPending());

@@ -92,17 +92,19 @@ protected:
         m_ui.clear();
         m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
     }
-    // The window before start-up, for tests that set it up first.
-    std::unique_ptr<TAForm1> newWindow()
+    // The window before start-up, for tests that set it up first. store: where it loads and
+    // saves; the files of the program folder when not given.
+    std::unique_ptr<TAForm1> newWindow(DataStore* store = nullptr)
     {
         if (!m_program)
             resetFixture();
-        return std::make_unique<TAForm1>(AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path()});
+        return std::make_unique<TAForm1>(
+            AppEnv{m_ui, m_clock, UserLocale::comma(), m_program->path(), m_work->path(), nullptr, store});
     }
     // The window as the program starts it.
-    std::unique_ptr<TAForm1> start()
+    std::unique_ptr<TAForm1> start(DataStore* store = nullptr)
     {
-        auto w = newWindow();
+        auto w = newWindow(store);
         w->FormCreate();
         w->afterCreate();
         return w;

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,7 +104,6 @@ private slots:
         m_clock.at = QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0));
         m_ctx = SaveContext{};
         m_ctx.clock = &m_clock;
-        setSaveDeviceWrapper({});
     }
 
     // Ten saves keep ten backups; from the 21st on the oldest goes, so the last twenty stay.
@@ -274,19 +272,19 @@ private slots:
         const QString backup = listBackups(m_dir->path()).first().path;
 
         int opened = 0;
+        SaveDeviceWrapper wrapper;
         if (how == QLatin1String("disk full")) {
-            setSaveDeviceWrapper([&opened](QFile& temp) -> std::unique_ptr<QIODevice> {
+            wrapper = [&opened](QFile& temp) -> std::unique_ptr<QIODevice> {
                 return ++opened == 2 ? std::make_unique<FailingDevice>(temp, 10) : nullptr;
-            });
+            };
         } else if (how == QLatin1String("folder in the way")) {
             // The main data file goes in last; a folder with something in it stands in its place.
             QVERIFY(QFile::rename(path(kMainDataFile), path(QStringLiteral("aside"))));
             QVERIFY(QDir().mkpath(path(kMainDataFile) + QStringLiteral("/inside")));
         }
-        auto unwrap = qScopeGuard([] { setSaveDeviceWrapper({}); });
         const Files current = dataFiles(m_dir->path());
 
-        const RestoreResult r = restoreBackup(m_dir->path(), backup, m_clock.now());
+        const RestoreResult r = restoreBackup(m_dir->path(), backup, m_clock.now(), wrapper);
         QVERIFY(r.status == RestoreStatus::Failed);
         QCOMPARE(dataFiles(m_dir->path()), current);
         QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.saving-*")}, QDir::Files).isEmpty());

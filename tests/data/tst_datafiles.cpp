@@ -3,6 +3,7 @@
 #include "common/environment.h"
 #include "data/block.h"
 #include "data/datafile.h"
+#include "data/localfilestore.h"
 #include "data/lzss.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -288,13 +288,12 @@ private slots:
     void preloadedReadIsUsedOnlyWhereItFits()
     {
         QFETCH(QString, how);
-        static std::atomic<int> reads{0};
-        reads = 0;
-        setDataFileReadProbe([](const QString& file) {
-            if (file.endsWith(kMainDataFile))
-                ++reads;
-        });
-        const auto noProbe = qScopeGuard([] { setDataFileReadProbe(nullptr); });
+        std::atomic<int> reads{0};
+        const FileSeams counting{[&reads](const QString& file) {
+                                     if (file.endsWith(kMainDataFile))
+                                         ++reads;
+                                 },
+                                 {}};
 
         AppData first = freshData();
         first.cfg.EstName = QStringLiteral("Read ahead");
@@ -311,11 +310,13 @@ private slots:
             preloadDir = other.path();
         }
 
-        MainDataPreload preload(preloadDir);
+        const LocalFileStore preloadStore(preloadDir, counting);
+        const LocalFileStore store(m_dir.path(), counting);
+        MainDataPreload preload(how == QLatin1String("other folder") ? preloadStore : store);
         AppData loaded = freshData();
         if (how == QLatin1String("dates set"))
             loaded.cfg.MenuDateFrom = 46000.0;
-        const MainLoadResult r = LoadMainData(loaded, m_ui, m_texts, &preload);
+        const MainLoadResult r = LoadMainData(loaded, store, m_ui, m_texts, &preload);
         // Taken, the read ahead is the only read of the file; otherwise the load reads it itself.
         const bool used = how == QLatin1String("used") || how == QLatin1String("damaged");
         QCOMPARE(reads.load(), used ? 1 : 2);
@@ -683,7 +684,7 @@ private slots:
         QFETCH(bool, throws);
         SaveContext ctx;
         ctx.requisitionPageActive = true;
-        ctx.StoreInHistory = [](AppData& data) {
+        ctx.StoreInHistory = [](AppData& data, const SaveCurrentStep&) {
             AListMTy copy = copyRequisition(data.current.curMty());
             copy.ID = data.cfg.NextMtyId++;
             data.history.editMtyList().prepend(copy);
@@ -707,12 +708,11 @@ private slots:
         m_ui.clear();
 
         g_failingFile = throws ? name : QString();
-        setDataFileReadProbe(failReading);
+        const LocalFileStore failing(m_dir.path(), FileSeams{failReading, {}});
         AppData d = freshData();
-        const MainLoadResult main = LoadMainData(d, m_ui, m_texts);
-        LoadHistory(d);
-        LoadCurrentRequisition(d);
-        setDataFileReadProbe(nullptr);
+        const MainLoadResult main = LoadMainData(d, failing, m_ui, m_texts);
+        LoadHistory(d, failing);
+        failing.loadCurrent(d);
 
         QCOMPARE(d.saveState.damagedAtStart(), QStringList{name});
         if (name == kMainDataFile) {
@@ -868,7 +868,7 @@ private slots:
         int stored = 0;
         SaveContext ctx;
         ctx.requisitionPageActive = true;
-        ctx.StoreInHistory = [&](AppData& data) {
+        ctx.StoreInHistory = [&](AppData& data, const SaveCurrentStep&) {
             ++stored;
             AListMTy copy = copyRequisition(data.current.curMty());
             copy.ID = data.cfg.NextMtyId++;
@@ -921,17 +921,21 @@ private slots:
             d.cfg.SaveMty = false; // SaveAllData then writes the main data file only
         };
         // Each writer as the program calls it; true when it reports success.
-        const auto save = [&](AppData& d) {
-            if (name == kMainDataFile)
-                return SaveAllData(d, m_ui, m_texts, SaveContext{}).mainWritten;
+        const auto save = [&](AppData& d, DataStore& store) {
+            if (name == kMainDataFile) {
+                SaveContext ctx;
+                ctx.store = &store;
+                return SaveAllData(d, m_ui, m_texts, ctx).mainWritten;
+            }
             if (name == kCurrentFile)
-                return SaveCurrentRequisition(d, m_ui, m_texts);
-            return SaveHistory(d, m_ui, m_texts) == WriteResult::Written;
+                return store.saveCurrent(d, nullptr, m_ui, m_texts);
+            return store.saveHistory(d, nullptr, m_ui, m_texts) == WriteResult::Written;
         };
 
         AppData old = freshData();
         fill(old, 1);
-        QVERIFY(save(old));
+        LocalFileStore plain(m_dir.path());
+        QVERIFY(save(old, plain));
         const QByteArray previous = readAll(path(name));
         QVERIFY(!previous.isEmpty());
 
@@ -940,13 +944,12 @@ private slots:
         if (writer == QLatin1String("main damaged"))
             markDamagedAtStart(d, kMainDataFile);
         qint64 failAfter = 0;
-        setSaveDeviceWrapper([&failAfter](QFile& temp) -> std::unique_ptr<QIODevice> {
-            return std::make_unique<FailingDevice>(temp, failAfter);
-        });
-        const auto restore = qScopeGuard([] { setSaveDeviceWrapper({}); });
+        LocalFileStore failing(m_dir.path(), FileSeams{{}, [&failAfter](QFile& temp) -> std::unique_ptr<QIODevice> {
+                                                           return std::make_unique<FailingDevice>(temp, failAfter);
+                                                       }});
         for (;; ++failAfter) {
             m_ui.clear();
-            const bool written = save(d);
+            const bool written = save(d, failing);
             if (written)
                 break;
             QVERIFY2(readAll(path(name)) == previous, qPrintable(QStringLiteral("failing at byte %1").arg(failAfter)));
@@ -989,7 +992,7 @@ private slots:
         d.current.editCurMty().Izm = true;
         SaveContext ctx;
         ctx.requisitionPageActive = true;
-        ctx.StoreInHistory = [](AppData& data) {
+        ctx.StoreInHistory = [](AppData& data, const SaveCurrentStep&) {
             AListMTy copy = copyRequisition(data.current.curMty());
             copy.ID = data.cfg.NextMtyId++;
             data.history.editMtyList().prepend(copy);
@@ -1011,7 +1014,7 @@ private slots:
         d.current.editCurMty().Izm = true;
         SaveContext ctx;
         ctx.requisitionPageActive = true;
-        ctx.StoreInHistory = [](AppData&) { QFAIL("history step must not run"); };
+        ctx.StoreInHistory = [](AppData&, const SaveCurrentStep&) { QFAIL("history step must not run"); };
         QVERIFY(SaveAllData(d, m_ui, m_texts, ctx).mainWritten);
         QVERIFY(!QFile::exists(path(kCurrentFile)));
         QVERIFY(!QFile::exists(path(kHistoryFile)));

@@ -699,7 +699,7 @@ private slots:
             m_ui.answers.enqueue(Answer::Yes);
             QVERIFY(DeleteMty(c, 0));
         }
-        SaveContext save{requisitionPage, false, [](AppData&) { QFAIL("nothing to store"); }};
+        SaveContext save{requisitionPage, false, [](AppData&, const SaveCurrentStep&) { QFAIL("nothing to store"); }};
         QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
 
         AppData again;
@@ -728,14 +728,17 @@ private slots:
             add(i);
             int dialogs = 0;
             SaveContext save{
-                true, false, [&](AppData&) {
-                    StoreInHistory(c, [&] {
-                        ++dialogs;
-                        OrderDetails e{
-                            customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
-                            QString()};
-                        return AcceptOrderDetails(c, e) == OrderField::None;
-                    });
+                true, false, [&](AppData&, const SaveCurrentStep& saveCurrent) {
+                    StoreInHistory(
+                        c,
+                        [&] {
+                            ++dialogs;
+                            OrderDetails e{
+                                customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
+                                QString()};
+                            return AcceptOrderDetails(c, e) == OrderField::None;
+                        },
+                        saveCurrent);
                 }};
             QVERIFY(SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
             QCOMPARE(dialogs, 1);
@@ -773,14 +776,14 @@ private slots:
         d().current.editCurMty().ZAKAZCIK = QStringLiteral("Сидоров");
         auto c = ctx();
         bool shown = false;
-        StoreInHistory(c, [&] { return shown = true; });
+        StoreInHistory(c, [&] { return shown = true; }, {});
         QVERIFY(!shown);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L1030 ?")});
         // A cancelled dialog stores nothing and leaves an unnumbered stored entry alone.
         d().current.editCurMty().ZAKAZCIK.clear();
-        StoreInHistory(c, [] { return false; });
+        StoreInHistory(c, [] { return false; }, {});
         QCOMPARE(d().history.mtyList().size(), 1);
-        QCOMPARE(d().history.editMtyList()[0].ZAKAZCIK, QStringLiteral("Без номера"));
+        QCOMPARE(d().history.mtyList()[0].ZAKAZCIK, QStringLiteral("Без номера"));
         QCOMPARE(d().current.curLines().size(), 1);
 
         // A numbered requisition updates its entry in place.
@@ -789,11 +792,11 @@ private slots:
         d().current.editCurMty().ZAKAZCIK = QStringLiteral("Сидоров");
         d().current.editCurMty().PRIM = QStringLiteral("новое");
         m_ui.answers.enqueue(Answer::Yes);
-        StoreInHistory(c, [] { return true; });
+        StoreInHistory(c, [] { return true; }, {});
         QCOMPARE(d().history.mtyList().size(), 1);
-        QCOMPARE(d().history.editMtyList()[0].PRIM, QStringLiteral("новое"));
-        QCOMPARE(d().history.editMtyList()[0].Bluda.size(), 1);
-        QVERIFY(d().history.editMtyList()[0].Izm);
+        QCOMPARE(d().history.mtyList()[0].PRIM, QStringLiteral("новое"));
+        QCOMPARE(d().history.mtyList()[0].Bluda.size(), 1);
+        QVERIFY(d().history.mtyList()[0].Izm);
     }
 
     void historySortKeepsSelection()

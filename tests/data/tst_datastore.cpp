@@ -138,9 +138,9 @@ private slots:
         AppData again;
         again.setProgramDir(stored.path());
         LoadHistory(again, store);
-        QCOMPARE(again.MtyList.size(), 1);
+        QCOMPARE(again.history.mtyList().size(), 1);
         store.loadCurrent(again);
-        QCOMPARE(again.CurMty.ID, again.MtyList.first().ID);
+        QCOMPARE(again.current.curMty().ID, again.history.mtyList().first().ID);
     }
 
     // At start the history is read from the loader's store, once it is asked to start.

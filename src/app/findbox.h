@@ -24,7 +24,7 @@ class FindHitModel : public QAbstractTableModel
     Q_OBJECT
 public:
     using Cell = std::function<QString(int row, int column)>;
-    FindHitModel(const QStringList& headers, QObject* parent = nullptr);
+    explicit FindHitModel(int columns, QObject* parent = nullptr);
     void show(int rows, Cell cell);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -45,7 +45,7 @@ class FindBox : public QWidget
     Q_OBJECT
 public:
     // Takes `list` in under the field. The hit list's first column takes the free width.
-    FindBox(const QString& name, QWidget* list, const QStringList& hitHeaders, QWidget* parent);
+    FindBox(const QString& name, QWidget* list, int hitColumns, QWidget* parent);
     QLineEdit* field() const { return m_field; }
     QTableView* hitView() const { return m_hits; }
     FindHitModel* hitModel() const { return m_model; }

@@ -42,6 +42,7 @@ inline constexpr int OpenDatabaseFile = 332; // "Открыть фаил Баз�
 inline constexpr int BadServerAddress = 661; // "Неверно указан IP-адрес"
 inline constexpr int ChooseReportFile = 673; // "Выбор файла отчёта"
 inline constexpr int FontColour = 1343;      // "Цвет шрифта"
+inline constexpr int FontSettings = 1350;    // "Настройка шрифта": the font dialog of a menu slot
 // Menu styles on the page "Меню"
 inline constexpr int MenuStyleLabel = 1381;  // "Стиль меню"
 inline constexpr int SaveMenuStyle = 1388;   // "Сохранить стиль"

@@ -952,7 +952,7 @@ void SettingsPages::pickSlotFont(int slot)
         return;
     FontSlot& f = m_pending[slot - 1];
     QFontDialog dlg(fontOfSlot(f), m_owner);
-    dlg.setWindowTitle(QStringLiteral("Настройка шрифта"));
+    dlg.setWindowTitle(m_shell.lang.UiText(apptext::FontSettings));
     if (m_shell.execDialog(dlg) != QDialog::Accepted)
         return;
     const QFont chosen = dlg.selectedFont();

@@ -111,8 +111,7 @@ QStringList blankCommands(QWidget* root)
             if (!a->isSeparator() && a->text().trimmed().isEmpty())
                 out << window + QLatin1Char('/') + a->objectName();
     for (QLabel* l : root->findChildren<QLabel*>())
-        if (l->objectName().startsWith(QLatin1String("Label")) && l->text().trimmed().isEmpty() &&
-            l->pixmap().isNull())
+        if (l->objectName().startsWith(QLatin1String("Label")) && l->text().trimmed().isEmpty() && l->pixmap().isNull())
             out << window + QLatin1Char('/') + l->objectName();
     return out;
 }
@@ -144,7 +143,10 @@ bool sameInEveryLanguage(const ShownText& t)
     // The standard dialogs speak the standard-text set the language chooses (Qt's Russian one
     // where Qt has none of the language's); only their titles are the program's.
     static const QRegularExpression standardDialog(QStringLiteral("^Q(Font|Color)Dialog/\\S* (?!title$)"));
-    return t.where.contains(languageChoice) || t.where.contains(standardDialog);
+    // Data: the establishment's name in the window title, the composition lines of the dishes.
+    static const QRegularExpression data(
+        QStringLiteral("^TAForm1/(TAForm1 title|(CheckListBox3|ListBox_MTSost) item)$"));
+    return t.where.contains(languageChoice) || t.where.contains(standardDialog) || t.where.contains(data);
 }
 
 } // namespace
@@ -193,8 +195,7 @@ private slots:
         d.TipList = sample::catalogue(3, 3, 2, 7);
         for (int t = 0; t < d.TipList.size(); ++t) {
             d.TipList[t].Naim_Tip = QStringLiteral("Type %1").arg(t + 1);
-            for (int b = 0; b < d.TipList[t].Bludi.size(); ++b)
-            {
+            for (int b = 0; b < d.TipList[t].Bludi.size(); ++b) {
                 d.TipList[t].Bludi[b].Naim_Bl = QStringLiteral("Dish %1.%2").arg(t + 1).arg(b + 1);
                 d.TipList[t].Bludi[b].Naim_ED = QStringLiteral("g");
             }

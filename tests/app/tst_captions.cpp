@@ -201,7 +201,6 @@ private slots:
             }
         }
         d.cfg.LangIndex = quint8(langIndex);
-        d.cfg.EstName = QStringLiteral("Cafe");
         w->runApplyLanguage();
         QCOMPARE(w->language().LangError(), 0);
         w->findChild<CataloguePage*>()->refresh();
@@ -214,9 +213,9 @@ private slots:
             w->openAppMenu(item);
         clickRow(ctl<QListWidget>(*w, "AppMenu1"), MenuExit); // the restore row
         // The dialogs of the settings: skin, font and colour of a menu slot, list font, designer.
-        for (const char* button : {"Button_Skin", "Button01", "ColorButton_Font1", "ButtonShrTipBl"})
+        for (const char* button :
+             {"Button_Skin", "Button01", "ColorButton_Font1", "ButtonShrTipBl", "Button_Disin_MenuF"})
             QTest::mouseClick(ctl<QPushButton>(*w, button), Qt::LeftButton);
-        QTest::mouseClick(ctl<QPushButton>(*w, "Button_Disin_MenuF"), Qt::LeftButton);
         w->closeAppMenu();
 
         // The ribbon pages and the dialogs they open.

@@ -12,7 +12,8 @@
 
 namespace pavrel {
 
-FindHitModel::FindHitModel(int columns, QObject* parent) : QAbstractTableModel(parent), m_headers(columns)
+FindHitModel::FindHitModel(const QStringList& headers, QObject* parent)
+    : QAbstractTableModel(parent), m_headers(headers)
 {
 }
 
@@ -74,7 +75,7 @@ FindBox::FindBox(const QString& name, QWidget* list, int hitColumns, QWidget* pa
     m_stack = new QStackedWidget(this);
     m_hits = new QTableView(m_stack);
     m_hits->setObjectName(name + QStringLiteral("_Hits"));
-    m_model = new FindHitModel(hitColumns, m_hits);
+    m_model = new FindHitModel(QStringList(hitColumns), m_hits); // titled by setHeaders
     m_hits->setModel(m_model);
     m_hits->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_hits->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -24,7 +24,7 @@ class FindHitModel : public QAbstractTableModel
     Q_OBJECT
 public:
     using Cell = std::function<QString(int row, int column)>;
-    explicit FindHitModel(int columns, QObject* parent = nullptr);
+    FindHitModel(const QStringList& headers, QObject* parent = nullptr);
     void show(int rows, Cell cell);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -36,12 +36,14 @@ inline constexpr int Dishes = 600;        // "Блюда"
 inline constexpr int Requisitions = 1038; // "Меню-Требования"
 
 // Settings pages
-inline constexpr int ChooseSkin = 143;       // "Выбор Скина"
-inline constexpr int ChoosePrinter = 196;    // "Выбор принтера"
-inline constexpr int OpenDatabaseFile = 332; // "Открыть фаил Базы Данных"
-inline constexpr int BadServerAddress = 661; // "Неверно указан IP-адрес"
-inline constexpr int ChooseReportFile = 673; // "Выбор файла отчёта"
-inline constexpr int FontColour = 1343;      // "Цвет шрифта"
+inline constexpr int ChooseSkin = 143;         // "Выбор Скина"
+inline constexpr int ChoosePrinter = 196;      // "Выбор принтера"
+inline constexpr int OpenDatabaseFile = 332;   // "Открыть фаил Базы Данных"
+inline constexpr int BadServerAddress = 661;   // "Неверно указан IP-адрес"
+inline constexpr int ChooseReportFile = 673;   // "Выбор файла отчёта"
+inline constexpr int FontColour = 1343;        // "Цвет шрифта"
+inline constexpr int FontSettings = 1350;      // "Настройка шрифта": the font dialog of a menu slot
+inline constexpr int DeleteEditorPhoto = 1351; // "Удалить изображение": the dish editor's picture menu
 // Menu styles on the page "Меню"
 inline constexpr int MenuStyleLabel = 1381;  // "Стиль меню"
 inline constexpr int SaveMenuStyle = 1388;   // "Сохранить стиль"

@@ -98,7 +98,7 @@ CataloguePage::CataloguePage(Shell& shell, QWidget* parent) : QWidget(parent), m
 void CataloguePage::buildTypeList()
 {
     // The type list with its caption arrows.
-    m_types = new CheckListBox(QStringLiteral("CheckListBox_B"), ru(u"Тип блюд"), m_split);
+    m_types = new CheckListBox(QStringLiteral("CheckListBox_B"), m_split);
     if (auto* vl = qobject_cast<QVBoxLayout*>(m_types->layout())) {
         vl->removeWidget(m_types->caption());
         auto* head = new QHBoxLayout;
@@ -132,7 +132,7 @@ QWidget* CataloguePage::buildDishPanel()
     auto* rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
     QWidget* view = buildDishView(right);
-    m_find = new FindBox(QStringLiteral("Find_B"), view, {ru(u"Наименование"), ru(u"Тип блюд")}, right);
+    m_find = new FindBox(QStringLiteral("Find_B"), view, 2, right);
     m_find->search = [this](const QString& text) { findDishes(text); };
     rl->addWidget(m_find, 3);
     rl->addWidget(buildDishDetails(right), 2);
@@ -190,7 +190,7 @@ QWidget* CataloguePage::buildDishDetails(QWidget* parent)
     bottom->setObjectName(QStringLiteral("Panel_B_Bottom"));
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
-    m_kart = new CheckListBox(QStringLiteral("CheckListBox3"), ru(u"Состав"), bottom);
+    m_kart = new CheckListBox(QStringLiteral("CheckListBox3"), bottom);
     m_fotoPanel = new QWidget(bottom);
     m_fotoPanel->setObjectName(QStringLiteral("PanelFoto_B"));
     auto* fl = new QVBoxLayout(m_fotoPanel);

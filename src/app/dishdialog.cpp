@@ -110,7 +110,7 @@ void TAForm4::buildPhotoArea()
     m_image->setObjectName(QStringLiteral("Image"));
     m_image->setMinimumSize(160, 120);
     m_image->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* udal = new QAction(QStringLiteral("Удалить изображение"), m_image);
+    auto* udal = new QAction(m_shell.lang.UiText(apptext::DeleteEditorPhoto), m_image);
     udal->setObjectName(QStringLiteral("Udal_Foto"));
     m_image->addAction(udal);
     connect(udal, &QAction::triggered, this, &TAForm4::removePhoto);

@@ -58,7 +58,7 @@ bool FindHitModel::setHeaderData(int section, Qt::Orientation orientation, const
     return true;
 }
 
-FindBox::FindBox(const QString& name, QWidget* list, const QStringList& hitHeaders, QWidget* parent) : QWidget(parent)
+FindBox::FindBox(const QString& name, QWidget* list, int hitColumns, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +75,7 @@ FindBox::FindBox(const QString& name, QWidget* list, const QStringList& hitHeade
     m_stack = new QStackedWidget(this);
     m_hits = new QTableView(m_stack);
     m_hits->setObjectName(name + QStringLiteral("_Hits"));
-    m_model = new FindHitModel(hitHeaders, m_hits);
+    m_model = new FindHitModel(QStringList(hitColumns), m_hits); // titled by setHeaders
     m_hits->setModel(m_model);
     m_hits->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_hits->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,7 +91,7 @@ FindBox::FindBox(const QString& name, QWidget* list, const QStringList& hitHeade
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 1; c < hitHeaders.size(); ++c)
+    for (int c = 1; c < hitColumns; ++c)
         header->resizeSection(c, 150);
     m_stack->addWidget(list);
     m_stack->addWidget(m_hits);

@@ -45,7 +45,7 @@ class FindBox : public QWidget
     Q_OBJECT
 public:
     // Takes `list` in under the field. The hit list's first column takes the free width.
-    FindBox(const QString& name, QWidget* list, const QStringList& hitHeaders, QWidget* parent);
+    FindBox(const QString& name, QWidget* list, int hitColumns, QWidget* parent);
     QLineEdit* field() const { return m_field; }
     QTableView* hitView() const { return m_hits; }
     FindHitModel* hitModel() const { return m_model; }

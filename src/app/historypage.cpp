@@ -71,19 +71,15 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
         if (bounded != size)
             header->resizeSection(i, bounded);
     });
-    m_find = new FindBox(
-        QStringLiteral("Find_MT3"), m_list,
-        {ru(u"Наименование / ФИО заказчика"), ru(u"Время мероприятия"), ru(u"Место проведения"), ru(u"Примечание")},
-        this);
+    m_find = new FindBox(QStringLiteral("Find_MT3"), m_list, 4, this);
     m_find->search = [this](const QString& text) { findRequisitions(text); };
     connect(m_find, &FindBox::chosen, this, &HistoryPage::goToHit);
     layout->addWidget(m_find);
 
     m_menu = new QMenu(m_list);
     m_menu->setObjectName(QStringLiteral("PopupMenuMT3"));
-    const auto action = [this](const char* name, const QString& text, const QList<QKeySequence>& keys,
-                               void (HistoryPage::*slot)()) {
-        auto* a = new QAction(text, m_list);
+    const auto action = [this](const char* name, const QList<QKeySequence>& keys, void (HistoryPage::*slot)()) {
+        auto* a = new QAction(m_list);
         a->setObjectName(QLatin1String(name));
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -91,13 +87,10 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
         m_menu->addAction(a);
         connect(a, &QAction::triggered, this, slot);
     };
-    action("Otkr_MTy", ru(u"Открыть Меню-Требование"), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-           &HistoryPage::openSelected);
-    action("Otkr_New_MTy", ru(u"Открыть Меню-Требование как новое"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
-           &HistoryPage::openSelectedAsNew);
-    action("Udal_MTy", ru(u"Удалить Меню-Требование"), {QKeySequence(Qt::Key_Delete)}, &HistoryPage::deleteSelected);
-    action("Prod_MTy", ru(u"Производственный лист и список закупки"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
-           &HistoryPage::productionOfSelected);
+    action("Otkr_MTy", {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, &HistoryPage::openSelected);
+    action("Otkr_New_MTy", {QKeySequence(Qt::CTRL | Qt::Key_O)}, &HistoryPage::openSelectedAsNew);
+    action("Udal_MTy", {QKeySequence(Qt::Key_Delete)}, &HistoryPage::deleteSelected);
+    action("Prod_MTy", {QKeySequence(Qt::CTRL | Qt::Key_P)}, &HistoryPage::productionOfSelected);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_menu->popup(m_list->viewport()->mapToGlobal(p)); });

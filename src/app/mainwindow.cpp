@@ -2,6 +2,7 @@
 
 #include "app/appconfig.h"
 #include "app/cataloguepage.h"
+#include "app/hintswitch.h"
 #include "app/historypage.h"
 #include "app/outputport.h"
 #include "app/printpage.h"
@@ -10,7 +11,6 @@
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "common/messages.h"
-#include "common/version.h"
 #include "data/historyloader.h"
 #include "data/localfilestore.h"
 #include "output/office/office.h"
@@ -44,11 +44,6 @@ namespace pavrel {
 
 namespace {
 
-QString ru(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 // A picture for the welcome page until the user chooses one.
 QPixmap builtInWelcomePicture()
 {
@@ -69,7 +64,8 @@ QPixmap builtInWelcomePicture()
     f.setPointSize(16);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(pm.rect().adjusted(0, 120, 0, 0), Qt::AlignCenter, ru(u"Меню  ·  Меню-Требование  ·  Банкет"));
+    p.drawText(pm.rect().adjusted(0, 120, 0, 0), Qt::AlignCenter,
+               QStringLiteral("Меню  ·  Меню-Требование  ·  Банкет"));
     return pm;
 }
 
@@ -91,6 +87,7 @@ TAForm1::TAForm1(AppEnv env, QWidget* parent)
     setObjectName(QStringLiteral("TAForm1"));
     setWindowTitle(QString::fromLatin1(appconfig::kTitle));
     buildUi();
+    writeBuiltInTexts({this});
     m_outputPort = std::make_unique<QtOutputPort>(
         m_shell, StatusWidgets{statusBar(), m_status1, m_gauge, m_status3, [this] { RefreshStatusLine(); }}, this);
     m_office = std::make_unique<Office>(OfficeEnv{m_data, m_env.ui, m_lang, m_env.clock, *m_outputPort});
@@ -150,10 +147,8 @@ void TAForm1::buildUi()
         report->setEnabled(true);
         connect(report, &QAction::triggered, m_print, &PrintPage::requisitionReport);
     }
-    m_ribbon->addTab(m_catalogue, ru(u"Блюда"));
-    m_ribbon->addTab(m_requisition, ru(u"Меню-Требование"));
-    m_ribbon->addTab(m_history, ru(u"Меню-Требования"));
-    m_ribbon->addTab(m_print, ru(u"Печать"));
+    for (QWidget* page : std::initializer_list<QWidget*>{m_catalogue, m_requisition, m_history, m_print})
+        m_ribbon->addTab(page, QString());
     connect(m_catalogue->splitter(), &LimitedSplitter::handleReleased, this,
             [this] { splitterReleased(m_catalogue->splitter()); });
     connect(m_requisition->typeSplitter(), &LimitedSplitter::handleReleased, this,
@@ -174,21 +169,15 @@ void TAForm1::buildUi()
     quick->setObjectName(QStringLiteral("QuickButtons"));
     auto* ql = new QHBoxLayout(quick);
     ql->setContentsMargins(0, 0, 4, 0);
-    const QStringList quickTexts = {ru(u"Сохранить"), ru(u"О программе"), ru(u"Инструкция"), ru(u"Сайт"),
-                                    ru(u"Письмо")};
-    const QStringList quickHints = {ru(u" Сохранить "), ru(u" О программе "), ru(u" Открыть инструкцию "),
-                                    ru(u" Переход на сайт разработчиков "), ru(u" Написать письмо разработчикам ")};
     const QStyle::StandardPixmap quickIcons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_MessageBoxInformation,
                                                  QStyle::SP_DialogHelpButton, QStyle::SP_DriveNetIcon,
                                                  QStyle::SP_FileDialogDetailedView};
-    for (int i = 0; i < quickTexts.size(); ++i) {
+    for (int i = 0; i < int(std::size(quickIcons)); ++i) {
         auto* b = new QToolButton(quick);
         b->setObjectName(QStringLiteral("QuickButton%1").arg(i));
-        b->setText(quickTexts.at(i));
         // Pictures keep the ribbon narrow; the text stays for accessibility and the tool tip explains.
         b->setIcon(style()->standardIcon(quickIcons[i]));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setToolTip(quickHints.at(i));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, i] { quickButton(i); });
         ql->addWidget(b);
@@ -240,9 +229,8 @@ QWidget* TAForm1::buildAppMenu()
     ll->addWidget(back, 0, Qt::AlignLeft);
     m_appMenuItems = new QListWidget(left);
     m_appMenuItems->setObjectName(QStringLiteral("AppMenu1"));
-    m_appMenuItems->addItems({ru(u"Шапка меню"), ru(u"Меню"), ru(u"Завершение меню"), ru(u"Меню-Требование"),
-                              ru(u"Настройки"), ru(u"Применить"), ru(u"Сохранить"), ru(u"О программе"),
-                              ru(u"Восстановить из резервной копии"), ru(u"Выход")});
+    for (int row = 0; row <= MenuRestore; ++row)
+        new QListWidgetItem(m_appMenuItems);
     // Each row knows its item: the restore sits above "Выход" but keeps the next item number.
     for (int row = 0; row < m_appMenuItems->count(); ++row)
         m_appMenuItems->item(row)->setData(Qt::UserRole, row == MenuExit       ? int(MenuRestore)
@@ -295,15 +283,10 @@ QWidget* TAForm1::buildWelcomePage()
     m_welcomeImage->setPixmap(m_welcomePicture.isNull() ? builtInWelcomePicture() : m_welcomePicture);
     layout->addWidget(m_welcomeImage);
 
-    const QString hint = ru(u" Нажмите здесь для начало работы ");
-    const QStringList texts = {ru(u"Добро пожаловать в программу Pavrel 2.10"),
-                               ru(u"Программа разработана и создана BRISOL"),
-                               ru(u"Версия программы от ") + QString::fromLatin1(kVersionDate)};
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* label = new QPushButton(texts.at(i), page);
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QPushButton(page);
         label->setObjectName(QStringLiteral("ButtonLabel_Priv%1").arg(i + 1));
         label->setFlat(true);
-        label->setToolTip(hint);
         label->setCursor(Qt::PointingHandCursor);
         connect(label, &QPushButton::clicked, this, [this] {
             closeAppMenu();
@@ -316,9 +299,9 @@ QWidget* TAForm1::buildWelcomePage()
     auto* grid = new QHBoxLayout(links);
     const QString web = QString::fromLatin1(appconfig::kMakerWebSite);
     const QString mail = QString::fromLatin1(appconfig::kMakerMail);
-    auto addLink = [&](const QString& captionName, const QString& caption, const QString& linkName,
-                       const QString& shown, const QString& target) {
-        auto* c = new QLabel(caption, links);
+    auto addLink = [&](const QString& captionName, const QString& linkName, const QString& shown,
+                       const QString& target) {
+        auto* c = new QLabel(links);
         c->setObjectName(captionName);
         auto* l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()),
                              links);
@@ -329,10 +312,9 @@ QWidget* TAForm1::buildWelcomePage()
         grid->addWidget(l);
         grid->addSpacing(24);
     };
-    addLink(QStringLiteral("StdLabel1"), ru(u"Домашняя страница:"), QStringLiteral("LinkLabel_Web"), web,
+    addLink(QStringLiteral("StdLabel1"), QStringLiteral("LinkLabel_Web"), web,
             web + QString::fromLatin1(appconfig::kProductPagePath));
-    addLink(QStringLiteral("StdLabel2"), ru(u"Электронный ящик:"), QStringLiteral("LinkLabel_Mail"), mail,
-            QStringLiteral("mailto:") + mail);
+    addLink(QStringLiteral("StdLabel2"), QStringLiteral("LinkLabel_Mail"), mail, QStringLiteral("mailto:") + mail);
     layout->addWidget(links, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return page;

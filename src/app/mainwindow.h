@@ -164,6 +164,12 @@ private:
     void ensureAppMenu();
     void ensureSettingsPages();
     void writeNewControlTexts();
+    // The Russian built-in texts into the controls under `roots`, before any language pass
+    // reaches them (a language without a table leaves them so).
+    void writeBuiltInTexts(const QList<QWidget*>& roots);
+    // A text of the quick buttons or the application menu rows, written only when they lie under
+    // `roots` (any when null); false for the texts of named controls.
+    bool setOwnText(const ControlRef& ref, const QString& text, const QList<QWidget*>* roots);
     void deriveReportFont();
     void runAppMenuCommand(int item);
     // The row of the application menu that shows an item, and the item a row shows.

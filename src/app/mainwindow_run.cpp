@@ -55,6 +55,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace pavrel {
 
@@ -394,7 +395,9 @@ void TAForm1::ensureAppMenu()
         return;
     // Built when first opened: most starts never open the menu, and its settings pages cost
     // more to build than anything else in the window.
-    m_stack->addWidget(buildAppMenu());
+    QWidget* menu = buildAppMenu();
+    m_stack->addWidget(menu);
+    writeBuiltInTexts({menu});
     writeNewControlTexts();
 }
 
@@ -404,8 +407,12 @@ void TAForm1::ensureSettingsPages()
     if (m_settingsPages)
         return;
     m_settingsPages = new SettingsPages(m_shell, this);
-    for (int i = MenuHeaderPage; i <= MenuSettingsPage; ++i)
-        m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(m_settingsPages->page(i)));
+    QList<QWidget*> pages;
+    for (int i = MenuHeaderPage; i <= MenuSettingsPage; ++i) {
+        pages.append(m_settingsPages->page(i));
+        m_appMenuPageOf.insert(i, m_appMenuPages->addWidget(pages.last()));
+    }
+    writeBuiltInTexts(pages);
     ShowSettings();
     writeNewControlTexts();
     ApplyListFonts(this, m_data.cfg);
@@ -797,29 +804,9 @@ bool setColumnTitle(QObject* target, int index, const QString& text)
     return true;
 }
 
-} // namespace
-
-void TAForm1::setText(const ControlRef& ref, const QString& text)
+// Writes a row's text into a named control; false when the control cannot take that text.
+bool writeControlText(QObject* target, const ControlRef& ref, const QString& text)
 {
-    m_controlTextsWritten = true;
-    if (ref.control == QLatin1String("Ribbon1") && ref.what == ControlProperty::ButtonHint) {
-        if (ref.index >= 0 && ref.index < m_quickButtons.size()) {
-            m_quickButtons.at(ref.index)->setToolTip(text);
-            m_quickButtons.at(ref.index)->setText(text.trimmed()); // read out in place of the picture
-        }
-        return;
-    }
-    if (ref.control == QLatin1String("AppMenu1") && ref.what == ControlProperty::Item) {
-        if (QListWidgetItem* item = m_appMenuItems ? m_appMenuItems->item(appMenuRow(ref.index)) : nullptr)
-            item->setText(text);
-        return;
-    }
-    QObject* target = controlNamed(ref.control);
-    if (!target) {
-        m_unbound.insert(ref.control);
-        return;
-    }
-    bool bound = true;
     switch (ref.what) {
     case ControlProperty::Hint:
     case ControlProperty::ButtonHint:
@@ -827,18 +814,92 @@ void TAForm1::setText(const ControlRef& ref, const QString& text)
             action->setToolTip(text);
         else if (auto* widget = qobject_cast<QWidget*>(target))
             widget->setToolTip(text);
-        break;
+        return true;
     case ControlProperty::Caption:
-        bound = setCaption(target, text);
-        break;
+        return setCaption(target, text);
     case ControlProperty::Item:
-        bound = setItemText(target, ref.index, text);
-        break;
+        return setItemText(target, ref.index, text);
     case ControlProperty::Column:
-        bound = setColumnTitle(target, ref.index, text);
-        break;
+        return setColumnTitle(target, ref.index, text);
     }
-    if (!bound)
+    return false;
+}
+
+// The texts the controls under some roots start with: each row written to a control found
+// under them, the window's own texts only with the roots that hold them.
+class BuiltInTextSink final : public ControlTextSink
+{
+public:
+    using OwnText = std::function<bool(const ControlRef&, const QString&)>;
+    BuiltInTextSink(const QList<QWidget*>& roots, OwnText own) : m_own(std::move(own))
+    {
+        for (QWidget* root : roots) {
+            QList<QObject*> objects = root->findChildren<QObject*>();
+            objects.prepend(root);
+            for (QObject* object : std::as_const(objects)) {
+                const QString name = object->objectName();
+                if (!name.isEmpty() && !m_named.contains(name))
+                    m_named.insert(name, object);
+            }
+        }
+    }
+    void setText(const ControlRef& ref, const QString& text) override
+    {
+        if (m_own(ref, text))
+            return;
+        if (QObject* target = m_named.value(ref.control))
+            writeControlText(target, ref, text);
+    }
+    void setStandardTexts(StandardTexts) override {}
+    void setReportDesignerLanguage(const QString&) override {}
+
+private:
+    OwnText m_own;
+    QHash<QString, QObject*> m_named;
+};
+
+} // namespace
+
+bool TAForm1::setOwnText(const ControlRef& ref, const QString& text, const QList<QWidget*>* roots)
+{
+    const auto under = [roots](QWidget* widget) {
+        if (!roots)
+            return true;
+        for (QWidget* root : *roots)
+            if (root == widget || root->isAncestorOf(widget))
+                return true;
+        return false;
+    };
+    if (ref.control == QLatin1String("Ribbon1") && ref.what == ControlProperty::ButtonHint) {
+        if (ref.index >= 0 && ref.index < m_quickButtons.size() && under(m_quickButtons.at(ref.index))) {
+            m_quickButtons.at(ref.index)->setToolTip(text);
+            m_quickButtons.at(ref.index)->setText(text.trimmed()); // read out in place of the picture
+        }
+        return true;
+    }
+    if (ref.control == QLatin1String("AppMenu1") && ref.what == ControlProperty::Item) {
+        if (QListWidgetItem* item = m_appMenuItems ? m_appMenuItems->item(appMenuRow(ref.index)) : nullptr)
+            if (under(m_appMenuItems))
+                item->setText(text);
+        return true;
+    }
+    return false;
+}
+
+void TAForm1::writeBuiltInTexts(const QList<QWidget*>& roots)
+{
+    BuiltInTextSink sink(roots,
+                         [&](const ControlRef& ref, const QString& text) { return setOwnText(ref, text, &roots); });
+    WriteBuiltInControlTexts(sink);
+}
+
+void TAForm1::setText(const ControlRef& ref, const QString& text)
+{
+    m_controlTextsWritten = true;
+    if (setOwnText(ref, text, nullptr))
+        return;
+    QObject* target = controlNamed(ref.control);
+    if (!target || !writeControlText(target, ref, text))
         m_unbound.insert(ref.control);
 }
 

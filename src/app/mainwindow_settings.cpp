@@ -2,6 +2,7 @@
 
 #include "app/apptexts.h"
 #include "app/cataloguepage.h"
+#include "app/hintswitch.h"
 #include "app/historypage.h"
 #include "app/listhelpers.h"
 #include "app/mainwindow.h"

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "lang/languages.h"
 #include "lang/uilines.h"
 #include "requisitions/orderdetails.h"
 
@@ -23,9 +24,9 @@ namespace pavrel {
 
 namespace {
 
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent)
+QLabel* namedLabel(const char* name, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     return l;
 }
@@ -100,22 +101,22 @@ void TAForm9::buildFields()
     m_place = rememberedCombo("ComboBox_MestProv", d.texts.mestoList(), shown.place, this);
     m_note = rememberedCombo("ComboBox_PrimMT", d.texts.primList(), shown.note, this);
 
-    m_ok = new QPushButton(ru(u"Применить"), this);
+    m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("Button_OK"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(ru(u"Отмена"), this);
+    m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("Button_Cansel"));
 }
 
 void TAForm9::buildLayout()
 {
     auto* form = new QFormLayout;
-    m_lCustomer = namedLabel("Label_ZAKAZCIK", ru(u"Заказчик"), this);
-    m_lDate = namedLabel("LabelDT", ru(u"Дата и время"), this);
-    m_lGuests = namedLabel("LabelKG", ru(u"Кол. человек"), this);
-    m_lPayment = namedLabel("Label_OPLATA", ru(u"Оплата"), this);
-    m_lPlace = namedLabel("Label311", ru(u"Место проведения"), this);
-    m_lNote = namedLabel("Label312", ru(u"Примечание"), this);
+    m_lCustomer = namedLabel("Label_ZAKAZCIK", this);
+    m_lDate = namedLabel("LabelDT", this);
+    m_lGuests = namedLabel("LabelKG", this);
+    m_lPayment = namedLabel("Label_OPLATA", this);
+    m_lPlace = namedLabel("Label311", this);
+    m_lNote = namedLabel("Label312", this);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(m_date, 1);
     dateRow->addWidget(m_time);
@@ -146,7 +147,9 @@ void TAForm9::connectSignals()
 
 bool TAForm9::setCaptions()
 {
-    // Captions in table order; the first one that is too long stops the rest.
+    // Captions in table order; the first one that is too long stops the rest, which keep the
+    // built-in Russian texts.
+    static const QStringList russian = builtInTable(0);
     const struct
     {
         QWidget* target;
@@ -156,16 +159,21 @@ bool TAForm9::setCaptions()
                     {m_lGuests, apptext::Guests, 20},     {m_lPayment, apptext::Payment, 20},
                     {m_lPlace, apptext::Place, 30},       {m_lNote, apptext::Note, 30},
                     {m_ok, apptext::OrderApply, 12},      {m_cancel, apptext::Cancel, 12}};
+    bool fits = true;
     for (const auto& c : captions) {
-        const QString text = m_shell.lang.CheckedText(c.line, c.limit, m_shell.ui);
-        if (text.size() > c.limit)
-            return false;
+        QString text = russian.value(c.line);
+        if (fits) {
+            const QString own = m_shell.lang.CheckedText(c.line, c.limit, m_shell.ui);
+            fits = own.size() <= c.limit;
+            if (fits)
+                text = own;
+        }
         if (auto* label = qobject_cast<QLabel*>(c.target))
             label->setText(text);
         else if (auto* button = qobject_cast<QPushButton*>(c.target))
             button->setText(text);
     }
-    return true;
+    return fits;
 }
 
 void TAForm9::okClicked()

@@ -9,11 +9,6 @@
 
 namespace pavrel {
 
-inline QString ru(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 QTreeWidget* makeListView(const QString& name, const QStringList& columns, QWidget* parent);
 // Fills a type list with check boxes, keeping the selected row when it still exists.
 void fillTypeList(QListWidget* list, const QList<AListTip>& tips);

@@ -77,10 +77,7 @@ QWidget* PrintPage::buildMenuPanel()
     ll->setContentsMargins(0, 0, 0, 0);
     ll->addWidget(buildOrderFields(left));
     ll->addWidget(buildOutputSwitches(left));
-    m_links = new LinkBar(QStringLiteral("LinkBar_Pechat"),
-                          {ru(u"Меню"), ru(u"Простое меню"), ru(u"Простое меню"), ru(u"Красочное меню"),
-                           ru(u"Меню с изображениями"), ru(u"Самостоятельное меню")},
-                          left);
+    m_links = new LinkBar(QStringLiteral("LinkBar_Pechat"), 6, left);
     ll->addWidget(m_links, 1);
     return left;
 }
@@ -92,8 +89,8 @@ QWidget* PrintPage::buildOrderFields(QWidget* parent)
     details->setObjectName(QStringLiteral("Panel_DopD"));
     auto* form = new QFormLayout(details);
     form->setContentsMargins(0, 0, 0, 0);
-    const auto label = [&](const char* name, const QString& text) {
-        auto* l = new QLabel(text, details);
+    const auto label = [&](const char* name) {
+        auto* l = new QLabel(details);
         l->setObjectName(QLatin1String(name));
         m_labels.append(l);
         return l;
@@ -115,13 +112,13 @@ QWidget* PrintPage::buildOrderFields(QWidget* parent)
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(m_date, 1);
     dateRow->addWidget(m_time);
-    form->addRow(label("Label_ZAKAZCIK", ru(u"Заказчик")), m_customer);
-    form->addRow(label("LabelDT", ru(u"Дата и время")), dateRow);
-    form->addRow(label("LabelKG", ru(u"Кол. гостей")), m_guests);
-    form->addRow(label("Label_OPLATA", ru(u"Оплата")), m_payment);
-    form->addRow(label("Label311", ru(u"Место проведения")), m_place);
-    form->addRow(label("Label312", ru(u"Примечание")), m_note);
-    m_useExtra = new QCheckBox(ru(u"Использовать дополнительные данные при печати"), details);
+    form->addRow(label("Label_ZAKAZCIK"), m_customer);
+    form->addRow(label("LabelDT"), dateRow);
+    form->addRow(label("LabelKG"), m_guests);
+    form->addRow(label("Label_OPLATA"), m_payment);
+    form->addRow(label("Label311"), m_place);
+    form->addRow(label("Label312"), m_note);
+    m_useExtra = new QCheckBox(details);
     m_useExtra->setObjectName(QStringLiteral("Check_IspDopD"));
     form->addRow(m_useExtra);
     return details;
@@ -134,13 +131,9 @@ QWidget* PrintPage::buildOutputSwitches(QWidget* parent)
     sl->setContentsMargins(0, 0, 0, 0);
     m_printN = new QToolButton(switches);
     m_printN->setObjectName(QStringLiteral("Print_N"));
-    m_printN->setText(ru(u"Экран"));
-    m_printN->setToolTip(ru(u" Вывод информации на экран "));
     m_printN->setCheckable(true);
     m_printY = new QToolButton(switches);
     m_printY->setObjectName(QStringLiteral("Print_Y"));
-    m_printY->setText(ru(u"Принтер"));
-    m_printY->setToolTip(ru(u" Вывод информации на принтер "));
     m_printY->setCheckable(true);
     m_outputGroup = new QButtonGroup(this);
     m_outputGroup->setExclusive(true);
@@ -159,11 +152,7 @@ QWidget* PrintPage::buildRequisitionPanel()
     middle->setObjectName(QStringLiteral("Panel_PechatMT"));
     auto* ml = new QVBoxLayout(middle);
     ml->setContentsMargins(0, 0, 0, 0);
-    m_requisitionLinks =
-        new LinkBar(QStringLiteral("LinkBar_MT"),
-                    {ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"), ru(u"Меню-Требование"),
-                     ru(u"Продукты для Меню-Требования"), ru(u"Продукты для Меню-Требования")},
-                    middle);
+    m_requisitionLinks = new LinkBar(QStringLiteral("LinkBar_MT"), 6, middle);
     ml->addWidget(m_requisitionLinks, 1);
     return middle;
 }
@@ -188,23 +177,20 @@ QWidget* PrintPage::buildReportPanel()
     m_timeFrom->setText(before.time().toString(QStringLiteral("hh:mm")));
     m_dateTo->setText(FormatDateDMY(now.date()));
     m_timeTo->setText(now.time().toString(QStringLiteral("hh:mm")));
-    for (auto [name, text, date, time] : {std::tuple{"LabelS", ru(u"С"), m_dateFrom, m_timeFrom},
-                                          std::tuple{"LabelPO", ru(u"по"), m_dateTo, m_timeTo}}) {
-        auto* l = new QLabel(text, range);
+    for (auto [name, date, time] :
+         {std::tuple{"LabelS", m_dateFrom, m_timeFrom}, std::tuple{"LabelPO", m_dateTo, m_timeTo}}) {
+        auto* l = new QLabel(range);
         l->setObjectName(QLatin1String(name));
         auto* row = new QHBoxLayout;
         row->addWidget(date, 1);
         row->addWidget(time);
         rg->addRow(l, row);
     }
-    m_showAll = new QCheckBox(ru(u"Показать все"), range);
+    m_showAll = new QCheckBox(range);
     m_showAll->setObjectName(QStringLiteral("CheckBox_PokVseComp"));
     rg->addRow(m_showAll);
     rl->addWidget(range);
-    m_reportLinks = new LinkBar(QStringLiteral("LinkBar_MT3"),
-                                {ru(u"Меню-Требования"), ru(u"Отчёт по мероприятиям"), ru(u"Отчёт по блюдам"),
-                                 ru(u"Отчёт по продуктам"), ru(u"Отчёт по продуктам")},
-                                right);
+    m_reportLinks = new LinkBar(QStringLiteral("LinkBar_MT3"), 5, right);
     rl->addWidget(m_reportLinks, 1);
     return right;
 }

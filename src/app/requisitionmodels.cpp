@@ -63,7 +63,7 @@ void TitledTableModel::reload()
 }
 
 LineListModel::LineListModel(AppData& data, const TextSource& texts, const UserLocale& locale, QObject* parent)
-    : TitledTableModel({QStringLiteral("№"), ru(u"Наименование"), ru(u"Кол."), ru(u"Цена"), ru(u"Сумма")},
+    : TitledTableModel({QStringLiteral("№"), {}, {}, {}, {}},
                        {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight}, parent),
       m_data(data), m_texts(texts), m_locale(locale)
 {
@@ -94,9 +94,7 @@ Qt::ItemFlags LineListModel::flags(const QModelIndex& index) const
 }
 
 HistoryListModel::HistoryListModel(AppData& data, const UserLocale& locale, const Clock& clock, QObject* parent)
-    : TitledTableModel({QStringLiteral("№"), ru(u"Время создания"), ru(u"Время мероприятия"),
-                        ru(u"Наименование / ФИО заказчика"), ru(u"Место проведения"), ru(u"Кол. человек"),
-                        ru(u"Стоимость"), ru(u"Цена на человека"), ru(u"Оплата"), ru(u"Примечание")},
+    : TitledTableModel({QStringLiteral("№"), {}, {}, {}, {}, {}, {}, {}, {}, {}},
                        {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter,
                         Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft},
                        parent),

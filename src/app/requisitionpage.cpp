@@ -32,9 +32,9 @@ namespace pavrel {
 
 namespace {
 
-QAction* menuAction(QWidget* owner, QMenu* menu, const char* name, const QString& text, const QKeySequence& key)
+QAction* menuAction(QWidget* owner, QMenu* menu, const char* name, const QKeySequence& key)
 {
-    auto* a = new QAction(text, owner);
+    auto* a = new QAction(owner);
     a->setObjectName(QLatin1String(name));
     if (!key.isEmpty()) {
         a->setShortcut(key);
@@ -102,7 +102,7 @@ RequisitionPage::RequisitionPage(Shell& shell, RequisitionState& state, QWidget*
 
 void RequisitionPage::buildTypeList()
 {
-    m_types = new CheckListBox(QStringLiteral("CheckListBox_MT"), ru(u"Тип блюд"), m_split1);
+    m_types = new CheckListBox(QStringLiteral("CheckListBox_MT"), m_split1);
     auto* steps = new QWidget(m_types);
     auto* stepLayout = new QHBoxLayout(steps);
     stepLayout->setContentsMargins(0, 0, 0, 0);
@@ -123,8 +123,7 @@ QWidget* RequisitionPage::buildDishPanel()
     panel->setObjectName(QStringLiteral("Panel_MT1"));
     auto* pl = new QVBoxLayout(panel);
     pl->setContentsMargins(0, 0, 0, 0);
-    m_dishes = makeListView(QStringLiteral("ListView_MT"),
-                            {QStringLiteral("№"), ru(u"Наименование"), ru(u"Порция"), ru(u"Цена")}, panel);
+    m_dishes = makeListView(QStringLiteral("ListView_MT"), {QStringLiteral("№"), {}, {}, {}}, panel);
     InstallReportHeader(m_dishes, false);
     m_dishes->setDragEnabled(true);
     m_dishes->setDragDropMode(QAbstractItemView::DragOnly);
@@ -135,7 +134,7 @@ QWidget* RequisitionPage::buildDishPanel()
     m_dishes->header()->setSectionsClickable(true);
     limitColumns(m_dishes->header(), {{25, 20, 40}, {250, 150, 500}, {80, 40, 160}, {80, 40, 150}});
     m_dishFit = new ColumnFitter(m_dishes, kNameColumn, kDishFit);
-    m_find = new FindBox(QStringLiteral("Find_MT"), m_dishes, {ru(u"Наименование"), ru(u"Тип блюд")}, panel);
+    m_find = new FindBox(QStringLiteral("Find_MT"), m_dishes, 2, panel);
     m_find->search = [this](const QString& text) { findDishes(text); };
     pl->addWidget(m_find, 3);
     pl->addWidget(buildDishDetails(panel), 1);
@@ -147,7 +146,7 @@ QWidget* RequisitionPage::buildDishDetails(QWidget* parent)
     auto* bottom = new QWidget(parent);
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
-    m_sost = new CheckListBox(QStringLiteral("ListBox_MTSost"), ru(u"Состав"), bottom);
+    m_sost = new CheckListBox(QStringLiteral("ListBox_MTSost"), bottom);
     bl->addWidget(m_sost, 1);
     m_image = new PictureLabel(bottom);
     m_image->setObjectName(QStringLiteral("Image_MT"));
@@ -185,28 +184,27 @@ void RequisitionPage::buildLineMenu()
 {
     m_menu = new QMenu(m_lines);
     m_menu->setObjectName(QStringLiteral("PopupMenuMT2"));
-    connect(menuAction(m_lines, m_menu, "Dobav_Otdel", ru(u"Добавить отдельно"), QKeySequence(Qt::Key_Insert)),
-            &QAction::triggered, this, &RequisitionPage::addSeparately);
-    connect(menuAction(m_lines, m_menu, "Udal_MT2", ru(u"Удалить"), QKeySequence(Qt::Key_Delete)), &QAction::triggered,
-            this, &RequisitionPage::deleteLine);
-    QAction* vvod =
-        menuAction(m_lines, m_menu, "Vvod_Kol_MT2", ru(u"Коррекция количества"), QKeySequence(Qt::Key_Return));
+    connect(menuAction(m_lines, m_menu, "Dobav_Otdel", QKeySequence(Qt::Key_Insert)), &QAction::triggered, this,
+            &RequisitionPage::addSeparately);
+    connect(menuAction(m_lines, m_menu, "Udal_MT2", QKeySequence(Qt::Key_Delete)), &QAction::triggered, this,
+            &RequisitionPage::deleteLine);
+    QAction* vvod = menuAction(m_lines, m_menu, "Vvod_Kol_MT2", QKeySequence(Qt::Key_Return));
     vvod->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(vvod, &QAction::triggered, this, &RequisitionPage::correctQuantity);
-    connect(menuAction(m_lines, m_menu, "Skidk_MT2", ru(u"Скидка"), QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, &RequisitionPage::enterDiscount);
+    connect(menuAction(m_lines, m_menu, "Skidk_MT2", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
+            &RequisitionPage::enterDiscount);
     m_menu->addSeparator();
     // The entries share one caption: MT_excel makes the requisition in the word processor (its
     // hint says so), MT_word the spreadsheet one (the print page's first requisition link),
     // MT_FastReport the report-designer one.
-    QAction* wordRequisition = menuAction(m_lines, m_menu, "MT_excel", ru(u"Меню-Требование"), QKeySequence());
+    QAction* wordRequisition = menuAction(m_lines, m_menu, "MT_excel", QKeySequence());
     connect(wordRequisition, &QAction::triggered, this, &RequisitionPage::requisitionWordRequested);
-    QAction* sheetItem = menuAction(m_lines, m_menu, "MT_word", ru(u"Меню-Требование"), QKeySequence());
+    QAction* sheetItem = menuAction(m_lines, m_menu, "MT_word", QKeySequence());
     connect(sheetItem, &QAction::triggered, this, [this] { emit requisitionLinkClicked(1); });
-    menuAction(m_lines, m_menu, "MT_FastReport", ru(u"Меню-Требование"), QKeySequence())->setEnabled(false);
+    menuAction(m_lines, m_menu, "MT_FastReport", QKeySequence())->setEnabled(false);
     m_menu->setToolTipsVisible(true);
-    connect(menuAction(m_lines, m_menu, "Udal_vse_MT2", ru(u"Очистить Меню-Требование"), QKeySequence()),
-            &QAction::triggered, this, &RequisitionPage::clearRequisition);
+    connect(menuAction(m_lines, m_menu, "Udal_vse_MT2", QKeySequence()), &QAction::triggered, this,
+            &RequisitionPage::clearRequisition);
     m_lines->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 

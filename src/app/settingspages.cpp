@@ -1,11 +1,14 @@
 #include "app/settingspages.h"
 
 #include "app/apptexts.h"
+#include "app/colourbutton.h"
 #include "app/flags.h"
 #include "app/listhelpers.h"
 #include "app/pagehelpers.h"
 #include "app/reportdesigner.h"
+#include "app/skindialog.h"
 #include "app/skins.h"
+#include "app/zavedlistmodel.h"
 #include "common/messages.h"
 #include "common/regularfile.h"
 #include "common/uiport.h"
@@ -69,123 +72,6 @@ QString L1(const char* s)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-ColourButton::ColourButton(const QString& name, const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-{
-    setObjectName(name);
-    setValue(0);
-}
-
-void ColourButton::setValue(qint32 colour)
-{
-    m_value = colour;
-    QPixmap swatch(16, 16);
-    swatch.fill(ColorFromBgr(colour));
-    setIcon(QIcon(swatch));
-}
-
-ZavedListModel::ZavedListModel(const QList<ZavedEntry>& list, QObject* parent)
-    : QAbstractTableModel(parent), m_list(list)
-{
-}
-
-int ZavedListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_list.size());
-}
-
-int ZavedListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 2;
-}
-
-QVariant ZavedListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::DisplayRole)
-        return {};
-    // The entries carry one name; it is the establishment's.
-    return index.column() == 1 ? QVariant(m_list.at(index.row()).Name) : QVariant(QString());
-}
-
-QVariant ZavedListModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 2)
-        return m_headers[section];
-    return QAbstractTableModel::headerData(section, o, role);
-}
-
-bool ZavedListModel::setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role)
-{
-    if (o != Qt::Horizontal || section < 0 || section >= 2 || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return false;
-    m_headers[section] = value.toString();
-    emit headerDataChanged(o, section, section);
-    return true;
-}
-
-void ZavedListModel::reload()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-SkinDialog::SkinDialog(int current, const TextSource& texts, QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("SkinDialog"));
-    setWindowTitle(texts.UiText(apptext::ChooseSkin));
-    auto* layout = new QVBoxLayout(this);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("ListBox_Skins"));
-    for (int i = 0; i < kSkinCount; ++i) {
-        auto* item = new QListWidgetItem(skinName(i, texts), m_list);
-        QPixmap swatch(24, 16);
-        swatch.fill(skinPalette(i).color(QPalette::Window));
-        QPainter p(&swatch);
-        p.fillRect(12, 0, 12, 16, skinPalette(i).color(QPalette::Highlight));
-        item->setIcon(QIcon(swatch));
-    }
-    m_list->setCurrentRow(current >= 0 && current < kSkinCount ? current : -1);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    layout->addWidget(m_list);
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(texts.UiText(apptext::Cancel), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-}
-
-int SkinDialog::chosen() const
-{
-    return m_list->currentRow();
-}
-
-HintSwitch::HintSwitch(QWidget* root) : QObject(root), m_root(root)
-{
-    qApp->installEventFilter(this);
-}
-
-bool HintSwitch::suppresses(QObject* object) const
-{
-    if (m_on)
-        return false;
-    auto* w = qobject_cast<QWidget*>(object);
-    if (!w || w->toolTip().isEmpty() || (w != m_root && !m_root->isAncestorOf(w)))
-        return false;
-    return qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
-           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-}
-
-bool HintSwitch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip && suppresses(watched))
-        return true;
-    return QObject::eventFilter(watched, event);
-}
 
 TFon FontToTFon(const QFont& font, qint32 colour)
 {
@@ -256,19 +142,19 @@ T* SettingsPages::reg(T* w, const QString& name)
     return w;
 }
 
-QCheckBox* SettingsPages::check(const char* name, const QString& text, QWidget* parent)
+QCheckBox* SettingsPages::check(const char* name, QWidget* parent)
 {
-    return reg(new QCheckBox(text, parent), L1(name));
+    return reg(new QCheckBox(parent), L1(name));
 }
 
-QRadioButton* SettingsPages::radio(const char* name, const QString& text, QWidget* parent)
+QRadioButton* SettingsPages::radio(const char* name, QWidget* parent)
 {
-    return reg(new QRadioButton(text, parent), L1(name));
+    return reg(new QRadioButton(parent), L1(name));
 }
 
-QLabel* SettingsPages::label(const char* name, const QString& text, QWidget* parent)
+QLabel* SettingsPages::label(const char* name, QWidget* parent)
 {
-    return reg(new QLabel(text, parent), L1(name));
+    return reg(new QLabel(parent), L1(name));
 }
 
 QSpinBox* SettingsPages::spin(const char* name, QWidget* parent)
@@ -287,19 +173,18 @@ QLineEdit* SettingsPages::edit(const char* name, QWidget* parent)
     return e;
 }
 
-QComboBox* SettingsPages::alignCombo(const char* name, QWidget* parent, bool vertical)
+QComboBox* SettingsPages::alignCombo(const char* name, QWidget* parent)
 {
+    // Three items: top, centre, bottom when vertical, else left, centre, right.
     auto* c = reg(new QComboBox(parent), L1(name));
-    if (vertical)
-        c->addItems({ru(u"По верхнему краю"), ru(u"По центру"), ru(u"По нижнему краю")});
-    else
-        c->addItems({ru(u"Слево"), ru(u"По центру"), ru(u"Справо")});
+    for (int i = 0; i < 3; ++i)
+        c->addItem(QString());
     return c;
 }
 
-QPushButton* SettingsPages::button(const char* name, const QString& text, QWidget* parent)
+QPushButton* SettingsPages::button(const char* name, QWidget* parent)
 {
-    return reg(new QPushButton(text, parent), L1(name));
+    return reg(new QPushButton(parent), L1(name));
 }
 
 QWidget* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
@@ -309,9 +194,9 @@ QWidget* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    auto* b = button(name, ru(u"Вид шрифта"), box);
-    connect(b, &QPushButton::clicked, this, [this, slot] { PickSlotFont(slot); });
-    auto* colour = new ColourButton(slotColourName(slot), QString(), box);
+    auto* b = button(name, box);
+    connect(b, &QPushButton::clicked, this, [this, slot] { pickSlotFont(slot); });
+    auto* colour = new ColourButton(slotColourName(slot), box);
     colour->setToolTip(m_shell.lang.UiText(apptext::FontColour));
     connect(colour, &QPushButton::clicked, this, [this, slot] { pickSlotColour(slot); });
     m_slotColours.insert(slot, colour);
@@ -325,9 +210,9 @@ QString SettingsPages::slotColourName(int slot)
     return QStringLiteral("ColorButton_Font%1").arg(slot);
 }
 
-ColourButton* SettingsPages::colourButton(const char* name, const QString& text, QWidget* parent)
+ColourButton* SettingsPages::colourButton(const char* name, QWidget* parent)
 {
-    auto* b = new ColourButton(L1(name), text, parent);
+    auto* b = new ColourButton(L1(name), parent);
     m_controls.insert(L1(name), b);
     connect(b, &QPushButton::clicked, this, [this, b] { pickColour(b); });
     return b;
@@ -356,27 +241,26 @@ QWidget* SettingsPages::buildShapka()
 {
     QWidget* page = newPage("AppMenuPage_Shapka");
     auto* g = new QGridLayout(page);
-    g->addWidget(label("Label8", ru(u"Количество отступов сверху"), page), 0, 0);
+    g->addWidget(label("Label8", page), 0, 0);
     g->addWidget(spin("SpinEdit5", page), 0, 1);
-    g->addWidget(label("StdLabel15", ru(u"Ширина отступа от левого края"), page), 1, 0);
+    g->addWidget(label("StdLabel15", page), 1, 0);
     g->addWidget(spin("SpinEdit_LefOtst", page), 1, 1);
     struct Row
     {
         const char* box;
-        const char16_t* text;
         const char* button;
         int slot;
         const char* align;
     };
     const Row rows[] = {
-        {"CheckBox01", u"Вписывать название заведения на каждом листе", "Button01", 11, "ComboBox01"},
-        {"CheckBox02", u"Вписывать УТВЕРЖДАЮ", "Button04", 13, "ComboBox02"},
-        {"CheckBox1", u"Вписывать \"МЕНЮ\" на каждом листе", "Button1", 1, "ComboBox1"},
-        {"CheckBox2", u"Каждый тип блюд начинать с нового листа", "Button4", 2, "ComboBox2"},
+        {"CheckBox01", "Button01", 11, "ComboBox01"},
+        {"CheckBox02", "Button04", 13, "ComboBox02"},
+        {"CheckBox1", "Button1", 1, "ComboBox1"},
+        {"CheckBox2", "Button4", 2, "ComboBox2"},
     };
     int r = 2;
     for (const Row& row : rows) {
-        g->addWidget(check(row.box, ru(row.text), page), r, 0);
+        g->addWidget(check(row.box, page), r, 0);
         g->addWidget(fontButton(row.button, row.slot, page), r, 1);
         g->addWidget(alignCombo(row.align, page), r, 2);
         ++r;
@@ -398,14 +282,12 @@ QWidget* SettingsPages::buildMenu()
     struct Head
     {
         const char* label;
-        const char16_t* text;
         const char* edit;
     };
-    const Head hs[] = {{"StdLabel42", u"Меню", "Edit_MenuS"},          {"StdLabel43", u"Изображение", "Edit_Izobrzh"},
-                       {"StdLabel47", u"Наименование", "Edit_Naimen"}, {"StdLabel44", u"Состав", "Edit_Sostav"},
-                       {"StdLabel45", u"Порция", "Edit_Vihod"},        {"StdLabel46", u"Цена", "Edit_CenaSM"}};
+    const Head hs[] = {{"StdLabel42", "Edit_MenuS"},  {"StdLabel43", "Edit_Izobrzh"}, {"StdLabel47", "Edit_Naimen"},
+                       {"StdLabel44", "Edit_Sostav"}, {"StdLabel45", "Edit_Vihod"},   {"StdLabel46", "Edit_CenaSM"}};
     for (int i = 0; i < 6; ++i) {
-        heads->addWidget(label(hs[i].label, ru(hs[i].text), page), (i / 3) * 2, i % 3);
+        heads->addWidget(label(hs[i].label, page), (i / 3) * 2, i % 3);
         heads->addWidget(edit(hs[i].edit, page), (i / 3) * 2 + 1, i % 3);
     }
     v->addLayout(heads);
@@ -420,21 +302,18 @@ QWidget* SettingsPages::buildMenu()
     };
     auto* g = new QGridLayout;
     int r = 0;
-    g->addLayout(
-        across({check("CheckBox10", ru(u"Видимые граница меню"), page),
-                label("Label3", ru(u"Вертикальное расположение текста"), page), alignCombo("ComboBox8", page, true)}),
-        r++, 0, 1, 6);
-    g->addWidget(check("CheckBox9", ru(u"Наименование колонок"), page), r, 0);
-    g->addWidget(label("Label6", ru(u"Высота"), page), r, 1);
+    g->addLayout(across({check("CheckBox10", page), label("Label3", page), alignCombo("ComboBox8", page)}), r++, 0, 1,
+                 6);
+    g->addWidget(check("CheckBox9", page), r, 0);
+    g->addWidget(label("Label6", page), r, 1);
     g->addWidget(spin("SpinEdit3", page), r, 2);
     g->addWidget(fontButton("Button3", 7, page), r, 3);
     g->addWidget(alignCombo("ComboBox7", page), r++, 4);
-    g->addWidget(check("CheckBox4", ru(u"Высота строк блюд"), page), r, 0);
+    g->addWidget(check("CheckBox4", page), r, 0);
     g->addWidget(spin("SpinEdit1", page), r++, 2);
     struct Col
     {
         const char* box;
-        const char16_t* text;
         const char* lab;
         const char* sp;
         const char* btn;
@@ -442,46 +321,44 @@ QWidget* SettingsPages::buildMenu()
         const char* al;
     };
     const Col cols[] = {
-        {"CheckBox5", u"Наименование блюда", "StdLabel91", "SpinEdit91", "Button9", 3, "ComboBox3"},
-        {"CheckBox6", u"Состав блюда", "StdLabel92", "SpinEdit92", "Button10", 4, "ComboBox4"},
-        {"CheckBox7", u"Порция блюда", "StdLabel93", "SpinEdit93", "Button11", 5, "ComboBox5"},
-        {"CheckBox8", u"Цена блюда", "StdLabel94", "SpinEdit94", "Button12", 6, "ComboBox6"},
+        {"CheckBox5", "StdLabel91", "SpinEdit91", "Button9", 3, "ComboBox3"},
+        {"CheckBox6", "StdLabel92", "SpinEdit92", "Button10", 4, "ComboBox4"},
+        {"CheckBox7", "StdLabel93", "SpinEdit93", "Button11", 5, "ComboBox5"},
+        {"CheckBox8", "StdLabel94", "SpinEdit94", "Button12", 6, "ComboBox6"},
     };
     for (const Col& c : cols) {
-        g->addWidget(check(c.box, ru(c.text), page), r, 0);
-        g->addWidget(label(c.lab, ru(u"Ширина"), page), r, 1);
+        g->addWidget(check(c.box, page), r, 0);
+        g->addWidget(label(c.lab, page), r, 1);
         g->addWidget(spin(c.sp, page), r, 2);
         g->addWidget(fontButton(c.btn, c.slot, page), r, 3);
         g->addWidget(alignCombo(c.al, page), r++, 4);
         if (c.slot == 3)
-            g->addLayout(
-                across({check("CheckBox11", ru(u"Состав блюда объединить с наименованием"), page),
-                        check("CheckBoxV11", ru(u"в скобках"), page), check("CheckBoxV12", ru(u"с переносом"), page)}),
-                r++, 0, 1, 6);
+            g->addLayout(across({check("CheckBox11", page), check("CheckBoxV11", page), check("CheckBoxV12", page)}),
+                         r++, 0, 1, 6);
     }
     auto* cur = reg(new QComboBox(page), L1("ComboBox12"));
     cur->setEditable(true);
-    cur->addItems({ru(u"рос.руб."), QStringLiteral("$"), ru(u"евро"), ru(u"у.е.")});
+    // The currencies offered are values that print into the menu, the same in every language.
+    cur->addItems({QStringLiteral("рос.руб."), QStringLiteral("$"), QStringLiteral("евро"), QStringLiteral("у.е.")});
     cur->lineEdit()->setMaxLength(29);
-    g->addLayout(across({check("CheckBox12", ru(u"Добавлять к цене денежную единицу"), page), cur}), r++, 0, 1, 6);
+    g->addLayout(across({check("CheckBox12", page), cur}), r++, 0, 1, 6);
     auto* cur2 = reg(new QComboBox(page), L1("ComboBox13"));
     cur2->setEditable(true);
-    cur2->addItems({ru(u"рос.руб."), ru(u"гривна"), ru(u"бел.руб."), ru(u"евро"), ru(u"у.е.")});
+    cur2->addItems({QStringLiteral("рос.руб."), QStringLiteral("гривна"), QStringLiteral("бел.руб."),
+                    QStringLiteral("евро"), QStringLiteral("у.е.")});
     cur2->lineEdit()->setMaxLength(29);
-    g->addLayout(across({check("CheckBox13", ru(u"Добавлять дополнительную денежную единицу"), page), cur2,
-                         label("Label4", ru(u"Курс валюты"), page), edit("Edit1", page)}),
-                 r++, 0, 1, 6);
-    auto* left = radio("RadioBox1", ru(u"Слево"), page);
-    auto* right = radio("RadioBox2", ru(u"Справо"), page);
+    g->addLayout(across({check("CheckBox13", page), cur2, label("Label4", page), edit("Edit1", page)}), r++, 0, 1, 6);
+    auto* left = radio("RadioBox1", page);
+    auto* right = radio("RadioBox2", page);
     group(this, {left, right});
-    g->addLayout(across({label("StdLabel5", ru(u"Вывод изображений"), page), left, right}), r++, 0, 1, 6);
-    g->addLayout(across({label("Label5", ru(u"Размер изображений"), page), spin("SpinEdit2", page)}), r++, 0, 1, 6);
+    g->addLayout(across({label("StdLabel5", page), left, right}), r++, 0, 1, 6);
+    g->addLayout(across({label("Label5", page), spin("SpinEdit2", page)}), r++, 0, 1, 6);
     auto* templ = new QHBoxLayout;
     templ->addWidget(edit("EditF_MenuF", page), 1);
-    templ->addWidget(button("Button_Disin_MenuF", ru(u"Дизайнер самостоятельного меню"), page));
+    templ->addWidget(button("Button_Disin_MenuF", page));
     connect(control<QPushButton>("Button_Disin_MenuF"), &QPushButton::clicked, this,
             [this] { designTemplate(L1("EditF_MenuF"), kMenuDesignerLine); });
-    connect(button("Button_Fail_MenuF", ru(u"Фаил"), page), &QPushButton::clicked, this,
+    connect(button("Button_Fail_MenuF", page), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_MenuF")); });
     templ->addWidget(control(L1("Button_Fail_MenuF")));
     g->addLayout(templ, r++, 0, 1, 6);
@@ -498,7 +375,7 @@ QWidget* SettingsPages::buildStylePanel(QWidget* parent)
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
     panel->setMaximumWidth(170); // the page's options keep the room they need at the default size
-    v->addWidget(label("Label_MenuStyle", m_shell.lang.UiText(apptext::MenuStyleLabel), panel));
+    v->addWidget(label("Label_MenuStyle", panel));
     auto* chooser = reg(new QComboBox(panel), L1("ComboBox_MenuStyle"));
     chooser->setMinimumContentsLength(10);
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -511,12 +388,9 @@ QWidget* SettingsPages::buildStylePanel(QWidget* parent)
     thumbnail->setFrameShape(QFrame::Box);
     thumbnail->setAlignment(Qt::AlignCenter);
     v->addWidget(thumbnail);
-    connect(button("Button_SaveMenuStyle", m_shell.lang.UiText(apptext::SaveMenuStyle), panel), &QPushButton::clicked,
-            this, &SettingsPages::saveMenuStyleAs);
-    connect(button("Button_ExportMenuStyle", m_shell.lang.UiText(apptext::ExportMenuStyle), panel),
-            &QPushButton::clicked, this, &SettingsPages::exportMenuStyle);
-    connect(button("Button_ImportMenuStyle", m_shell.lang.UiText(apptext::ImportMenuStyle), panel),
-            &QPushButton::clicked, this, &SettingsPages::importMenuStyle);
+    connect(button("Button_SaveMenuStyle", panel), &QPushButton::clicked, this, &SettingsPages::saveMenuStyleAs);
+    connect(button("Button_ExportMenuStyle", panel), &QPushButton::clicked, this, &SettingsPages::exportMenuStyle);
+    connect(button("Button_ImportMenuStyle", panel), &QPushButton::clicked, this, &SettingsPages::importMenuStyle);
     for (const char* name : {"Button_SaveMenuStyle", "Button_ExportMenuStyle", "Button_ImportMenuStyle"})
         v->addWidget(control(L1(name)));
     v->addStretch(1);
@@ -724,28 +598,28 @@ QWidget* SettingsPages::buildZav()
 {
     QWidget* page = newPage("AppMenuPage_Zav");
     auto* g = new QGridLayout(page);
-    g->addWidget(check("CheckBox31", ru(u"Вписывать в конце каждого листа надпись"), page), 0, 0);
+    g->addWidget(check("CheckBox31", page), 0, 0);
     g->addWidget(edit("Edit2", page), 0, 1);
     g->addWidget(fontButton("Button08", 8, page), 0, 2);
     g->addWidget(alignCombo("ComboBox08", page), 0, 3);
-    g->addWidget(check("CheckBox32", ru(u"Вписывать в конце каждого листа главу заведения"), page), 1, 0);
+    g->addWidget(check("CheckBox32", page), 1, 0);
     g->addWidget(fontButton("Button31", 12, page), 1, 2);
     g->addWidget(alignCombo("ComboBox31", page), 1, 3);
-    g->addWidget(label("Label51", ru(u"Количество дней действия меню"), page), 2, 0);
+    g->addWidget(label("Label51", page), 2, 0);
     g->addWidget(spin("SpinEdit51", page), 2, 1);
-    g->addWidget(check("CheckBox3", ru(u"Вписывать число"), page), 3, 0);
+    g->addWidget(check("CheckBox3", page), 3, 0);
     auto* dates = new QHBoxLayout;
-    dates->addWidget(label("Label1", ru(u"с"), page));
+    dates->addWidget(label("Label1", page));
     for (const char* name : {"DateEdit1", "DateEdit2"}) {
         if (QLatin1StringView(name) == QLatin1StringView("DateEdit2"))
-            dates->addWidget(label("Label2", ru(u"до"), page));
+            dates->addWidget(label("Label2", page));
         auto* d = reg(new QDateEdit(page), L1(name));
         d->setDisplayFormat(QLatin1StringView(kMenuDateFormat));
         d->setCalendarPopup(true);
         dates->addWidget(d);
     }
     g->addLayout(dates, 3, 1, 1, 3);
-    g->addWidget(label("Label7", ru(u"Количество отступов снизу"), page), 4, 0);
+    g->addWidget(label("Label7", page), 4, 0);
     g->addWidget(spin("SpinEdit4", page), 4, 1);
     g->setRowStretch(5, 1);
     g->setColumnStretch(4, 1);
@@ -765,26 +639,22 @@ QWidget* SettingsPages::buildMenTr()
             h->addStretch(1);
         v->addLayout(h);
     };
-    row({check("CheckBox0NMT", ru(u"Обнулять номер Меню-требования при запуске программы"), page)});
-    row({label("StdLabel13", ru(u"Номер Меню-требования"), page), spin("SpinEdit_NMT", page)});
-    auto* pct = radio("RadioBox21", ru(u"процентах"), page);
-    auto* fix = radio("RadioBox22", ru(u"фиксировано"), page);
+    row({check("CheckBox0NMT", page)});
+    row({label("StdLabel13", page), spin("SpinEdit_NMT", page)});
+    auto* pct = radio("RadioBox21", page);
+    auto* fix = radio("RadioBox22", page);
     group(this, {pct, fix});
-    row({check("PredOplat", ru(u"Предоплата для Меню-Требования"), page), pct, fix, spin("SpinEdit61", page)});
-    row({check("CheckBox35", ru(u"Вписывать строки Составил/Заказчик"), page)});
+    row({check("PredOplat", page), pct, fix, spin("SpinEdit61", page)});
+    row({check("CheckBox35", page)});
     QLineEdit* composer = edit("Edit_Sost", page);
     row({composer}, composer);
-    row({check("CheckBoxMT_PoslNadp", ru(u"Вставлять последнюю надпись"), page)});
+    row({check("CheckBoxMT_PoslNadp", page)});
     QLineEdit* closing = edit("EditMT_PoslNadp", page);
     row({closing}, closing);
     QLineEdit* mtTemplate = edit("EditF_MT", page);
-    row({mtTemplate, button("Button_Disin_MT", ru(u"Дизайнер Меню-Требования"), page),
-         button("Button_Fail_SpisProd", ru(u"Фаил"), page)},
-        mtTemplate);
+    row({mtTemplate, button("Button_Disin_MT", page), button("Button_Fail_SpisProd", page)}, mtTemplate);
     QLineEdit* listTemplate = edit("EditF_SpisProd", page);
-    row({listTemplate, button("Button_Disin_SpisProd", ru(u"Дизайнер списка продуктов"), page),
-         button("Button_Fail_Kart_OP1", ru(u"Фаил"), page)},
-        listTemplate);
+    row({listTemplate, button("Button_Disin_SpisProd", page), button("Button_Fail_Kart_OP1", page)}, listTemplate);
     // The requisition template is chosen with the first file button, the product list with the second.
     connect(control<QPushButton>("Button_Fail_SpisProd"), &QPushButton::clicked, this,
             [this] { chooseTemplate(L1("EditF_MT")); });
@@ -804,9 +674,9 @@ QWidget* SettingsPages::buildNastr()
     auto* v = new QVBoxLayout(page);
     m_tabs = new QTabWidget(page);
     m_tabs->setObjectName(QStringLiteral("PageControlNastr"));
-    m_tabs->addTab(buildOsn(), CenterPad(ru(u"Основные"), 15));
-    m_tabs->addTab(buildVid(), CenterPad(ru(u"Внешний Вид"), 15));
-    m_tabs->addTab(buildBD(), CenterPad(ru(u"База Данных"), 15));
+    m_tabs->addTab(buildOsn(), QString());
+    m_tabs->addTab(buildVid(), QString());
+    m_tabs->addTab(buildBD(), QString());
     m_tabs->setCurrentIndex(0);
     v->addWidget(m_tabs);
     return page;
@@ -817,57 +687,59 @@ QWidget* SettingsPages::buildOsn()
     QWidget* page = newPage("TabSheetOsn");
     auto* g = new QGridLayout(page);
     int r = 0;
-    g->addWidget(label("Label61", ru(u"Название предприятия"), page), r, 0);
+    g->addWidget(label("Label61", page), r, 0);
     g->addWidget(edit("Edit16", page), r++, 1, 1, 2);
-    g->addWidget(label("Label17", ru(u"Название заведения"), page), r, 0);
+    g->addWidget(label("Label17", page), r, 0);
     g->addWidget(edit("Edit4", page), r++, 1, 1, 2);
-    g->addWidget(label("StdLabel31", ru(u"Должность"), page), r, 1);
-    g->addWidget(label("StdLabel32", ru(u"ФИО"), page), r++, 2);
+    g->addWidget(label("StdLabel31", page), r, 1);
+    g->addWidget(label("StdLabel32", page), r++, 2);
     const char* signs[3][2] = {{"Edit31", "Edit32"}, {"Edit33", "Edit34"}, {"Edit35", "Edit36"}};
     for (const auto& s : signs) {
         g->addWidget(edit(s[0], page), r, 1);
         g->addWidget(edit(s[1], page), r++, 2);
     }
-    g->addWidget(check("IspolZvuk", ru(u"Использовать звук"), page), r++, 0);
-    g->addWidget(check("PokazHint", ru(u"Показывать подсказки"), page), r++, 0);
-    g->addWidget(check("Pok_Predupr", ru(u"Показывать предуприждения"), page), r++, 0);
+    g->addWidget(check("IspolZvuk", page), r++, 0);
+    g->addWidget(check("PokazHint", page), r++, 0);
+    g->addWidget(check("Pok_Predupr", page), r++, 0);
     // Below the rounding group, so the long version caption may use its column too.
-    g->addWidget(check("CheckRadio_DatPoslProfIsp", ru(u"Проверять обновление программы"), page), r++, 0, 1, 4);
+    g->addWidget(check("CheckRadio_DatPoslProfIsp", page), r++, 0, 1, 4);
 
-    auto* box = reg(new QGroupBox(ru(u"Округление цены"), page), L1("GroupBox_Okrug"));
+    auto* box = reg(new QGroupBox(page), L1("GroupBox_Okrug"));
     auto* bl = new QVBoxLayout(box);
-    const char16_t* rounding[6] = {
-        u"до единичной копейки ( Х,01 )", u"до десятой копейки ( Х,10 )", u"до рубля ( 1 )",
-        u"до десяти рублей ( 10 )",       u"до сотни рублей ( 100 )",     u"до тысячи рублей ( 1000 )"};
     auto* rg = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "RadioBoxO" + QByteArray::number(i + 1);
-        QRadioButton* b = radio(name.constData(), ru(rounding[i]), box);
+        QRadioButton* b = radio(name.constData(), box);
         rg->addButton(b);
         bl->addWidget(b);
     }
     g->addWidget(box, 1, 3, 8, 1);
 
-    g->addWidget(label("Label_lang", QStringLiteral("Язык / Language"), page), r, 0);
+    // The language box is read in every language: its caption is in two.
+    QLabel* langCaption = label("Label_lang", page);
+    langCaption->setText(QStringLiteral("Язык / Language"));
+    g->addWidget(langCaption, r, 0);
     auto* lang = reg(new QComboBox(page), L1("OfficeComboBox_lang"));
     for (const LanguageInfo* info : comboLanguages())
         lang->addItem(QIcon(languageFlag(info->index)), QString::fromUtf16(info->comboText), info->index);
     g->addWidget(lang, r++, 1);
-    g->addWidget(label("LabelS_lang", ru(u"Выбор языка из файла"), page), r, 0);
+    g->addWidget(label("LabelS_lang", page), r, 0);
     g->addWidget(edit("Edit_lang", page), r, 1);
-    connect(button("Button_lang", ru(u"Фаил"), page), &QPushButton::clicked, this, [this] { chooseLanguage(); });
+    connect(button("Button_lang", page), &QPushButton::clicked, this, [this] { chooseLanguage(); });
     g->addWidget(control(L1("Button_lang")), r++, 2);
 
-    g->addWidget(label("Label_NormRascht", ru(u"Нормы продуктов указывались для блюд в количестве"), page), r, 0, 1, 2);
-    auto* one = radio("CheckRadio_NormRascht1", QStringLiteral("1"), page);
-    auto* hundred = radio("CheckRadio_NormRascht100", QStringLiteral("100"), page);
+    g->addWidget(label("Label_NormRascht", page), r, 0, 1, 2);
+    auto* one = radio("CheckRadio_NormRascht1", page);
+    one->setText(QStringLiteral("1"));
+    auto* hundred = radio("CheckRadio_NormRascht100", page);
+    hundred->setText(QStringLiteral("100"));
     group(this, {one, hundred});
     auto* norms = new QHBoxLayout;
     norms->addWidget(one);
     norms->addWidget(hundred);
     g->addLayout(norms, r++, 2);
 
-    g->addWidget(label("Label198", ru(u"Шрифт для печати отчётов"), page), r, 0);
+    g->addWidget(label("Label198", page), r, 0);
     auto* fonts = reg(new QComboBox(page), L1("FontComboBox_ShriftOtch"));
     fonts->addItems(QFontDatabase::families());
     // The longest installed family name must not widen the page.
@@ -876,8 +748,7 @@ QWidget* SettingsPages::buildOsn()
         combo->setMinimumContentsLength(12);
     }
     g->addWidget(fonts, r++, 1);
-    connect(button("Button_Printer", ru(u"Выбор принтера"), page), &QPushButton::clicked, this,
-            [this] { choosePrinter(); });
+    connect(button("Button_Printer", page), &QPushButton::clicked, this, [this] { choosePrinter(); });
     g->addWidget(control(L1("Button_Printer")), r++, 1);
     g->setRowStretch(r, 1);
     return page;
@@ -888,30 +759,24 @@ QWidget* SettingsPages::buildVid()
     QWidget* page = newPage("TabSheetVid");
     auto* g = new QGridLayout(page);
     int r = 0;
-    g->addWidget(check("CheckBox_IfAd", ru(u"Использовать фоновое цветовое отличия ответственных в списке блюд"), page),
-                 r++, 0, 1, 3);
-    g->addWidget(colourButton("ColorButton_K", ru(u" Кухня"), page), r, 0);
-    g->addWidget(colourButton("ColorButton_B", ru(u" Бармен"), page), r, 1);
-    g->addWidget(colourButton("ColorButton_O", ru(u" Официант"), page), r++, 2);
-    g->addWidget(check("CheckBox_IsCvMT", ru(u"Использовать фоновое цветовое отличия мероприятий"), page), r++, 0, 1,
-                 3);
-    g->addWidget(colourButton("ColorButton_ProshMT", ru(u" Прошедшие"), page), r, 0);
-    g->addWidget(colourButton("ColorButton_NeOplMT", ru(u" Не оплаченные"), page), r++, 1);
-    g->addWidget(check("CheckBox_PokPriv", ru(u"Показывать страницу приветствия при запуске программы"), page), r++, 0,
-                 1, 3);
+    g->addWidget(check("CheckBox_IfAd", page), r++, 0, 1, 3);
+    g->addWidget(colourButton("ColorButton_K", page), r, 0);
+    g->addWidget(colourButton("ColorButton_B", page), r, 1);
+    g->addWidget(colourButton("ColorButton_O", page), r++, 2);
+    g->addWidget(check("CheckBox_IsCvMT", page), r++, 0, 1, 3);
+    g->addWidget(colourButton("ColorButton_ProshMT", page), r, 0);
+    g->addWidget(colourButton("ColorButton_NeOplMT", page), r++, 1);
+    g->addWidget(check("CheckBox_PokPriv", page), r++, 0, 1, 3);
     g->addWidget(edit("Edit_FotoPriv", page), r, 0, 1, 2);
-    connect(button("Button_FotoPriv", ru(u"Фаил"), page), &QPushButton::clicked, this,
-            [this] { chooseWelcomePicture(); });
+    connect(button("Button_FotoPriv", page), &QPushButton::clicked, this, [this] { chooseWelcomePicture(); });
     g->addWidget(control(L1("Button_FotoPriv")), r++, 2);
-    g->addWidget(check("CheckBox_IspFontUmolt", ru(u"Использовать шрифт по умолчанию"), page), r++, 0, 1, 3);
-    connect(button("ButtonShrTipBl", ru(u"Шрифт для типа блюд"), page), &QPushButton::clicked, this,
-            [this] { pickListFont(true); });
-    connect(button("ButtonShrNamBl", ru(u"Шрифт для наименования блюд"), page), &QPushButton::clicked, this,
-            [this] { pickListFont(false); });
+    g->addWidget(check("CheckBox_IspFontUmolt", page), r++, 0, 1, 3);
+    connect(button("ButtonShrTipBl", page), &QPushButton::clicked, this, [this] { pickListFont(true); });
+    connect(button("ButtonShrNamBl", page), &QPushButton::clicked, this, [this] { pickListFont(false); });
     g->addWidget(control(L1("ButtonShrTipBl")), r, 0);
     g->addWidget(control(L1("ButtonShrNamBl")), r++, 1);
-    g->addWidget(check("Pok_Ves_Men", ru(u"Показывать клиентам весь список меню"), page), r++, 0, 1, 3);
-    connect(button("Button_Skin", ru(u"Выбор скина"), page), &QPushButton::clicked, this, [this] { chooseSkin(); });
+    g->addWidget(check("Pok_Ves_Men", page), r++, 0, 1, 3);
+    connect(button("Button_Skin", page), &QPushButton::clicked, this, [this] { chooseSkin(); });
     g->addWidget(control(L1("Button_Skin")), r++, 0);
     g->setRowStretch(r, 1);
     return page;
@@ -922,38 +787,35 @@ QWidget* SettingsPages::buildBD()
     QWidget* page = newPage("TabSheetBD");
     auto* g = new QGridLayout(page);
     int r = 0;
-    g->addWidget(label("Label_IspBD", ru(u"Использовать Базу Данных:"), page), r, 0);
-    auto* local = radio("RadioBox_Local", ru(u"локальную"), page);
-    auto* server = radio("RadioBox_Seti", ru(u"серверную"), page);
+    g->addWidget(label("Label_IspBD", page), r, 0);
+    auto* local = radio("RadioBox_Local", page);
+    auto* server = radio("RadioBox_Seti", page);
     server->setEnabled(false); // the server mode comes only from stored settings
     group(this, {local, server});
     g->addWidget(local, r, 1);
     g->addWidget(server, r++, 2);
-    g->addWidget(label("Label_IPServer", ru(u"IP/имя сервера"), page), r, 0);
+    g->addWidget(label("Label_IPServer", page), r, 0);
     g->addWidget(edit("Edit_IPServer", page), r, 1);
-    g->addWidget(label("Label_Portt", ru(u"Порт"), page), r, 2);
+    g->addWidget(label("Label_Portt", page), r, 2);
     g->addWidget(spin("SpinEdit_Portt", page), r++, 3);
     g->addWidget(edit("Edit_FileBD", page), r, 0, 1, 2);
-    connect(button("Button_FileBD", ru(u"Фаил"), page), &QPushButton::clicked, this, [this] { chooseDbFile(); });
+    connect(button("Button_FileBD", page), &QPushButton::clicked, this, [this] { chooseDbFile(); });
     g->addWidget(control(L1("Button_FileBD")), r, 2);
     // Reads the file field and nothing else: there is no server to ask.
-    connect(button("Button_ProvSoed", ru(u"Проверить соединение"), page), &QPushButton::clicked, this,
+    connect(button("Button_ProvSoed", page), &QPushButton::clicked, this,
             [this] { (void)control<QLineEdit>("Edit_FileBD")->text(); });
     g->addWidget(control(L1("Button_ProvSoed")), r++, 3);
-    g->addWidget(check("CheckBox_SohrMT", ru(u"Сохранять Меню-Требования"), page), r++, 0, 1, 4);
-    g->addWidget(check("CheckBox_FotoBD", ru(u"Брать фото только из Базы Данных"), page), r++, 0, 1, 4);
-    g->addWidget(check("CheckBox_ZaprRabProg", ru(u"Запретить работу в программе, если нет связи с сервером"), page),
-                 r++, 0, 1, 4);
-    g->addWidget(check("CheckBox_VestiLog", ru(u"Производить логирование"), page), r, 0);
-    g->addWidget(label("Label_VestiLog", ru(u"Хранить не более, дней"), page), r, 1);
+    g->addWidget(check("CheckBox_SohrMT", page), r++, 0, 1, 4);
+    g->addWidget(check("CheckBox_FotoBD", page), r++, 0, 1, 4);
+    g->addWidget(check("CheckBox_ZaprRabProg", page), r++, 0, 1, 4);
+    g->addWidget(check("CheckBox_VestiLog", page), r, 0);
+    g->addWidget(label("Label_VestiLog", page), r, 1);
     g->addWidget(spin("SpinEdit_VestiLogD", page), r++, 2);
 
-    auto* panel = reg(new QGroupBox(ru(u"Список заведений"), page), L1("ExPanel_BD"));
+    auto* panel = reg(new QGroupBox(page), L1("ExPanel_BD"));
     auto* pl = new QVBoxLayout(panel);
     auto* view = reg(new QTreeView(panel), L1("ListView_BD"));
     m_zavedModel = new ZavedListModel(m_shell.data.zavedList(), this);
-    m_zavedModel->setHeaderData(0, Qt::Horizontal, ru(u"Название предприятия"), Qt::DisplayRole);
-    m_zavedModel->setHeaderData(1, Qt::Horizontal, ru(u"Название заведения"), Qt::DisplayRole);
     view->setModel(m_zavedModel);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
@@ -1081,13 +943,13 @@ void SettingsPages::showZavedEntry(int row)
     control<QLineEdit>("Edit_ZAVED")->setText(m_shell.data.zavedList().at(row).Name);
 }
 
-void SettingsPages::PickSlotFont(int slot)
+void SettingsPages::pickSlotFont(int slot)
 {
     if (slot < 1 || slot > kFontSlotCount)
         return;
     FontSlot& f = m_pending[slot - 1];
     QFontDialog dlg(fontOfSlot(f), m_owner);
-    dlg.setWindowTitle(ru(u"Настройка шрифта"));
+    dlg.setWindowTitle(m_shell.lang.UiText(apptext::FontSettings));
     if (m_shell.execDialog(dlg) != QDialog::Accepted)
         return;
     const QFont chosen = dlg.selectedFont();
@@ -1165,11 +1027,11 @@ void SettingsPages::chooseWelcomePicture()
     const QString startDir = !m_pictureDir.isEmpty()   ? m_pictureDir
                              : field->text().isEmpty() ? m_shell.data.ProgramDir
                                                        : current.absolutePath();
-    const std::optional<QString> file =
-        m_shell.ui.chooseOpenFile(ru(u"Открыть фаил изображения"),
-                                  ru(u"Все (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG "
-                                     u"(*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg"),
-                                  startDir, current.fileName());
+    const std::optional<QString> file = m_shell.ui.chooseOpenFile(
+        QStringLiteral("Открыть фаил изображения"),
+        QStringLiteral("Все (*.bmp;*.jpg;*.jpeg)|*.bmp;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|JPEG "
+                       "(*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg"),
+        startDir, current.fileName());
     if (!file) {
         field->clear();
         return;

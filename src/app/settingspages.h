@@ -4,21 +4,18 @@
 // only through ShowSettings and ApplySettings; the font, list-font, printer, skin and picture
 // buttons act at once.
 
+#include "app/colourbutton.h"
 #include "app/shell.h"
 #include "settings/menustyles.h"
 #include "settings/settingsform.h"
 
-#include <QAbstractTableModel>
-#include <QDialog>
 #include <QFont>
 #include <QHash>
-#include <QPushButton>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -26,68 +23,7 @@ class QTimer;
 
 namespace pavrel {
 
-// A button that shows and holds a colour (0x00BBGGRR).
-class ColourButton : public QPushButton
-{
-    Q_OBJECT
-public:
-    ColourButton(const QString& name, const QString& caption, QWidget* parent);
-    qint32 value() const { return m_value; }
-    void setValue(qint32 colour);
-
-private:
-    qint32 m_value = 0;
-};
-
-// The establishments of ZavedList: company name and establishment name.
-class ZavedListModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    ZavedListModel(const QList<ZavedEntry>& list, QObject* parent);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role) override;
-    void reload();
-
-private:
-    const QList<ZavedEntry>& m_list;
-    QString m_headers[2];
-};
-
-// The skin choice: the 24 looks, preset to the current one.
-class SkinDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    SkinDialog(int current, const TextSource& texts, QWidget* parent);
-    int chosen() const;
-    QListWidget* list() const { return m_list; }
-
-private:
-    QListWidget* m_list;
-};
-
-// Tool tips of the main window's labels, boxes, fields and buttons shown only while hints are on.
-class HintSwitch : public QObject
-{
-    Q_OBJECT
-public:
-    explicit HintSwitch(QWidget* root);
-    void setHintsOn(bool on) { m_on = on; }
-    bool hintsOn() const { return m_on; }
-    // Whether a tool tip of this object is held back now.
-    bool suppresses(QObject* object) const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* m_root;
-    bool m_on = true;
-};
+class ZavedListModel;
 
 // The list font record of a font chosen in the font dialog.
 TFon FontToTFon(const QFont& font, qint32 colour);
@@ -117,7 +53,7 @@ public:
     void runEnabling();
     const FontSlotArray& pending() const { return m_pending; }
 
-    void PickSlotFont(int slot);
+    void pickSlotFont(int slot);
     // The colour of a pending font slot, chosen with the colour button beside its font button.
     void pickSlotColour(int slot);
     ColourButton* slotColour(int slot) const { return m_slotColours.value(slot); }
@@ -163,16 +99,17 @@ private:
 
     template <class T>
     T* reg(T* w, const QString& name);
-    QCheckBox* check(const char* name, const QString& text, QWidget* parent);
-    QRadioButton* radio(const char* name, const QString& text, QWidget* parent);
-    QLabel* label(const char* name, const QString& text, QWidget* parent);
+    // The controls carry no caption of their own: the control-text table sets it by name.
+    QCheckBox* check(const char* name, QWidget* parent);
+    QRadioButton* radio(const char* name, QWidget* parent);
+    QLabel* label(const char* name, QWidget* parent);
     QSpinBox* spin(const char* name, QWidget* parent);
     QLineEdit* edit(const char* name, QWidget* parent);
-    QComboBox* alignCombo(const char* name, QWidget* parent, bool vertical = false);
-    QPushButton* button(const char* name, const QString& text, QWidget* parent);
+    QComboBox* alignCombo(const char* name, QWidget* parent);
+    QPushButton* button(const char* name, QWidget* parent);
     QWidget* fontButton(const char* name, int slot, QWidget* parent);
     void showSlotColours();
-    ColourButton* colourButton(const char* name, const QString& text, QWidget* parent);
+    ColourButton* colourButton(const char* name, QWidget* parent);
 
     Shell& m_shell;
     QWidget* m_owner;

@@ -42,8 +42,8 @@ bool LimitedSplitter::handlesEnabled() const
     return count() < 2 || handle(1)->isEnabled();
 }
 
-CheckListBox::CheckListBox(const QString& name, const QString& caption, QWidget* parent)
-    : QWidget(parent), m_caption(new QLabel(caption, this)), m_list(new QListWidget(this))
+CheckListBox::CheckListBox(const QString& name, QWidget* parent)
+    : QWidget(parent), m_caption(new QLabel(this)), m_list(new QListWidget(this))
 {
     setObjectName(name + QStringLiteral("_Panel"));
     m_list->setObjectName(name);
@@ -57,15 +57,14 @@ CheckListBox::CheckListBox(const QString& name, const QString& caption, QWidget*
     layout->addWidget(m_list, 1);
 }
 
-LinkBar::LinkBar(const QString& name, const QStringList& items, QWidget* parent) : QWidget(parent)
+LinkBar::LinkBar(const QString& name, int itemCount, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i = 0; i < itemCount; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("%1_Item%2").arg(name).arg(i));
-        b->setText(items.at(i));
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -30,7 +30,7 @@ class CheckListBox : public QWidget
 {
     Q_OBJECT
 public:
-    CheckListBox(const QString& name, const QString& caption, QWidget* parent = nullptr);
+    CheckListBox(const QString& name, QWidget* parent = nullptr);
     QListWidget* list() const { return m_list; }
     QLabel* caption() const { return m_caption; }
 
@@ -44,7 +44,7 @@ class LinkBar : public QWidget
 {
     Q_OBJECT
 public:
-    LinkBar(const QString& name, const QStringList& items, QWidget* parent = nullptr);
+    LinkBar(const QString& name, int itemCount, QWidget* parent = nullptr);
     QToolButton* item(int index) const;
     int count() const { return int(m_items.size()); }
 

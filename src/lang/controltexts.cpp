@@ -2,6 +2,7 @@
 
 #include "common/version.h"
 #include "lang/language.h"
+#include "lang/languages.h"
 #include "lang/uilines.h"
 
 #include <QStringList>
@@ -337,6 +338,39 @@ const QList<ControlTextRow>& controlTextRows()
     return rows;
 }
 
+namespace {
+
+// A row's text as its control shows it; `versionCaption` carries ButtonLabel_Priv3's text on.
+QString decorated(const ControlTextRow& row, const QString& text, QString& versionCaption)
+{
+    QString shown;
+    switch (row.decoration) {
+    case Decoration::None:
+        shown = text;
+        break;
+    case Decoration::Padded:
+        shown = QLatin1Char(' ') + text + QLatin1Char(' ');
+        break;
+    case Decoration::LeadingSpace:
+        shown = QLatin1Char(' ') + text;
+        break;
+    case Decoration::Centred:
+        shown = CenterPad(text, row.width);
+        break;
+    case Decoration::Suffix:
+        shown = text + row.suffix;
+        break;
+    case Decoration::VersionCaption:
+        shown = text + QStringLiteral(". ") + versionCaption;
+        break;
+    }
+    if (row.target.control == QLatin1String("ButtonLabel_Priv3") && row.target.what == ControlProperty::Caption)
+        versionCaption = shown;
+    return shown;
+}
+
+} // namespace
+
 void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink)
 {
     QString versionCaption;
@@ -344,31 +378,16 @@ void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink)
         const QString text = language.CheckedText(row.line, row.limit, ui);
         if (language.LangError() != 0)
             return;
-        QString shown;
-        switch (row.decoration) {
-        case Decoration::None:
-            shown = text;
-            break;
-        case Decoration::Padded:
-            shown = QLatin1Char(' ') + text + QLatin1Char(' ');
-            break;
-        case Decoration::LeadingSpace:
-            shown = QLatin1Char(' ') + text;
-            break;
-        case Decoration::Centred:
-            shown = CenterPad(text, row.width);
-            break;
-        case Decoration::Suffix:
-            shown = text + row.suffix;
-            break;
-        case Decoration::VersionCaption:
-            shown = text + QStringLiteral(". ") + versionCaption;
-            break;
-        }
-        if (row.target.control == QLatin1String("ButtonLabel_Priv3") && row.target.what == ControlProperty::Caption)
-            versionCaption = shown;
-        sink.setText(row.target, shown);
+        sink.setText(row.target, decorated(row, text, versionCaption));
     }
+}
+
+void WriteBuiltInControlTexts(ControlTextSink& sink)
+{
+    static const QStringList russian = builtInTable(0);
+    QString versionCaption;
+    for (const ControlTextRow& row : controlTextRows())
+        sink.setText(row.target, decorated(row, russian.value(row.line), versionCaption));
 }
 
 } // namespace pavrel

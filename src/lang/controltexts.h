@@ -76,4 +76,8 @@ QString CenterPad(const QString& text, int width);
 // then been shown once and the controls not yet reached keep their texts).
 void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink);
 
+// Writes every row from the Russian built-in table, unchecked: the texts the controls have before
+// the first language pass and keep in a language without a table.
+void WriteBuiltInControlTexts(ControlTextSink& sink);
+
 } // namespace pavrel

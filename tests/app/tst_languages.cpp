@@ -12,6 +12,7 @@
 #include "app/orderdialog.h"
 #include "app/printpage.h"
 #include "app/settingspages.h"
+#include "app/skindialog.h"
 #include "app/skins.h"
 #include "app/widgets.h"
 #include "lang/uilines.h"

@@ -1,10 +1,13 @@
 // The settings pages of the application menu, headless: showing, applying, saving, dialogs.
 
+#include "app/hintswitch.h"
 #include "app/mainwindow.h"
 #include "app/requisitionmodels.h"
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
+#include "app/skindialog.h"
 #include "app/skins.h"
+#include "app/zavedlistmodel.h"
 #include "common/format.h"
 #include "lang/languages.h"
 #include "settings/menustyles.h"

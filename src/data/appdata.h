@@ -42,7 +42,6 @@ public:
     QString ProgramDir; // without a trailing separator
     QString FotoDir;
 
-
     // The establishments of the database panel; nothing in this program fills the list.
     const QList<ZavedEntry>& zavedList() const { return ZavedList; }
     QList<ZavedEntry>& editZavedList() { return ZavedList; }

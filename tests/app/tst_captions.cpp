@@ -192,12 +192,12 @@ private slots:
         w->afterCreate();
         // A catalogue with Latin names, so that every text in Cyrillic comes from the program.
         AppData& d = w->data();
-        d.TipList = sample::catalogue(3, 3, 2, 7);
-        for (int t = 0; t < d.TipList.size(); ++t) {
-            d.TipList[t].Naim_Tip = QStringLiteral("Type %1").arg(t + 1);
-            for (int b = 0; b < d.TipList[t].Bludi.size(); ++b) {
-                d.TipList[t].Bludi[b].Naim_Bl = QStringLiteral("Dish %1.%2").arg(t + 1).arg(b + 1);
-                d.TipList[t].Bludi[b].Naim_ED = QStringLiteral("g");
+        d.catalogue.editTipList() = sample::catalogue(3, 3, 2, 7);
+        for (int t = 0; t < d.catalogue.tipList().size(); ++t) {
+            d.catalogue.editTipList()[t].Naim_Tip = QStringLiteral("Type %1").arg(t + 1);
+            for (int b = 0; b < d.catalogue.editTipList()[t].Bludi.size(); ++b) {
+                d.catalogue.editTipList()[t].Bludi[b].Naim_Bl = QStringLiteral("Dish %1.%2").arg(t + 1).arg(b + 1);
+                d.catalogue.editTipList()[t].Bludi[b].Naim_ED = QStringLiteral("g");
             }
         }
         d.cfg.LangIndex = quint8(langIndex);

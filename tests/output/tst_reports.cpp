@@ -339,7 +339,7 @@ void TestReports::orderDetails()
 {
     AppData data;
     data.cfg.UseExtraPrintData = true;
-    data.current.curLines() = {line(QStringLiteral("Морс"), 5, 1)};
+    data.current.editCurLines() = {line(QStringLiteral("Морс"), 5, 1)};
     OrderDetails f;
     f.customer = QStringLiteral("O'Brien");
     f.date = QStringLiteral("01.02.2027");
@@ -387,7 +387,7 @@ void TestReports::clearedDateField()
     QFETCH(QString, time);
     AppData data;
     data.cfg.UseExtraPrintData = true;
-    data.current.curLines() = {line(QStringLiteral("Морс"), 5, 1)};
+    data.current.editCurLines() = {line(QStringLiteral("Морс"), 5, 1)};
     const OrderDetails f{.customer = QStringLiteral("Петров"), .date = QStringLiteral("  .  .    "), .time = time};
     const auto out = makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), texts, locale, kFont});
     QTEST(out.report->texts(0).value(2), "when");
@@ -810,13 +810,13 @@ void TestReports::builtinTextsFitInEveryLanguage()
     cfg.MenuCurrencyOn = true;
     cfg.MenuCurrency2On = true;
     cfg.NextMtyId = 1287;
-    data.current.curSkidka() = 15;
-    data.current.curLines() = {sectionLine(QStringLiteral("Стейк из говядины с овощами гриль"), 1250.5, 120, 0,
-                                           {AListKart{0, QStringLiteral("Говядина 200 г"), true, false},
-                                            AListKart{0, QStringLiteral("Соль по вкусу"), true, false}}),
-                               sectionLine(QStringLiteral("Морс клюквенный"), 89.9, 240, 1,
-                                           {AListKart{0, QStringLiteral("Клюква 50 г"), true, false}}),
-                               sectionLine(QStringLiteral("Подача блюд"), 350, 1, 2, {})};
+    data.current.setCurSkidka(15);
+    data.current.editCurLines() = {sectionLine(QStringLiteral("Стейк из говядины с овощами гриль"), 1250.5, 120, 0,
+                                               {AListKart{0, QStringLiteral("Говядина 200 г"), true, false},
+                                                AListKart{0, QStringLiteral("Соль по вкусу"), true, false}}),
+                                   sectionLine(QStringLiteral("Морс клюквенный"), 89.9, 240, 1,
+                                               {AListKart{0, QStringLiteral("Клюква 50 г"), true, false}}),
+                                   sectionLine(QStringLiteral("Подача блюд"), 350, 1, 2, {})};
     OrderDetails f;
     f.customer = QStringLiteral("ООО «Северное сияние», Иванов Иван Иванович");
     f.date = QStringLiteral("01.02.2027");

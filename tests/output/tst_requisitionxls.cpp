@@ -505,7 +505,7 @@ private slots:
     void lastRowFollowsTheLines()
     {
         // 34 lines end at row 50.
-        m_data.current.curLines().clear();
+        m_data.current.editCurLines().clear();
         for (int i = 0; i < 34; ++i)
             m_data.current.editCurLines().append(line(QStringLiteral("Блюдо"), 10, 1));
         RequisitionSheetResult made;

@@ -317,9 +317,12 @@ private slots:
         HistoryPage* page = histPage(*w);
         QCOMPARE(page->list()->model()->rowCount(), 3);
 
+        // The read that just finished announces itself from the event loop; let it pass first.
         QSignalSpy announced(w->data().history.notifier(), &OwnerSignal::changed);
-        QCoreApplication::processEvents();
-        QCOMPARE(announced.count(), 0);
+        do {
+            announced.clear();
+            QCoreApplication::processEvents();
+        } while (!announced.isEmpty());
         w->data().history.editMtyList().removeLast();
         QHeaderView* rows = page->list()->verticalHeader(); // the rows the view knows of
         QCOMPARE(rows->count(), 3);

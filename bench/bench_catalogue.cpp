@@ -116,7 +116,7 @@ struct Baseline
             check->setCheckable(true);
             check->setCheckState(d.Blud_Isp ? Qt::Checked : Qt::Unchecked);
             model.appendRow({check, new QStandardItem(d.Naim_Bl),
-                             new QStandardItem(CommaToDot(FloatToLocaleText(d.Porciy, f.locale))),
+                             new QStandardItem(CommaToDot(floatToLocaleText(d.Porciy, f.locale))),
                              new QStandardItem(CommaToDot(FormatMoney(d.Cena, 1, f.locale))),
                              new QStandardItem(sections.value(d.Otvets))});
         }

@@ -83,7 +83,7 @@ void TAForm4::setUpFields()
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setText(values.name);
     m_portion->setObjectName(QStringLiteral("Edit2"));
-    m_portion->setText(FloatToLocaleText(values.portion, m_shell.locale));
+    m_portion->setText(floatToLocaleText(values.portion, m_shell.locale));
     m_unit->setObjectName(QStringLiteral("ComboBox5"));
     m_unit->setEditable(true);
     m_unit->setInsertPolicy(QComboBox::NoInsert);

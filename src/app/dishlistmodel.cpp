@@ -56,7 +56,7 @@ int DishListModel::columnCount(const QModelIndex& parent) const
 
 QString DishListModel::portionText(const AListBl& d) const
 {
-    return CommaToDot(FloatToLocaleText(d.Porciy, m_locale));
+    return CommaToDot(floatToLocaleText(d.Porciy, m_locale));
 }
 
 QString DishListModel::priceText(const AListBl& d) const

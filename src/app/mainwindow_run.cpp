@@ -304,7 +304,7 @@ void TAForm1::runApplyLanguage()
     m_print->updateLinkHints();
     if (auto* wordRequisition = m_requisition->findChild<QAction*>(QStringLiteral("MT_excel")))
         wordRequisition->setToolTip(m_lang.UiText(lines::HintDocx));
-    m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
+    m_status2->setText(statusTodayText(m_lang, m_env.locale, m_env.clock.now()));
     if (m_layoutReady) {
         RefreshStatusLine(); // the today line in the new language at once
         onPageChanged(activePage());
@@ -669,7 +669,7 @@ void TAForm1::splitterReleased(LimitedSplitter* splitter)
 
 void TAForm1::RefreshStatusLine()
 {
-    m_status2->setText(StatusTodayText(m_lang, m_env.locale, m_env.clock.now()));
+    m_status2->setText(statusTodayText(m_lang, m_env.locale, m_env.clock.now()));
     // A longer weekday or month after midnight may need the panels re-fitted.
     if (m_status2->isVisible() && m_status2->fontMetrics().horizontalAdvance(m_status2->text()) > m_status2->width())
         LayoutStatusBar();
@@ -714,7 +714,7 @@ void TAForm1::showEvent(QShowEvent* event)
 void TAForm1::closeEvent(QCloseEvent* event)
 {
     if (m_data.saveState.isModified() && !m_closing) {
-        switch (AskYesNoCancel(m_env.ui, m_lang, m_lang.UiText(apptext::SaveBeforeClosing), true)) {
+        switch (askYesNoCancel(m_env.ui, m_lang, m_lang.UiText(apptext::SaveBeforeClosing), true)) {
         case Answer::Yes:
             saveAll();
             break;

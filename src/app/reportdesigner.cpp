@@ -1165,7 +1165,7 @@ bool ReportDesigner::maybeSave()
 {
     if (m_undo->isClean())
         return true;
-    switch (AskYesNoCancel(m_shell.ui, m_shell.lang, m_shell.lang.UiText(designertext::SaveChanges), false)) {
+    switch (askYesNoCancel(m_shell.ui, m_shell.lang, m_shell.lang.UiText(designertext::SaveChanges), false)) {
     case Answer::Yes:
         return save();
     case Answer::No:

@@ -331,7 +331,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
             auto* item = new QTreeWidgetItem(m_dishes);
             item->setText(0, QString::number(++shown));
             item->setText(1, bl.Naim_Bl);
-            item->setText(2, CommaToDot(FloatToLocaleText(bl.Porciy, m_shell.locale)));
+            item->setText(2, CommaToDot(floatToLocaleText(bl.Porciy, m_shell.locale)));
             item->setText(3, moneyText(bl.Cena, d.cfg.RoundMode, m_shell.locale));
             item->setTextAlignment(2, Qt::AlignHCenter);
             item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);

@@ -201,7 +201,7 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
             }
         }
     }
-    const std::optional<double> portion = TryParseGroupedFloat(input.portion.trimmed(), locale);
+    const std::optional<double> portion = tryParseGroupedFloat(input.portion.trimmed(), locale);
     if (!portion) {
         ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PortionWrong, input.portion, locale), true);
         return {false, DishField::Portion};
@@ -211,7 +211,7 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     if (input.price.trimmed() == DishPriceText(values.price, locale)) {
         price = std::fabs(values.price); // untouched: the stored amount, not its shortest text read back
     } else if (!input.price.isEmpty()) {
-        const std::optional<double> typed = TryParseGroupedFloat(input.price.trimmed(), locale);
+        const std::optional<double> typed = tryParseGroupedFloat(input.price.trimmed(), locale);
         if (!typed) {
             ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PriceWrong, input.price, locale), true);
             return {false, priceFocus};
@@ -232,7 +232,7 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
 
 QString DishPriceText(double price, const UserLocale& locale)
 {
-    return FloatToLocaleText(price, locale);
+    return floatToLocaleText(price, locale);
 }
 
 QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale)

@@ -7,7 +7,7 @@ namespace pavrel {
 QList<DishHit> FindDishes(const QList<AListTip>& tips, QStringView text, const DishShown& shown)
 {
     QList<DishHit> hits;
-    const QString folded = SearchFold(text);
+    const QString folded = searchFold(text);
     if (folded.isEmpty())
         return hits;
     for (int t = 0; t < tips.size(); ++t) {
@@ -16,14 +16,14 @@ QList<DishHit> FindDishes(const QList<AListTip>& tips, QStringView text, const D
             const AListBl& dish = tip.Bludi.at(d);
             if (shown && !shown(tip, dish))
                 continue;
-            if (SearchContains(dish.Naim_Bl, folded)) {
+            if (searchContains(dish.Naim_Bl, folded)) {
                 hits.append({t, d, -1});
                 continue;
             }
             if (!dish.Kart)
                 continue;
             for (int k = 0; k < dish.Kart->size(); ++k) {
-                if (SearchContains(dish.Kart->at(k).Prod, folded)) {
+                if (searchContains(dish.Kart->at(k).Prod, folded)) {
                     hits.append({t, d, k});
                     break;
                 }

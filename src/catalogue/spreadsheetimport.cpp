@@ -23,7 +23,7 @@ constexpr int kTextEncrypted = 1476; // "Книга защищена парол�
 
 double numberOr1(const QString& text, const UserLocale& locale)
 {
-    return TryParseLocaleFloat(text.trimmed(), locale).value_or(1.0);
+    return tryParseLocaleFloat(text.trimmed(), locale).value_or(1.0);
 }
 
 quint8 sectionOf(const QString& text)

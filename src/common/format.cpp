@@ -200,12 +200,12 @@ QString FormatLongDate(double dateTimeReal, const TextSource& texts)
     return FormatLongDate(fromDateTimeReal(dateTimeReal).date(), texts);
 }
 
-QString FloatToLocaleText(double value, const UserLocale& locale)
+QString floatToLocaleText(double value, const UserLocale& locale)
 {
     return floatText(value, locale.decimalSeparator);
 }
 
-std::optional<double> TryParseLocaleFloat(const QString& text, const UserLocale& locale)
+std::optional<double> tryParseLocaleFloat(const QString& text, const UserLocale& locale)
 {
     const QString t = trimBlanksAndControls(text);
     std::string ascii; // the number with a point, for a locale-free conversion
@@ -268,9 +268,9 @@ QString CommaToDot(QString text)
     return text;
 }
 
-std::optional<double> TryParseGroupedFloat(const QString& text, const UserLocale& locale)
+std::optional<double> tryParseGroupedFloat(const QString& text, const UserLocale& locale)
 {
-    if (const auto plain = TryParseLocaleFloat(text, locale))
+    if (const auto plain = tryParseLocaleFloat(text, locale))
         return plain;
     const QChar group = locale.groupSeparator;
     if (group == locale.decimalSeparator)
@@ -297,16 +297,16 @@ std::optional<double> TryParseGroupedFloat(const QString& text, const UserLocale
     }
     if (!grouped || run != 3)
         return std::nullopt;
-    return TryParseLocaleFloat(joined + t.mid(i), locale);
+    return tryParseLocaleFloat(joined + t.mid(i), locale);
 }
 
 double ParseAmount(const QString& text, const UserLocale& locale)
 {
-    const auto value = TryParseLocaleFloat(text, locale);
+    const auto value = tryParseLocaleFloat(text, locale);
     return value ? std::fabs(*value) : -1.0;
 }
 
-std::optional<qint32> TryRoundHalfUpInt(long double x)
+std::optional<qint32> tryRoundHalfUpInt(long double x)
 {
     if (std::isnan(x))
         return std::nullopt;
@@ -321,7 +321,7 @@ qint32 RoundHalfUpInt(long double x)
 {
     if (std::isnan(x))
         return 0;
-    if (const auto r = TryRoundHalfUpInt(x))
+    if (const auto r = tryRoundHalfUpInt(x))
         return *r;
     return x < 0 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
 }
@@ -334,11 +334,11 @@ QString FormatMoney(double x, int roundMode, const UserLocale& locale)
     if (roundMode >= 3)
         return QString::number(*units);
 
-    QString text = FloatToLocaleText(moneyValue(*units, roundMode), locale);
+    QString text = floatToLocaleText(moneyValue(*units, roundMode), locale);
     if (roundMode == 1) {
         if (*units % 100 == 0) {
             const QString withComma = text + QStringLiteral(",00");
-            text = TryParseLocaleFloat(withComma, locale) ? withComma : text + QStringLiteral(".00");
+            text = tryParseLocaleFloat(withComma, locale) ? withComma : text + QStringLiteral(".00");
         } else if (*units % 10 == 0) {
             text += QLatin1Char('0');
         }
@@ -361,7 +361,7 @@ QString FormatQty(double x, const UserLocale& locale)
     const auto q = roundedUnits(x, 3);
     if (!q || *q >= kMaxUnits || *q <= -kMaxUnits)
         return QStringLiteral("0");
-    return FloatToLocaleText(static_cast<double>(*q) / 1000.0, locale);
+    return floatToLocaleText(static_cast<double>(*q) / 1000.0, locale);
 }
 
 QString WithBackslash(const QString& text)

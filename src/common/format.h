@@ -29,13 +29,13 @@ QString FormatLongDate(const QDate& date, const TextSource& texts);
 // ("1,5E15", "1E-5") is used only when the decimal exponent is >= 15 or < -4, so every money
 // amount and quantity the program handles reads in plain digits. -0 gives "0"; NaN and
 // infinities give "NAN", "INF", "-INF" (texts that never read back as a number).
-QString FloatToLocaleText(double value, const UserLocale& locale);
+QString floatToLocaleText(double value, const UserLocale& locale);
 
 // Reads a number in the user's locale: optional blanks around it, an optional sign, digits with
 // at most the locale's decimal separator (a point is not accepted in a comma locale, nor the
 // reverse), an optional exponent "E[+-]digits". No thousands separators. A value out of the
 // range of a double is not a number. nullopt when the text is not a number.
-std::optional<double> TryParseLocaleFloat(const QString& text, const UserLocale& locale);
+std::optional<double> tryParseLocaleFloat(const QString& text, const UserLocale& locale);
 
 // The shortest text of the real with a point as the decimal separator, whatever the locale.
 QString FloatToDotText(double value, const UserLocale& locale);
@@ -48,13 +48,13 @@ double ParseAmount(const QString& text, const UserLocale& locale);
 // TryParseLocaleFloat that also takes the integer part grouped by thousands with the locale's group
 // separator ("1 234,50"; "1,234.50" where the point is decimal). A group other than three digits
 // is no number, so "2,9" stays no number where the point is decimal.
-std::optional<double> TryParseGroupedFloat(const QString& text, const UserLocale& locale);
+std::optional<double> tryParseGroupedFloat(const QString& text, const UserLocale& locale);
 
 // t = trunc(x); t + 1 when x - t >= 0.5, else t (so negatives go toward zero: -2.7 gives -2).
 // NaN gives 0; a result outside the 32-bit range saturates at its limit.
 qint32 RoundHalfUpInt(long double x);
 // The same, but nullopt for NaN or a result outside the 32-bit range.
-std::optional<qint32> TryRoundHalfUpInt(long double x);
+std::optional<qint32> tryRoundHalfUpInt(long double x);
 
 // Money text by rounding mode: 1 = hundredths ("12,34", "12,00"), 2 = tenths ("12,30", "12"),
 // 3 = whole, 4 = tens, 5 = hundreds, 6 = thousands. Any other mode, a non-finite amount or one

@@ -36,7 +36,7 @@ bool AskYesNo(UiPort& ui, const TextSource& texts, const QString& text, bool war
     return showBox(ui, texts, text, warning, MsgButtons::YesNo, kQuestionPicture) == Answer::Yes;
 }
 
-Answer AskYesNoCancel(UiPort& ui, const TextSource& texts, const QString& text, bool warning)
+Answer askYesNoCancel(UiPort& ui, const TextSource& texts, const QString& text, bool warning)
 {
     const Answer a = showBox(ui, texts, text, warning, MsgButtons::YesNoCancel, kQuestionPicture);
     // A port that reports anything else (a closed box) means Cancel: nothing is lost.
@@ -49,7 +49,7 @@ void PlayBeep(UiPort& ui, bool soundsOn)
         ui.beep(Cue::Information);
 }
 
-QString StatusTodayText(const TextSource& texts, const UserLocale& locale, const QDateTime& now)
+QString statusTodayText(const TextSource& texts, const UserLocale& locale, const QDateTime& now)
 {
     const QDate today = now.date();
     const QString gap(2, QLatin1Char(' '));

@@ -15,7 +15,7 @@ inline char16_t foldChar(char16_t c)
 
 } // namespace
 
-QString SearchFold(QStringView text)
+QString searchFold(QStringView text)
 {
     QString out = text.trimmed().toString();
     for (QChar& c : out)
@@ -23,7 +23,7 @@ QString SearchFold(QStringView text)
     return out;
 }
 
-bool SearchContains(QStringView text, QStringView folded)
+bool searchContains(QStringView text, QStringView folded)
 {
     const qsizetype n = folded.size();
     if (n == 0)

@@ -8,10 +8,10 @@
 namespace pavrel {
 
 // The text as it is compared: case folded, ё as е, outer blanks dropped.
-QString SearchFold(QStringView text);
+QString searchFold(QStringView text);
 
 // True when `folded` (a SearchFold result, not empty) occurs in `text`. Folds `text` on the fly,
 // so a list is searched without a folded copy of every row.
-bool SearchContains(QStringView text, QStringView folded);
+bool searchContains(QStringView text, QStringView folded);
 
 } // namespace pavrel

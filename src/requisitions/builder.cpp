@@ -300,7 +300,7 @@ QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts
     case LineRowKind::Empty:
         break;
     case LineRowKind::Discount:
-        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') + FloatToLocaleText(row.Porciy, locale) +
+        cells[3] = texts.UiText(requisitiontext::Discount) + QLatin1Char(' ') + floatToLocaleText(row.Porciy, locale) +
                    QLatin1Char('%');
         cells[4] = moneyText(row.Cena, roundMode, locale);
         break;

@@ -282,16 +282,16 @@ QString dateCellText(double value)
 QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text)
 {
     QList<int> rows;
-    const QString folded = SearchFold(text);
+    const QString folded = searchFold(text);
     if (folded.isEmpty())
         return rows;
     // Date cells hold digits and separators only; a text without a digit skips formatting them.
     const bool dates = std::any_of(folded.cbegin(), folded.cend(), [](QChar c) { return c.isDigit(); });
     for (int r = 0; r < history.size(); ++r) {
         const AListMTy& m = history.at(r);
-        if (SearchContains(m.ZAKAZCIK, folded) || SearchContains(m.MESTO, folded) || SearchContains(m.PRIM, folded) ||
+        if (searchContains(m.ZAKAZCIK, folded) || searchContains(m.MESTO, folded) || searchContains(m.PRIM, folded) ||
             (dates &&
-             (SearchContains(dateCellText(m.DAT_SOZ), folded) || SearchContains(dateCellText(m.DAT_MRP), folded))))
+             (searchContains(dateCellText(m.DAT_SOZ), folded) || searchContains(dateCellText(m.DAT_MRP), folded))))
             rows.append(r);
     }
     return rows;

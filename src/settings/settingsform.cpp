@@ -121,7 +121,7 @@ QHash<QString, bool> dependentEnabling(const ControlState& state)
 
 double parseCurrencyRate(const QString& text, const UserLocale& locale)
 {
-    const std::optional<double> v = TryParseLocaleFloat(text.trimmed(), locale);
+    const std::optional<double> v = tryParseLocaleFloat(text.trimmed(), locale);
     return v && std::isfinite(*v) ? *v : 1.0;
 }
 
@@ -197,7 +197,7 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
     for (int i = 1; i <= 6; ++i)
         st.insert(QStringLiteral("RadioBoxO%1").arg(i),
                   cfg.RoundMode >= 2 && cfg.RoundMode <= 6 ? i == cfg.RoundMode : i == 1);
-    st.insert(S("Edit1"), FloatToLocaleText(cfg.MenuCurrency2Rate, locale));
+    st.insert(S("Edit1"), floatToLocaleText(cfg.MenuCurrency2Rate, locale));
 
     // Validity dates: shown only when set; none set means the dates are off.
     if (cfg.MenuDateFrom > 10)

@@ -182,7 +182,7 @@ QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale)
     case WorkbookCell::Kind::Text:
         return cell.text;
     case WorkbookCell::Kind::Number:
-        return FloatToLocaleText(cell.value, locale);
+        return floatToLocaleText(cell.value, locale);
     case WorkbookCell::Kind::DateTime: {
         const double day = std::floor(cell.value);
         const QDateTime when = fromDateTimeReal(cell.value);

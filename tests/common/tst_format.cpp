@@ -139,7 +139,7 @@ void TestFormat::money()
     const QString text = FormatMoney(amount, mode, locale);
     QCOMPARE(text, forLocale(expected, separator));
     // RoundMoney is what the text reads back as.
-    QCOMPARE(RoundMoney(amount, mode, locale), TryParseLocaleFloat(text, locale).value_or(kNaN));
+    QCOMPARE(RoundMoney(amount, mode, locale), tryParseLocaleFloat(text, locale).value_or(kNaN));
 }
 
 void TestFormat::quantity_data()
@@ -268,7 +268,7 @@ void TestFormat::floatText()
     QFETCH(double, value);
     QFETCH(QString, expected);
     const UserLocale locale = localeFor(separator);
-    QCOMPARE(FloatToLocaleText(value, locale), forLocale(expected, separator));
+    QCOMPARE(floatToLocaleText(value, locale), forLocale(expected, separator));
     QCOMPARE(FloatToDotText(value, locale), CommaToDot(expected));
 }
 
@@ -310,7 +310,7 @@ void TestFormat::parse()
     QFETCH(double, value);
     const UserLocale locale = localeFor(separator);
     const QString localText = forLocale(text, separator);
-    const std::optional<double> parsed = TryParseLocaleFloat(localText, locale);
+    const std::optional<double> parsed = tryParseLocaleFloat(localText, locale);
     QCOMPARE(parsed.has_value(), ok);
     if (ok)
         QCOMPARE(*parsed, value);
@@ -344,7 +344,7 @@ void TestFormat::parseGrouped()
     QFETCH(bool, ok);
     QFETCH(double, value);
     const std::optional<double> parsed =
-        TryParseGroupedFloat(text, pointLocale ? UserLocale::point() : UserLocale::comma());
+        tryParseGroupedFloat(text, pointLocale ? UserLocale::point() : UserLocale::comma());
     QCOMPARE(parsed.has_value(), ok);
     if (ok)
         QCOMPARE(*parsed, value);
@@ -374,9 +374,9 @@ void TestFormat::roundHalfUp()
     QFETCH(int, expected);
     QFETCH(bool, inRange);
     QCOMPARE(RoundHalfUpInt(x), expected);
-    QCOMPARE(TryRoundHalfUpInt(x).has_value(), inRange);
+    QCOMPARE(tryRoundHalfUpInt(x).has_value(), inRange);
     if (inRange)
-        QCOMPARE(*TryRoundHalfUpInt(x), expected);
+        QCOMPARE(*tryRoundHalfUpInt(x), expected);
 }
 
 void TestFormat::dates_data()

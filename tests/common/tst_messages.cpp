@@ -91,7 +91,7 @@ void TestMessages::boxes()
     else if (kind == 1)
         answer = AskYesNo(ui, texts, message, warning) ? Answer::Yes : Answer::No;
     else
-        answer = AskYesNoCancel(ui, texts, message, warning);
+        answer = askYesNoCancel(ui, texts, message, warning);
 
     QCOMPARE(answer, expected);
     QCOMPARE(ui.events, (QStringList{warning ? QStringLiteral("warning beep") : QStringLiteral("information beep"),
@@ -137,7 +137,7 @@ void TestMessages::statusToday()
     QFETCH(bool, pointLocale);
     QFETCH(QString, expected);
     const UserLocale locale = pointLocale ? UserLocale::point() : UserLocale::comma();
-    QCOMPARE(StatusTodayText(russianTexts(), locale, now), expected);
+    QCOMPARE(statusTodayText(russianTexts(), locale, now), expected);
 }
 
 QTEST_GUILESS_MAIN(TestMessages)

@@ -93,7 +93,7 @@ void TestFind::foldedMatch()
     QFETCH(QString, text);
     QFETCH(QString, typed);
     QFETCH(bool, found);
-    QCOMPARE(SearchContains(text, SearchFold(typed)), found);
+    QCOMPARE(searchContains(text, searchFold(typed)), found);
 }
 
 void TestFind::dishes_data()

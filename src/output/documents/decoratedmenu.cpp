@@ -229,7 +229,7 @@ QString MenuWriter::portionText(const AListBl& bl) const
 {
     if (!(bl.Porciy > 0))
         return QString();
-    return FloatToLocaleText(bl.Porciy, env_.locale) + QLatin1Char(' ') + bl.Naim_ED;
+    return floatToLocaleText(bl.Porciy, env_.locale) + QLatin1Char(' ') + bl.Naim_ED;
 }
 
 QString MenuWriter::priceText(const AListBl& bl) const

@@ -19,7 +19,7 @@ const QString kLine = QStringLiteral("______________");
 
 QString portionText(const AListBl& dish, const UserLocale& locale)
 {
-    return FloatToLocaleText(dish.Porciy, locale) + QLatin1Char(' ') + dish.Naim_ED;
+    return floatToLocaleText(dish.Porciy, locale) + QLatin1Char(' ') + dish.Naim_ED;
 }
 
 QString menuPriceText(double price, const Settings& cfg, const UserLocale& locale)

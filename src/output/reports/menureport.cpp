@@ -91,13 +91,13 @@ QString menuPrice(const AListBl& bl, const Settings& cfg, const UserLocale& loca
 QString nutritionField(const AListBl& bl, const QString& field, const UserLocale& locale)
 {
     if (field == QLatin1String("BELKI"))
-        return FloatToLocaleText(bl.BELKI, locale);
+        return floatToLocaleText(bl.BELKI, locale);
     if (field == QLatin1String("ZHIRI"))
-        return FloatToLocaleText(bl.ZHIRI, locale);
+        return floatToLocaleText(bl.ZHIRI, locale);
     if (field == QLatin1String("UGLEV"))
-        return FloatToLocaleText(bl.UGLEV, locale);
+        return floatToLocaleText(bl.UGLEV, locale);
     if (field == QLatin1String("KALOR"))
-        return FloatToLocaleText(bl.KALOR, locale);
+        return floatToLocaleText(bl.KALOR, locale);
     return {};
 }
 
@@ -176,7 +176,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         if (field == QLatin1String("Prod_Bl"))
             return MenuCompositionText(bl);
         if (field == QLatin1String("Porciy"))
-            return FloatToLocaleText(bl.Porciy, in.locale);
+            return floatToLocaleText(bl.Porciy, in.locale);
         if (field == QLatin1String("Ed_Izm"))
             return bl.Naim_ED;
         if (field == QLatin1String("Cena"))

@@ -105,7 +105,7 @@ QString sectionText(int section, const TextSource& texts)
 
 QString dishPortionText(const ProductionDish& dish, const UserLocale& locale)
 {
-    const QString number = FloatToLocaleText(dish.portion, locale);
+    const QString number = floatToLocaleText(dish.portion, locale);
     return dish.unit.isEmpty() ? number : number + QLatin1Char(' ') + dish.unit;
 }
 

@@ -890,7 +890,7 @@ void TAForm1::writeBuiltInTexts(const QList<QWidget*>& roots)
 {
     BuiltInTextSink sink(roots,
                          [&](const ControlRef& ref, const QString& text) { return setOwnText(ref, text, &roots); });
-    WriteBuiltInControlTexts(sink);
+    writeBuiltInControlTexts(sink);
 }
 
 void TAForm1::setText(const ControlRef& ref, const QString& text)

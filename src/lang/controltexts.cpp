@@ -382,7 +382,7 @@ void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink)
     }
 }
 
-void WriteBuiltInControlTexts(ControlTextSink& sink)
+void writeBuiltInControlTexts(ControlTextSink& sink)
 {
     static const QStringList russian = builtInTable(0);
     QString versionCaption;

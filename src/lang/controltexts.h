@@ -78,6 +78,6 @@ void ApplyControlTexts(Language& language, UiPort& ui, ControlTextSink& sink);
 
 // Writes every row from the Russian built-in table, unchecked: the texts the controls have before
 // the first language pass and keep in a language without a table.
-void WriteBuiltInControlTexts(ControlTextSink& sink);
+void writeBuiltInControlTexts(ControlTextSink& sink);
 
 } // namespace pavrel

@@ -92,13 +92,13 @@ QString helpHtml(const Language& language)
     return out;
 }
 
-Language::Language() : texts_(DerivedTexts::russian())
+Language::Language() : m_texts(DerivedTexts::russian())
 {
 }
 
 QString Language::UiText(int index) const
 {
-    return memo1_.value(index);
+    return m_memo1.value(index);
 }
 
 QString Language::CheckedText(int index, int limit, UiPort& ui)
@@ -106,7 +106,7 @@ QString Language::CheckedText(int index, int limit, UiPort& ui)
     QString text = UiText(index);
     if (text.size() > limit) {
         ShowNotice(ui, *this, languageErrorMessage(index + 1), true);
-        langError_ = 5;
+        m_langError = 5;
     }
     return text;
 }
@@ -123,14 +123,14 @@ bool Language::loadLanguageFile(QString& LangFile, const QString& ProgramDir, Ui
     using Status = LanguageFileContent::Status;
     switch (file.status) {
     case Status::Ok:
-        memo1_ = file.lines;
+        m_memo1 = file.lines;
         return true;
     case Status::Missing:
         LangFile.clear();
         return false;
     case Status::BadLine:
         // The message's caption comes from the file's own lines, as they stand at this moment.
-        memo1_ = file.lines;
+        m_memo1 = file.lines;
         ShowNotice(ui, *this, languageErrorMessage(file.badLine + 1), true);
         break;
     case Status::Unreadable:
@@ -140,7 +140,7 @@ bool Language::loadLanguageFile(QString& LangFile, const QString& ProgramDir, Ui
         break;
     }
     LangFile.clear();
-    memo1_.clear();
+    m_memo1.clear();
     return false;
 }
 
@@ -149,26 +149,26 @@ bool Language::fillDerivedTexts(UiPort& ui)
     const auto fill = [&](QStringList& target, int firstLine, int count) {
         for (int i = 0; i < count; ++i) {
             const QString text = CheckedText(firstLine + i, 30, ui);
-            if (langError_ != 0)
+            if (m_langError != 0)
                 return false;
             target[i] = text;
         }
         return true;
     };
-    if (!fill(texts_.MonthNames, 22, 12) || !fill(texts_.WeekdayNames, 34, 7) || !fill(texts_.SectionNames, 41, 3))
+    if (!fill(m_texts.MonthNames, 22, 12) || !fill(m_texts.WeekdayNames, 34, 7) || !fill(m_texts.SectionNames, 41, 3))
         return false;
 
     const int counterLines[] = {51, 52, 53, 54, 1032};
     for (int k = 0; k < 5; ++k) {
         const int line = counterLines[k];
         const QString text = line == 1032 ? UiText(line) : CheckedText(line, 40, ui);
-        if (langError_ != 0)
+        if (m_langError != 0)
             return false;
         const CounterPieces pieces = splitCounterTemplate(text);
-        texts_.CountPrefix[k] = pieces.prefix;
-        texts_.CountMiddle[k] = pieces.middle;
-        texts_.CountSuffix[k] = pieces.suffix;
-        texts_.CountTotalFirst[k] = pieces.totalFirst;
+        m_texts.CountPrefix[k] = pieces.prefix;
+        m_texts.CountMiddle[k] = pieces.middle;
+        m_texts.CountSuffix[k] = pieces.suffix;
+        m_texts.CountTotalFirst[k] = pieces.totalFirst;
     }
     return true;
 }
@@ -187,32 +187,32 @@ void Language::fillOwnLines(int LangIndex, const QStringList& fileLines)
                 source = named = info.index;
     }
     const LanguageInfo* namedInfo = languageInfo(named);
-    texts_.YearWordAfterDate = !namedInfo || namedInfo->yearWord;
+    m_texts.YearWordAfterDate = !namedInfo || namedInfo->yearWord;
     QStringList table = builtInTable(source);
     if (table.isEmpty())
         table = builtInTable(0);
     const QStringList english = builtInTable(1);
     const auto usable = [](const QString& t) { return !t.trimmed().isEmpty() && t != QLatin1String("-"); };
 
-    while (memo1_.size() < kOwnLineEnd)
-        memo1_.append(QString());
+    while (m_memo1.size() < kOwnLineEnd)
+        m_memo1.append(QString());
     for (int k = kFirstOwnLine; k < kOwnLineEnd; ++k) {
         if (k < fileLines.size() && usable(fileLines.at(k))) {
-            memo1_[k] = fileLines.at(k);
+            m_memo1[k] = fileLines.at(k);
             continue;
         }
         const QString own = table.value(k);
-        memo1_[k] = usable(own) ? own : english.value(k);
+        m_memo1[k] = usable(own) ? own : english.value(k);
     }
-    ownTextsLanguage_ = source;
+    m_ownTextsLanguage = source;
 }
 
 void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& ProgramDir, UiPort& ui,
                              ControlTextSink& sink, ControlTexts controls)
 {
-    memo1_.clear();
+    m_memo1.clear();
     loadLanguageFile(LangFile, ProgramDir, ui);
-    const QStringList fileLines = memo1_;
+    const QStringList fileLines = m_memo1;
 
     sink.setStandardTexts(StandardTexts::Platform);
     if (!languageInfo(LangIndex)) {
@@ -224,14 +224,14 @@ void Language::ApplyLanguage(int LangIndex, QString& LangFile, const QString& Pr
     QStringList table = builtInTable(LangIndex);
     if (table.isEmpty())
         table = builtInTable(0);
-    memo1_ += table;
+    m_memo1 += table;
     fillOwnLines(LangIndex, fileLines);
     if (const auto frc = reportDesignerFile(LangIndex))
         sink.setReportDesignerLanguage(*frc);
     if (wantsRussianStandardTexts(LangIndex))
         sink.setStandardTexts(StandardTexts::Russian);
 
-    langError_ = 0;
+    m_langError = 0;
     if (!fillDerivedTexts(ui) || controls == ControlTexts::Later)
         return;
     ApplyControlTexts(*this, ui, sink);

@@ -40,17 +40,17 @@ public:
     Language(); // empty table, Russian derived texts
 
     QString UiText(int index) const override;
-    const DerivedTexts& derived() const override { return texts_; }
+    const DerivedTexts& derived() const override { return m_texts; }
 
     // UiText with a length check: a text over `limit` is reported (language error message naming
     // index + 1) and sets LangError to 5; the text is returned all the same.
     QString CheckedText(int index, int limit, UiPort& ui);
 
-    int LangError() const { return langError_; }
-    const QStringList& Memo1() const { return memo1_; }
+    int LangError() const { return m_langError; }
+    const QStringList& Memo1() const { return m_memo1; }
     // The built-in language (LangIndex) the program's own lines came from at the last
     // ApplyLanguage: LangIndex itself, the language a file names in its line 0, or English.
-    int ownTextsLanguage() const { return ownTextsLanguage_; }
+    int ownTextsLanguage() const { return m_ownTextsLanguage; }
 
     // Rebuilds the table from LangFile and LangIndex, fills the derived texts and writes the
     // control texts into `sink`. LangFile is emptied when the file is missing or refused.
@@ -69,10 +69,10 @@ private:
     bool fillDerivedTexts(UiPort& ui);
     void fillOwnLines(int LangIndex, const QStringList& fileLines);
 
-    QStringList memo1_;
-    DerivedTexts texts_;
-    int langError_ = 0;
-    int ownTextsLanguage_ = 0;
+    QStringList m_memo1;
+    DerivedTexts m_texts;
+    int m_langError = 0;
+    int m_ownTextsLanguage = 0;
 };
 
 } // namespace pavrel

@@ -13,18 +13,18 @@ StandardTextsTranslator::~StandardTextsTranslator()
 bool StandardTextsTranslator::apply(StandardTexts which)
 {
     if (which == StandardTexts::Platform) {
-        if (installed_)
-            QCoreApplication::removeTranslator(&translator_);
-        installed_ = false;
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+        m_installed = false;
         return true;
     }
-    if (installed_)
+    if (m_installed)
         return true;
-    if (translator_.isEmpty() &&
-        !translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (m_translator.isEmpty() &&
+        !m_translator.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    installed_ = QCoreApplication::installTranslator(&translator_);
-    return installed_;
+    m_installed = QCoreApplication::installTranslator(&m_translator);
+    return m_installed;
 }
 
 } // namespace pavrel

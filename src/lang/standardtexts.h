@@ -14,11 +14,11 @@ public:
     // Installs or removes Qt's Russian catalogue on the running application. Returns false when
     // the catalogue is not installed (the platform texts then stay).
     bool apply(StandardTexts which);
-    bool russianActive() const { return installed_; }
+    bool russianActive() const { return m_installed; }
 
 private:
-    QTranslator translator_;
-    bool installed_ = false;
+    QTranslator m_translator;
+    bool m_installed = false;
 };
 
 } // namespace pavrel

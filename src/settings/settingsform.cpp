@@ -12,12 +12,12 @@ namespace pavrel {
 
 namespace {
 
-QLatin1StringView L(const char* s)
+QLatin1StringView latin(const char* s)
 {
     return QLatin1StringView(s);
 }
 
-QString S(const char* s)
+QString latinText(const char* s)
 {
     return QString::fromLatin1(s);
 }
@@ -25,7 +25,7 @@ QString S(const char* s)
 bool isOneOf(QLatin1StringView name, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        if (name == L(n))
+        if (name == latin(n))
             return true;
     return false;
 }
@@ -39,7 +39,7 @@ bool handledApart(const SettingDef& def)
 
 bool checked(const ControlState& state, const char* name)
 {
-    return state.value(S(name)).toBool();
+    return state.value(latinText(name)).toBool();
 }
 
 } // namespace
@@ -47,12 +47,12 @@ bool checked(const ControlState& state, const char* name)
 const QList<FontSlotControl>& fontSlotControls()
 {
     static const QList<FontSlotControl> list = {
-        {1, L("Button1"), L("ComboBox1")},    {2, L("Button4"), L("ComboBox2")},
-        {3, L("Button9"), L("ComboBox3")},    {4, L("Button10"), L("ComboBox4")},
-        {5, L("Button11"), L("ComboBox5")},   {6, L("Button12"), L("ComboBox6")},
-        {7, L("Button3"), L("ComboBox7")},    {8, L("Button08"), L("ComboBox08")},
-        {11, L("Button01"), L("ComboBox01")}, {12, L("Button31"), L("ComboBox31")},
-        {13, L("Button04"), L("ComboBox02")},
+        {1, latin("Button1"), latin("ComboBox1")},    {2, latin("Button4"), latin("ComboBox2")},
+        {3, latin("Button9"), latin("ComboBox3")},    {4, latin("Button10"), latin("ComboBox4")},
+        {5, latin("Button11"), latin("ComboBox5")},   {6, latin("Button12"), latin("ComboBox6")},
+        {7, latin("Button3"), latin("ComboBox7")},    {8, latin("Button08"), latin("ComboBox08")},
+        {11, latin("Button01"), latin("ComboBox01")}, {12, latin("Button31"), latin("ComboBox31")},
+        {13, latin("Button04"), latin("ComboBox02")},
     };
     return list;
 }
@@ -60,44 +60,44 @@ const QList<FontSlotControl>& fontSlotControls()
 const QList<EnablingRule>& enablingRules()
 {
     static const QList<EnablingRule> rules = {
-        {L("CheckBox01"), {L("Button01"), L("ComboBox01")}},
-        {L("CheckBox02"), {L("Button04"), L("ComboBox02")}},
-        {L("CheckBox1"), {L("Button1"), L("ComboBox1")}},
-        {L("CheckBox9"), {L("Button3"), L("ComboBox7"), L("Label6"), L("SpinEdit3")}},
-        {L("CheckBox4"), {L("SpinEdit1")}},
-        {L("CheckBox5"), {L("Button9"), L("ComboBox3"), L("StdLabel91"), L("SpinEdit91")}},
-        {L("CheckBox11"), {L("CheckBoxV11"), L("CheckBoxV12")}},
-        {L("CheckBox6"), {L("Button10"), L("ComboBox4"), L("StdLabel92"), L("SpinEdit92")}},
-        {L("CheckBox7"), {L("Button11"), L("ComboBox5"), L("StdLabel93"), L("SpinEdit93")}},
-        {L("CheckBox8"), {L("Button12"), L("ComboBox6"), L("StdLabel94"), L("SpinEdit94")}},
-        {L("CheckBox12"), {L("ComboBox12")}},
-        {L("CheckBox13"), {L("ComboBox13"), L("Label4"), L("Edit1")}},
-        {L("CheckBox31"), {L("Edit2"), L("Button08"), L("ComboBox08")}},
-        {L("CheckBox32"), {L("Button31"), L("ComboBox31")}},
-        {L("CheckBox3"), {L("Label1"), L("DateEdit1"), L("Label2"), L("DateEdit2")}},
-        {L("PredOplat"), {L("RadioBox21"), L("RadioBox22"), L("SpinEdit61")}},
-        {L("CheckBox35"), {L("Edit_Sost")}},
-        {L("CheckBoxMT_PoslNadp"), {L("EditMT_PoslNadp")}},
-        {L("CheckBox_IfAd"), {L("ColorButton_K"), L("ColorButton_B"), L("ColorButton_O")}},
-        {L("CheckBox_IsCvMT"), {L("ColorButton_ProshMT"), L("ColorButton_NeOplMT")}},
+        {latin("CheckBox01"), {latin("Button01"), latin("ComboBox01")}},
+        {latin("CheckBox02"), {latin("Button04"), latin("ComboBox02")}},
+        {latin("CheckBox1"), {latin("Button1"), latin("ComboBox1")}},
+        {latin("CheckBox9"), {latin("Button3"), latin("ComboBox7"), latin("Label6"), latin("SpinEdit3")}},
+        {latin("CheckBox4"), {latin("SpinEdit1")}},
+        {latin("CheckBox5"), {latin("Button9"), latin("ComboBox3"), latin("StdLabel91"), latin("SpinEdit91")}},
+        {latin("CheckBox11"), {latin("CheckBoxV11"), latin("CheckBoxV12")}},
+        {latin("CheckBox6"), {latin("Button10"), latin("ComboBox4"), latin("StdLabel92"), latin("SpinEdit92")}},
+        {latin("CheckBox7"), {latin("Button11"), latin("ComboBox5"), latin("StdLabel93"), latin("SpinEdit93")}},
+        {latin("CheckBox8"), {latin("Button12"), latin("ComboBox6"), latin("StdLabel94"), latin("SpinEdit94")}},
+        {latin("CheckBox12"), {latin("ComboBox12")}},
+        {latin("CheckBox13"), {latin("ComboBox13"), latin("Label4"), latin("Edit1")}},
+        {latin("CheckBox31"), {latin("Edit2"), latin("Button08"), latin("ComboBox08")}},
+        {latin("CheckBox32"), {latin("Button31"), latin("ComboBox31")}},
+        {latin("CheckBox3"), {latin("Label1"), latin("DateEdit1"), latin("Label2"), latin("DateEdit2")}},
+        {latin("PredOplat"), {latin("RadioBox21"), latin("RadioBox22"), latin("SpinEdit61")}},
+        {latin("CheckBox35"), {latin("Edit_Sost")}},
+        {latin("CheckBoxMT_PoslNadp"), {latin("EditMT_PoslNadp")}},
+        {latin("CheckBox_IfAd"), {latin("ColorButton_K"), latin("ColorButton_B"), latin("ColorButton_O")}},
+        {latin("CheckBox_IsCvMT"), {latin("ColorButton_ProshMT"), latin("ColorButton_NeOplMT")}},
         // The list font buttons only matter while the default font is off.
-        {L("CheckBox_IspFontUmolt"), {L("ButtonShrTipBl"), L("ButtonShrNamBl")}, true},
+        {latin("CheckBox_IspFontUmolt"), {latin("ButtonShrTipBl"), latin("ButtonShrNamBl")}, true},
     };
     return rules;
 }
 
 QStringList databaseTabControls()
 {
-    return {S("Edit_PREDPR"),    S("Edit_ZAVED"),    S("ListView_BD"),          S("ExPanel_BD"),
-            S("Label_IPServer"), S("Edit_IPServer"), S("Label_Portt"),          S("SpinEdit_Portt"),
-            S("Button_FileBD"),  S("Edit_FileBD"),   S("CheckBox_ZaprRabProg"), S("CheckBox_VestiLog"),
-            S("CheckBox_FotoBD")};
+    return {latinText("Edit_PREDPR"),    latinText("Edit_ZAVED"),    latinText("ListView_BD"),          latinText("ExPanel_BD"),
+            latinText("Label_IPServer"), latinText("Edit_IPServer"), latinText("Label_Portt"),          latinText("SpinEdit_Portt"),
+            latinText("Button_FileBD"),  latinText("Edit_FileBD"),   latinText("CheckBox_ZaprRabProg"), latinText("CheckBox_VestiLog"),
+            latinText("CheckBox_FotoBD")};
 }
 
 QStringList catalogueCommands()
 {
-    return {S("Dobv_Tip"),  S("Korr_Tip"),  S("Udal_Tip"),   S("Import_E"), S("Dobv_Sost"),
-            S("Udal_Sost"), S("Dobv_Blud"), S("Izmen_Blud"), S("Udal_Blud")};
+    return {latinText("Dobv_Tip"),  latinText("Korr_Tip"),  latinText("Udal_Tip"),   latinText("Import_E"), latinText("Dobv_Sost"),
+            latinText("Udal_Sost"), latinText("Dobv_Blud"), latinText("Izmen_Blud"), latinText("Udal_Blud")};
 }
 
 QHash<QString, bool> dependentEnabling(const ControlState& state)
@@ -113,9 +113,9 @@ QHash<QString, bool> dependentEnabling(const ControlState& state)
     const bool keepLog = checked(state, "CheckBox_VestiLog");
     for (const QString& name : databaseTabControls())
         out.insert(name, server);
-    out.insert(S("Button_ProvSoed"), checked(state, "RadioBox_Seti"));
-    out.insert(S("Label_VestiLog"), server && keepLog);
-    out.insert(S("SpinEdit_VestiLogD"), server && keepLog);
+    out.insert(latinText("Button_ProvSoed"), checked(state, "RadioBox_Seti"));
+    out.insert(latinText("Label_VestiLog"), server && keepLog);
+    out.insert(latinText("SpinEdit_VestiLogD"), server && keepLog);
     return out;
 }
 
@@ -197,26 +197,26 @@ ControlState settingsToControls(Settings& cfg, const UserLocale& locale)
     for (int i = 1; i <= 6; ++i)
         st.insert(QStringLiteral("RadioBoxO%1").arg(i),
                   cfg.RoundMode >= 2 && cfg.RoundMode <= 6 ? i == cfg.RoundMode : i == 1);
-    st.insert(S("Edit1"), floatToLocaleText(cfg.MenuCurrency2Rate, locale));
+    st.insert(latinText("Edit1"), floatToLocaleText(cfg.MenuCurrency2Rate, locale));
 
     // Validity dates: shown only when set; none set means the dates are off.
     if (cfg.MenuDateFrom > 10)
-        st.insert(S("DateEdit1"), menuDateText(cfg.MenuDateFrom));
+        st.insert(latinText("DateEdit1"), menuDateText(cfg.MenuDateFrom));
     if (cfg.MenuDateTo > 10)
-        st.insert(S("DateEdit2"), menuDateText(cfg.MenuDateTo));
+        st.insert(latinText("DateEdit2"), menuDateText(cfg.MenuDateTo));
     dropUnsetMenuDates(cfg);
-    st.insert(S("CheckBox3"), cfg.MenuDatesOn);
+    st.insert(latinText("CheckBox3"), cfg.MenuDatesOn);
 
     for (const FontSlotControl& f : fontSlotControls())
         st.insert(QString(f.align), int(cfg.FontSlots[f.slot - 1].SlotAlign));
 
-    st.insert(S("RadioBox_Local"), !cfg.isServerMode());
-    st.insert(S("RadioBox_Seti"), cfg.isServerMode());
-    st.insert(S("Edit_IPServer"), cfg.ServerHost);
-    st.insert(S("SpinEdit_Portt"), int(cfg.ServerPort));
-    st.insert(S("Edit_FileBD"), cfg.DbFile);
-    st.insert(S("OfficeComboBox_lang"), int(cfg.LangIndex));
-    st.insert(S("Edit_lang"), cfg.LangFile);
+    st.insert(latinText("RadioBox_Local"), !cfg.isServerMode());
+    st.insert(latinText("RadioBox_Seti"), cfg.isServerMode());
+    st.insert(latinText("Edit_IPServer"), cfg.ServerHost);
+    st.insert(latinText("SpinEdit_Portt"), int(cfg.ServerPort));
+    st.insert(latinText("Edit_FileBD"), cfg.DbFile);
+    st.insert(latinText("OfficeComboBox_lang"), int(cfg.LangIndex));
+    st.insert(latinText("Edit_lang"), cfg.LangFile);
     return st;
 }
 
@@ -225,8 +225,8 @@ namespace {
 // Language first: the texts are applied again when either value changes.
 bool languageFromControls(const ControlState& st, Settings& cfg)
 {
-    const QString langCombo = S("OfficeComboBox_lang");
-    const QString langEdit = S("Edit_lang");
+    const QString langCombo = latinText("OfficeComboBox_lang");
+    const QString langEdit = latinText("Edit_lang");
     if (!st.contains(langCombo) || !st.contains(langEdit))
         return false;
     const int index = st.value(langCombo).toInt();
@@ -272,17 +272,17 @@ void boundValuesFromControls(const ControlState& st, Settings& cfg)
 // address is refused.
 bool databaseFromControls(const ControlState& st, Settings& cfg)
 {
-    if (st.contains(S("RadioBox_Local")))
+    if (st.contains(latinText("RadioBox_Local")))
         cfg.NetworkMode = checked(st, "RadioBox_Local") ? Settings::LocalMode : Settings::ServerMode;
-    if (!st.contains(S("Edit_IPServer")))
+    if (!st.contains(latinText("Edit_IPServer")))
         return true;
-    cfg.ServerHost = st.value(S("Edit_IPServer")).toString().trimmed();
+    cfg.ServerHost = st.value(latinText("Edit_IPServer")).toString().trimmed();
     if (cfg.ServerHost.size() < kMinServerAddress)
         return false;
-    if (st.contains(S("SpinEdit_Portt")))
-        cfg.ServerPort = qBound(0, st.value(S("SpinEdit_Portt")).toInt(), 99999);
-    if (st.contains(S("Edit_FileBD")))
-        cfg.DbFile = st.value(S("Edit_FileBD")).toString();
+    if (st.contains(latinText("SpinEdit_Portt")))
+        cfg.ServerPort = qBound(0, st.value(latinText("SpinEdit_Portt")).toInt(), 99999);
+    if (st.contains(latinText("Edit_FileBD")))
+        cfg.DbFile = st.value(latinText("Edit_FileBD")).toString();
     return true;
 }
 
@@ -300,10 +300,10 @@ ApplyOutcome controlsToSettings(const ControlState& st, const FontSlotArray& pen
         if (st.contains(QString(f.align)))
             cfg.FontSlots[f.slot - 1].SlotAlign = qBound(0, st.value(QString(f.align)).toInt(), 2);
 
-    if (st.contains(S("Edit1")))
-        cfg.MenuCurrency2Rate = parseCurrencyRate(st.value(S("Edit1")).toString(), locale);
-    cfg.MenuDateFrom = parseMenuDate(st.value(S("DateEdit1")).toString());
-    cfg.MenuDateTo = parseMenuDate(st.value(S("DateEdit2")).toString());
+    if (st.contains(latinText("Edit1")))
+        cfg.MenuCurrency2Rate = parseCurrencyRate(st.value(latinText("Edit1")).toString(), locale);
+    cfg.MenuDateFrom = parseMenuDate(st.value(latinText("DateEdit1")).toString());
+    cfg.MenuDateTo = parseMenuDate(st.value(latinText("DateEdit2")).toString());
     cfg.RoundMode = roundModeFromState(st);
 
     out.serverAccepted = databaseFromControls(st, cfg);

@@ -28,7 +28,7 @@ const QString kPartialPrefix = QStringLiteral(".partial-");
 // No data file the program writes is longer than this.
 qint64 maxDataFileSize()
 {
-    return qint64(HS_LZSS_Compress::StoredSizeBound(kMaxUnpackedSize));
+    return qint64(HS_LZSS_Compress::storedSizeBound(kMaxUnpackedSize));
 }
 
 std::optional<QByteArray> readWhole(const QString& path)

@@ -190,7 +190,7 @@ PackedRead readPackedDataFile(const QString& path, const DataFileReadProbe& prob
         return r;
     r.fileSize = info.size();
     // No stream the writer makes of an accepted block is longer than this.
-    const qint64 maxPacked = qint64(HS_LZSS_Compress::StoredSizeBound(kMaxUnpackedSize));
+    const qint64 maxPacked = qint64(HS_LZSS_Compress::storedSizeBound(kMaxUnpackedSize));
     if (info.isFile() && r.fileSize > maxPacked) {
         r.status = ReadStatus::Damaged;
         return r;

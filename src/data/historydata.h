@@ -36,22 +36,22 @@ public:
 
     // The history file has been read this run (or there was none). Until then MtyList holds only
     // what was stored since start, and writing it would drop the file's requisitions.
-    bool historyLoaded() const { return HistoryLoaded; }
+    bool historyLoaded() const { return m_historyLoaded; }
     void setHistoryLoaded(bool loaded)
     {
-        if (HistoryLoaded == loaded)
+        if (m_historyLoaded == loaded)
             return;
-        HistoryLoaded = loaded;
+        m_historyLoaded = loaded;
         touch();
     }
 
     // A stored requisition was deleted since the history file was last written.
-    bool historyModified() const { return HistoryModified; }
+    bool historyModified() const { return m_historyModified; }
     void setHistoryModified(bool modified)
     {
-        if (HistoryModified == modified)
+        if (m_historyModified == modified)
             return;
-        HistoryModified = modified;
+        m_historyModified = modified;
         touch();
     }
 
@@ -68,8 +68,8 @@ public:
 private:
     QList<AListMTy> MtyList;
     QList<AListMTy> MtyReportList;
-    bool HistoryLoaded = false;
-    bool HistoryModified = false;
+    bool m_historyLoaded = false;
+    bool m_historyModified = false;
     int MtySortColumn = -1;
 };
 

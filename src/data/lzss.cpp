@@ -49,7 +49,7 @@ uint32_t matchLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 
 // ---- writer ----
 
-uint32_t HS_LZSS_Compress::Hash(uint32_t p) const
+uint32_t HS_LZSS_Compress::hash(uint32_t p) const
 {
     const uint8_t* d = m_bData;
     const uint32_t n = m_nDataSize;
@@ -123,7 +123,7 @@ void HS_LZSS_Compress::HashPrune(uint32_t h, uint32_t start)
 void HS_LZSS_Compress::FindMatch(uint32_t p, uint32_t& distance, uint32_t& length, uint32_t mustBeat)
 {
     const uint32_t start = p < m_nWindowLen ? 0 : p - m_nWindowLen;
-    const uint32_t h = Hash(p);
+    const uint32_t h = hash(p);
     HashPrune(h, start);
 
     uint32_t bestLen = std::max(m_nMinMatchLen - 1, mustBeat);
@@ -176,7 +176,7 @@ void HS_LZSS_Compress::WriteBits(uint32_t value, int n)
     m_nCompressedBitsUsed = 16 + rest;
 }
 
-void HS_LZSS_Compress::Flush()
+void HS_LZSS_Compress::flush()
 {
     const uint32_t v = m_nCompressedBitsUsed > 0 ? m_nCompressedLong << (32 - m_nCompressedBitsUsed) : 0;
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -186,7 +186,7 @@ void HS_LZSS_Compress::Flush()
     m_nCompressedLong = 0;
 }
 
-void HS_LZSS_Compress::Begin(const uint8_t* data, uint8_t* out, int level, uint32_t inputSize)
+void HS_LZSS_Compress::begin(const uint8_t* data, uint8_t* out, int level, uint32_t inputSize)
 {
     switch (level) {
     case 1:
@@ -225,7 +225,7 @@ void HS_LZSS_Compress::Begin(const uint8_t* data, uint8_t* out, int level, uint3
     m_nCompressedBitsUsed = 0;
 }
 
-void HS_LZSS_Compress::WriteHeader()
+void HS_LZSS_Compress::writeHeader()
 {
     for (const char c : {'L', 'Z', 'S', 'S'})
         WriteBits(uint8_t(c), 8);
@@ -235,15 +235,15 @@ void HS_LZSS_Compress::WriteHeader()
     WriteBits(m_nMatchLenBits, 8);
 }
 
-int HS_LZSS_Compress::Store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize)
+int HS_LZSS_Compress::store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize)
 {
-    Begin(data, out, level, inputSize);
-    WriteHeader();
+    begin(data, out, level, inputSize);
+    writeHeader();
     for (uint32_t p = 0; p < inputSize; ++p)
         WriteBits(data[p], 9);
     m_nDataStreamPos = inputSize;
     WriteBits(0, 16);
-    Flush();
+    flush();
     compressedSize = m_nCompressedSize;
     return 0;
 }
@@ -254,14 +254,14 @@ int HS_LZSS_Compress::Compress(const uint8_t* data, uint8_t* out, int level, uin
     if (inputSize < 32)
         return 1;
 
-    Begin(data, out, level, inputSize);
+    begin(data, out, level, inputSize);
     std::fill(std::begin(m_HashTable), std::end(m_HashTable), Chain{});
     // Slots are left uninitialised: a chain only reads the slots it has written.
     m_chainCapacity = m_nHashChainLimit + 1;
     m_chainPositions.reset(new uint32_t[size_t(HashSize) * m_chainCapacity]);
     m_chainAges.reset(new uint8_t[size_t(HashSize) * m_chainCapacity]);
 
-    WriteHeader();
+    writeHeader();
 
     const uint32_t M = m_nMinMatchLen;
     const uint32_t limit = inputSize - 16;
@@ -305,15 +305,15 @@ int HS_LZSS_Compress::Compress(const uint8_t* data, uint8_t* out, int level, uin
         if (next == p + 1) {
             // A node for p appended to the chain of p + 1 can never match there (it would
             // overlap), so only the replacement of an oldest node changes that search.
-            const uint32_t h = Hash(p);
-            haveNext = p + 1 < inputSize && (h != Hash(p + 1) || m_HashTable[h].length <= m_nHashChainLimit);
+            const uint32_t h = hash(p);
+            haveNext = p + 1 < inputSize && (h != hash(p + 1) || m_HashTable[h].length <= m_nHashChainLimit);
             nextDist = dist2;
             nextLen = len2;
             HashAdd(h, p);
         } else {
             haveNext = false;
             for (uint32_t q = p; q < next; ++q)
-                HashAdd(Hash(q), q);
+                HashAdd(hash(q), q);
         }
         p = next;
         m_nDataStreamPos = p;
@@ -321,7 +321,7 @@ int HS_LZSS_Compress::Compress(const uint8_t* data, uint8_t* out, int level, uin
 
     if (result == 0) {
         WriteBits(0, 16);
-        Flush();
+        flush();
         compressedSize = m_nCompressedSize;
     }
     m_chainPositions.reset();
@@ -331,7 +331,7 @@ int HS_LZSS_Compress::Compress(const uint8_t* data, uint8_t* out, int level, uin
 
 // ---- reader ----
 
-LzssStatus HS_LZSS_Uncompress::CheckHeader(const uint8_t* compressed, uint32_t compressedLength)
+LzssStatus HS_LZSS_Uncompress::checkHeader(const uint8_t* compressed, uint32_t compressedLength)
 {
     if (compressedLength < HeaderSize)
         return LzssStatus::ShortHeader;
@@ -387,7 +387,7 @@ void LzssProgress::fail()
 int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
                                    LzssProgress* progress)
 {
-    const int result = Decode(compressed, compressedLength, out, outSize, progress);
+    const int result = decode(compressed, compressedLength, out, outSize, progress);
     if (progress) {
         if (result == 0)
             progress->publish(m_nDataSize);
@@ -399,10 +399,10 @@ int HS_LZSS_Uncompress::Uncompress(const uint8_t* compressed, uint32_t compresse
 
 // The decoding loop stays in one piece: it is what a load waits for, token by token.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
-int HS_LZSS_Uncompress::Decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
+int HS_LZSS_Uncompress::decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
                                LzssProgress* progress)
 {
-    const LzssStatus header = CheckHeader(compressed, compressedLength);
+    const LzssStatus header = checkHeader(compressed, compressedLength);
     if (header != LzssStatus::Ok)
         return int(header);
     GetUncompressedSize(compressed, compressedLength, m_nDataSize);
@@ -537,10 +537,10 @@ QByteArray lzssPack(const QByteArray& data, int level)
         return std::move(*packed);
     // Blocks are far below 4 GB (a reader refuses more than kMaxUnpackedSize).
     const auto size = uint32_t(std::min<qsizetype>(data.size(), std::numeric_limits<uint32_t>::max()));
-    QByteArray out(qsizetype(HS_LZSS_Compress::StoredSizeBound(size)), Qt::Uninitialized);
+    QByteArray out(qsizetype(HS_LZSS_Compress::storedSizeBound(size)), Qt::Uninitialized);
     auto codec = std::make_unique<HS_LZSS_Compress>();
     uint32_t storedSize = 0;
-    codec->Store(reinterpret_cast<const uint8_t*>(data.constData()), reinterpret_cast<uint8_t*>(out.data()), level,
+    codec->store(reinterpret_cast<const uint8_t*>(data.constData()), reinterpret_cast<uint8_t*>(out.data()), level,
                  storedSize, size);
     out.truncate(storedSize);
     return out;
@@ -558,7 +558,7 @@ std::optional<QByteArray> lzssUncompress(const QByteArray& stream, LzssStatus* s
         return fail(LzssStatus::ImplausibleSize);
     const auto* bytes = reinterpret_cast<const uint8_t*>(stream.constData());
     const auto length = uint32_t(stream.size());
-    const LzssStatus header = HS_LZSS_Uncompress::CheckHeader(bytes, length);
+    const LzssStatus header = HS_LZSS_Uncompress::checkHeader(bytes, length);
     if (header != LzssStatus::Ok)
         return fail(header);
 
@@ -585,7 +585,7 @@ LzssBackgroundDecode::LzssBackgroundDecode(QByteArray stream, uint32_t maxSize) 
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(m_stream.constData());
     const auto length = uint32_t(m_stream.size());
-    m_status = HS_LZSS_Uncompress::CheckHeader(bytes, length);
+    m_status = HS_LZSS_Uncompress::checkHeader(bytes, length);
     if (m_status != LzssStatus::Ok) {
         m_progress.fail();
         return;

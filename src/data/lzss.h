@@ -31,8 +31,8 @@ public:
     // Writes the input as literals only, in the same stream format (header of the level, end
     // pad, flush): a valid stream for any input, also one that does not compress. out must hold
     // StoredSizeBound(inputSize) bytes. Returns 0 and sets compressedSize.
-    int Store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize);
-    static uint64_t StoredSizeBound(uint32_t inputSize) { return 10 + (9 * uint64_t(inputSize) + 16) / 8 + 8; }
+    int store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize);
+    static uint64_t storedSizeBound(uint32_t inputSize) { return 10 + (9 * uint64_t(inputSize) + 16) / 8 + 8; }
 
 private:
     // A chain is kept as an array of positions in chain order (the order FindMatch visits)
@@ -44,16 +44,16 @@ private:
         uint16_t oldest = 0; // ring index of the oldest position
     };
 
-    uint32_t Hash(uint32_t p) const;
+    uint32_t hash(uint32_t p) const;
     void HashAdd(uint32_t h, uint32_t p);
     void HashPrune(uint32_t h, uint32_t start);
     // mustBeat > M - 1 asks only for a match longer than mustBeat: the answer is the same as
     // the full search when there is one, else (0, mustBeat).
     void FindMatch(uint32_t p, uint32_t& distance, uint32_t& length, uint32_t mustBeat = 0);
     void WriteBits(uint32_t value, int n);
-    void Flush();
-    void Begin(const uint8_t* data, uint8_t* out, int level, uint32_t inputSize);
-    void WriteHeader();
+    void flush();
+    void begin(const uint8_t* data, uint8_t* out, int level, uint32_t inputSize);
+    void writeHeader();
 
     uint32_t m_nDataStreamPos = 0;
     uint32_t m_nCompressedStreamPos = 0;
@@ -132,10 +132,10 @@ public:
 
     // Whether the header's declared size is one its token bits could produce; checked before
     // the caller allocates the output, so a lying size field cannot ask for gigabytes.
-    static LzssStatus CheckHeader(const uint8_t* compressed, uint32_t compressedLength);
+    static LzssStatus checkHeader(const uint8_t* compressed, uint32_t compressedLength);
 
 private:
-    int Decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
+    int decode(const uint8_t* compressed, uint32_t compressedLength, uint8_t* out, uint32_t outSize,
                LzssProgress* progress);
 
     uint32_t m_nDataStreamPos = 0;

@@ -22,23 +22,23 @@ public:
     // Data files (by name) found damaged, unreadable or of another version at start. The first
     // write over such a file keeps the old one beside it; the names of the copies made wait in
     // KeptDamagedCopies until the save tells the user.
-    const QStringList& damagedAtStart() const { return DamagedAtStart; }
+    const QStringList& damagedAtStart() const { return m_damagedAtStart; }
     QStringList& editDamagedAtStart()
     {
         touch();
-        return DamagedAtStart;
+        return m_damagedAtStart;
     }
-    const QStringList& keptDamagedCopies() const { return KeptDamagedCopies; }
+    const QStringList& keptDamagedCopies() const { return m_keptDamagedCopies; }
     QStringList& editKeptDamagedCopies()
     {
         touch();
-        return KeptDamagedCopies;
+        return m_keptDamagedCopies;
     }
 
 private:
     bool IsModified = false;
-    QStringList DamagedAtStart;
-    QStringList KeptDamagedCopies;
+    QStringList m_damagedAtStart;
+    QStringList m_keptDamagedCopies;
 };
 
 } // namespace pavrel

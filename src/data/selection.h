@@ -11,21 +11,21 @@ namespace pavrel {
 class Selection : public DataOwner
 {
 public:
-    int curTipIndex() const { return CurTipIndex; }
+    int curTipIndex() const { return m_curTipIndex; }
     void setCurTipIndex(int index)
     {
-        if (CurTipIndex == index)
+        if (m_curTipIndex == index)
             return;
-        CurTipIndex = index;
+        m_curTipIndex = index;
         touch();
     }
 
-    int curBlIndex() const { return CurBlIndex; }
+    int curBlIndex() const { return m_curBlIndex; }
     void setCurBlIndex(int index)
     {
-        if (CurBlIndex == index)
+        if (m_curBlIndex == index)
             return;
-        CurBlIndex = index;
+        m_curBlIndex = index;
         touch();
     }
 
@@ -39,20 +39,20 @@ public:
         touch();
     }
 
-    int curKartLineIndex() const { return CurKartLineIndex; }
+    int curKartLineIndex() const { return m_curKartLineIndex; }
     void setCurKartLineIndex(int index)
     {
-        if (CurKartLineIndex == index)
+        if (m_curKartLineIndex == index)
             return;
-        CurKartLineIndex = index;
+        m_curKartLineIndex = index;
         touch();
     }
 
 private:
-    int CurTipIndex = -1;
-    int CurBlIndex = -1;
+    int m_curTipIndex = -1;
+    int m_curBlIndex = -1;
     SharedKart CurKart;
-    int CurKartLineIndex = -1;
+    int m_curKartLineIndex = -1;
 };
 
 } // namespace pavrel

@@ -587,7 +587,7 @@ void TestLzss::storedStreams()
     if (const std::optional<QByteArray> compressed = lzssCompress(input))
         QCOMPARE(stream, *compressed);
     else
-        QVERIFY(quint64(stream.size()) <= HS_LZSS_Compress::StoredSizeBound(uint32_t(input.size())));
+        QVERIFY(quint64(stream.size()) <= HS_LZSS_Compress::storedSizeBound(uint32_t(input.size())));
     LzssStatus status = LzssStatus::ShortHeader;
     const std::optional<QByteArray> back = lzssUncompress(stream, &status);
     QCOMPARE(status, LzssStatus::Ok);

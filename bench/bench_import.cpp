@@ -88,7 +88,7 @@ void BM_ReadXlsx(benchmark::State& state)
 {
     const QString path = xlsx(QDir(folder().path()), int(state.range(0)));
     for (auto _ : state) {
-        const WorkbookReadResult r = ReadWorkbookSheet(path, kImportColumns);
+        const WorkbookReadResult r = readWorkbookSheet(path, kImportColumns);
         if (r.sheet.rowCount() != state.range(0))
             state.SkipWithError("rows missing");
     }
@@ -99,7 +99,7 @@ void BM_ReadOds(benchmark::State& state)
 {
     const QString path = ods(QDir(folder().path()), int(state.range(0)));
     for (auto _ : state) {
-        const WorkbookReadResult r = ReadWorkbookSheet(path, kImportColumns);
+        const WorkbookReadResult r = readWorkbookSheet(path, kImportColumns);
         if (r.sheet.rowCount() != state.range(0))
             state.SkipWithError("rows missing");
     }

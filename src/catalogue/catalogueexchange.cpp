@@ -112,7 +112,7 @@ QStringList kartTexts(const KartList& kart)
 
 QString cellText(const WorkbookSheet& sheet, int row, int column, const UserLocale& locale)
 {
-    return WorkbookCellText(sheet.cell(row, column + 1), locale);
+    return workbookCellText(sheet.cell(row, column + 1), locale);
 }
 
 // A number cell as it is; a text cell read as a number.
@@ -244,7 +244,7 @@ QByteArray CatalogueCsv(const AppData& data, const TextSource& texts, const User
                      ExchangeNumberText(r.price, locale.decimalSeparator), ExchangeSectionText(r.section, texts),
                      JoinComposition(r.composition), r.photo});
     }
-    return CsvBytes(rows);
+    return csvBytes(rows);
 }
 
 QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale)
@@ -267,7 +267,7 @@ WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& 
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("csv") && suffix != QLatin1String("txt"))
-        return ReadWorkbookSheet(path, ExchangeColumnCount, limits);
+        return readWorkbookSheet(path, ExchangeColumnCount, limits);
     WorkbookReadResult result;
     if (!isRegularFile(path)) {
         result.error = WorkbookError::CannotOpen;
@@ -283,7 +283,7 @@ WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& 
         result.error = WorkbookError::CannotOpen;
         return result;
     }
-    return ParseCsv(*bytes, ExchangeColumnCount, limits);
+    return parseCsv(*bytes, ExchangeColumnCount, limits);
 }
 
 // ---- the plan ---------------------------------------------------------------------------------

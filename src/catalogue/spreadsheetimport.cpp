@@ -65,10 +65,10 @@ AListBl DishFromSheetRow(const WorkbookSheet& sheet, int row, const UserLocale& 
     AListBl dish;
     dish.ID = 0;
     dish.Blud_Isp = true;
-    dish.Naim_Bl = WorkbookCellText(sheet.cell(row, 1), locale).trimmed();
-    dish.Porciy = numberOr1(WorkbookCellText(sheet.cell(row, 2), locale), locale);
-    dish.Cena = numberOr1(WorkbookCellText(sheet.cell(row, 3), locale), locale);
-    dish.Otvets = sectionOf(WorkbookCellText(sheet.cell(row, 4), locale));
+    dish.Naim_Bl = workbookCellText(sheet.cell(row, 1), locale).trimmed();
+    dish.Porciy = numberOr1(workbookCellText(sheet.cell(row, 2), locale), locale);
+    dish.Cena = numberOr1(workbookCellText(sheet.cell(row, 3), locale), locale);
+    dish.Otvets = sectionOf(workbookCellText(sheet.cell(row, 4), locale));
     dish.Izm = true;
     return dish;
 }
@@ -85,7 +85,7 @@ int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int di
     if (FindCatalogSelection(env.data, typeRow, dishRow) == SelectionFound::Nothing)
         return -1;
 
-    const WorkbookReadResult read = ReadWorkbookSheet(*chosen, kImportColumns, limits);
+    const WorkbookReadResult read = readWorkbookSheet(*chosen, kImportColumns, limits);
     if (read.error == WorkbookError::CannotOpen)
         return -1;
     if (read.error != WorkbookError::None) {
@@ -96,7 +96,7 @@ int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int di
         return -1;
     }
     // A sheet without a first name would only empty the type: keep its dishes.
-    if (WorkbookCellText(read.sheet.cell(1, 1), locale).trimmed().isEmpty()) {
+    if (workbookCellText(read.sheet.cell(1, 1), locale).trimmed().isEmpty()) {
         ShowNotice(env.ui, env.texts, env.texts.UiText(kTextBlankFirstName), true);
         return -1;
     }

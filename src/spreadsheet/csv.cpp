@@ -18,7 +18,7 @@ QString csvField(const QString& text)
 
 } // namespace
 
-QByteArray CsvBytes(const QList<QStringList>& rows)
+QByteArray csvBytes(const QList<QStringList>& rows)
 {
     QString text;
     for (const QStringList& row : rows) {
@@ -102,7 +102,7 @@ struct CsvSheet
 
 } // namespace
 
-WorkbookReadResult ParseCsv(const QByteArray& bytes, int columns, const WorkbookLimits& limits)
+WorkbookReadResult parseCsv(const QByteArray& bytes, int columns, const WorkbookLimits& limits)
 {
     WorkbookReadResult result;
     auto fail = [&result](WorkbookError error, const QString& detail) {

@@ -127,7 +127,7 @@ void WorkbookSheet::setCell(int row, int column, WorkbookCell cell)
     cells[column - 1] = std::move(cell);
 }
 
-WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const WorkbookLimits& limits)
+WorkbookReadResult readWorkbookSheet(const QString& path, int columns, const WorkbookLimits& limits)
 {
     WorkbookReadResult result;
     auto done = [&result](const Failure& f) {
@@ -174,7 +174,7 @@ WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const Wor
     return done(workbook::readXls(bytes, builder));
 }
 
-QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale)
+QString workbookCellText(const WorkbookCell& cell, const UserLocale& locale)
 {
     switch (cell.kind) {
     case WorkbookCell::Kind::Empty:

@@ -68,11 +68,11 @@ struct WorkbookReadResult
 // Reads the sheet a spreadsheet shows on opening the file (the active sheet where the file
 // records it, otherwise the first), keeping columns 1..columns. The kind of workbook is taken
 // from the file's content, not its name. Opens only regular files.
-WorkbookReadResult ReadWorkbookSheet(const QString& path, int columns, const WorkbookLimits& limits = {});
+WorkbookReadResult readWorkbookSheet(const QString& path, int columns, const WorkbookLimits& limits = {});
 
 // The cell's value as text, as a spreadsheet hands it out: text as it stands, numbers in the
 // user's number format, dates as "dd.mm.yyyy" with the time of day in the user's format when
 // there is one (a time alone without the date).
-QString WorkbookCellText(const WorkbookCell& cell, const UserLocale& locale);
+QString workbookCellText(const WorkbookCell& cell, const UserLocale& locale);
 
 } // namespace pavrel

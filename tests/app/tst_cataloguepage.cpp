@@ -698,7 +698,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray exported = file.readAll();
         file.close();
-        const WorkbookSheet sheet = ParseCsv(exported, ExchangeColumnCount).sheet;
+        const WorkbookSheet sheet = parseCsv(exported, ExchangeColumnCount).sheet;
         QCOMPARE(sheet.rowCount(), 5);
         QCOMPARE(sheet.cell(2, 1).text, QStringLiteral("Супы"));
         QCOMPARE(sheet.cell(2, 2).text, QStringLiteral("Борщ"));

@@ -33,7 +33,7 @@ QList<QStringList> rowsOf(Texts rows)
 
 WorkbookSheet sheetOf(Texts rows)
 {
-    const WorkbookReadResult read = ParseCsv(CsvBytes(rowsOf(rows)), ExchangeColumnCount);
+    const WorkbookReadResult read = parseCsv(csvBytes(rowsOf(rows)), ExchangeColumnCount);
     return read.sheet;
 }
 
@@ -104,7 +104,7 @@ private slots:
 
     void csvText()
     {
-        const QByteArray bytes = CsvBytes({{QStringLiteral("a;b"), QStringLiteral("say \"hi\""), QStringLiteral("x\ny"),
+        const QByteArray bytes = csvBytes({{QStringLiteral("a;b"), QStringLiteral("say \"hi\""), QStringLiteral("x\ny"),
                                             QStringLiteral("plain"), QString()}});
         QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF\"a;b\";\"say \"\"hi\"\"\";\"x\ny\";plain;\r\n"));
     }
@@ -146,7 +146,7 @@ private slots:
         limits.maxTextLength = 30;
         limits.maxRows = 5;
         limits.maxFileBytes = 100;
-        const WorkbookReadResult read = ParseCsv(bytes, 3, limits);
+        const WorkbookReadResult read = parseCsv(bytes, 3, limits);
         QCOMPARE(int(read.error), error);
         QCOMPARE(read.sheet.rowCount(), int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(plan.types.at(0).dishes.at(0).row, 1);
 
         const ExchangePlan titleOnly = PlanCatalogueImport(
-            d, ParseCsv(CsvBytes({ExchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
+            d, parseCsv(csvBytes({ExchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
         ApplyCatalogueImport(d, titleOnly);
         QVERIFY(!d.saveState.isModified());
@@ -362,7 +362,7 @@ private slots:
 
         QFile good(QDir(dir.path()).filePath(QStringLiteral("good.csv")));
         QVERIFY(good.open(QIODevice::WriteOnly));
-        good.write(CsvBytes(QList<QStringList>{ExchangeTitles(m_texts)} + rowsOf({{"Супы", "Щи", "300"}})));
+        good.write(csvBytes(QList<QStringList>{ExchangeTitles(m_texts)} + rowsOf({{"Супы", "Щи", "300"}})));
         good.close();
         ui.files.enqueue(good.fileName());
         const std::optional<ExchangePlan> plan = ChooseCatalogueImport(env, UserLocale::comma());

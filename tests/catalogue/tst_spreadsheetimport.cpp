@@ -431,10 +431,10 @@ private slots:
     void readsCells()
     {
         QFETCH(QString, file);
-        const WorkbookReadResult r = ReadWorkbookSheet(file, 5);
+        const WorkbookReadResult r = readWorkbookSheet(file, 5);
         QCOMPARE(r.error, WorkbookError::None);
         const UserLocale comma = UserLocale::comma();
-        auto text = [&](int row, int column) { return WorkbookCellText(r.sheet.cell(row, column), comma); };
+        auto text = [&](int row, int column) { return workbookCellText(r.sheet.cell(row, column), comma); };
         QCOMPARE(r.sheet.rowCount(), 5);
         QCOMPARE(text(1, 1), QStringLiteral("Борщ"));
         QCOMPARE(r.sheet.cell(1, 2).kind, WorkbookCell::Kind::Number);
@@ -457,10 +457,10 @@ private slots:
         QCOMPARE(r.sheet.cell(6, 1).kind, WorkbookCell::Kind::Empty);
 
         // Only the columns asked for are kept.
-        const WorkbookReadResult four = ReadWorkbookSheet(file, 4);
+        const WorkbookReadResult four = readWorkbookSheet(file, 4);
         QCOMPARE(four.error, WorkbookError::None);
         QCOMPARE(four.sheet.cell(1, 5).kind, WorkbookCell::Kind::Empty);
-        QCOMPARE(WorkbookCellText(four.sheet.cell(1, 4), comma), QStringLiteral("7"));
+        QCOMPARE(workbookCellText(four.sheet.cell(1, 4), comma), QStringLiteral("7"));
     }
 
     void readsXlsRecords_data()
@@ -479,10 +479,10 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);
         out.close();
-        const WorkbookReadResult r = ReadWorkbookSheet(path, 5);
+        const WorkbookReadResult r = readWorkbookSheet(path, 5);
         QVERIFY2(r.error == WorkbookError::None, qPrintable(r.detail));
         const UserLocale comma = UserLocale::comma();
-        auto text = [&](int row, int column) { return WorkbookCellText(r.sheet.cell(row, column), comma); };
+        auto text = [&](int row, int column) { return workbookCellText(r.sheet.cell(row, column), comma); };
         const QStringList expected[] = {
             {QStringLiteral("Борщ"), QStringLiteral("250,5"), QStringLiteral("-5"), QStringLiteral("12,34"),
              QStringLiteral("лишнее")},
@@ -544,7 +544,7 @@ private slots:
                           "</sheetData></worksheet>"});
         }
         QVERIFY(writeZip(path, parts));
-        const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
+        const WorkbookReadResult r = readWorkbookSheet(path, 4);
         QCOMPARE(r.error, WorkbookError::None);
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("второй"));
     }
@@ -557,11 +557,11 @@ private slots:
                                          "<c r=\"B1\" t=\"d\"><v>2015-03-05T12:00:00</v></c>"
                                          "<c r=\"C1\" t=\"str\"><v>x y</v></c><c r=\"D1\" t=\"e\"><v>#N/A</v></c>"
                                          "<c r=\"E1\"><v> </v></c></row>")));
-        const WorkbookReadResult r = ReadWorkbookSheet(path, 5);
+        const WorkbookReadResult r = readWorkbookSheet(path, 5);
         QCOMPARE(r.error, WorkbookError::None);
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("True"));
         QCOMPARE(r.sheet.cell(1, 2).kind, WorkbookCell::Kind::DateTime);
-        QCOMPARE(WorkbookCellText(r.sheet.cell(1, 2), UserLocale::comma()), QStringLiteral("05.03.2015 12:00:00"));
+        QCOMPARE(workbookCellText(r.sheet.cell(1, 2), UserLocale::comma()), QStringLiteral("05.03.2015 12:00:00"));
         QCOMPARE(r.sheet.cell(1, 3).text, QStringLiteral("x y"));
         QCOMPARE(r.sheet.cell(1, 4).text, QStringLiteral("#N/A"));
         QCOMPARE(r.sheet.cell(1, 5).kind, WorkbookCell::Kind::Empty);
@@ -575,7 +575,7 @@ private slots:
                                         "<text:p>a<text:tab/>b<text:line-break/>c</text:p>"
                                         "<text:p><text:span>d</text:span><office:annotation><text:p>note</text:p>"
                                         "</office:annotation></text:p></table:table-cell></table:table-row>")));
-        const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
+        const WorkbookReadResult r = readWorkbookSheet(path, 4);
         QCOMPARE(r.error, WorkbookError::None);
         QCOMPARE(r.sheet.cell(1, 1).text, QStringLiteral("a\tb\nc\nd"));
     }
@@ -792,7 +792,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(bytes);
         }
-        const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
+        const WorkbookReadResult r = readWorkbookSheet(path, 4);
         QCOMPARE(r.error, error);
         QCOMPARE(r.sheet.rowCount(), 0);
 
@@ -853,7 +853,7 @@ private slots:
                 QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 out.write(copy);
             }
-            const WorkbookReadResult r = ReadWorkbookSheet(path, 4);
+            const WorkbookReadResult r = readWorkbookSheet(path, 4);
             if (r.error != WorkbookError::None) {
                 ++refusedCount;
                 QCOMPARE(r.sheet.rowCount(), 0);

@@ -115,7 +115,7 @@ void BM_ImportDishes(benchmark::State& state)
     FixedTexts texts;
     for (auto _ : state) {
         ui.files.enqueue(path);
-        if (ImportDishes({data, ui, texts}, UserLocale::comma(), 0, -1) != 0)
+        if (importDishes({data, ui, texts}, UserLocale::comma(), 0, -1) != 0)
             state.SkipWithError("import failed");
     }
 }

@@ -53,11 +53,11 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     setWindowTitle(lang.UiText(exchangelines::ImportTitle));
     PlayBeep(shell.ui, shell.data.cfg.SoundsOn);
 
-    auto* summary = new QLabel(ExchangeSummaryText(plan, lang), this);
+    auto* summary = new QLabel(exchangeSummaryText(plan, lang), this);
     summary->setObjectName(QStringLiteral("Label_Summary"));
     summary->setWordWrap(true);
 
-    const QStringList titles = ExchangeTitles(lang);
+    const QStringList titles = exchangeTitles(lang);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeView_Import"));
     m_tree->setColumnCount(2);
@@ -102,7 +102,7 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
     m_bad = new QListWidget(this);
     m_bad->setObjectName(QStringLiteral("ListBox_BadRows"));
     for (const ExchangeBadRow& bad : plan.badRows)
-        m_bad->addItem(oneLine(ExchangeBadRowText(bad, lang)));
+        m_bad->addItem(oneLine(exchangeBadRowText(bad, lang)));
     m_bad->setVisible(!plan.badRows.isEmpty());
     m_bad->setMaximumHeight(90);
 
@@ -135,7 +135,7 @@ CatalogueImportDialog::CatalogueImportDialog(Shell& shell, const ExchangePlan& p
 void CataloguePage::exportCatalogue()
 {
     const std::optional<QString> chosen = m_shell.ui.chooseSaveFile(
-        m_shell.lang.UiText(exchangelines::ExportCommand), ExchangeExportFilter(), m_shell.data.ProgramDir, QString());
+        m_shell.lang.UiText(exchangelines::ExportCommand), exchangeExportFilter(), m_shell.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;
@@ -143,7 +143,7 @@ void CataloguePage::exportCatalogue()
     const bool csv = suffix == QLatin1String("csv") || suffix == QLatin1String("txt");
     if (!csv && suffix != QLatin1String("xlsx"))
         path += QStringLiteral(".xlsx");
-    const QString error = csv ? WriteCatalogueCsv(path, m_shell.data, m_shell.lang, m_shell.locale)
+    const QString error = csv ? writeCatalogueCsv(path, m_shell.data, m_shell.lang, m_shell.locale)
                               : saveCatalogueWorkbook(path, m_shell.data, m_shell.lang);
     if (!error.isEmpty()) {
         ShowNotice(m_shell.ui, m_shell.lang,
@@ -161,14 +161,14 @@ void CataloguePage::importCatalogue()
     QAction* command = action(QStringLiteral("Import_Katalog"));
     if (!command || !command->isEnabled())
         return;
-    const std::optional<ExchangePlan> plan = ChooseCatalogueImport(env(), m_shell.locale);
+    const std::optional<ExchangePlan> plan = chooseCatalogueImport(env(), m_shell.locale);
     if (!plan)
         return;
     CatalogueImportDialog dialog(m_shell, *plan, this);
     if (m_shell.execDialog(dialog) != QDialog::Accepted || !plan->hasChanges())
         return;
     const int type = typeRow();
-    ApplyCatalogueImport(m_shell.data, *plan);
+    applyCatalogueImport(m_shell.data, *plan);
     RefreshTypeList(std::max(type, 0));
     RefreshDishList(true);
     PlayBeep(m_shell.ui, m_shell.data.cfg.SoundsOn);

@@ -322,7 +322,7 @@ void CataloguePage::connectSignals()
 
 void CataloguePage::findDishes(const QString& text)
 {
-    m_hits = FindDishes(m_shell.data.catalogue.tipList(), text);
+    m_hits = findDishes(m_shell.data.catalogue.tipList(), text);
     ShowDishHits(*m_find, m_shell, m_hits);
 }
 
@@ -484,12 +484,12 @@ void CataloguePage::RefreshDishList(bool selectFirst)
     const int row = typeRow();
     if (FindCatalogSelection(d, row, -1) == SelectionFound::Nothing)
         return;
-    NormalizeSections(d, row);
+    normalizeSections(d, row);
     m_filling = true;
     m_model->showType(row);
     m_filling = false;
     ShowSortArrow(m_dishView->horizontalHeader(), d.catalogue.dishSortColumn(),
-                  DishOrder(d.catalogue.tipList().at(row).Bludi, d.catalogue.dishSortColumn(),
+                  dishOrder(d.catalogue.tipList().at(row).Bludi, d.catalogue.dishSortColumn(),
                             m_shell.lang.derived().SectionNames),
                   d.SortDescending);
     m_fit->fit();
@@ -545,7 +545,7 @@ void CataloguePage::showDishPhoto()
     bool shown = false;
     if (FindCatalogSelection(d, typeRow(), dishRow()) == SelectionFound::Dish &&
         !(d.cfg.isServerMode() && d.cfg.PhotosInDb)) {
-        const QString path = ReadablePhoto(d, std::as_const(d).CurBl()->Foto);
+        const QString path = readablePhoto(d, std::as_const(d).CurBl()->Foto);
         shown = !path.isEmpty() && m_image->loadPicture(path);
     }
     if (!shown)
@@ -558,7 +558,7 @@ void CataloguePage::showDishPhoto()
 
 void CataloguePage::addType()
 {
-    const int row = AddType(env(), [this](TypeDialogValues& values) {
+    const int row = addType(env(), [this](TypeDialogValues& values) {
         TAForm5 dialog(m_shell, values, this);
         m_shell.execDialog(dialog);
     });
@@ -573,7 +573,7 @@ void CataloguePage::editType()
     QAction* korr = action(QStringLiteral("Korr_Tip"));
     if (!korr || !korr->isEnabled())
         return;
-    const int row = EditType(env(), typeRow(), [this](TypeDialogValues& values) {
+    const int row = editType(env(), typeRow(), [this](TypeDialogValues& values) {
         TAForm5 dialog(m_shell, values, this);
         m_shell.execDialog(dialog);
     });
@@ -585,7 +585,7 @@ void CataloguePage::editType()
 
 void CataloguePage::deleteType()
 {
-    const int row = DeleteType(env(), typeRow());
+    const int row = deleteType(env(), typeRow());
     if (row < 0)
         return;
     RefreshTypeList(row);
@@ -594,7 +594,7 @@ void CataloguePage::deleteType()
 
 void CataloguePage::dropOnTypeList(int targetRow)
 {
-    const int row = MoveType(m_shell.data, typeRow(), targetRow);
+    const int row = moveType(m_shell.data, typeRow(), targetRow);
     if (row < 0)
         return;
     RefreshTypeList(row);
@@ -604,7 +604,7 @@ void CataloguePage::dropOnTypeList(int targetRow)
 void CataloguePage::stepType(bool down)
 {
     QListWidget* list = m_types->list();
-    const int row = StepTypeRow(typeRow(), list->count(), down);
+    const int row = stepTypeRow(typeRow(), list->count(), down);
     if (row < 0)
         return;
     m_filling = true;
@@ -618,7 +618,7 @@ void CataloguePage::importDishes()
     QAction* import = action(QStringLiteral("Import_E"));
     if (!import || !import->isEnabled())
         return;
-    const int row = ImportDishes(env(), m_shell.locale, typeRow(), dishRow());
+    const int row = importDishes(env(), m_shell.locale, typeRow(), dishRow());
     if (row < 0)
         return;
     RefreshDishList(true);
@@ -626,7 +626,7 @@ void CataloguePage::importDishes()
 
 void CataloguePage::onTypeChecked(int row, bool checked)
 {
-    TickType(m_shell.data, row, checked);
+    tickType(m_shell.data, row, checked);
     // The row shows what is stored: rows 0 and 1 keep their tick.
     if (QListWidgetItem* item = m_types->list()->item(row)) {
         m_filling = true;
@@ -641,7 +641,7 @@ void CataloguePage::addDish()
 {
     const int type = typeRow();
     m_lastPicture.clear();
-    const int row = AddDish(env(), type, [this, type](DishEditorValues& values) {
+    const int row = addDish(env(), type, [this, type](DishEditorValues& values) {
         TAForm4 dialog(m_shell, values, type, m_lastPicture, this);
         m_shell.execDialog(dialog);
     });
@@ -657,7 +657,7 @@ void CataloguePage::editDish()
     if (!izmen || !izmen->isEnabled())
         return;
     const int type = typeRow();
-    const int row = EditDish(env(), type, dishRow(), [this, type](DishEditorValues& values) {
+    const int row = editDish(env(), type, dishRow(), [this, type](DishEditorValues& values) {
         TAForm4 dialog(m_shell, values, type, m_lastPicture, this);
         m_shell.execDialog(dialog);
     });
@@ -669,7 +669,7 @@ void CataloguePage::editDish()
 
 void CataloguePage::deleteDish()
 {
-    const int row = DeleteDish(env(), typeRow(), dishRow());
+    const int row = deleteDish(env(), typeRow(), dishRow());
     if (row < 0)
         return;
     RefreshDishList(true);
@@ -678,7 +678,7 @@ void CataloguePage::deleteDish()
 
 void CataloguePage::dropOnDishList(int targetRow)
 {
-    if (MoveDish(m_shell.data, typeRow(), dishRow(), targetRow) < 0)
+    if (moveDish(m_shell.data, typeRow(), dishRow(), targetRow) < 0)
         return;
     RefreshDishList(true);
 }
@@ -690,7 +690,7 @@ void CataloguePage::sortByColumn(int column)
         m_shell.data.catalogue.tipList().at(type).Bludi.isEmpty())
         return;
     m_dishView->setEnabled(false);
-    const int row = SortDishes(env(), type, dishRow(), column);
+    const int row = sortDishes(env(), type, dishRow(), column);
     m_dishView->setEnabled(true);
     RefreshDishList(true);
     selectDish(row);
@@ -699,32 +699,32 @@ void CataloguePage::sortByColumn(int column)
 void CataloguePage::onDishChecked(int row, bool checked)
 {
     selectDish(row);
-    TickDish(m_shell.data, typeRow(), row, checked);
+    tickDish(m_shell.data, typeRow(), row, checked);
 }
 
 // ---- composition -------------------------------------------------------------------------------
 
 void CataloguePage::addKartLine()
 {
-    if (AddKartLine(env(), typeRow(), dishRow()))
+    if (addKartLine(env(), typeRow(), dishRow()))
         RefreshComposition();
 }
 
 void CataloguePage::editKartLine()
 {
-    if (EditKartLine(env(), typeRow(), dishRow(), kartRow()))
+    if (editKartLine(env(), typeRow(), dishRow(), kartRow()))
         RefreshComposition();
 }
 
 void CataloguePage::deleteKartLine()
 {
-    if (DeleteKartLine(env(), typeRow(), dishRow(), kartRow()))
+    if (deleteKartLine(env(), typeRow(), dishRow(), kartRow()))
         RefreshComposition();
 }
 
 void CataloguePage::onKartChecked(int row, bool checked)
 {
-    if (!TickKartLine(m_shell.data, typeRow(), dishRow(), row, checked))
+    if (!tickKartLine(m_shell.data, typeRow(), dishRow(), row, checked))
         RefreshComposition();
 }
 
@@ -732,13 +732,13 @@ void CataloguePage::onKartChecked(int row, bool checked)
 
 void CataloguePage::addPhoto()
 {
-    if (AddDishPhoto(env(), m_shell.clock, m_shell.locale, typeRow(), dishRow(), m_lastPicture))
+    if (addDishPhoto(env(), m_shell.clock, m_shell.locale, typeRow(), dishRow(), m_lastPicture))
         showDishPhoto();
 }
 
 void CataloguePage::removePhoto()
 {
-    if (RemoveDishPhoto(env(), typeRow(), dishRow()))
+    if (removeDishPhoto(env(), typeRow(), dishRow()))
         showDishPhoto();
 }
 
@@ -748,7 +748,7 @@ void CataloguePage::showViewer()
     if (FindCatalogSelection(d, typeRow(), dishRow()) != SelectionFound::Dish)
         return;
     const bool server = d.cfg.isServerMode();
-    const QString photo = server && !d.cfg.PhotosInDb ? QString() : ReadablePhoto(d, std::as_const(d).CurBl()->Foto);
+    const QString photo = server && !d.cfg.PhotosInDb ? QString() : readablePhoto(d, std::as_const(d).CurBl()->Foto);
     TAForm6 viewer(std::as_const(d).CurBl()->Naim_Bl, photo, window()->size(), server, this);
     if (viewer.hasPicture())
         m_shell.execDialog(viewer);

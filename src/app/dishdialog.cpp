@@ -97,7 +97,7 @@ void TAForm4::setUpFields()
     m_unit->addItems(units);
     m_unit->setEditText(values.unit);
     m_price->setObjectName(QStringLiteral("Edit3"));
-    m_price->setText(DishPriceText(values.price, m_shell.locale));
+    m_price->setText(dishPriceText(values.price, m_shell.locale));
     m_price->setAlignment(Qt::AlignRight);
     m_section->setObjectName(QStringLiteral("ComboBox12"));
     for (int i = 0; i < 3; ++i)
@@ -196,7 +196,7 @@ void TAForm4::showPhoto()
     const Settings& cfg = m_shell.data.cfg;
     bool shown = false;
     if (!(m_shell.data.cfg.isServerMode() && cfg.PhotosInDb)) {
-        const QString path = ReadablePhoto(m_shell.data, m_photo);
+        const QString path = readablePhoto(m_shell.data, m_photo);
         shown = !path.isEmpty() && m_image->loadPicture(path);
     }
     if (!shown)
@@ -207,14 +207,14 @@ void TAForm4::showPhoto()
 
 void TAForm4::choosePhoto()
 {
-    if (ChooseEditorPhoto({m_shell.data, m_shell.ui, m_shell.lang}, m_shell.clock, m_shell.locale, m_photo,
+    if (chooseEditorPhoto({m_shell.data, m_shell.ui, m_shell.lang}, m_shell.clock, m_shell.locale, m_photo,
                           m_lastPicture))
         showPhoto();
 }
 
 void TAForm4::removePhoto()
 {
-    RemoveEditorPhoto({m_shell.data, m_shell.ui, m_shell.lang}, m_photo);
+    removeEditorPhoto({m_shell.data, m_shell.ui, m_shell.lang}, m_photo);
     showPhoto();
 }
 
@@ -222,7 +222,7 @@ void TAForm4::showViewer()
 {
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QSize mainSize = main ? main->size() : QSize(1000, 740);
-    TAForm6 viewer(m_name->text(), ReadablePhoto(m_shell.data, m_photo), mainSize, m_shell.data.cfg.isServerMode(),
+    TAForm6 viewer(m_name->text(), readablePhoto(m_shell.data, m_photo), mainSize, m_shell.data.cfg.isServerMode(),
                    this);
     if (viewer.hasPicture() && m_shell.execDialog)
         m_shell.execDialog(viewer);
@@ -244,7 +244,7 @@ void TAForm4::okClicked()
     input.newDish = m_values.newDish;
     input.priceEnabled = m_price->isEnabled();
     const DishEditorCheck check =
-        CheckDishEditor({m_shell.data, m_shell.ui, m_shell.lang}, m_shell.locale, m_typeRow, input, m_values);
+        checkDishEditor({m_shell.data, m_shell.ui, m_shell.lang}, m_shell.locale, m_typeRow, input, m_values);
     if (!check.accepted) {
         if (check.focus == DishField::Name)
             m_name->setFocus();

@@ -105,7 +105,7 @@ QVariant DishListModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
     case Qt::BackgroundRole:
-        if (const auto colour = DishRowColour(m_data.cfg, *d))
+        if (const auto colour = dishRowColour(m_data.cfg, *d))
             return QBrush(ColorFromBgr(*colour));
         return {};
     default:

@@ -341,7 +341,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         m_shownType = sel.typeRow;
         const int column = d.catalogue.dishSortColumn();
         ShowSortArrow(m_dishes->header(), column,
-                      column <= 3 ? DishOrder(dishes, column, m_shell.lang.derived().SectionNames, !d.cfg.ShowWholeMenu)
+                      column <= 3 ? dishOrder(dishes, column, m_shell.lang.derived().SectionNames, !d.cfg.ShowWholeMenu)
                                   : SortedAs::Neither,
                       d.SortDescending);
         m_dishFit->fit();
@@ -384,7 +384,7 @@ void RequisitionPage::showPhoto(int lineRow, const QString& foto, const QString&
     m_photoPath.clear();
     if (foto.trimmed().isEmpty())
         return;
-    const QString path = ReadablePhoto(m_shell.data, foto);
+    const QString path = readablePhoto(m_shell.data, foto);
     if (path.isEmpty() || !m_image->loadPicture(path)) {
         // A photo that cannot be opened is forgotten by the line.
         if (lineRow >= 0)
@@ -439,7 +439,7 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
 void RequisitionPage::findDishes(const QString& text)
 {
     const Settings& cfg = m_shell.data.cfg;
-    m_hits = FindDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
+    m_hits = findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
         return BuilderShowsType(cfg, tip) && BuilderShowsDish(cfg, dish);
     });
     ShowDishHits(*m_find, m_shell, m_hits);
@@ -528,7 +528,7 @@ void RequisitionPage::typeStep(bool down)
 {
     QListWidget* types = m_types->list();
     const int row = types->currentItem() && types->currentItem()->isSelected() ? types->currentRow() : -1;
-    const int next = StepTypeRow(row, types->count(), down);
+    const int next = stepTypeRow(row, types->count(), down);
     if (next < 0)
         return;
     const QSignalBlocker block(types);

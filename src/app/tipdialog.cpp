@@ -63,7 +63,7 @@ TAForm5::~TAForm5()
 void TAForm5::okClicked()
 {
     const QString name = m_name->text();
-    if (!AcceptTypeName({m_shell.data, m_shell.ui, m_shell.lang}, name, m_values.newType))
+    if (!acceptTypeName({m_shell.data, m_shell.ui, m_shell.lang}, name, m_values.newType))
         return;
     m_values.name = name;
     m_values.sign = std::max(0, m_sign->currentIndex());

@@ -73,7 +73,7 @@ SelectionFound FindCatalogSelection(AppData& data, int typeRow, int dishRow)
 
 // ---- dish types --------------------------------------------------------------------------
 
-bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType)
+bool acceptTypeName(CatalogueEnv env, const QString& name, bool newType)
 {
     if (name == env.texts.UiText(cataloguetext::NewTypeName)) {
         ShowNotice(env.ui, env.texts, env.texts.UiText(cataloguetext::ChangeTypeName), true);
@@ -90,7 +90,7 @@ bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType)
     return true;
 }
 
-int AddType(CatalogueEnv env, const TypeEditor& editor)
+int addType(CatalogueEnv env, const TypeEditor& editor)
 {
     TypeDialogValues values;
     values.name = env.texts.UiText(cataloguetext::NewTypeName);
@@ -109,7 +109,7 @@ int AddType(CatalogueEnv env, const TypeEditor& editor)
     return int(env.data.catalogue.tipList().size()) - 1;
 }
 
-int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
+int editType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
@@ -129,7 +129,7 @@ int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor)
     return typeRow;
 }
 
-int DeleteType(CatalogueEnv env, int typeRow)
+int deleteType(CatalogueEnv env, int typeRow)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing || typeRow == 0)
         return -1;
@@ -149,7 +149,7 @@ int DeleteType(CatalogueEnv env, int typeRow)
     return next;
 }
 
-int MoveType(AppData& data, int selectedRow, int targetRow)
+int moveType(AppData& data, int selectedRow, int targetRow)
 {
     const int count = int(data.catalogue.tipList().size());
     if (targetRow < 0 || selectedRow < 0 || selectedRow >= count || count < 2)
@@ -162,7 +162,7 @@ int MoveType(AppData& data, int selectedRow, int targetRow)
     return targetRow;
 }
 
-bool TickType(AppData& data, int typeRow, bool ticked)
+bool tickType(AppData& data, int typeRow, bool ticked)
 {
     if (typeRow == 0 || typeRow == 1)
         return false;
@@ -173,7 +173,7 @@ bool TickType(AppData& data, int typeRow, bool ticked)
     return true;
 }
 
-int StepTypeRow(int currentRow, int rowCount, bool down)
+int stepTypeRow(int currentRow, int rowCount, bool down)
 {
     if (rowCount <= 0)
         return -1;
@@ -184,7 +184,7 @@ int StepTypeRow(int currentRow, int rowCount, bool down)
 
 // ---- dishes -------------------------------------------------------------------------------
 
-DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
+DishEditorCheck checkDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
                                 DishEditorValues& values)
 {
     const TextSource& t = env.texts;
@@ -203,17 +203,17 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     }
     const std::optional<double> portion = tryParseGroupedFloat(input.portion.trimmed(), locale);
     if (!portion) {
-        ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PortionWrong, input.portion, locale), true);
+        ShowNotice(env.ui, t, numberRefusalText(t, cataloguetext::PortionWrong, input.portion, locale), true);
         return {false, DishField::Portion};
     }
     const DishField priceFocus = input.priceEnabled ? DishField::Price : DishField::None;
     double price = 0.0;
-    if (input.price.trimmed() == DishPriceText(values.price, locale)) {
+    if (input.price.trimmed() == dishPriceText(values.price, locale)) {
         price = std::fabs(values.price); // untouched: the stored amount, not its shortest text read back
     } else if (!input.price.isEmpty()) {
         const std::optional<double> typed = tryParseGroupedFloat(input.price.trimmed(), locale);
         if (!typed) {
-            ShowNotice(env.ui, t, NumberRefusalText(t, cataloguetext::PriceWrong, input.price, locale), true);
+            ShowNotice(env.ui, t, numberRefusalText(t, cataloguetext::PriceWrong, input.price, locale), true);
             return {false, priceFocus};
         }
         price = std::fabs(*typed);
@@ -230,12 +230,12 @@ DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int 
     return {true, DishField::None};
 }
 
-QString DishPriceText(double price, const UserLocale& locale)
+QString dishPriceText(double price, const UserLocale& locale)
 {
     return floatToLocaleText(price, locale);
 }
 
-QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale)
+QString numberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale)
 {
     QString text = texts.UiText(line);
     if (typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('.')) || typed.contains(locale.decimalSeparator))
@@ -266,7 +266,7 @@ int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descendin
     return descending ? -r : r;
 }
 
-std::optional<qint32> DishRowColour(const Settings& cfg, const AListBl& dish)
+std::optional<qint32> dishRowColour(const Settings& cfg, const AListBl& dish)
 {
     if (!cfg.UseSectionColors)
         return std::nullopt;
@@ -294,7 +294,7 @@ void MatchUnit(AppData& data, AListBl& dish, const QString& unitText)
     data.catalogue.editEdIzmList().append(AListEdIzm{0, clean});
 }
 
-bool NormalizeSections(QList<AListBl>& dishes)
+bool normalizeSections(QList<AListBl>& dishes)
 {
     bool changed = false;
     for (AListBl& dish : dishes) {
@@ -306,15 +306,15 @@ bool NormalizeSections(QList<AListBl>& dishes)
     return changed;
 }
 
-bool NormalizeSections(AppData& data, int typeRow)
+bool normalizeSections(AppData& data, int typeRow)
 {
     const QList<AListBl>& dishes = data.catalogue.tipList().at(typeRow).Bludi;
     if (std::none_of(dishes.cbegin(), dishes.cend(), [](const AListBl& dish) { return dish.Otvets > 2; }))
         return false;
-    return NormalizeSections(data.catalogue.editTipList()[typeRow].Bludi);
+    return normalizeSections(data.catalogue.editTipList()[typeRow].Bludi);
 }
 
-int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
+int addDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
@@ -342,7 +342,7 @@ int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor)
     return row;
 }
 
-int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor)
+int editDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
@@ -370,7 +370,7 @@ int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& edito
     return dishRow;
 }
 
-int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
+int deleteDish(CatalogueEnv env, int typeRow, int dishRow)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return -1;
@@ -386,7 +386,7 @@ int DeleteDish(CatalogueEnv env, int typeRow, int dishRow)
     return std::max(0, std::min(dishRow, int(bludi.size()) - 1));
 }
 
-int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
+int moveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
 {
     if (FindCatalogSelection(data, typeRow, selectedRow) != SelectionFound::Dish)
         return -1;
@@ -400,7 +400,7 @@ int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow)
     return targetRow;
 }
 
-bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
+bool tickDish(AppData& data, int typeRow, int dishRow, bool ticked)
 {
     if (data.cfg.isServerMode() || FindCatalogSelection(data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
@@ -413,7 +413,7 @@ bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked)
     return true;
 }
 
-int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
+int sortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
 {
     if (FindCatalogSelection(env.data, typeRow, -1) == SelectionFound::Nothing)
         return -1;
@@ -447,7 +447,7 @@ int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column)
     return 0;
 }
 
-SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked)
+SortedAs dishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked)
 {
     if (column < 1 || column > 4)
         return SortedAs::Neither;
@@ -456,14 +456,14 @@ SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& 
     for (const AListBl& dish : dishes)
         if (!onlyTicked || dish.Blud_Isp)
             shown.append(&dish);
-    return ListSortedAs(shown.size(), [&](qsizetype a, qsizetype b) {
+    return listSortedAs(shown.size(), [&](qsizetype a, qsizetype b) {
         return CompareDishes(*shown.at(a), *shown.at(b), column, false, sectionNames);
     });
 }
 
 // ---- composition -------------------------------------------------------------------------
 
-bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow)
+bool addKartLine(CatalogueEnv env, int typeRow, int dishRow)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
@@ -497,7 +497,7 @@ bool selectKartLine(AppData& data, int typeRow, int dishRow, int lineRow)
 
 } // namespace
 
-bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
+bool editKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 {
     if (!selectKartLine(env.data, typeRow, dishRow, lineRow))
         return false;
@@ -518,7 +518,7 @@ bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
     return true;
 }
 
-bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
+bool deleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
 {
     if (!selectKartLine(env.data, typeRow, dishRow, lineRow))
         return false;
@@ -534,7 +534,7 @@ bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow)
     return true;
 }
 
-bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked)
+bool tickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked)
 {
     if (!selectKartLine(data, typeRow, dishRow, lineRow))
         return false;
@@ -546,7 +546,7 @@ bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool tic
     return true;
 }
 
-QString MenuCompositionText(const AListBl& bl)
+QString menuCompositionText(const AListBl& bl)
 {
     QStringList parts;
     if (bl.Kart)

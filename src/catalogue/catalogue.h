@@ -44,17 +44,17 @@ using TypeEditor = std::function<void(TypeDialogValues&)>;
 inline constexpr int kTypeSignCount = 43;
 
 // The OK checks of the type dialog; shows the refusal and returns false when the dialog stays open.
-bool AcceptTypeName(CatalogueEnv env, const QString& name, bool newType);
+bool acceptTypeName(CatalogueEnv env, const QString& name, bool newType);
 
 // Each returns the type row to select afterwards, or -1 when nothing changed.
-int AddType(CatalogueEnv env, const TypeEditor& editor);
-int EditType(CatalogueEnv env, int typeRow, const TypeEditor& editor);
-int DeleteType(CatalogueEnv env, int typeRow);
-int MoveType(AppData& data, int selectedRow, int targetRow);
+int addType(CatalogueEnv env, const TypeEditor& editor);
+int editType(CatalogueEnv env, int typeRow, const TypeEditor& editor);
+int deleteType(CatalogueEnv env, int typeRow);
+int moveType(AppData& data, int selectedRow, int targetRow);
 // Stores a type's tick; rows 0 and 1 keep theirs. True when stored.
-bool TickType(AppData& data, int typeRow, bool ticked);
+bool tickType(AppData& data, int typeRow, bool ticked);
 // The caption arrows: next row (wrapping to the first) or previous (wrapping to the last).
-int StepTypeRow(int currentRow, int rowCount, bool down);
+int stepTypeRow(int currentRow, int rowCount, bool down);
 
 // ---- dishes -------------------------------------------------------------------------------
 
@@ -90,52 +90,52 @@ struct DishEditorCheck
 };
 // The OK checks of the dish editor in their order; on success the values take the input. A price
 // field still holding DishPriceText of the stored price keeps that price to the last bit.
-DishEditorCheck CheckDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
+DishEditorCheck checkDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
                                 DishEditorValues& values);
 
 // The price as the dish editor shows it: the stored amount in plain digits with the user's decimal
 // separator, never rounded for display (rounding is a matter of lists and documents).
-QString DishPriceText(double price, const UserLocale& locale);
+QString dishPriceText(double price, const UserLocale& locale);
 // The composition a menu prints: the products marked for it, joined by ", ".
-QString MenuCompositionText(const AListBl& bl);
+QString menuCompositionText(const AListBl& bl);
 
 // A number field's refusal: the field's own message, and when a decimal separator was typed,
 // which one the user's locale expects.
-QString NumberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale);
+QString numberRefusalText(const TextSource& texts, int line, const QString& typed, const UserLocale& locale);
 
 // The sort order of two dishes (negative, 0, positive) by column 1-4; column 0 and others compare equal.
 int CompareDishes(const AListBl& a, const AListBl& b, int column, bool descending, const QStringList& sectionNames);
 
 // The background of a dish row by the dish's section, as 0x00BBGGRR; nullopt while section colours
 // are off. A section outside 0-2 is listed, and coloured, as the kitchen.
-std::optional<qint32> DishRowColour(const Settings& cfg, const AListBl& dish);
+std::optional<qint32> dishRowColour(const Settings& cfg, const AListBl& dish);
 
 // Files the unit text of the dish: the dish takes a known unit's ID_ED, or the text is remembered.
 void MatchUnit(AppData& data, AListBl& dish, const QString& unitText);
 
 // Sections outside 0-2 become the kitchen; true when a dish was changed.
-bool NormalizeSections(QList<AListBl>& dishes);
+bool normalizeSections(QList<AListBl>& dishes);
 // The same for the dishes of one type; the catalogue changes only when a dish needs it.
-bool NormalizeSections(AppData& data, int typeRow);
+bool normalizeSections(AppData& data, int typeRow);
 
 // Each returns the dish row to select afterwards, or -1 when nothing changed.
-int AddDish(CatalogueEnv env, int typeRow, const DishEditor& editor);
-int EditDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor);
-int DeleteDish(CatalogueEnv env, int typeRow, int dishRow);
-int MoveDish(AppData& data, int typeRow, int selectedRow, int targetRow);
+int addDish(CatalogueEnv env, int typeRow, const DishEditor& editor);
+int editDish(CatalogueEnv env, int typeRow, int dishRow, const DishEditor& editor);
+int deleteDish(CatalogueEnv env, int typeRow, int dishRow);
+int moveDish(AppData& data, int typeRow, int selectedRow, int targetRow);
 // The dish's tick; not stored in server mode. True when stored.
-bool TickDish(AppData& data, int typeRow, int dishRow, bool ticked);
+bool tickDish(AppData& data, int typeRow, int dishRow, bool ticked);
 
 // A column click (DishSortColumn, shared with the builder's dish list): toggles or resets the
 // direction, sorts the type's dishes and returns the row of the first dish named like the one
 // selected before (or -1 when the type has no dishes).
-int SortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column);
+int sortDishes(CatalogueEnv env, int typeRow, int selectedRow, int column);
 
 // How a list stands by a sort key, for the header's arrow: Either when no two neighbours differ.
 enum class SortedAs { Neither, Ascending, Descending, Either };
 // `compare(i, j)` compares items i and j ascending (negative, 0, positive).
 template <class Compare>
-SortedAs ListSortedAs(qsizetype count, Compare compare)
+SortedAs listSortedAs(qsizetype count, Compare compare)
 {
     bool ascending = true, descending = true;
     for (qsizetype i = 1; i < count && (ascending || descending); ++i) {
@@ -151,14 +151,14 @@ SortedAs ListSortedAs(qsizetype count, Compare compare)
 }
 // The order of the dishes by a dish list column (1-4; others give Neither); with onlyTicked, the
 // unticked dishes, which the builder hides, are passed over.
-SortedAs DishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked = false);
+SortedAs dishOrder(const QList<AListBl>& dishes, int column, const QStringList& sectionNames, bool onlyTicked = false);
 
 // ---- composition -------------------------------------------------------------------------
 
 // Each returns true when the composition (or the modified flag) changed.
-bool AddKartLine(CatalogueEnv env, int typeRow, int dishRow);
-bool EditKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow);
-bool DeleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow);
-bool TickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked);
+bool addKartLine(CatalogueEnv env, int typeRow, int dishRow);
+bool editKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow);
+bool deleteKartLine(CatalogueEnv env, int typeRow, int dishRow, int lineRow);
+bool tickKartLine(AppData& data, int typeRow, int dishRow, int lineRow, bool ticked);
 
 } // namespace pavrel

@@ -90,8 +90,8 @@ QString photoOf(const AppData& data, const QString& foto)
 {
     if (foto.isEmpty())
         return foto;
-    const QFileInfo resolved(ResolvePhoto(data, foto));
-    const QFileInfo bare(ResolvePhoto(data, resolved.fileName()));
+    const QFileInfo resolved(resolvePhoto(data, foto));
+    const QFileInfo bare(resolvePhoto(data, resolved.fileName()));
     return resolved.absoluteFilePath() == bare.absoluteFilePath() ? resolved.fileName() : foto;
 }
 
@@ -99,7 +99,7 @@ bool samePhoto(const AppData& data, const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return a.isEmpty() && b.isEmpty();
-    return QFileInfo(ResolvePhoto(data, a)).absoluteFilePath() == QFileInfo(ResolvePhoto(data, b)).absoluteFilePath();
+    return QFileInfo(resolvePhoto(data, a)).absoluteFilePath() == QFileInfo(resolvePhoto(data, b)).absoluteFilePath();
 }
 
 QStringList kartTexts(const KartList& kart)
@@ -122,7 +122,7 @@ std::optional<double> cellNumber(const WorkbookSheet& sheet, int row, int column
     if (cell.kind == WorkbookCell::Kind::Number)
         return std::isfinite(cell.value) ? std::optional<double>(cell.value) : std::nullopt;
     if (cell.kind == WorkbookCell::Kind::Text)
-        return ParseExchangeNumber(cell.text);
+        return parseExchangeNumber(cell.text);
     return std::nullopt;
 }
 
@@ -142,7 +142,7 @@ QString failureText(const TextSource& texts, WorkbookError error)
 
 } // namespace
 
-QStringList ExchangeTitles(const TextSource& texts)
+QStringList exchangeTitles(const TextSource& texts)
 {
     QStringList out;
     for (int line : kTitleLines)
@@ -150,7 +150,7 @@ QStringList ExchangeTitles(const TextSource& texts)
     return out;
 }
 
-QList<ExchangeRow> CatalogueRows(const AppData& data)
+QList<ExchangeRow> catalogueRows(const AppData& data)
 {
     QList<ExchangeRow> rows;
     for (const AListTip& tip : data.catalogue.tipList()) {
@@ -171,7 +171,7 @@ QList<ExchangeRow> CatalogueRows(const AppData& data)
     return rows;
 }
 
-QString ExchangeNumberText(double value, QChar decimalSeparator)
+QString exchangeNumberText(double value, QChar decimalSeparator)
 {
     if (value == 0.0)
         return QStringLiteral("0");
@@ -180,7 +180,7 @@ QString ExchangeNumberText(double value, QChar decimalSeparator)
     return text;
 }
 
-std::optional<double> ParseExchangeNumber(const QString& text)
+std::optional<double> parseExchangeNumber(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(u' ');
@@ -199,12 +199,12 @@ std::optional<double> ParseExchangeNumber(const QString& text)
     return value;
 }
 
-QString ExchangeSectionText(quint8 section, const TextSource& texts)
+QString exchangeSectionText(quint8 section, const TextSource& texts)
 {
     return texts.derived().SectionNames.value(shownSection(section)).trimmed();
 }
 
-QString JoinComposition(const QStringList& lines)
+QString joinComposition(const QStringList& lines)
 {
     // A line holding the separator itself would come back as two: such a composition is given
     // one line per line of the cell instead (the lines are typed in a one-line field).
@@ -212,7 +212,7 @@ QString JoinComposition(const QStringList& lines)
     return lines.join(semicolon ? QStringLiteral("\n") : kSeparator);
 }
 
-QStringList SplitComposition(const QString& text)
+QStringList splitComposition(const QString& text)
 {
     QStringList out;
     if (text.contains(u'\n') || text.contains(u'\r')) {
@@ -236,20 +236,20 @@ QStringList SplitComposition(const QString& text)
     return out;
 }
 
-QByteArray CatalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale)
+QByteArray catalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale)
 {
-    QList<QStringList> rows{ExchangeTitles(texts)};
-    for (const ExchangeRow& r : CatalogueRows(data)) {
-        rows.append({r.type, r.name, ExchangeNumberText(r.portion, locale.decimalSeparator), r.unit,
-                     ExchangeNumberText(r.price, locale.decimalSeparator), ExchangeSectionText(r.section, texts),
-                     JoinComposition(r.composition), r.photo});
+    QList<QStringList> rows{exchangeTitles(texts)};
+    for (const ExchangeRow& r : catalogueRows(data)) {
+        rows.append({r.type, r.name, exchangeNumberText(r.portion, locale.decimalSeparator), r.unit,
+                     exchangeNumberText(r.price, locale.decimalSeparator), exchangeSectionText(r.section, texts),
+                     joinComposition(r.composition), r.photo});
     }
     return csvBytes(rows);
 }
 
-QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale)
+QString writeCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale)
 {
-    const QByteArray bytes = CatalogueCsv(data, texts, locale);
+    const QByteArray bytes = catalogueCsv(data, texts, locale);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
@@ -263,7 +263,7 @@ QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSo
     return {};
 }
 
-WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& limits)
+WorkbookReadResult readExchangeSheet(const QString& path, const WorkbookLimits& limits)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("csv") && suffix != QLatin1String("txt"))
@@ -288,7 +288,7 @@ WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& 
 
 // ---- the plan ---------------------------------------------------------------------------------
 
-ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
+ExchangePlan planCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
                                  const UserLocale& locale)
 {
     ExchangePlan plan;
@@ -396,7 +396,7 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
         }
         values.section = *section;
         values.unit = cellText(sheet, row, ExUnit, locale).trimmed();
-        values.composition = SplitComposition(cellText(sheet, row, ExComposition, locale));
+        values.composition = splitComposition(cellText(sheet, row, ExComposition, locale));
         values.photo = cellText(sheet, row, ExPhoto, locale).trimmed();
 
         const int t = typeFor(values.type);
@@ -422,18 +422,18 @@ ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet
                 dish.changes.append(ExchangeChange{column, before, after});
             };
             if (old->Porciy != values.portion)
-                change(ExPortion, ExchangeNumberText(old->Porciy, point), ExchangeNumberText(values.portion, point));
+                change(ExPortion, exchangeNumberText(old->Porciy, point), exchangeNumberText(values.portion, point));
             if (old->Naim_ED != values.unit)
                 change(ExUnit, old->Naim_ED, values.unit);
             else
                 newUnit = false;
             if (old->Cena != values.price)
-                change(ExPrice, ExchangeNumberText(old->Cena, point), ExchangeNumberText(values.price, point));
+                change(ExPrice, exchangeNumberText(old->Cena, point), exchangeNumberText(values.price, point));
             if (shownSection(old->Otvets) != values.section)
-                change(ExSection, ExchangeSectionText(old->Otvets, texts), ExchangeSectionText(values.section, texts));
+                change(ExSection, exchangeSectionText(old->Otvets, texts), exchangeSectionText(values.section, texts));
             const QStringList oldKart = old->Kart ? kartTexts(*old->Kart) : QStringList();
             if (oldKart != values.composition)
-                change(ExComposition, JoinComposition(oldKart), JoinComposition(values.composition));
+                change(ExComposition, joinComposition(oldKart), joinComposition(values.composition));
             if (!samePhoto(data, old->Foto, values.photo))
                 change(ExPhoto, old->Foto, values.photo);
             dish.kind = dish.changes.isEmpty() ? ExchangeDish::Same : ExchangeDish::Changed;
@@ -516,7 +516,7 @@ void updateDish(AppData& data, AListBl& dish, const ExchangeRow& v)
 
 } // namespace
 
-void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
+void applyCatalogueImport(AppData& data, const ExchangePlan& plan)
 {
     bool changed = false;
     for (const ExchangeType& type : plan.types) {
@@ -554,9 +554,9 @@ void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan)
         data.SetModified();
 }
 
-QString ExchangeBadRowText(const ExchangeBadRow& bad, const TextSource& texts)
+QString exchangeBadRowText(const ExchangeBadRow& bad, const TextSource& texts)
 {
-    const QStringList titles = ExchangeTitles(texts);
+    const QStringList titles = exchangeTitles(texts);
     QString reason;
     switch (bad.reason) {
     case ExchangeBadRow::NoValue:
@@ -572,7 +572,7 @@ QString ExchangeBadRowText(const ExchangeBadRow& bad, const TextSource& texts)
     return texts.UiText(exchangelines::RowSkipped).arg(QString::number(bad.row), reason);
 }
 
-QString ExchangeSummaryText(const ExchangePlan& plan, const TextSource& texts)
+QString exchangeSummaryText(const ExchangePlan& plan, const TextSource& texts)
 {
     return texts.UiText(exchangelines::Summary)
         .arg(plan.added)
@@ -581,27 +581,27 @@ QString ExchangeSummaryText(const ExchangePlan& plan, const TextSource& texts)
         .arg(plan.badRows.size());
 }
 
-QString ExchangeImportFilter()
+QString exchangeImportFilter()
 {
     return QStringLiteral("Excel, OpenDocument, CSV|*.xlsx;*.ods;*.csv;*.xls|Excel|*.xlsx;*.xls|"
                           "OpenDocument|*.ods|CSV|*.csv;*.txt");
 }
 
-QString ExchangeExportFilter()
+QString exchangeExportFilter()
 {
     return QStringLiteral("Excel|*.xlsx|CSV|*.csv");
 }
 
-std::optional<ExchangePlan> ChooseCatalogueImport(CatalogueEnv env, const UserLocale& locale,
+std::optional<ExchangePlan> chooseCatalogueImport(CatalogueEnv env, const UserLocale& locale,
                                                   const WorkbookLimits& limits)
 {
     if (env.data.cfg.isServerMode())
         return std::nullopt;
     const std::optional<QString> chosen = env.ui.chooseOpenFile(env.texts.UiText(exchangelines::ImportCommand),
-                                                                ExchangeImportFilter(), env.data.ProgramDir, QString());
+                                                                exchangeImportFilter(), env.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    const WorkbookReadResult read = ReadExchangeSheet(*chosen, limits);
+    const WorkbookReadResult read = readExchangeSheet(*chosen, limits);
     if (read.error != WorkbookError::None) {
         const QString why = read.error == WorkbookError::CannotOpen ? QString() : failureText(env.texts, read.error);
         ShowNotice(env.ui, env.texts,
@@ -610,7 +610,7 @@ std::optional<ExchangePlan> ChooseCatalogueImport(CatalogueEnv env, const UserLo
                    true);
         return std::nullopt;
     }
-    return PlanCatalogueImport(env.data, read.sheet, env.texts, locale);
+    return planCatalogueImport(env.data, read.sheet, env.texts, locale);
 }
 
 } // namespace pavrel

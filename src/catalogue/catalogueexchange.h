@@ -48,7 +48,7 @@ enum ExchangeColumn {
 };
 
 // The column titles in the active language (the lines of the catalogue's own captions).
-QStringList ExchangeTitles(const TextSource& texts);
+QStringList exchangeTitles(const TextSource& texts);
 
 // One dish as the exchange sees it.
 struct ExchangeRow
@@ -65,27 +65,27 @@ struct ExchangeRow
 
 // Every dish of every type, in catalogue order. A photo kept in the photo folder is given by its
 // bare file name, which means the same file there, so the file travels to another computer.
-QList<ExchangeRow> CatalogueRows(const AppData& data);
+QList<ExchangeRow> catalogueRows(const AppData& data);
 
 // A number with the fewest digits that read back as exactly the same value.
-QString ExchangeNumberText(double value, QChar decimalSeparator);
+QString exchangeNumberText(double value, QChar decimalSeparator);
 // A number as a person or another program writes it: a point or a comma as the decimal
 // separator, blanks between digit groups, an exponent. nullopt for anything else.
-std::optional<double> ParseExchangeNumber(const QString& text);
-QString ExchangeSectionText(quint8 section, const TextSource& texts);
+std::optional<double> parseExchangeNumber(const QString& text);
+QString exchangeSectionText(quint8 section, const TextSource& texts);
 // The lines joined by "; "; by line breaks when a line holds a ';' itself, so it reads back whole.
-QString JoinComposition(const QStringList& lines);
+QString joinComposition(const QStringList& lines);
 // Split at line breaks when the text has any, else at ';' with the one blank after it; blank
 // parts are dropped.
-QStringList SplitComposition(const QString& text);
+QStringList splitComposition(const QString& text);
 
 // The catalogue as CSV: the title row, then the rows of CatalogueRows.
-QByteArray CatalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale);
+QByteArray catalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale);
 // Writes the catalogue as CSV through a temporary file; an empty text on success, else why not.
-QString WriteCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale);
+QString writeCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale);
 
 // A .csv or .txt file as CSV, anything else as a workbook (.xlsx, .ods, .xls).
-WorkbookReadResult ReadExchangeSheet(const QString& path, const WorkbookLimits& limits = {});
+WorkbookReadResult readExchangeSheet(const QString& path, const WorkbookLimits& limits = {});
 
 // ---- the plan of an import ------------------------------------------------------------------
 
@@ -137,25 +137,25 @@ struct ExchangePlan
 // trimmed name; a dish by its trimmed name within its type. Bad rows are listed and skipped: no
 // type or name, a portion that is no number, a price that is no number or below 0, a section that
 // is neither 0-2 nor a section name, a dish named twice for one type.
-ExchangePlan PlanCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
+ExchangePlan planCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
                                  const UserLocale& locale);
 
 // Carries out a plan made on the same data: new types (ticked, sign 0) go to the end, new dishes
 // (ticked, composition lines ticked) to the end of their type, changed dishes take the sheet's
 // values; units are filed as the dish editor files them. A changed composition keeps the ticks
 // of the lines that stay. Marks the data changed when anything changed.
-void ApplyCatalogueImport(AppData& data, const ExchangePlan& plan);
+void applyCatalogueImport(AppData& data, const ExchangePlan& plan);
 
-QString ExchangeBadRowText(const ExchangeBadRow& bad, const TextSource& texts);
-QString ExchangeSummaryText(const ExchangePlan& plan, const TextSource& texts);
+QString exchangeBadRowText(const ExchangeBadRow& bad, const TextSource& texts);
+QString exchangeSummaryText(const ExchangePlan& plan, const TextSource& texts);
 
 // The file dialog filters, in this system's "name|patterns|…" form.
-QString ExchangeImportFilter();
-QString ExchangeExportFilter();
+QString exchangeImportFilter();
+QString exchangeExportFilter();
 
 // Asks for a file and reads it into a plan. Nothing when the dialog is cancelled or in server
 // mode; a file that cannot be read is reported and gives nothing either.
-std::optional<ExchangePlan> ChooseCatalogueImport(CatalogueEnv env, const UserLocale& locale,
+std::optional<ExchangePlan> chooseCatalogueImport(CatalogueEnv env, const UserLocale& locale,
                                                   const WorkbookLimits& limits = {});
 
 } // namespace pavrel

@@ -4,7 +4,7 @@
 
 namespace pavrel {
 
-QList<DishHit> FindDishes(const QList<AListTip>& tips, QStringView text, const DishShown& shown)
+QList<DishHit> findDishes(const QList<AListTip>& tips, QStringView text, const DishShown& shown)
 {
     QList<DishHit> hits;
     const QString folded = searchFold(text);

@@ -24,6 +24,6 @@ using DishShown = std::function<bool(const AListTip&, const AListBl&)>;
 
 // The dishes whose name or composition holds `text` (letter case and ё/е ignored), types in list
 // order and dishes in display order. An empty or blank text finds nothing.
-QList<DishHit> FindDishes(const QList<AListTip>& tips, QStringView text, const DishShown& shown = {});
+QList<DishHit> findDishes(const QList<AListTip>& tips, QStringView text, const DishShown& shown = {});
 
 } // namespace pavrel

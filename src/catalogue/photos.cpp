@@ -37,7 +37,7 @@ bool isJpegFormat(const QByteArray& format)
 
 } // namespace
 
-int RoundHalfEven(double x)
+int roundHalfEven(double x)
 {
     const double lower = std::floor(x);
     const double diff = x - lower;
@@ -45,12 +45,12 @@ int RoundHalfEven(double x)
     return static_cast<int>(r);
 }
 
-QSize ShrunkSize(QSize size, int maxHeight)
+QSize shrunkSize(QSize size, int maxHeight)
 {
     if (size.height() <= maxHeight || size.height() <= 0)
         return size;
     const double ratio = double(size.height()) / double(maxHeight);
-    return QSize(std::max(1, RoundHalfEven(size.width() / ratio)), maxHeight);
+    return QSize(std::max(1, roundHalfEven(size.width() / ratio)), maxHeight);
 }
 
 QString ShrinkJpeg(const QString& source, const QString& target, int maxHeight)
@@ -63,7 +63,7 @@ QString ShrinkJpeg(const QString& source, const QString& target, int maxHeight)
     QImage image = reader.read();
     if (image.isNull())
         return QDir::toNativeSeparators(source) + QStringLiteral("\n") + reader.errorString();
-    const QSize size = ShrunkSize(image.size(), maxHeight);
+    const QSize size = shrunkSize(image.size(), maxHeight);
     // Drawn onto white: JPEG has no transparency, and a transparent area must not turn black.
     QImage out(size, QImage::Format_RGB32);
     out.fill(Qt::white);
@@ -86,7 +86,7 @@ QString ShrinkJpeg(const QString& source, const QString& target, int maxHeight)
     return QString();
 }
 
-QString ResolvePhoto(const AppData& data, const QString& name)
+QString resolvePhoto(const AppData& data, const QString& name)
 {
     if (name.isEmpty())
         return QString();
@@ -94,7 +94,7 @@ QString ResolvePhoto(const AppData& data, const QString& name)
     return QDir(data.FotoDir).filePath(name);
 }
 
-QString PhotoBaseName(double dateTimeReal, const UserLocale& locale)
+QString photoBaseName(double dateTimeReal, const UserLocale& locale)
 {
     QString text = FloatToDotText(dateTimeReal, locale);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
@@ -103,7 +103,7 @@ QString PhotoBaseName(double dateTimeReal, const UserLocale& locale)
     return text;
 }
 
-QString PhotoFileName(const QString& base, const QString& source)
+QString photoFileName(const QString& base, const QString& source)
 {
     const QString suffix = QFileInfo(source).suffix();
     QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
@@ -122,7 +122,7 @@ StoredPhoto StorePhoto(const AppData& data, const QString& source, const QString
     const QString from = hasFolderPart(source) ? source : QDir(data.FotoDir).filePath(source);
     if (!QFileInfo(from).isFile())
         return {};
-    const QString fileName = PhotoFileName(base, from);
+    const QString fileName = photoFileName(base, from);
     QDir dir(data.FotoDir);
     QString target = dir.filePath(fileName);
     // Never overwrite another dish's copy made under the same name.
@@ -135,9 +135,9 @@ StoredPhoto StorePhoto(const AppData& data, const QString& source, const QString
     return {target, QString()};
 }
 
-void DeletePhotoFile(const AppData& data, const QString& name)
+void deletePhotoFile(const AppData& data, const QString& name)
 {
-    const QString path = ResolvePhoto(data, name);
+    const QString path = resolvePhoto(data, name);
     if (path.isEmpty())
         return;
     const QString file = QFileInfo(path).canonicalFilePath();
@@ -147,18 +147,18 @@ void DeletePhotoFile(const AppData& data, const QString& name)
     QFile::remove(file);
 }
 
-QString PictureDialogTitle()
+QString pictureDialogTitle()
 {
     return QStringLiteral("Открыть фаил изображения");
 }
 
-QString PictureDialogFilter()
+QString pictureDialogFilter()
 {
     return QStringLiteral("Все (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png|Bitmaps (*.bmp)|*.bmp|"
                           "JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg|PNG (*.png)|*.png");
 }
 
-bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,
+bool addDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,
                   QString& lastPicture)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
@@ -166,12 +166,12 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
     QDir().mkpath(env.data.FotoDir);
     const AListBl& dish = env.data.catalogue.tipList().at(typeRow).Bludi.at(dishRow);
     const std::optional<QString> chosen = env.ui.chooseOpenFile(
-        PictureDialogTitle(), PictureDialogFilter(), folderOf(ResolvePhoto(env.data, dish.Foto)), lastPicture);
+        pictureDialogTitle(), pictureDialogFilter(), folderOf(resolvePhoto(env.data, dish.Foto)), lastPicture);
     if (!chosen || chosen->isEmpty())
         return false;
     lastPicture = *chosen;
     const QString base = env.data.cfg.isServerMode() ? QStringLiteral("foto%1").arg(dish.ID)
-                                                     : PhotoBaseName(toDateTimeReal(clock.now()), locale);
+                                                     : photoBaseName(toDateTimeReal(clock.now()), locale);
     const StoredPhoto stored = StorePhoto(env.data, *chosen, base);
     if (!stored.error.isEmpty()) {
         ShowNotice(env.ui, env.texts, stored.error, true);
@@ -187,13 +187,13 @@ bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale
     return true;
 }
 
-bool RemoveDishPhoto(CatalogueEnv env, int typeRow, int dishRow)
+bool removeDishPhoto(CatalogueEnv env, int typeRow, int dishRow)
 {
     if (FindCatalogSelection(env.data, typeRow, dishRow) != SelectionFound::Dish)
         return false;
     AListBl& dish = env.data.catalogue.editTipList()[typeRow].Bludi[dishRow];
     if (!dish.Foto.isEmpty())
-        DeletePhotoFile(env.data, dish.Foto);
+        deletePhotoFile(env.data, dish.Foto);
     dish.Foto.clear();
     dish.Izm = true;
     env.data.SetModified();
@@ -201,16 +201,16 @@ bool RemoveDishPhoto(CatalogueEnv env, int typeRow, int dishRow)
     return true;
 }
 
-bool ChooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, QString& editorPhoto,
+bool chooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, QString& editorPhoto,
                        QString& lastPicture)
 {
     QDir().mkpath(env.data.FotoDir);
     const std::optional<QString> chosen =
-        env.ui.chooseOpenFile(PictureDialogTitle(), PictureDialogFilter(), folderOf(lastPicture), lastPicture);
+        env.ui.chooseOpenFile(pictureDialogTitle(), pictureDialogFilter(), folderOf(lastPicture), lastPicture);
     if (!chosen || chosen->isEmpty())
         return false;
     lastPicture = *chosen;
-    const StoredPhoto stored = StorePhoto(env.data, *chosen, PhotoBaseName(toDateTimeReal(clock.now()), locale));
+    const StoredPhoto stored = StorePhoto(env.data, *chosen, photoBaseName(toDateTimeReal(clock.now()), locale));
     if (!stored.error.isEmpty()) {
         ShowNotice(env.ui, env.texts, stored.error, true);
         return false;
@@ -223,19 +223,19 @@ bool ChooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& l
     return true;
 }
 
-bool RemoveEditorPhoto(CatalogueEnv env, QString& editorPhoto)
+bool removeEditorPhoto(CatalogueEnv env, QString& editorPhoto)
 {
     if (!editorPhoto.isEmpty())
-        DeletePhotoFile(env.data, editorPhoto);
+        deletePhotoFile(env.data, editorPhoto);
     editorPhoto.clear();
     env.data.SetModified();
     PlayBeep(env.ui, env.data.cfg.SoundsOn);
     return true;
 }
 
-QString ReadablePhoto(const AppData& data, const QString& name)
+QString readablePhoto(const AppData& data, const QString& name)
 {
-    const QString path = ResolvePhoto(data, name);
+    const QString path = resolvePhoto(data, name);
     return openRegularFile(path) ? path : QString();
 }
 
@@ -249,14 +249,14 @@ QSize RamerForm(QSize picture, QSize mainWindow)
         return QSize(std::max(0, picture.width()), std::max(0, picture.height()) + 50);
     const int a = std::max(1, H > MH - 100 ? MH - 100 : int(H));
     int height = a + 50;
-    int width = RoundHalfEven(W / (H / a));
+    int width = roundHalfEven(W / (H / a));
     if (W <= MW - 50)
         return QSize(width, height);
     const int w = std::max(1, MW - 50);
-    height = RoundHalfEven(H / (W / w));
+    height = roundHalfEven(H / (W / w));
     const int b = std::max(1, height > MH - 100 ? MH - 100 : height);
     height = b + 50;
-    width = RoundHalfEven(W / (H / b));
+    width = roundHalfEven(W / (H / b));
     return QSize(width, height);
 }
 

@@ -12,10 +12,10 @@ inline constexpr int kPhotoMaxHeight = 2000;
 inline constexpr int kPhotoQuality = 90;
 
 // Round to the nearest integer, halves to even.
-int RoundHalfEven(double x);
+int roundHalfEven(double x);
 
 // The size a picture of `size` is stored at: height at most maxHeight, proportions kept.
-QSize ShrunkSize(QSize size, int maxHeight);
+QSize shrunkSize(QSize size, int maxHeight);
 
 // Re-saves the picture at `source` as a JPEG of at most maxHeight pixels high at `target`
 // (replacing it as a whole). Returns an empty text on success, else the reader's or writer's
@@ -23,14 +23,14 @@ QSize ShrunkSize(QSize size, int maxHeight);
 QString ShrinkJpeg(const QString& source, const QString& target, int maxHeight);
 
 // A stored photo name as a path: a bare name lives in the photo folder.
-QString ResolvePhoto(const AppData& data, const QString& name);
+QString resolvePhoto(const AppData& data, const QString& name);
 
 // The generated base name: the digits of the date-time real's dot text.
-QString PhotoBaseName(double dateTimeReal, const UserLocale& locale);
+QString photoBaseName(double dateTimeReal, const UserLocale& locale);
 
 // The copy's file name for a source: base + "_B" + the source's extension (a picture that is
 // converted to JPEG gets ".jpg", upper-case when the source's extension was).
-QString PhotoFileName(const QString& base, const QString& source);
+QString photoFileName(const QString& base, const QString& source);
 
 struct StoredPhoto
 {
@@ -43,27 +43,27 @@ StoredPhoto StorePhoto(const AppData& data, const QString& source, const QString
 
 // Deletes a photo copy. Only files inside the photo folder are deleted: a name pointing elsewhere
 // is the user's own picture, which the dish merely stops referring to. A missing file is skipped.
-void DeletePhotoFile(const AppData& data, const QString& name);
+void deletePhotoFile(const AppData& data, const QString& name);
 
 // The picture dialog texts (they have no language line).
-QString PictureDialogTitle();
-QString PictureDialogFilter();
+QString pictureDialogTitle();
+QString pictureDialogFilter();
 
 // From the main window: the chosen picture becomes the selected dish's photo. lastPicture is
 // the remembered choice. True when the dish's photo changed.
-bool AddDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,
+bool addDishPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, int typeRow, int dishRow,
                   QString& lastPicture);
 // From the main window: deletes the selected dish's photo copy and clears its Foto.
-bool RemoveDishPhoto(CatalogueEnv env, int typeRow, int dishRow);
+bool removeDishPhoto(CatalogueEnv env, int typeRow, int dishRow);
 
 // In the dish editor: a new photo for the editor values (the copy is made at once).
-bool ChooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, QString& editorPhoto,
+bool chooseEditorPhoto(CatalogueEnv env, const Clock& clock, const UserLocale& locale, QString& editorPhoto,
                        QString& lastPicture);
 // In the dish editor: deletes the editor photo's copy at once.
-bool RemoveEditorPhoto(CatalogueEnv env, QString& editorPhoto);
+bool removeEditorPhoto(CatalogueEnv env, QString& editorPhoto);
 
 // A photo that can be shown: the path when the file opens for reading, else empty.
-QString ReadablePhoto(const AppData& data, const QString& name);
+QString readablePhoto(const AppData& data, const QString& name);
 
 // The viewer window size for a picture, given the main window's size.
 QSize RamerForm(QSize picture, QSize mainWindow);

@@ -54,13 +54,13 @@ QString failureText(const TextSource& texts, WorkbookError error)
 
 } // namespace
 
-QString ImportDialogFilter()
+QString importDialogFilter()
 {
     return QStringLiteral("Excel, OpenDocument|*.xls;*.xlsx;*.ods|Excel 97-2003|*.xls|Excel|*.xlsx|"
                           "OpenDocument|*.ods");
 }
 
-AListBl DishFromSheetRow(const WorkbookSheet& sheet, int row, const UserLocale& locale)
+AListBl dishFromSheetRow(const WorkbookSheet& sheet, int row, const UserLocale& locale)
 {
     AListBl dish;
     dish.ID = 0;
@@ -73,12 +73,12 @@ AListBl DishFromSheetRow(const WorkbookSheet& sheet, int row, const UserLocale& 
     return dish;
 }
 
-int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int dishRow, const WorkbookLimits& limits)
+int importDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int dishRow, const WorkbookLimits& limits)
 {
     if (env.data.cfg.isServerMode())
         return -1;
     const std::optional<QString> chosen = env.ui.chooseOpenFile(env.texts.UiText(cataloguetext::OpenWorkbook),
-                                                                ImportDialogFilter(), env.data.ProgramDir, QString());
+                                                                importDialogFilter(), env.data.ProgramDir, QString());
     if (!chosen || chosen->isEmpty())
         return -1;
     // An empty type is the usual target of an import: a type is enough, a dish need not be selected.
@@ -104,7 +104,7 @@ int ImportDishes(CatalogueEnv env, const UserLocale& locale, int typeRow, int di
     QList<AListBl> dishes;
     PlayBeep(env.ui, env.data.cfg.SoundsOn);
     for (int row = 1; row <= read.sheet.rowCount(); ++row) {
-        AListBl dish = DishFromSheetRow(read.sheet, row, locale);
+        AListBl dish = dishFromSheetRow(read.sheet, row, locale);
         if (dish.Naim_Bl.isEmpty())
             break;
         dishes.append(std::move(dish));

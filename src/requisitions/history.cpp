@@ -178,7 +178,7 @@ SortedAs HistoryOrder(const AppData& data, int column)
 {
     const HistoryKeys keys = historyKeys(data.history.mtyList(), column);
     const auto by = [](const auto& k) {
-        return ListSortedAs(qsizetype(k.size()), [&](qsizetype a, qsizetype b) {
+        return listSortedAs(qsizetype(k.size()), [&](qsizetype a, qsizetype b) {
             return k[a] < k[b] ? -1 : k[b] < k[a] ? 1 : 0;
         });
     };

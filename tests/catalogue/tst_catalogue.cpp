@@ -140,7 +140,7 @@ private slots:
         cfg.WaiterColor = 0xCC0000;
         AListBl bl = dish(QStringLiteral("Мохито"));
         bl.Otvets = quint8(section);
-        QCOMPARE(DishRowColour(cfg, bl), colour < 0 ? std::nullopt : std::optional<qint32>(colour));
+        QCOMPARE(dishRowColour(cfg, bl), colour < 0 ? std::nullopt : std::optional<qint32>(colour));
     }
 
     // The dialog's OK: the default name and, for new types only, an exact duplicate are refused.
@@ -163,13 +163,13 @@ private slots:
         QFETCH(bool, newType);
         QFETCH(int, message);
         m_texts.lines[86] = QStringLiteral("Новый тип блюд");
-        QCOMPARE(AcceptTypeName(env(), name, newType), message == 0);
+        QCOMPARE(acceptTypeName(env(), name, newType), message == 0);
         QCOMPARE(m_ui.shownTexts(), message ? QStringList{m_texts.UiText(message)} : QStringList{});
     }
 
     void addAndEditType()
     {
-        const int row = AddType(env(), [](TypeDialogValues& v) {
+        const int row = addType(env(), [](TypeDialogValues& v) {
             QCOMPARE(v.name, QStringLiteral("L86"));
             QVERIFY(v.newType);
             v.name = QStringLiteral("Десерты");
@@ -182,11 +182,11 @@ private slots:
         QVERIFY(m_data.saveState.isModified());
 
         m_data.saveState.setModified(false);
-        QCOMPARE(AddType(env(), [](TypeDialogValues&) {}), -1); // cancelled
+        QCOMPARE(addType(env(), [](TypeDialogValues&) {}), -1); // cancelled
         QCOMPARE(m_data.catalogue.tipList().size(), 4);
         QVERIFY(!m_data.saveState.isModified());
 
-        QCOMPARE(EditType(env(), 1,
+        QCOMPARE(editType(env(), 1,
                           [](TypeDialogValues& v) {
                               QCOMPARE(v.name, QStringLiteral("Супы"));
                               QVERIFY(!v.newType);
@@ -202,10 +202,10 @@ private slots:
     {
         m_data.cfg.ShowWarnings = true;
         // The first type stays, without a question.
-        QCOMPARE(DeleteType(env(), 0), -1);
+        QCOMPARE(deleteType(env(), 0), -1);
         QVERIFY(m_ui.boxes.isEmpty());
         // No keeps the type.
-        QCOMPARE(DeleteType(env(), 1), -1);
+        QCOMPARE(deleteType(env(), 1), -1);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L87 Супы ?")});
         QCOMPARE(m_data.catalogue.tipList().size(), 3);
 
@@ -215,7 +215,7 @@ private slots:
         line.Kart = m_data.catalogue.editTipList()[2].Bludi[0].Kart;
         m_data.current.editCurLines().append(line);
         queue(m_ui.answers, {Answer::Yes});
-        QCOMPARE(DeleteType(env(), 2), 1); // the last type: the one before it is selected
+        QCOMPARE(deleteType(env(), 2), 1); // the last type: the one before it is selected
         QCOMPARE(typeNames(m_data.catalogue.tipList()),
                  (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Супы")}));
         QCOMPARE(m_data.current.editCurLines()[0].Kart->at(0).Prod, QStringLiteral("картофель"));
@@ -240,7 +240,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, target);
         QFETCH(int, result);
-        QCOMPARE(MoveType(m_data, from, target), result);
+        QCOMPARE(moveType(m_data, from, target), result);
         QTEST(typeNames(m_data.catalogue.tipList()), "order");
     }
 
@@ -260,16 +260,16 @@ private slots:
     {
         QFETCH(int, current);
         QFETCH(bool, down);
-        QTEST(StepTypeRow(current, 3, down), "next");
+        QTEST(stepTypeRow(current, 3, down), "next");
     }
 
     void tickType()
     {
-        QVERIFY(!TickType(m_data, 0, false));
-        QVERIFY(!TickType(m_data, 1, false));
+        QVERIFY(!tickType(m_data, 0, false));
+        QVERIFY(!tickType(m_data, 1, false));
         QVERIFY(m_data.catalogue.editTipList()[1].Tip_Isp);
         QVERIFY(!m_data.saveState.isModified());
-        QVERIFY(TickType(m_data, 2, false));
+        QVERIFY(tickType(m_data, 2, false));
         QVERIFY(!m_data.catalogue.editTipList()[2].Tip_Isp);
         QVERIFY(m_data.saveState.isModified());
     }
@@ -336,9 +336,9 @@ private slots:
             queue(m_ui.answers, {Answer(answer)});
         DishEditorValues values;
         values.price = openedPrice;
-        QCOMPARE(DishPriceText(0.1 + 0.2, UserLocale::comma()), QStringLiteral("0,3"));
+        QCOMPARE(dishPriceText(0.1 + 0.2, UserLocale::comma()), QStringLiteral("0,3"));
         const DishEditorInput input{name, portion, price, QStringLiteral(" г "), 2, newDish, true};
-        const DishEditorCheck check = CheckDishEditor(env(), UserLocale::comma(), 2, input, values);
+        const DishEditorCheck check = checkDishEditor(env(), UserLocale::comma(), 2, input, values);
         QCOMPARE(int(check.focus), focus);
         const QString hint =
             separatorHint ? QLatin1Char(' ') + m_texts.UiText(1342) + QStringLiteral(" \",\"") : QString();
@@ -355,7 +355,7 @@ private slots:
     void addEditDeleteDish()
     {
         m_data.catalogue.editEdIzmList() = {AListEdIzm{7, QStringLiteral("г")}};
-        const int row = AddDish(env(), 1, [](DishEditorValues& v) {
+        const int row = addDish(env(), 1, [](DishEditorValues& v) {
             QCOMPARE(v.name, QStringLiteral("L88"));
             QCOMPARE(v.portion, 100.0);
             QVERIFY(v.newDish);
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(added.Naim_ED, QStringLiteral("'г'"));
         QCOMPARE(m_data.catalogue.edIzmList().size(), 1);
 
-        QCOMPARE(EditDish(env(), 1, 0,
+        QCOMPARE(editDish(env(), 1, 0,
                           [](DishEditorValues& v) {
                               QCOMPARE(v.name, QStringLiteral("Борщ"));
                               v.price = 150;
@@ -390,10 +390,10 @@ private slots:
         line.Kart = m_data.catalogue.editTipList()[2].Bludi[1].Kart;
         line.Kart->append(AListKart{0, QStringLiteral("курица"), true, false});
         m_data.current.editCurLines().append(line);
-        QCOMPARE(DeleteDish(env(), 2, 1), 0);
+        QCOMPARE(deleteDish(env(), 2, 1), 0);
         QCOMPARE(names(m_data.catalogue.editTipList()[2].Bludi), QStringList{QStringLiteral("Оливье")});
         QCOMPARE(m_data.current.editCurLines()[0].Kart->size(), 1);
-        QCOMPARE(DeleteDish(env(), 2, 0), 0);
+        QCOMPARE(deleteDish(env(), 2, 0), 0);
         QVERIFY(m_data.catalogue.editTipList()[2].Bludi.isEmpty());
         QCOMPARE(FindCatalogSelection(m_data, 2, 0), SelectionFound::Type);
     }
@@ -401,7 +401,7 @@ private slots:
     void deleteDishAsks()
     {
         m_data.cfg.ShowWarnings = true;
-        QCOMPARE(DeleteDish(env(), 2, 0), -1);
+        QCOMPARE(deleteDish(env(), 2, 0), -1);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L89 Оливье ?")});
         QCOMPARE(m_data.catalogue.editTipList()[2].Bludi.size(), 2);
         QVERIFY(!m_data.saveState.isModified());
@@ -412,21 +412,21 @@ private slots:
         QList<AListBl>& bludi = m_data.catalogue.editTipList()[2].Bludi;
         bludi = {dish(QStringLiteral("борщ"), 1.00000002, 30, 2), dish(QStringLiteral("Ассорти"), 1.00000001, 10, 0),
                  dish(QStringLiteral("Ёрш"), 2, 20, 1), dish(QStringLiteral("ассорти б"), 3, 5, 7)};
-        NormalizeSections(bludi);
+        normalizeSections(bludi);
         QCOMPARE(bludi[3].Otvets, quint8(0));
         // Price twice: ascending, then descending; the selected dish stays selected.
-        QCOMPARE(SortDishes(env(), 2, 2, 3), 2);
+        QCOMPARE(sortDishes(env(), 2, 2, 3), 2);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("ассорти б"), QStringLiteral("Ассорти"),
                                             QStringLiteral("Ёрш"), QStringLiteral("борщ")}));
-        QCOMPARE(SortDishes(env(), 2, 2, 3), 1);
+        QCOMPARE(sortDishes(env(), 2, 2, 3), 1);
         QVERIFY(m_data.SortDescending);
         QCOMPARE(names(bludi).first(), QStringLiteral("борщ"));
         const QStringList& shownSections = m_texts.derived().SectionNames;
-        QCOMPARE(DishOrder(bludi, 3, shownSections), SortedAs::Descending);
-        QCOMPARE(DishOrder(bludi, 1, shownSections), SortedAs::Neither);
-        QCOMPARE(DishOrder(bludi.mid(0, 1), 3, shownSections), SortedAs::Either);
+        QCOMPARE(dishOrder(bludi, 3, shownSections), SortedAs::Descending);
+        QCOMPARE(dishOrder(bludi, 1, shownSections), SortedAs::Neither);
+        QCOMPARE(dishOrder(bludi.mid(0, 1), 3, shownSections), SortedAs::Either);
         // Then the name: ascending again, upper-cased, code unit by code unit (Ё comes before А).
-        SortDishes(env(), 2, 0, 1);
+        sortDishes(env(), 2, 0, 1);
         QVERIFY(!m_data.SortDescending);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("Ёрш"), QStringLiteral("Ассорти"),
                                             QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
@@ -436,7 +436,7 @@ private slots:
         // Portions equal in single precision compare equal.
         QCOMPARE(CompareDishes(dish(QString(), 1.00000001), dish(QString(), 1.00000002), 2, false, sections), 0);
         // Russian sections ascending: bartender, kitchen, waiter.
-        SortDishes(env(), 2, 0, 4);
+        sortDishes(env(), 2, 0, 4);
         QList<int> order;
         for (const AListBl& d : bludi)
             order.append(d.Otvets);
@@ -447,12 +447,12 @@ private slots:
     {
         m_data.cfg.ShowWarnings = true;
         queue(m_ui.inputs, {QStringLiteral("  соль 5 г  "), QStringLiteral("   "), std::nullopt});
-        QVERIFY(AddKartLine(env(), 2, 0));
+        QVERIFY(addKartLine(env(), 2, 0));
         QCOMPARE(m_ui.inputPrompts.last(), QStringLiteral("L657:"));
         m_data.saveState.setModified(false);
-        QVERIFY(AddKartLine(env(), 2, 0)); // spaces only: nothing added, still marked
+        QVERIFY(addKartLine(env(), 2, 0)); // spaces only: nothing added, still marked
         QVERIFY(m_data.saveState.isModified());
-        QVERIFY(!AddKartLine(env(), 2, 0)); // cancelled
+        QVERIFY(!addKartLine(env(), 2, 0)); // cancelled
         const KartList& kart = *m_data.catalogue.editTipList()[2].Bludi[0].Kart;
         QCOMPARE(kart.size(), 1);
         QCOMPARE(kart[0].Prod, QStringLiteral("  соль 5 г  "));
@@ -462,21 +462,21 @@ private slots:
         AListBlz line;
         line.Kart = m_data.catalogue.editTipList()[2].Bludi[0].Kart;
         queue(m_ui.inputs, {QString(), QStringLiteral("перец")});
-        QVERIFY(EditKartLine(env(), 2, 0, 0));
+        QVERIFY(editKartLine(env(), 2, 0, 0));
         QCOMPARE(kart[0].Prod, QStringLiteral("  соль 5 г  "));
-        QVERIFY(EditKartLine(env(), 2, 0, 0));
+        QVERIFY(editKartLine(env(), 2, 0, 0));
         QCOMPARE(line.Kart->at(0).Prod, QStringLiteral("перец"));
-        QVERIFY(!EditKartLine(env(), 2, 0, 1)); // no such line
+        QVERIFY(!editKartLine(env(), 2, 0, 1)); // no such line
 
-        QVERIFY(TickKartLine(m_data, 2, 0, 0, false));
+        QVERIFY(tickKartLine(m_data, 2, 0, 0, false));
         QVERIFY(!kart[0].V_Menu);
 
         queue(m_ui.answers, {Answer::No});
-        QVERIFY(!DeleteKartLine(env(), 2, 0, 0));
+        QVERIFY(!deleteKartLine(env(), 2, 0, 0));
         QCOMPARE(m_ui.shownTexts().last(), QStringLiteral("L660 Оливье перец"));
         m_data.cfg.ShowWarnings = false;
         const int asked = int(m_ui.boxes.size());
-        QVERIFY(DeleteKartLine(env(), 2, 0, 0));
+        QVERIFY(deleteKartLine(env(), 2, 0, 0));
         QCOMPARE(int(m_ui.boxes.size()), asked);
         QVERIFY(kart.isEmpty());
     }
@@ -494,7 +494,7 @@ private slots:
     void shrinkSizes()
     {
         QFETCH(QSize, source);
-        QTEST(ShrunkSize(source, kPhotoMaxHeight), "stored");
+        QTEST(shrunkSize(source, kPhotoMaxHeight), "stored");
     }
 
     void shrinkWritesJpeg()
@@ -515,7 +515,7 @@ private slots:
         const QString bmp = m_dir->filePath(QStringLiteral("dish.bmp"));
         writeImage(jpg, QSize(40, 30), "JPEG");
         writeImage(bmp, QSize(40, 30), "BMP");
-        const QString base = PhotoBaseName(46370.4375, UserLocale::comma());
+        const QString base = photoBaseName(46370.4375, UserLocale::comma());
         QCOMPARE(base, QStringLiteral("463704375"));
 
         const StoredPhoto a = StorePhoto(m_data, jpg, base);
@@ -541,7 +541,7 @@ private slots:
         queue(m_ui.files, {bad});
         QString last;
         FixedClock clock;
-        QVERIFY(!AddDishPhoto(env(), clock, UserLocale::comma(), 2, 0, last));
+        QVERIFY(!addDishPhoto(env(), clock, UserLocale::comma(), 2, 0, last));
         QCOMPARE(m_data.catalogue.editTipList()[2].Bludi[0].Foto, QStringLiteral("old_B.jpg"));
         QCOMPARE(m_ui.boxes.size(), 1);
         QVERIFY(m_ui.boxes[0].text.contains(QStringLiteral("broken.jpg")));
@@ -556,26 +556,26 @@ private slots:
         queue(m_ui.files, {pic});
         QString last;
         FixedClock clock;
-        QVERIFY(AddDishPhoto(env(), clock, UserLocale::comma(), 2, 0, last));
+        QVERIFY(addDishPhoto(env(), clock, UserLocale::comma(), 2, 0, last));
         QCOMPARE(last, pic);
         const QString stored = m_data.catalogue.editTipList()[2].Bludi[0].Foto;
         QVERIFY(stored.startsWith(m_data.FotoDir));
         QVERIFY(stored.endsWith(QStringLiteral("_B.jpeg")));
-        QCOMPARE(ReadablePhoto(m_data, stored), stored);
+        QCOMPARE(readablePhoto(m_data, stored), stored);
 
         // Stored as a bare name: still found and deleted.
         m_data.catalogue.editTipList()[2].Bludi[0].Foto = QFileInfo(stored).fileName();
-        QVERIFY(RemoveDishPhoto(env(), 2, 0));
+        QVERIFY(removeDishPhoto(env(), 2, 0));
         QVERIFY(!QFile::exists(stored));
         QVERIFY(m_data.catalogue.editTipList()[2].Bludi[0].Foto.isEmpty());
 
         // A name outside the photo folder is the user's own file: it is only unlinked.
         m_data.catalogue.editTipList()[2].Bludi[1].Foto = pic;
-        QVERIFY(RemoveDishPhoto(env(), 2, 1));
+        QVERIFY(removeDishPhoto(env(), 2, 1));
         QVERIFY(QFile::exists(pic));
         QVERIFY(m_data.catalogue.editTipList()[2].Bludi[1].Foto.isEmpty());
         m_data.catalogue.editTipList()[2].Bludi[1].Foto = QStringLiteral("../p.jpeg");
-        QVERIFY(RemoveDishPhoto(env(), 2, 1));
+        QVERIFY(removeDishPhoto(env(), 2, 1));
         QVERIFY(QFile::exists(pic));
     }
 
@@ -594,11 +594,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         const QString want = QDir::isAbsolutePath(expected) ? expected : m_dir->filePath(expected);
-        QCOMPARE(QDir::cleanPath(ResolvePhoto(m_data, name)), want);
+        QCOMPARE(QDir::cleanPath(resolvePhoto(m_data, name)), want);
         if (name == QLatin1String("../p.jpeg")) {
             QDir().mkpath(m_data.FotoDir); // made at every start
             writeImage(m_dir->filePath(QStringLiteral("p.jpeg")), QSize(10, 10), "JPEG");
-            QCOMPARE(QDir::cleanPath(ReadablePhoto(m_data, name)), want);
+            QCOMPARE(QDir::cleanPath(readablePhoto(m_data, name)), want);
         }
     }
 
@@ -609,12 +609,12 @@ private slots:
         const QString fifo = QDir(m_data.FotoDir).filePath(QStringLiteral("pipe_B.jpg"));
         QVERIFY(hostile::makeFifo(fifo));
         QString shown = QStringLiteral("?");
-        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = ReadablePhoto(m_data, QStringLiteral("pipe_B.jpg")); }));
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = readablePhoto(m_data, QStringLiteral("pipe_B.jpg")); }));
         QCOMPARE(shown, QString());
         QVERIFY(!hostile::blockedOnFifo(
             fifo, [&] { shown = ShrinkJpeg(fifo, m_dir->filePath(QStringLiteral("o.jpg")), 2000); }));
         QVERIFY(!shown.isEmpty()); // an error text
-        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = PhotoFileName(QStringLiteral("b"), fifo); }));
+        QVERIFY(!hostile::blockedOnFifo(fifo, [&] { shown = photoFileName(QStringLiteral("b"), fifo); }));
         QCOMPARE(shown, QStringLiteral("b_B.jpg"));
     }
 #endif

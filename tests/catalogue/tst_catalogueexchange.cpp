@@ -61,22 +61,22 @@ private slots:
         QTemporaryDir dir;
         const AppData source = catalogueData(dir.path());
         const QString path = QDir(dir.path()).filePath(QStringLiteral("каталог.csv"));
-        QCOMPARE(WriteCatalogueCsv(path, source, m_texts, locale), QString());
+        QCOMPARE(writeCatalogueCsv(path, source, m_texts, locale), QString());
 
         AppData target;
         target.setProgramDir(dir.path());
-        const WorkbookReadResult read = ReadExchangeSheet(path);
+        const WorkbookReadResult read = readExchangeSheet(path);
         QCOMPARE(read.error, WorkbookError::None);
-        const ExchangePlan plan = PlanCatalogueImport(target, read.sheet, m_texts, locale);
+        const ExchangePlan plan = planCatalogueImport(target, read.sheet, m_texts, locale);
         QVERIFY(plan.badRows.isEmpty());
         QCOMPARE(plan.added, 4);
         QCOMPARE(plan.types.size(), 2);
         QCOMPARE(plan.newUnits, (QStringList{QStringLiteral("г"), QStringLiteral("мл")}));
-        ApplyCatalogueImport(target, plan);
+        applyCatalogueImport(target, plan);
         QVERIFY(target.saveState.isModified());
 
         QString why;
-        QVERIFY2(sameRows(CatalogueRows(source), CatalogueRows(target), why), qPrintable(why));
+        QVERIFY2(sameRows(catalogueRows(source), catalogueRows(target), why), qPrintable(why));
         QCOMPARE(target.catalogue.tipList().at(1).Naim_Tip, source.catalogue.tipList().at(1).Naim_Tip);
         QCOMPARE(target.catalogue.tipList().at(0).Bludi.at(1).Porciy, 0.1 + 0.2);
         // The photo in the photo folder travels by its bare name and means the same file.
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(units, (QStringList{QStringLiteral("г"), QStringLiteral("мл"), QString()}));
 
         // The same file again changes nothing.
-        const ExchangePlan again = PlanCatalogueImport(target, read.sheet, m_texts, locale);
+        const ExchangePlan again = planCatalogueImport(target, read.sheet, m_texts, locale);
         QCOMPARE(again.same, 4);
         QVERIFY(!again.hasChanges());
         QVERIFY(again.newUnits.isEmpty());
@@ -177,13 +177,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, value);
         QFETCH(bool, valid);
-        const std::optional<double> parsed = ParseExchangeNumber(text);
+        const std::optional<double> parsed = parseExchangeNumber(text);
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, value);
         // The shortest text reads back to the very same value.
         for (double v : {0.1 + 0.2, 1e-7, 1234567.89, 420.5, 100.0, 1e20})
-            QCOMPARE(ParseExchangeNumber(ExchangeNumberText(v, QLatin1Char(','))).value_or(-1), v);
+            QCOMPARE(parseExchangeNumber(exchangeNumberText(v, QLatin1Char(','))).value_or(-1), v);
     }
 
     // An import into a catalogue that has dishes: what is added, changed and left alone, and
@@ -215,7 +215,7 @@ private slots:
             {"Напитки", "Морс", "1", "", "1", "", "", ""},
             {"Супы ", "Щи", "", "", "", "", "", ""},
         });
-        const ExchangePlan plan = PlanCatalogueImport(d, sheet, m_texts, UserLocale::comma());
+        const ExchangePlan plan = planCatalogueImport(d, sheet, m_texts, UserLocale::comma());
         QCOMPARE(plan.added, 1);
         QCOMPARE(plan.changed, 1);
         QCOMPARE(plan.same, 1);
@@ -233,7 +233,7 @@ private slots:
 
         QStringList bad;
         for (const ExchangeBadRow& row : plan.badRows)
-            bad << ExchangeBadRowText(row, m_texts);
+            bad << exchangeBadRowText(row, m_texts);
         QCOMPARE(bad, (QStringList{
                           QStringLiteral("Строка 6 пропущена: Наименование: нет значения"),
                           QStringLiteral("Строка 7 пропущена: Тип блюд: нет значения"),
@@ -243,10 +243,10 @@ private slots:
                           QStringLiteral("Строка 11 пропущена: повторяет строку 5"),
                           QStringLiteral("Строка 12 пропущена: Порция: нет значения"),
                       }));
-        QCOMPARE(ExchangeSummaryText(plan, m_texts),
+        QCOMPARE(exchangeSummaryText(plan, m_texts),
                  QStringLiteral("Добавится: 1, изменится: 1, без изменений: 1, пропущено строк: 7"));
 
-        ApplyCatalogueImport(d, plan);
+        applyCatalogueImport(d, plan);
         QVERIFY(d.saveState.isModified());
         QCOMPARE(d.catalogue.tipList().size(), 2);
         const QList<AListBl>& soups = d.catalogue.tipList().at(0).Bludi;
@@ -276,14 +276,14 @@ private slots:
     {
         AppData d;
         const ExchangePlan plan =
-            PlanCatalogueImport(d, sheetOf({{"Супы", "Щи", "300"}}), m_texts, UserLocale::comma());
+            planCatalogueImport(d, sheetOf({{"Супы", "Щи", "300"}}), m_texts, UserLocale::comma());
         QCOMPARE(plan.added, 1);
         QCOMPARE(plan.types.at(0).dishes.at(0).row, 1);
 
-        const ExchangePlan titleOnly = PlanCatalogueImport(
-            d, parseCsv(csvBytes({ExchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
+        const ExchangePlan titleOnly = planCatalogueImport(
+            d, parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
-        ApplyCatalogueImport(d, titleOnly);
+        applyCatalogueImport(d, titleOnly);
         QVERIFY(!d.saveState.isModified());
         QVERIFY(d.catalogue.tipList().isEmpty());
     }
@@ -325,10 +325,10 @@ private slots:
         }
         zip.close();
 
-        const WorkbookReadResult read = ReadExchangeSheet(path);
+        const WorkbookReadResult read = readExchangeSheet(path);
         QCOMPARE(read.error, WorkbookError::None);
         AppData d;
-        const ExchangePlan plan = PlanCatalogueImport(d, read.sheet, m_texts, UserLocale::comma());
+        const ExchangePlan plan = planCatalogueImport(d, read.sheet, m_texts, UserLocale::comma());
         QCOMPARE(plan.added, 1);
         QCOMPARE(plan.badRows.size(), 1);
         QCOMPARE(plan.badRows.at(0).reason, ExchangeBadRow::Repeats);
@@ -347,7 +347,7 @@ private slots:
         d.setProgramDir(dir.path());
         ScriptedUi ui;
         const CatalogueEnv env{d, ui, m_texts};
-        QVERIFY(!ChooseCatalogueImport(env, UserLocale::comma()));
+        QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
         QCOMPARE(ui.fileTitles, QStringList{m_texts.UiText(1426)});
 
         const QString broken = QDir(dir.path()).filePath(QStringLiteral("broken.csv"));
@@ -356,23 +356,23 @@ private slots:
         file.write("a;\"open quote\n");
         file.close();
         ui.files.enqueue(broken);
-        QVERIFY(!ChooseCatalogueImport(env, UserLocale::comma()));
+        QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
         QCOMPARE(ui.shownTexts(),
                  QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") + m_texts.UiText(1471)});
 
         QFile good(QDir(dir.path()).filePath(QStringLiteral("good.csv")));
         QVERIFY(good.open(QIODevice::WriteOnly));
-        good.write(csvBytes(QList<QStringList>{ExchangeTitles(m_texts)} + rowsOf({{"Супы", "Щи", "300"}})));
+        good.write(csvBytes(QList<QStringList>{exchangeTitles(m_texts)} + rowsOf({{"Супы", "Щи", "300"}})));
         good.close();
         ui.files.enqueue(good.fileName());
-        const std::optional<ExchangePlan> plan = ChooseCatalogueImport(env, UserLocale::comma());
+        const std::optional<ExchangePlan> plan = chooseCatalogueImport(env, UserLocale::comma());
         QVERIFY(plan);
         QCOMPARE(plan->added, 1);
 
         d.cfg.NetworkMode = 2;
         ui.clear();
         ui.files.enqueue(good.fileName());
-        QVERIFY(!ChooseCatalogueImport(env, UserLocale::comma()));
+        QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
         QVERIFY(ui.fileTitles.isEmpty());
     }
 };

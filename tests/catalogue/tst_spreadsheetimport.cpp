@@ -587,7 +587,7 @@ private slots:
         QFETCH(QString, file);
         const SharedKart shared = m_data.current.curMty().Bluda.at(0).Kart;
         m_ui.files.enqueue(file);
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 0), 0);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), 1, 0), 0);
 
         QCOMPARE(m_ui.fileTitles, QStringList{QStringLiteral("L283")});
         QCOMPARE(m_ui.startDir, m_data.ProgramDir);
@@ -653,7 +653,7 @@ private slots:
         sheet.setCell(1, 1, {WorkbookCell::Kind::Text, QStringLiteral(" Компот "), 0});
         for (int column = 2; column <= 4; ++column)
             sheet.setCell(1, column, cell);
-        const AListBl d = DishFromSheetRow(sheet, 1, pointLocale ? UserLocale::point() : UserLocale::comma());
+        const AListBl d = dishFromSheetRow(sheet, 1, pointLocale ? UserLocale::point() : UserLocale::comma());
         QCOMPARE(d.Naim_Bl, QStringLiteral("Компот"));
         QCOMPARE(d.Porciy, number);
         QCOMPARE(d.Cena, number);
@@ -798,7 +798,7 @@ private slots:
 
         // The import reports it and the type keeps its dishes.
         m_ui.files.enqueue(path);
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 0), -1);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), 1, 0), -1);
         QCOMPARE(m_ui.boxes.size(), 1);
         QVERIFY2(m_ui.boxes.at(0).text.contains(QStringLiteral("L1470 ") + file), qPrintable(m_ui.boxes.at(0).text));
         const int reason = error == WorkbookError::TooManyCells  ? 1472
@@ -885,7 +885,7 @@ private slots:
             QVERIFY(
                 writeZip(path, xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Борщ</t></is></c></row>")));
         m_ui.files.enqueue(path);
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 1), -1);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), 1, 1), -1);
         QCOMPARE(m_ui.shownTexts(), shown);
         QCOMPARE(dishNames(1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
         QVERIFY(!m_data.saveState.isModified());
@@ -894,21 +894,21 @@ private slots:
     void selectionAndMode()
     {
         // Cancelled dialog.
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 0), -1);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), 1, 0), -1);
         // No type selected: the dialog comes first, then nothing happens.
         m_ui.files.enqueue(fixture("dishes.ods"));
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), -1, -1), -1);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), -1, -1), -1);
         QCOMPARE(dishNames(1).size(), 2);
         // A type without a selected dish (or without dishes) is enough.
         m_data.catalogue.editTipList()[0].Bludi.clear();
         m_ui.files.enqueue(fixture("dishes.ods"));
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), 0, -1), 0);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), 0, -1), 0);
         QCOMPARE(dishNames(0).size(), 3);
         // In server mode the catalogue is not edited here.
         m_data.cfg.NetworkMode = 2;
         m_ui.clear();
         m_ui.files.enqueue(fixture("dishes.ods"));
-        QCOMPARE(ImportDishes(env(), UserLocale::comma(), 1, 0), -1);
+        QCOMPARE(importDishes(env(), UserLocale::comma(), 1, 0), -1);
         QVERIFY(m_ui.fileTitles.isEmpty());
         QCOMPARE(dishNames(1).size(), 2);
     }

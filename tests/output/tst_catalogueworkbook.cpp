@@ -45,19 +45,19 @@ private slots:
         const QString path = QDir(dir.path()).filePath(QStringLiteral("каталог.xlsx"));
         QCOMPARE(saveCatalogueWorkbook(path, source, m_texts), QString());
 
-        const WorkbookReadResult read = ReadExchangeSheet(path);
+        const WorkbookReadResult read = readExchangeSheet(path);
         QCOMPARE(read.error, WorkbookError::None);
         QCOMPARE(read.sheet.cell(2, ExPrice + 1).kind, WorkbookCell::Kind::Number);
         AppData target;
         target.setProgramDir(dir.path());
-        const ExchangePlan plan = PlanCatalogueImport(target, read.sheet, m_texts, UserLocale::comma());
+        const ExchangePlan plan = planCatalogueImport(target, read.sheet, m_texts, UserLocale::comma());
         QVERIFY(plan.badRows.isEmpty());
         QCOMPARE(plan.added, 4);
-        ApplyCatalogueImport(target, plan);
+        applyCatalogueImport(target, plan);
         QString why;
-        QVERIFY2(sameRows(CatalogueRows(source), CatalogueRows(target), why), qPrintable(why));
+        QVERIFY2(sameRows(catalogueRows(source), catalogueRows(target), why), qPrintable(why));
         QCOMPARE(target.catalogue.tipList().at(1).Naim_Tip, source.catalogue.tipList().at(1).Naim_Tip);
-        QVERIFY(!PlanCatalogueImport(target, read.sheet, m_texts, UserLocale::point()).hasChanges());
+        QVERIFY(!planCatalogueImport(target, read.sheet, m_texts, UserLocale::point()).hasChanges());
 
         // A file that cannot be written is reported and nothing is left behind.
         const QString blocked = QDir(dir.path()).filePath(QStringLiteral("missing/каталог.xlsx"));

@@ -114,15 +114,15 @@ void TestFind::dishes()
 {
     QFETCH(QString, typed);
     QFETCH(QList<DishHit>, hits);
-    QCOMPARE(FindDishes(catalogue(), typed), hits);
+    QCOMPARE(findDishes(catalogue(), typed), hits);
 }
 
 void TestFind::dishesOnlyShown()
 {
     // A list that hides unticked dishes offers no hit it cannot select.
     const auto ticked = [](const AListTip&, const AListBl& d) { return d.Blud_Isp; };
-    QCOMPARE(FindDishes(catalogue(), QStringLiteral("a"), ticked), QList<DishHit>{});
-    QCOMPARE(FindDishes(catalogue(), QStringLiteral("утк"), ticked), (QList<DishHit>{{1, 0, -1}}));
+    QCOMPARE(findDishes(catalogue(), QStringLiteral("a"), ticked), QList<DishHit>{});
+    QCOMPARE(findDishes(catalogue(), QStringLiteral("утк"), ticked), (QList<DishHit>{{1, 0, -1}}));
 }
 
 void TestFind::history_data()

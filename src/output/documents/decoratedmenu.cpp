@@ -138,7 +138,7 @@ private:
     QString joinedComposition(const QString& composition) const;
     bool hasPhoto(const AListBl& bl) const
     {
-        return !bl.Foto.isEmpty() && QFileInfo(ResolvePhoto(env_.data, bl.Foto)).isFile();
+        return !bl.Foto.isEmpty() && QFileInfo(resolvePhoto(env_.data, bl.Foto)).isFile();
     }
 
     WordDocument& doc_;
@@ -294,7 +294,7 @@ void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
             WordSetRowHeight(doc_, table, row, hasPhoto(*bl) ? cfg_.MenuImageSize : 0);
         else if (fixedHeight > 0)
             WordSetRowHeight(doc_, table, row, fixedHeight);
-        const QString composition = MenuCompositionText(*bl);
+        const QString composition = menuCompositionText(*bl);
         for (int i = 0; i < columns.size(); ++i)
             dishCell(table, i + 1, row, columns[i].kind, *bl, appendComposition ? composition : QString(), composition);
         step();
@@ -362,7 +362,7 @@ void MenuWriter::dishCell(int table, int column, int row, Col kind, AListBl& bl,
     switch (kind) {
     case Col::Image:
         if (!bl.Foto.isEmpty()) {
-            const QString path = ResolvePhoto(env_.data, bl.Foto);
+            const QString path = resolvePhoto(env_.data, bl.Foto);
             if (QFileInfo(path).isFile())
                 WordCellPicture(doc_, table, column, row, path);
             else

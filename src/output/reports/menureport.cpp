@@ -174,7 +174,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         if (field == QLatin1String("Naim_Bl"))
             return bl.Naim_Bl;
         if (field == QLatin1String("Prod_Bl"))
-            return MenuCompositionText(bl);
+            return menuCompositionText(bl);
         if (field == QLatin1String("Porciy"))
             return floatToLocaleText(bl.Porciy, in.locale);
         if (field == QLatin1String("Ed_Izm"))
@@ -183,7 +183,7 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
             return menuPrice(bl, cfg, in.locale);
         // Any other field: the dish's photo goes into the picture first.
         if (!keepPictures)
-            report.setPicture(kPicture, bl.Foto.isEmpty() ? QImage() : loadPhoto(ResolvePhoto(d, bl.Foto)));
+            report.setPicture(kPicture, bl.Foto.isEmpty() ? QImage() : loadPhoto(resolvePhoto(d, bl.Foto)));
         return nutritionField(bl, field, in.locale);
     };
 

@@ -154,7 +154,7 @@ void HistoryPage::reloadRows()
 {
     m_model->reload();
     const AppData& d = m_shell.data;
-    ShowSortArrow(m_list->horizontalHeader(), d.history.mtySortColumn(), HistoryOrder(d, d.history.mtySortColumn()),
+    ShowSortArrow(m_list->horizontalHeader(), d.history.mtySortColumn(), historyOrder(d, d.history.mtySortColumn()),
                   d.SortDescending);
     m_fit->fit();
 }
@@ -174,7 +174,7 @@ void HistoryPage::refresh(bool announce)
 
 void HistoryPage::findRequisitions(const QString& text)
 {
-    m_hits = FindRequisitions(m_shell.data.history.mtyList(), text);
+    m_hits = findRequisitions(m_shell.data.history.mtyList(), text);
     m_find->showHits(int(m_hits.size()), [this](int hit, int column) {
         const AppData& d = m_shell.data;
         const int row = m_hits.at(hit);
@@ -200,21 +200,21 @@ void HistoryPage::goToHit(int hit)
 void HistoryPage::openSelected()
 {
     auto c = ctx();
-    if (OpenMty(c, selectedRow()))
+    if (openMty(c, selectedRow()))
         emit requisitionOpened();
 }
 
 void HistoryPage::openSelectedAsNew()
 {
     auto c = ctx();
-    if (OpenMtyAsNew(c, selectedRow()))
+    if (openMtyAsNew(c, selectedRow()))
         emit requisitionOpened();
 }
 
 void HistoryPage::deleteSelected()
 {
     auto c = ctx();
-    if (!DeleteMty(c, selectedRow()))
+    if (!deleteMty(c, selectedRow()))
         return;
     reloadRows();
     selectRow(std::min(m_state.MtyRowIndex, m_model->rowCount() - 1));
@@ -237,7 +237,7 @@ void HistoryPage::sortBy(int column)
     {
         const ListDisabled busy(m_list);
         auto c = ctx();
-        keep = SortHistory(c, column, selectedRow());
+        keep = sortHistory(c, column, selectedRow());
     }
     reloadRows();
     selectRow(keep);

@@ -189,7 +189,7 @@ void TAForm1::welcomeFirstStart()
     }
     cfg.ComposedByName = answer->composedBy.trimmed();
     if (answer->sample) {
-        m_data.catalogue.replace(SampleCatalogue(), SampleUnits());
+        m_data.catalogue.replace(sampleCatalogue(), sampleUnits());
     }
 }
 

@@ -47,7 +47,7 @@ void TAForm1::ApplySettings()
     ApplyListFonts(this, m_data.cfg);
     ApplyHints();
     ReqContext rc{m_data, m_env.ui, m_lang, m_env.locale, m_env.clock, m_reqState};
-    RecomputeTotals(rc);
+    recomputeTotals(rc);
     // Lists show money, colours and fonts from the settings.
     m_catalogue->refresh();
     m_requisition->refresh();

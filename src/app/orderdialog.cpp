@@ -181,7 +181,7 @@ void TAForm9::okClicked()
     ReqContext ctx{m_shell.data, m_shell.ui, m_shell.lang, m_shell.locale, m_shell.clock, m_state};
     OrderDetails entry{m_customer->text(), m_date->text(),         m_time->displayText(), m_guests->value(),
                        m_payment->value(), m_place->currentText(), m_note->currentText()};
-    switch (AcceptOrderDetails(ctx, entry)) {
+    switch (acceptOrderDetails(ctx, entry)) {
     case OrderField::Customer:
         m_customer->setFocus();
         return;

@@ -303,7 +303,7 @@ void RequisitionPage::refreshTypes(int row)
     m_shownType = -1;
     m_sost->list()->clear();
     for (const AListTip& tip : m_shell.data.catalogue.tipList()) {
-        if (!BuilderShowsType(m_shell.data.cfg, tip))
+        if (!builderShowsType(m_shell.data.cfg, tip))
             continue;
         auto* item = new QListWidgetItem(tip.Naim_Tip, types);
         item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
@@ -326,7 +326,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         const QList<AListBl>& dishes = *std::as_const(d).CurBludi();
         int shown = 0;
         for (const AListBl& bl : dishes) {
-            if (!BuilderShowsDish(d.cfg, bl))
+            if (!builderShowsDish(d.cfg, bl))
                 continue;
             auto* item = new QTreeWidgetItem(m_dishes);
             item->setText(0, QString::number(++shown));
@@ -440,7 +440,7 @@ void RequisitionPage::findDishes(const QString& text)
 {
     const Settings& cfg = m_shell.data.cfg;
     m_hits = findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
-        return BuilderShowsType(cfg, tip) && BuilderShowsDish(cfg, dish);
+        return builderShowsType(cfg, tip) && builderShowsDish(cfg, dish);
     });
     ShowDishHits(*m_find, m_shell, m_hits);
 }
@@ -456,11 +456,11 @@ void RequisitionPage::addHit(int hit)
     // The builder lists only the types and dishes it offers: count the rows before the hit.
     int typeRow = 0;
     for (int i = 0; i < found.type; ++i)
-        typeRow += BuilderShowsType(d.cfg, d.catalogue.tipList().at(i)) ? 1 : 0;
+        typeRow += builderShowsType(d.cfg, d.catalogue.tipList().at(i)) ? 1 : 0;
     int dishRow = 0;
     const QList<AListBl>& dishes = d.catalogue.tipList().at(found.type).Bludi;
     for (int i = 0; i < found.dish; ++i)
-        dishRow += BuilderShowsDish(d.cfg, dishes.at(i)) ? 1 : 0;
+        dishRow += builderShowsDish(d.cfg, dishes.at(i)) ? 1 : 0;
     QListWidget* types = m_types->list();
     if (typeRow >= types->count())
         return;
@@ -491,7 +491,7 @@ void RequisitionPage::addSeparately()
     dish.Cena = values.price;
     dish.Otvets = quint8(values.section);
     auto c = ctx();
-    AddSeparately(c, applied ? &dish : nullptr);
+    addSeparately(c, applied ? &dish : nullptr);
     linesChanged();
 }
 
@@ -506,21 +506,21 @@ void RequisitionPage::deleteLine()
 void RequisitionPage::correctQuantity()
 {
     auto c = ctx();
-    if (CorrectQuantity(c, selectedLine()))
+    if (correctQuantity(c, selectedLine()))
         linesChanged();
 }
 
 void RequisitionPage::enterDiscount()
 {
     auto c = ctx();
-    if (EnterDiscount(c))
+    if (enterDiscount(c))
         linesChanged();
 }
 
 void RequisitionPage::clearRequisition()
 {
     auto c = ctx();
-    ClearRequisition(c);
+    clearRequisition(c);
     linesChanged();
 }
 
@@ -544,7 +544,7 @@ void RequisitionPage::sortDishes(int column)
     {
         const ListDisabled busy(m_dishes);
         auto c = ctx();
-        keep = SortMtDishes(c, column, name);
+        keep = sortMtDishes(c, column, name);
     }
     if (keep.isEmpty())
         return;
@@ -563,7 +563,7 @@ void RequisitionPage::sortLines(int column)
     {
         const ListDisabled busy(m_lines);
         auto c = ctx();
-        keep = SortLines(c, column, selectedLine());
+        keep = sortLines(c, column, selectedLine());
     }
     QScrollBar* sideways = m_lines->horizontalScrollBar();
     const int scrolled = sideways->value();

@@ -41,37 +41,37 @@ int indexOfShownRow(const QList<T>& list, int row, Shown shown)
 
 } // namespace
 
-bool BuilderShowsType(const Settings& cfg, const AListTip& tip)
+bool builderShowsType(const Settings& cfg, const AListTip& tip)
 {
     return tip.Tip_Isp || cfg.ShowWholeMenu;
 }
 
-bool BuilderShowsDish(const Settings& cfg, const AListBl& dish)
+bool builderShowsDish(const Settings& cfg, const AListBl& dish)
 {
     return dish.Blud_Isp || cfg.ShowWholeMenu;
 }
 
-int BuilderTypeIndex(const AppData& data, int row)
+int builderTypeIndex(const AppData& data, int row)
 {
     return indexOfShownRow(data.catalogue.tipList(), row,
-                           [&](const AListTip& t) { return BuilderShowsType(data.cfg, t); });
+                           [&](const AListTip& t) { return builderShowsType(data.cfg, t); });
 }
 
-int BuilderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
+int builderDishIndex(const Settings& cfg, const QList<AListBl>& dishes, int row)
 {
-    return indexOfShownRow(dishes, row, [&](const AListBl& b) { return BuilderShowsDish(cfg, b); });
+    return indexOfShownRow(dishes, row, [&](const AListBl& b) { return builderShowsDish(cfg, b); });
 }
 
 SelectionFound FindMtSelection(AppData& data, const MtSelection& sel)
 {
-    const int tip = BuilderTypeIndex(data, sel.typeRow);
+    const int tip = builderTypeIndex(data, sel.typeRow);
     if (tip < 0 || data.catalogue.tipList().at(tip).Naim_Tip != sel.typeText)
         return SelectionFound::Nothing;
     if (data.selection.curTipIndex() != tip)
         data.selection.setCurBlIndex(-1);
     data.selection.setCurTipIndex(tip);
     const QList<AListBl>& dishes = data.catalogue.tipList().at(tip).Bludi;
-    const int bl = BuilderDishIndex(data.cfg, dishes, sel.dishRow);
+    const int bl = builderDishIndex(data.cfg, dishes, sel.dishRow);
     if (bl < 0 || dishes.at(bl).Naim_Bl != sel.dishText)
         return SelectionFound::Type;
     data.selection.setCurBlIndex(bl);
@@ -79,7 +79,7 @@ SelectionFound FindMtSelection(AppData& data, const MtSelection& sel)
     return SelectionFound::Dish;
 }
 
-qint32 ParseCount(const QString& text, const UserLocale& locale)
+qint32 parseCount(const QString& text, const UserLocale& locale)
 {
     const double v = std::trunc(ParseAmount(text, locale));
     if (v < 0 || v > double(std::numeric_limits<qint32>::max()))
@@ -101,7 +101,7 @@ bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
                              ctx.texts.UiText(requisitiontext::EnterQuantity) + QLatin1Char(':'), QStringLiteral("1"));
         if (!text)
             return false;
-        qty = ParseCount(*text, ctx.locale);
+        qty = parseCount(*text, ctx.locale);
     }
     qty = std::max(qty, 1);
     QList<AListBlz>& lines = d.current.editCurLines();
@@ -118,7 +118,7 @@ bool AddSelectedDish(ReqContext& ctx, const MtSelection& sel, bool askQuantity)
     return true;
 }
 
-void AddSeparately(ReqContext& ctx, const AListBl* entered)
+void addSeparately(ReqContext& ctx, const AListBl* entered)
 {
     if (entered) {
         AListBlz line;
@@ -135,12 +135,12 @@ void AddSeparately(ReqContext& ctx, const AListBl* entered)
     RebuildLineRows(ctx, true);
 }
 
-bool CorrectQuantity(ReqContext& ctx, int viewRow)
+bool correctQuantity(ReqContext& ctx, int viewRow)
 {
     AppData& d = ctx.data;
     const int n = int(d.current.curLines().size());
     if (viewRow >= n && n > 0)
-        return EnterDiscount(ctx);
+        return enterDiscount(ctx);
     if (viewRow >= 0 && viewRow < n) {
         PlayBeep(ctx.ui, d.cfg.SoundsOn);
         const AListBlz& line = d.current.curLines().at(viewRow);
@@ -149,7 +149,7 @@ bool CorrectQuantity(ReqContext& ctx, int viewRow)
                              ctx.texts.UiText(requisitiontext::EnterQuantity), QString::number(line.Kol));
         if (!text)
             return false;
-        const qint32 q = ParseCount(*text, ctx.locale);
+        const qint32 q = parseCount(*text, ctx.locale);
         if (q > 0)
             d.current.editCurLines()[viewRow].Kol = q;
         else
@@ -175,7 +175,7 @@ bool DeleteSelectedLine(ReqContext& ctx, int viewRow)
     return true;
 }
 
-bool EnterDiscount(ReqContext& ctx)
+bool enterDiscount(ReqContext& ctx)
 {
     AppData& d = ctx.data;
     PlayBeep(ctx.ui, d.cfg.SoundsOn);
@@ -184,7 +184,7 @@ bool EnterDiscount(ReqContext& ctx)
                          ctx.texts.UiText(requisitiontext::EnterDiscount), QString::number(d.current.curSkidka()));
     if (!text)
         return false;
-    const qint32 v = ParseCount(*text, ctx.locale);
+    const qint32 v = parseCount(*text, ctx.locale);
     if (v >= 0 && v <= 100)
         d.current.setCurSkidka(quint8(v));
     else // "Скидка должна быть целым числом от 0 до 100."
@@ -196,7 +196,7 @@ bool EnterDiscount(ReqContext& ctx)
     return true;
 }
 
-void ClearRequisition(ReqContext& ctx)
+void clearRequisition(ReqContext& ctx)
 {
     ctx.data.current.editCurLines().clear();
     ctx.data.current.setCurSkidka(0);
@@ -266,7 +266,7 @@ void RebuildLineRows(ReqContext& ctx, bool markModified)
     PlayBeep(ctx.ui, ctx.data.cfg.SoundsOn);
 }
 
-void RecomputeTotals(ReqContext& ctx)
+void recomputeTotals(ReqContext& ctx)
 {
     rebuildRows(ctx);
 }
@@ -312,7 +312,7 @@ QStringList lineRowCells(const AListBlz& row, int index, const TextSource& texts
     return cells;
 }
 
-int SortLines(ReqContext& ctx, int column, int selectedLine)
+int sortLines(ReqContext& ctx, int column, int selectedLine)
 {
     AppData& d = ctx.data;
     QList<AListBlz>& lines = d.current.editCurLines();
@@ -352,7 +352,7 @@ int SortLines(ReqContext& ctx, int column, int selectedLine)
     return it == lines.cend() ? -1 : int(it - lines.cbegin());
 }
 
-QString SortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
+QString sortMtDishes(ReqContext& ctx, int column, const QString& selectedName)
 {
     AppData& d = ctx.data;
     QList<AListBl>* dishes = d.CurBludi();

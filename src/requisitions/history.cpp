@@ -70,7 +70,7 @@ int historyTarget(const AppData& data, int selectedRow)
     return selectedRow >= 0 && selectedRow < data.history.mtyList().size() ? selectedRow : 0;
 }
 
-bool OpenMty(ReqContext& ctx, int selectedRow)
+bool openMty(ReqContext& ctx, int selectedRow)
 {
     AppData& d = ctx.data;
     const int row = historyTarget(d, selectedRow);
@@ -86,7 +86,7 @@ bool OpenMty(ReqContext& ctx, int selectedRow)
     return true;
 }
 
-bool OpenMtyAsNew(ReqContext& ctx, int selectedRow)
+bool openMtyAsNew(ReqContext& ctx, int selectedRow)
 {
     AppData& d = ctx.data;
     const int row = historyTarget(d, selectedRow);
@@ -102,7 +102,7 @@ bool OpenMtyAsNew(ReqContext& ctx, int selectedRow)
     return true;
 }
 
-bool DeleteMty(ReqContext& ctx, int row)
+bool deleteMty(ReqContext& ctx, int row)
 {
     AppData& d = ctx.data;
     if (row < 0 || row >= d.history.mtyList().size())
@@ -174,7 +174,7 @@ HistoryKeys historyKeys(const QList<AListMTy>& list, int column)
 
 } // namespace
 
-SortedAs HistoryOrder(const AppData& data, int column)
+SortedAs historyOrder(const AppData& data, int column)
 {
     const HistoryKeys keys = historyKeys(data.history.mtyList(), column);
     const auto by = [](const auto& k) {
@@ -189,7 +189,7 @@ SortedAs HistoryOrder(const AppData& data, int column)
     return SortedAs::Neither;
 }
 
-int SortHistory(ReqContext& ctx, int column, int selectedRow)
+int sortHistory(ReqContext& ctx, int column, int selectedRow)
 {
     AppData& d = ctx.data;
     QList<AListMTy>& list = d.history.editMtyList();
@@ -279,7 +279,7 @@ QString dateCellText(double value)
 
 } // namespace
 
-QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text)
+QList<int> findRequisitions(const QList<AListMTy>& history, QStringView text)
 {
     QList<int> rows;
     const QString folded = searchFold(text);

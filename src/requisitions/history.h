@@ -25,16 +25,16 @@ int historyTarget(const AppData& data, int selectedRow);
 
 // Opens a stored requisition for further work; nothing happens for an event that is over.
 // True when it was opened (the caller shows the builder page).
-bool OpenMty(ReqContext& ctx, int selectedRow);
+bool openMty(ReqContext& ctx, int selectedRow);
 // Starts a new requisition from a stored one's lines and discount. True when done.
-bool OpenMtyAsNew(ReqContext& ctx, int selectedRow);
+bool openMtyAsNew(ReqContext& ctx, int selectedRow);
 // Deletes a stored requisition (asks when warnings are on). A past, fully paid one is kept.
-bool DeleteMty(ReqContext& ctx, int row);
+bool deleteMty(ReqContext& ctx, int row);
 
 // Sorts MtyList by a column of the history list; returns the row to select afterwards.
-int SortHistory(ReqContext& ctx, int column, int selectedRow);
+int sortHistory(ReqContext& ctx, int column, int selectedRow);
 // How MtyList stands by a column's sort keys (for the header's arrow).
-SortedAs HistoryOrder(const AppData& data, int column);
+SortedAs historyOrder(const AppData& data, int column);
 
 // Background of a history row as 0x00BBGGRR, or nullopt for the list's normal one.
 std::optional<qint32> historyRowColor(const AppData& data, const AListMTy& mty, double now);
@@ -43,7 +43,7 @@ QString historyCell(const AListMTy& mty, int row, int column, const AppData& dat
 inline constexpr int kHistoryColumns = 10;
 // The rows of MtyList whose customer, place, note or date cells (as the list shows them) hold
 // `text`, letter case and ё/е ignored. An empty or blank text finds nothing.
-QList<int> FindRequisitions(const QList<AListMTy>& history, QStringView text);
+QList<int> findRequisitions(const QList<AListMTy>& history, QStringView text);
 
 // The history step of saving. showOrderDetails runs the details dialog and returns whether
 // it was accepted; saveCurrent saves the current requisition again once it is numbered (the

@@ -103,7 +103,7 @@ bool fullyPaid(double stoim, double oplata)
     return !paymentExceeds(stoim, oplata);
 }
 
-OrderField AcceptOrderDetails(ReqContext& ctx, OrderDetails& entry)
+OrderField acceptOrderDetails(ReqContext& ctx, OrderDetails& entry)
 {
     AListMTy& m = ctx.data.current.editCurMty();
     const auto fail = [&](int line, OrderField field) {

@@ -40,7 +40,7 @@ enum class OrderField { None, Customer, Date, Payment };
 // they are read, also when a later check fails. On success the remaining details are taken,
 // the place and note remembered, and timeText gets zeros for its blanks. A failure shows its
 // message and names the field to focus.
-OrderField AcceptOrderDetails(ReqContext& ctx, OrderDetails& entry);
+OrderField acceptOrderDetails(ReqContext& ctx, OrderDetails& entry);
 
 // "dd.mm.yyyy" and "h:mm" (blanks around the parts allowed); nullopt when not a valid value.
 std::optional<QDate> parseOrderDate(const QString& text);

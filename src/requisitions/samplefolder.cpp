@@ -299,7 +299,7 @@ const SampleOrder kCurrent = {"Сейткали Айгерим Маратовн�
 
 } // namespace
 
-QList<AListTip> SampleCatalogue()
+QList<AListTip> sampleCatalogue()
 {
     QList<AListTip> tips;
     for (const SampleType& t : kTypes) {
@@ -368,28 +368,28 @@ AListMTy sampleOrder(const SampleOrder& o, const QList<AListTip>& tips, const QD
     }
     const UserLocale locale = UserLocale::comma();
     m.STOIM = sum - RoundMoney(sum / 100.0 * o.discount, 1, locale);
-    m.OPLATA = PaymentOf(m.STOIM, o.paidPercent);
+    m.OPLATA = paymentOf(m.STOIM, o.paidPercent);
     return m;
 }
 
 } // namespace
 
-QList<AListEdIzm> SampleUnits()
+QList<AListEdIzm> sampleUnits()
 {
     return {{0, QStringLiteral("г")}, {0, QStringLiteral("мл")}, {0, QStringLiteral("шт")}};
 }
 
-double PaymentOf(double cost, int percent)
+double paymentOf(double cost, int percent)
 {
     if (percent >= 100)
         return cost;
     return std::min(cost, std::floor(cost * percent / 100.0));
 }
 
-void FillSampleData(AppData& data, const QDate& today)
+void fillSampleData(AppData& data, const QDate& today)
 {
-    data.catalogue.editTipList() = SampleCatalogue();
-    data.catalogue.editEdIzmList() = SampleUnits();
+    data.catalogue.editTipList() = sampleCatalogue();
+    data.catalogue.editEdIzmList() = sampleUnits();
     const auto remember = [](QList<AListss>& list, const char* text) {
         const QString s = QString::fromUtf8(text);
         if (!s.isEmpty() && std::none_of(list.cbegin(), list.cend(), [&](const AListss& e) { return e.s == s; }))

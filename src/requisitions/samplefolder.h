@@ -9,14 +9,14 @@
 namespace pavrel {
 
 // The dish types of the sample, with dishes and compositions.
-QList<AListTip> SampleCatalogue();
+QList<AListTip> sampleCatalogue();
 // The units the sample's dishes use.
-QList<AListEdIzm> SampleUnits();
+QList<AListEdIzm> sampleUnits();
 // The payment of an order paid `percent` per cent of its cost: the whole cost when paid in full,
 // otherwise the share in whole roubles, never above the cost.
-double PaymentOf(double cost, int percent);
+double paymentOf(double cost, int percent);
 // Catalogue, units, remembered places and notes, the history dated back from `today`, the open
 // requisition (stored, heading the history) and the establishment with its signatories.
-void FillSampleData(AppData& data, const QDate& today);
+void fillSampleData(AppData& data, const QDate& today);
 
 } // namespace pavrel

@@ -57,7 +57,7 @@ int runSample(const QStringList& args, Context& ctx)
     }
 
     AppData data;
-    FillSampleData(data, today);
+    fillSampleData(data, today);
     const Settings& cfg = data.cfg;
 
     const QByteArray main = buildMainBlock(data);

@@ -134,10 +134,10 @@ private slots:
         QCOMPARE(cfg.ComposedByName, QStringLiteral("Пак Е. С."));
         const QList<AListTip>& types = again->data().catalogue.tipList();
         if (sample) {
-            QCOMPARE(types.size(), SampleCatalogue().size());
-            QCOMPARE(types.first().Naim_Tip, SampleCatalogue().first().Naim_Tip);
+            QCOMPARE(types.size(), sampleCatalogue().size());
+            QCOMPARE(types.first().Naim_Tip, sampleCatalogue().first().Naim_Tip);
             QVERIFY(!types.first().Bludi.isEmpty());
-            QCOMPARE(again->data().catalogue.edIzmList().size(), SampleUnits().size());
+            QCOMPARE(again->data().catalogue.edIzmList().size(), sampleUnits().size());
         } else {
             QCOMPARE(types.size(), 1);
             QVERIFY(types.first().Bludi.isEmpty());

@@ -154,7 +154,7 @@ void TestFind::history()
         m.STOIM = 1500;
         m.OPLATA = 1500;
     }
-    QCOMPARE(FindRequisitions(data.history.mtyList(), typed), rows);
+    QCOMPARE(findRequisitions(data.history.mtyList(), typed), rows);
 }
 
 void TestFind::dateAsShown_data()
@@ -180,8 +180,8 @@ void TestFind::dateAsShown()
     m.DAT_MRP = value;
     data.history.editMtyList() = {m};
     const QString shown = historyCell(m, 0, 2, data, UserLocale::comma());
-    QCOMPARE(FindRequisitions(data.history.mtyList(), shown), QList<int>{0});
-    QCOMPARE(FindRequisitions(data.history.mtyList(), shown.left(10)), QList<int>{0});
+    QCOMPARE(findRequisitions(data.history.mtyList(), shown), QList<int>{0});
+    QCOMPARE(findRequisitions(data.history.mtyList(), shown.left(10)), QList<int>{0});
 }
 
 QTEST_GUILESS_MAIN(TestFind)

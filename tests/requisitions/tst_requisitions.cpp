@@ -143,7 +143,7 @@ private slots:
             add(0, portions);
         m_ui.inputs.enqueue(QString::number(discount));
         auto c = ctx();
-        QVERIFY(EnterDiscount(c));
+        QVERIFY(enterDiscount(c));
         QCOMPARE(d().current.curSkidka(), quint8(discount));
         QCOMPARE(d().current.curMty().SKIDKA, quint8(discount));
         QVERIFY(qAbs(d().current.curMty().STOIM - total) < 1e-9);
@@ -191,7 +191,7 @@ private slots:
         add(0);
         m_ui.inputs.enqueue(QString::number(discount));
         auto c = ctx();
-        QVERIFY(EnterDiscount(c));
+        QVERIFY(enterDiscount(c));
         QTEST(cells(2)[4], "discountText");
         QTEST(cells(4)[4], "totalText");
         QCOMPARE(d().current.curMty().STOIM, total);
@@ -203,12 +203,12 @@ private slots:
         add(0);
         m_ui.inputs.enqueue(QStringLiteral("50"));
         auto c = ctx();
-        QVERIFY(EnterDiscount(c));
+        QVERIFY(enterDiscount(c));
         QCOMPARE(d().current.curMty().STOIM, 50.5);
         d().saveState.setModified(false);
         m_ui.clear();
         d().cfg.RoundMode = 3;
-        RecomputeTotals(c);
+        recomputeTotals(c);
         QCOMPARE(cells(2)[4], QStringLiteral("51"));
         QCOMPARE(cells(4)[4], QStringLiteral("50"));
         QCOMPARE(d().current.curMty().STOIM, 50.0);
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(d().current.curLinesView().size(), 5);
         m_ui.inputs.enqueue(QStringLiteral("10"));
         auto c = ctx();
-        EnterDiscount(c);
+        enterDiscount(c);
         QCOMPARE(d().current.curLinesView().size(), 7);
         QCOMPARE((QStringList{cells(0)[0], cells(1)[0], cells(2)[0], cells(3)[0]}),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString()}));
@@ -296,9 +296,9 @@ private slots:
         shown.Bludi[0].Blud_Isp = false;
         d().catalogue.editTipList() = {hidden, shown};
         d().cfg.ShowWholeMenu = wholeMenu;
-        QCOMPARE(BuilderShowsType(d().cfg, hidden), wholeMenu);
-        QCOMPARE(BuilderShowsDish(d().cfg, shown.Bludi[0]), wholeMenu);
-        QVERIFY(BuilderShowsDish(d().cfg, shown.Bludi[1]));
+        QCOMPARE(builderShowsType(d().cfg, hidden), wholeMenu);
+        QCOMPARE(builderShowsDish(d().cfg, shown.Bludi[0]), wholeMenu);
+        QVERIFY(builderShowsDish(d().cfg, shown.Bludi[1]));
 
         const MtSelection sel{typeRow, QStringLiteral("Супы"), dishRow, dishText};
         QCOMPARE(FindMtSelection(d(), sel), found);
@@ -372,7 +372,7 @@ private slots:
         if (answer)
             m_ui.answers.enqueue(Answer(answer));
         auto c = ctx();
-        QVERIFY(CorrectQuantity(c, 0));
+        QVERIFY(correctQuantity(c, 0));
         QTEST(int(d().current.curLines().size()), "lines");
         QFETCH(int, kol);
         if (kol)
@@ -386,11 +386,11 @@ private slots:
     {
         // With no lines, Enter on the total row only rebuilds.
         auto c = ctx();
-        QVERIFY(CorrectQuantity(c, 1));
+        QVERIFY(correctQuantity(c, 1));
         QVERIFY(m_ui.inputPrompts.isEmpty());
         add(0);
         m_ui.inputs.enqueue(QStringLiteral("15"));
-        QVERIFY(CorrectQuantity(c, 2)); // total row: the discount box
+        QVERIFY(correctQuantity(c, 2)); // total row: the discount box
         QCOMPARE(m_ui.inputPrompts, QStringList{QStringLiteral("L91")});
         QCOMPARE(d().current.curSkidka(), quint8(15));
     }
@@ -416,7 +416,7 @@ private slots:
         d().current.editCurMty().SKIDKA = 20;
         m_ui.inputs.enqueue(typed);
         auto c = ctx();
-        QCOMPARE(EnterDiscount(c), bool(typed));
+        QCOMPARE(enterDiscount(c), bool(typed));
         QTEST(int(d().current.curSkidka()), "discount");
         QCOMPARE(d().current.curMty().SKIDKA, d().current.curSkidka());
         QFETCH(bool, refused);
@@ -431,9 +431,9 @@ private slots:
         entered.Porciy = 100;
         entered.Otvets = 1;
         auto c = ctx();
-        AddSeparately(c, &entered);
-        AddSeparately(c, &entered); // never merged
-        AddSeparately(c, nullptr);
+        addSeparately(c, &entered);
+        addSeparately(c, &entered); // never merged
+        addSeparately(c, nullptr);
         QCOMPARE(d().current.curLines().size(), 2);
         QCOMPARE(d().current.editCurLines()[0].ID, 0);
         QCOMPARE(d().current.editCurLines()[0].Kol, 1);
@@ -444,7 +444,7 @@ private slots:
         d().current.editCurMty().ZAKAZCIK = QStringLiteral("Иванов");
         d().current.editCurMty().ID = 4;
         m_state.MtyIsNew = false;
-        ClearRequisition(c);
+        clearRequisition(c);
         QVERIFY(d().current.curLines().isEmpty());
         QCOMPARE(d().current.curSkidka(), quint8(0));
         QCOMPARE(d().current.curMty().ID, 0);
@@ -466,14 +466,14 @@ private slots:
                 out << l.Naim_Bl;
             return out;
         };
-        QCOMPARE(SortLines(c, 4, 1), 1);
+        QCOMPARE(sortLines(c, 4, 1), 1);
         QCOMPARE(names(), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Уха"), QStringLiteral("Солянка")}));
-        QCOMPARE(SortLines(c, 4, 1), 1);
+        QCOMPARE(sortLines(c, 4, 1), 1);
         QCOMPARE(names(), (QStringList{QStringLiteral("Солянка"), QStringLiteral("Уха"), QStringLiteral("Борщ")}));
-        QCOMPARE(SortLines(c, 2, 0), 1); // another column starts ascending; Солянка stays selected
+        QCOMPARE(sortLines(c, 2, 0), 1); // another column starts ascending; Солянка stays selected
         QVERIFY(!d().SortDescending);
         QCOMPARE(names(), (QStringList{QStringLiteral("Уха"), QStringLiteral("Солянка"), QStringLiteral("Борщ")}));
-        QCOMPARE(SortLines(c, 1, -1), 2);
+        QCOMPARE(sortLines(c, 1, -1), 2);
         QCOMPARE(names(), (QStringList{QStringLiteral("Борщ"), QStringLiteral("Солянка"), QStringLiteral("Уха")}));
         QVERIFY(!d().saveState.isModified());
         QCOMPARE(d().current.curLinesView().first().Naim_Bl, QStringLiteral("Борщ"));
@@ -521,7 +521,7 @@ private slots:
         RebuildLineRows(c, false); // 94.99, shown as 95
         OrderDetails e{customer, date, time, 12, payment, QStringLiteral(" Зал "), QString()};
         m_ui.clear();
-        QCOMPARE(int(AcceptOrderDetails(c, e)), failed);
+        QCOMPARE(int(acceptOrderDetails(c, e)), failed);
         QTEST(d().current.curMty().ZAKAZCIK, "storedCustomer");
         const QStringList msgs = m_ui.shownTexts();
         const int line = failed == int(OrderField::Customer)  ? 451
@@ -604,10 +604,10 @@ private slots:
             stored(2, QStringLiteral("Будущий"), created, day(2026, 12, 20), 10, 0,
                    {QStringLiteral("Уха"), QStringLiteral("Старое имя"), QStringLiteral("Борщ")})};
         auto c = ctx();
-        QVERIFY(!OpenMty(c, 0)); // event over
+        QVERIFY(!openMty(c, 0)); // event over
         QVERIFY(d().current.curLines().isEmpty());
 
-        QVERIFY(OpenMty(c, 1));
+        QVERIFY(openMty(c, 1));
         QCOMPARE(d().current.curMty().ID, 2);
         QCOMPARE(d().current.curSkidka(), quint8(7));
         QCOMPARE(d().current.curLines().size(), 2);          // the renamed dish is left out
@@ -619,7 +619,7 @@ private slots:
         QVERIFY(!d().saveState.isModified());
         QVERIFY(qAbs(d().current.curMty().STOIM - (360 + 99.99) * 0.93) < 0.01); // recomputed
 
-        QVERIFY(OpenMtyAsNew(c, 0)); // a past event works as new
+        QVERIFY(openMtyAsNew(c, 0)); // a past event works as new
         QCOMPARE(d().current.curMty().ID, 0);
         QVERIFY(d().current.curMty().ZAKAZCIK.isEmpty());
         QCOMPARE(d().current.curMty().SKIDKA, quint8(7));
@@ -632,8 +632,8 @@ private slots:
         QCOMPARE(d().history.mtyList().size(), 2);
 
         d().history.editMtyList().clear();
-        QVERIFY(!OpenMty(c, -1));
-        QVERIFY(!OpenMtyAsNew(c, -1));
+        QVERIFY(!openMty(c, -1));
+        QVERIFY(!openMtyAsNew(c, -1));
     }
 
     void deletionRules_data()
@@ -657,7 +657,7 @@ private slots:
         d().history.editMtyList() = {stored(1, QStringLiteral("Петров"), 1, event, stoim, oplata)};
         m_ui.answers.enqueue(Answer::Yes);
         auto c = ctx();
-        QCOMPARE(DeleteMty(c, 0), deleted);
+        QCOMPARE(deleteMty(c, 0), deleted);
         QCOMPARE(d().history.mtyList().isEmpty(), deleted);
         if (deleted)
             QCOMPARE(m_ui.shownTexts(),
@@ -670,8 +670,8 @@ private slots:
     {
         d().history.editMtyList() = {stored(1, QStringLiteral("Петров"), 1, day(2026, 12, 20), 1, 0)};
         auto c = ctx();
-        QVERIFY(!DeleteMty(c, 0)); // no answer queued: No
-        QVERIFY(!DeleteMty(c, -1));
+        QVERIFY(!deleteMty(c, 0)); // no answer queued: No
+        QVERIFY(!deleteMty(c, -1));
         QCOMPARE(d().history.mtyList().size(), 1);
     }
 
@@ -697,7 +697,7 @@ private slots:
         auto c = ctx();
         for (int i = 0; i < deletions; ++i) {
             m_ui.answers.enqueue(Answer::Yes);
-            QVERIFY(DeleteMty(c, 0));
+            QVERIFY(deleteMty(c, 0));
         }
         SaveContext save{requisitionPage, false, [](AppData&, const SaveCurrentStep&) { QFAIL("nothing to store"); }};
         QVERIFY(!SaveAllData(d(), m_ui, m_texts, save).historyStepRan);
@@ -736,7 +736,7 @@ private slots:
                             OrderDetails e{
                                 customers[i], QStringLiteral("24.12.2026"), QStringLiteral("12:00"), 5, 0, QString(),
                                 QString()};
-                            return AcceptOrderDetails(c, e) == OrderField::None;
+                            return acceptOrderDetails(c, e) == OrderField::None;
                         },
                         saveCurrent);
                 }};
@@ -811,13 +811,13 @@ private slots:
                 out << m.ID;
             return out;
         };
-        QCOMPARE(SortHistory(c, 6, 2), 1); // by cost ascending; id 3 stays selected
+        QCOMPARE(sortHistory(c, 6, 2), 1); // by cost ascending; id 3 stays selected
         QCOMPARE(ids(), (QList<int>{2, 3, 1}));
-        QCOMPARE(SortHistory(c, 6, 1), 1);
+        QCOMPARE(sortHistory(c, 6, 1), 1);
         QCOMPARE(ids(), (QList<int>{1, 3, 2}));
-        QCOMPARE(SortHistory(c, 3, -1), 0); // customer, capitals: a, B, c
+        QCOMPARE(sortHistory(c, 3, -1), 0); // customer, capitals: a, B, c
         QCOMPARE(ids(), (QList<int>{1, 2, 3}));
-        QCOMPARE(SortHistory(c, 0, 0), 0); // column 0 sorts nothing
+        QCOMPARE(sortHistory(c, 0, 0), 0); // column 0 sorts nothing
         QCOMPARE(ids(), (QList<int>{1, 2, 3}));
     }
 
@@ -866,7 +866,7 @@ private slots:
     void samplePayments()
     {
         AppData d;
-        FillSampleData(d, QDate(2026, 12, 14));
+        fillSampleData(d, QDate(2026, 12, 14));
         QCOMPARE(d.history.mtyList().size(), 13);
         int paid = 0;
         for (const AListMTy& m : std::as_const(d.history.mtyList())) {
@@ -878,8 +878,8 @@ private slots:
                 ++paid;
         }
         QCOMPARE(paid, 6);                      // the six orders paid in full
-        QCOMPARE(PaymentOf(1000.5, 30), 300.0); // a share in whole roubles
-        QCOMPARE(PaymentOf(1000.5, 100), 1000.5);
+        QCOMPARE(paymentOf(1000.5, 30), 300.0); // a share in whole roubles
+        QCOMPARE(paymentOf(1000.5, 100), 1000.5);
     }
 };
 

@@ -90,7 +90,7 @@ void build(WordDocument& doc, DecoratedMenuKind kind, bool joined)
     fillCatalogue(data);
     data.cfg.MenuJoinComposition = joined;
     MenuEnv env{data, texts, locale, QDate(2026, 12, 14), QStringLiteral("dd.MM.yyyy"), {}};
-    BuildDecoratedMenu(doc, kind, env);
+    buildDecoratedMenu(doc, kind, env);
 }
 
 const QString kDocx = QDir::temp().filePath(QStringLiteral("bench_decoratedmenu.docx"));

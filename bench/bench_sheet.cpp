@@ -16,20 +16,20 @@ namespace {
 std::unique_ptr<Workbook> requisition(int lines)
 {
     auto book = std::make_unique<Workbook>();
-    Worksheet& s = book->ActiveSheet();
+    Worksheet& s = book->activeSheet();
     s.range(QStringLiteral("B1:F1")).merge();
-    s.Cells(1, 2)
+    s.cells(1, 2)
         .setValue(QStringLiteral("Меню-Требование № 12 - 14 декабря 2026 года"))
         .setFontSize(14)
         .setFontBold(true)
         .setHorizontalAlignment(xl::Center);
     const double widths[] = {5, 4, 37, 13, 13, 13};
     for (int c = 1; c <= 6; ++c)
-        s.Cells(1, c).setColumnWidth(widths[c - 1]);
+        s.cells(1, c).setColumnWidth(widths[c - 1]);
     for (int i = 1; i <= lines; ++i) {
         const int r = 3 + i;
         auto cell = [&](int c, const QString& text, int align) {
-            s.Cells(r, c)
+            s.cells(r, c)
                 .setValue(text)
                 .setFontName(QStringLiteral("Liberation Sans"))
                 .setFontSize(10)
@@ -39,10 +39,10 @@ std::unique_ptr<Workbook> requisition(int lines)
         };
         cell(2, QString::number(i), xl::Center);
         cell(3, QStringLiteral("Салат из свежих овощей с зеленью № %1").arg(i), xl::Left);
-        s.Cells(r, 4).setNumberFormat(QStringLiteral("@"));
+        s.cells(r, 4).setNumberFormat(QStringLiteral("@"));
         cell(4, QString::number(i % 7 + 1), xl::Center);
         cell(5, QStringLiteral("125,50"), xl::Center);
-        s.Cells(r, 6).setNumberFormat(QStringLiteral("@"));
+        s.cells(r, 6).setNumberFormat(QStringLiteral("@"));
         cell(6, QStringLiteral("%1,00").arg(125 * (i % 7 + 1)), xl::Center);
         s.range(r, 2, r, 6).setBordersWeight(xl::Hairline);
     }
@@ -75,7 +75,7 @@ void BM_WritePdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.pdf"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveAsPdf(*book, path, QString(), nullptr));
+        benchmark::DoNotOptimize(saveAsPdf(*book, path, QString(), nullptr));
 }
 BENCHMARK(BM_WritePdf)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -191,7 +191,7 @@ void BM_MenuWithSheetStarts(benchmark::State& state)
                       withStyleBits({.face = kTimes, .size = 10, .colour = 0, .alignment = WordAlignLeft}, 0));
             WordMoveToEnd(doc);
             if (t + 1 < kTables)
-                WordFillPage(doc);
+                wordFillPage(doc);
         }
         QString error;
         benchmark::DoNotOptimize(doc.docxBytes(&error));

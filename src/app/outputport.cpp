@@ -54,7 +54,7 @@ void QtOutputPort::refreshStatusLine()
 bool QtOutputPort::printOn(const OfficeDocument& document, QPrinter& printer, int fromPage, int toPage)
 {
     printer.setFullPage(true);
-    return RenderDocument(document, printer, fromPage, toPage);
+    return renderDocument(document, printer, fromPage, toPage);
 }
 
 PrintResult QtOutputPort::print(const OfficeDocument& document, const PrintJob& job, QString* error)

@@ -247,7 +247,7 @@ bool PreviewWindow::saveAs(const QString& suffix, const QString& filterName)
     if (!path.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
         path += QLatin1Char('.') + suffix;
     QString error;
-    const bool ok = suffix == QLatin1String("pdf") ? SaveAsPdf(*m_document, path, m_title, &error)
+    const bool ok = suffix == QLatin1String("pdf") ? saveAsPdf(*m_document, path, m_title, &error)
                                                    : m_document->saveNative(path, &error);
     if (!ok)
         ShowNotice(shell.ui, shell.lang, shell.lang.UiText(officetext::NotSaved) + QStringLiteral(": ") + error, true);

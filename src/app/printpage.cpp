@@ -274,7 +274,7 @@ void PrintPage::makeDecoratedMenu(DecoratedMenuKind kind)
                     office.setStatusText(s.lang.UiText(officetext::MakingMenu));
                     return true;
                 }};
-    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
+    const MenuBuildResult result = buildDecoratedMenu(*doc, kind, env);
     if (!result.produced) {
         if (result.refusal == MenuRefusal::TooFewColumns)
             ShowNotice(s.ui, s.lang, result.reason, true);
@@ -383,7 +383,7 @@ void PrintPage::LinkBar_MTItems1Click()
 {
     if (!m_shell.office)
         return;
-    MakeRequisitionSheet(*m_shell.office, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock, orderDetails());
+    makeRequisitionSheet(*m_shell.office, m_shell.data, m_shell.lang, m_shell.locale, m_shell.clock, orderDetails());
 }
 
 void PrintPage::showOutputChoice()

@@ -18,7 +18,7 @@ void outputReport(Shell& shell, ReportOutcome outcome)
     if (!outcome.produced() || !shell.office)
         return;
     std::shared_ptr<const OfficeDocument> document(std::move(outcome.report));
-    shell.office->ShowOrPrintReport(std::move(document), outcome.title);
+    shell.office->showOrPrintReport(std::move(document), outcome.title);
 }
 
 void RequisitionReportCommand(Shell& shell, const OrderDetails& fields)

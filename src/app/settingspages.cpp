@@ -569,7 +569,7 @@ void SettingsPages::refreshThumbnail()
     sample.FotoDir = m_shell.data.FotoDir;
     WordDocument doc;
     MenuEnv env{sample, m_shell.lang, m_shell.locale, m_shell.clock.now().date()};
-    const MenuBuildResult built = BuildDecoratedMenu(doc, DecoratedMenuKind::Colourful, env);
+    const MenuBuildResult built = buildDecoratedMenu(doc, DecoratedMenuKind::Colourful, env);
 
     const qreal ratio = thumbnail->devicePixelRatioF();
     const QSize size = thumbnail->contentsRect().size();

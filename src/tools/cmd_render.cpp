@@ -88,14 +88,14 @@ DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
     const TodayClock clock(in.today);
     const RequisitionSheetInput input{in.data, in.texts, in.locale, clock,
                                       orderDetailsOf(in.data.current.curMty(), in.today)};
-    outcome.steps = RequisitionSheetSteps(in.data);
+    outcome.steps = requisitionSheetSteps(in.data);
     session.progressStart(outcome.steps);
     if (!session.startExcel()) {
         outcome.notProduced = NotProduced::NotStarted;
         return outcome;
     }
     session.office().NewWorkbook();
-    const RequisitionSheetResult written = WriteRequisitionSheet(session.office().ActiveSheet(), input);
+    const RequisitionSheetResult written = writeRequisitionSheet(session.office().activeSheet(), input);
     outcome.title = written.title;
     session.finishWorkbook(outcome.title, written.lastRow);
     return outcome;
@@ -112,7 +112,7 @@ DocumentOutcome makeDecorated(WordSession& session, RenderInput& in, DecoratedMe
                 QLocale::system().dateFormat(QLocale::ShortFormat),
                 [&session](int percent) { session.progressSet(percent); },
                 [&session] { return session.startWord(); }};
-    const MenuBuildResult result = BuildDecoratedMenu(*doc, kind, env);
+    const MenuBuildResult result = buildDecoratedMenu(*doc, kind, env);
     DocumentOutcome outcome;
     switch (result.refusal) {
     case MenuRefusal::None:
@@ -214,8 +214,8 @@ public:
     Office& office() override { return office_; }
     void finishWorkbook(const QString&, int) override
     {
-        const int margin = Office::ExcelPageMargin(excelMarginBase);
-        PageSetup& setup = office_.ActiveSheet().pageSetup();
+        const int margin = Office::excelPageMargin(excelMarginBase);
+        PageSetup& setup = office_.activeSheet().pageSetup();
         setup.TopMargin = margin;
         setup.BottomMargin = margin;
         setup.RightMargin = Office::kExcelRightMargin;
@@ -339,8 +339,8 @@ RenderedFile renderSheet(const RenderDocument& doc, RenderInput& input, UiPort& 
         file.refused = outcome.notProduced;
         return file;
     }
-    const Workbook& book = office.ActiveWorkbook();
-    file.written = pdf ? SaveAsPdf(book, out, outcome.title, &file.error) : book.saveNative(out, &file.error);
+    const Workbook& book = office.activeWorkbook();
+    file.written = pdf ? saveAsPdf(book, out, outcome.title, &file.error) : book.saveNative(out, &file.error);
     file.pages = book.pageCount();
     return file;
 }

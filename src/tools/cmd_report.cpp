@@ -216,9 +216,9 @@ int writeProductionWorkbook(Context& ctx, const ProductionDocument& doc, const A
     if (!doc.produced())
         return notWritten(ctx, out, doc.skipped);
     auto book = std::make_shared<Workbook>();
-    writeProductionSheet(book->ActiveSheet(), doc, texts, locale, font);
-    PageSetup& setup = book->ActiveSheet().pageSetup();
-    setup.TopMargin = setup.BottomMargin = Office::ExcelPageMargin(data.cfg.ExcelMarginBase);
+    writeProductionSheet(book->activeSheet(), doc, texts, locale, font);
+    PageSetup& setup = book->activeSheet().pageSetup();
+    setup.TopMargin = setup.BottomMargin = Office::excelPageMargin(data.cfg.ExcelMarginBase);
     setup.RightMargin = Office::kExcelRightMargin;
     QString error;
     if (!book->saveNative(out, &error)) {

@@ -54,7 +54,7 @@ class TestOutput : public QObject, protected WindowFixture
         office.ExcelCellWrite(1, 2, title, 14, xl::Center, true, false);
         for (int r = 3; r < 3 + rows; ++r)
             office.ExcelCellWrite(r, 2, QStringLiteral("Блюдо %1").arg(r), 10, xl::Left, false, true);
-        office.ActiveSheet().range(3, 2, 2 + rows, 3).setBordersWeight(xl::Hairline);
+        office.activeSheet().range(3, 2, 2 + rows, 3).setBordersWeight(xl::Hairline);
         office.FinishWorkbook(false, title);
     }
 

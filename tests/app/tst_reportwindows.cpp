@@ -295,7 +295,7 @@ private slots:
         pressOutputButton(*w, "Print_N");
         const auto report = prepareSmall(smallTemplate(), 120);
         QVERIFY(report->pages.size() >= 3);
-        w->office().ShowOrPrintReport(report, QStringLiteral("Small"));
+        w->office().showOrPrintReport(report, QStringLiteral("Small"));
         QCOMPARE(m_ui.beeps.size(), 2); // before and after
         PreviewWindow* preview = openPreview();
         QVERIFY(preview);
@@ -347,7 +347,7 @@ private slots:
         w->data().cfg.PrinterName = QStringLiteral("Kitchen");
         w->data().cfg.PrintCopies = 3;
         const auto report = prepareSmall(smallTemplate(), 5);
-        w->office().ShowOrPrintReport(report, QStringLiteral("Small"));
+        w->office().showOrPrintReport(report, QStringLiteral("Small"));
         QCOMPARE(stub.jobs.size(), 1);
         QCOMPARE(stub.jobs.first().printer, QStringLiteral("Kitchen"));
         QCOMPARE(stub.jobs.first().copies, 1);
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(m_ui.beeps.size(), 2);
 
         stub.answer = PrintResult::Failed;
-        w->office().ShowOrPrintReport(report, QStringLiteral("Small"));
+        w->office().showOrPrintReport(report, QStringLiteral("Small"));
         QCOMPARE(stub.jobs.size(), 2);
         QCOMPARE(m_ui.shownTexts(),
                  QStringList{w->language().UiText(officetext::NotPrinted) + QStringLiteral(": jammed")});

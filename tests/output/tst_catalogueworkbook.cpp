@@ -23,7 +23,7 @@ private slots:
         AppData d = catalogueData(QStringLiteral("/tmp/no-such-program"));
         Workbook book;
         writeCatalogueWorkbook(book, d, m_texts);
-        const Worksheet& sheet = book.ActiveSheet();
+        const Worksheet& sheet = book.activeSheet();
         QCOMPARE(sheet.usedRows(), 5);
         QCOMPARE(sheet.usedColumns(), int(ExchangeColumnCount));
         QCOMPARE(sheet.cell(1, 1)->text, QStringLiteral("Тип блюд"));

@@ -101,7 +101,7 @@ public:
         gauge.clear();
         MenuEnv env{
             data, texts, locale, QDate(2026, 12, 14), QStringLiteral("dd.MM.yyyy"), [this](int v) { gauge << v; }};
-        return BuildDecoratedMenu(doc, kind, env);
+        return buildDecoratedMenu(doc, kind, env);
     }
 };
 

@@ -605,7 +605,7 @@ void TestDocumentsReq::simpleMenuSpreadsheet()
     QCOMPARE(session.lastSet, 100);
     QCOMPARE(session.finished, 1);
 
-    const Worksheet& sheet = office.ActiveSheet();
+    const Worksheet& sheet = office.activeSheet();
     QCOMPARE(sheet.cell(1, 2)->text, QStringLiteral("ООО «Небо»"));
     QCOMPARE(sheet.cell(1, 4)->text, QStringLiteral("14 декабря 2026 года"));
     QCOMPARE(sheet.cell(1, 4)->format.horizontal, xl::Right);
@@ -713,7 +713,7 @@ void TestDocumentsReq::openInLibreOffice()
     KeepingSheetSession sheetSession(office);
     QVERIFY(makeSimpleMenuExcel(sheetSession, menu, texts, UserLocale::comma(), kToday).produced());
     const QString sheetPath = dir.filePath(QStringLiteral("menu-sheet.xlsx"));
-    QVERIFY2(office.ActiveWorkbook().saveNative(sheetPath, &error), qPrintable(error));
+    QVERIFY2(office.activeWorkbook().saveNative(sheetPath, &error), qPrintable(error));
 
     QProcess lo;
     lo.setWorkingDirectory(dir.path());

@@ -171,7 +171,7 @@ void TestOffice::pageMargin()
 {
     QFETCH(int, base);
     QFETCH(int, margin);
-    QCOMPARE(Office::ExcelPageMargin(base), margin);
+    QCOMPARE(Office::excelPageMargin(base), margin);
 
     m_data.cfg.ExcelMarginBase = base;
     smallWorkbook();
@@ -188,7 +188,7 @@ void TestOffice::cellWriteUsesTheReportFont()
     smallWorkbook();
     office().ExcelCellWrite(4, 4, QStringLiteral("tiny"), 0, xl::Right, false, false);
     office().ExcelCellWrite(0, 4, QStringLiteral("nowhere"), 10, xl::Right, false, false); // skipped silently
-    const Worksheet& s = office().ActiveSheet();
+    const Worksheet& s = office().activeSheet();
     const Cell* title = s.cell(1, 2);
     QVERIFY(title);
     QCOMPARE(title->format.fontName, QStringLiteral("Liberation Sans"));
@@ -373,7 +373,7 @@ void TestOffice::reportGoesToPreviewOrPrinter()
     m_port.answer = answer;
     m_texts.lines.insert(1453, QStringLiteral("Не напечатано"));
     auto report = std::make_shared<TinyDocument>();
-    office().ShowOrPrintReport(report, QStringLiteral("Меню-Требование № 7"));
+    office().showOrPrintReport(report, QStringLiteral("Меню-Требование № 7"));
 
     QTEST(int(m_port.jobs.size()), "jobs");
     if (!m_port.jobs.isEmpty()) {
@@ -428,22 +428,22 @@ void TestOffice::pdfHasThePagesAsked()
 {
     Workbook book;
     for (int r = 1; r <= 120; ++r)
-        book.ActiveSheet().Cells(r, 1).setValue(QStringLiteral("Блюдо %1").arg(r));
+        book.activeSheet().cells(r, 1).setValue(QStringLiteral("Блюдо %1").arg(r));
     const int pages = book.pageCount();
     QVERIFY(pages >= 3);
     const QString whole = QDir(m_dir->path()).filePath(QStringLiteral("whole.pdf"));
     QString error;
-    QVERIFY2(SaveAsPdf(book, whole, QStringLiteral("Меню"), &error), qPrintable(error));
+    QVERIFY2(saveAsPdf(book, whole, QStringLiteral("Меню"), &error), qPrintable(error));
     QCOMPARE(pdfPages(whole), pages);
 
     // A page range, as a chosen printer gets it; a range past the end is cut to the document.
     const QString part = QDir(m_dir->path()).filePath(QStringLiteral("part.pdf"));
     {
         QPdfWriter writer(part);
-        QVERIFY(RenderDocument(book, writer, 2, 99));
+        QVERIFY(renderDocument(book, writer, 2, 99));
     }
     QCOMPARE(pdfPages(part), pages - 1);
-    QVERIFY(!SaveAsPdf(book, QDir(m_dir->path()).filePath(QStringLiteral("no/such.pdf")), QString(), &error));
+    QVERIFY(!saveAsPdf(book, QDir(m_dir->path()).filePath(QStringLiteral("no/such.pdf")), QString(), &error));
     QVERIFY(!error.isEmpty());
 }
 

@@ -89,7 +89,7 @@ class TestRequisitionFigures : public QObject
     {
         OrderDetails order;
         const std::shared_ptr<Workbook> book =
-            RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, order});
+            requisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, order});
         const QString path = QDir(m_dir.path()).filePath(QStringLiteral("mt.xlsx"));
         QFile::remove(path);
         if (!book || !book->saveNative(path, nullptr))

@@ -72,7 +72,7 @@ class TestRequisitionXls : public QObject
     {
         RequisitionSheetResult made;
         const std::shared_ptr<Workbook> book =
-            RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order}, &made);
+            requisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order}, &made);
         if (result)
             *result = made;
         if (!book)
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(cellText(s, u"E21"_s), QStringLiteral("Бар \"Небо\""));
         QCOMPARE(s.cells.value(u"E21"_s).style.horizontal, QStringLiteral("center"));
         QCOMPARE(made.lastRow, 21);
-        QCOMPARE(made.steps, RequisitionSheetSteps(m_data));
+        QCOMPARE(made.steps, requisitionSheetSteps(m_data));
 
         // One page wide: the long signature line does not add a page of its own.
         QCOMPARE(s.printArea, u"A1:F21"_s);
@@ -232,7 +232,7 @@ private slots:
         m_data.cfg.PrepayOn = true;
         m_order.place = u"Зал"_s;
         const std::shared_ptr<Workbook> book =
-            RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order});
+            requisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order});
         QVERIFY(book);
         const QDir dir(m_dir->path());
         QVERIFY(book->saveNative(dir.filePath(u"mt.xlsx"_s), nullptr));
@@ -371,7 +371,7 @@ private slots:
             QCOMPARE(rowOf(s, QStringLiteral("Составил:"), QStringLiteral("C")), 11);
         }
         // The steps planned count the prepayment rows whenever it is on; those taken, when written.
-        QCOMPARE(RequisitionSheetSteps(m_data), 1 + 4 + (on ? 2 : 0));
+        QCOMPARE(requisitionSheetSteps(m_data), 1 + 4 + (on ? 2 : 0));
         QCOMPARE(made.steps, 1 + 4 + (prepay.isEmpty() ? 0 : 2));
     }
 
@@ -518,11 +518,11 @@ private slots:
         m_data.current.editCurLines().clear();
         RequisitionSheetResult made;
         Workbook book;
-        made = WriteRequisitionSheet(book.ActiveSheet(),
+        made = writeRequisitionSheet(book.activeSheet(),
                                      RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order});
         QCOMPARE(made.outcome, RequisitionSheetOutcome::EmptyRequisition);
-        QCOMPARE(book.ActiveSheet().usedRows(), 0);
-        QVERIFY(!RequisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order}));
+        QCOMPARE(book.activeSheet().usedRows(), 0);
+        QVERIFY(!requisitionWorkbook(RequisitionSheetInput{m_data, m_texts, m_locale, m_clock, m_order}));
     }
 
     void commandShowsProgressFinishesAndRemembers_data()
@@ -544,7 +544,7 @@ private slots:
         m_order.note = QStringLiteral(" Без лука ");
         m_data.saveState.setModified(false);
 
-        const RequisitionSheetResult made = MakeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
+        const RequisitionSheetResult made = makeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
         QCOMPARE(made.outcome, RequisitionSheetOutcome::Made);
         QCOMPARE(port.starts, 1);
         QCOMPARE(port.status.value(0), QStringLiteral("L20"));
@@ -578,7 +578,7 @@ private slots:
 
         const auto lines = m_data.current.curLines();
         m_data.current.editCurLines().clear();
-        RequisitionSheetResult made = MakeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
+        RequisitionSheetResult made = makeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
         QCOMPARE(made.outcome, RequisitionSheetOutcome::EmptyRequisition);
         QVERIFY(port.status.isEmpty());
         QCOMPARE(port.starts, 0);
@@ -589,7 +589,7 @@ private slots:
         QFile blocker(QDir(m_dir->path()).filePath(QStringLiteral("Документы")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        made = MakeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
+        made = makeRequisitionSheet(office, m_data, m_texts, m_locale, m_clock, m_order);
         QCOMPARE(made.outcome, RequisitionSheetOutcome::NoSpreadsheet);
         QCOMPARE(ui.shownTexts(), QStringList{QStringLiteral("L1066")});
         QVERIFY(ui.opened.isEmpty());

@@ -102,9 +102,9 @@ void TestSheet::references()
 void TestSheet::writesWhatWasAsked()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     s.range(QStringLiteral("B1:F1")).merge();
-    s.Cells(1, 2)
+    s.cells(1, 2)
         .setValue(QStringLiteral("Меню-Требование № 7"))
         .setFontName(QStringLiteral("Arial"))
         .setFontSize(14)
@@ -113,21 +113,21 @@ void TestSheet::writesWhatWasAsked()
         .setVerticalAlignment(xl::Center);
     const double widths[] = {5, 4, 37, 13, 13, 13};
     for (int c = 1; c <= 6; ++c)
-        s.Cells(1, c).setColumnWidth(widths[c - 1]);
+        s.cells(1, c).setColumnWidth(widths[c - 1]);
     for (int c = 2; c <= 6; ++c)
-        s.Cells(3, c).setValue(QStringLiteral("H%1").arg(c)).setWrapText(true).setHorizontalAlignment(xl::Center);
+        s.cells(3, c).setValue(QStringLiteral("H%1").arg(c)).setWrapText(true).setHorizontalAlignment(xl::Center);
     s.range(QStringLiteral("B3:F3")).setBordersWeight(xl::Hairline);
-    s.Cells(4, 3)
+    s.cells(4, 3)
         .setValue(QStringLiteral("Салат из свежих овощей с зеленью и оливковым маслом холодного отжима, "
                                  "поданный на листьях салата"))
         .setHorizontalAlignment(xl::Left)
         .setWrapText(true);
-    s.Cells(4, 4).setNumberFormat(QStringLiteral("@"));
-    s.Cells(4, 4).setValue(QStringLiteral("5")).setHorizontalAlignment(xl::Right);
+    s.cells(4, 4).setNumberFormat(QStringLiteral("@"));
+    s.cells(4, 4).setValue(QStringLiteral("5")).setHorizontalAlignment(xl::Right);
     s.range(QStringLiteral("A7:I7")).setRowHeight(12.75);
     s.range(QStringLiteral("D9:F9")).merge();
     s.range(QStringLiteral("D9:F9")).setBordersWeight(xl::Hairline);
-    s.Cells(9, 4).setValue(QStringLiteral("Подпись"));
+    s.cells(9, 4).setValue(QStringLiteral("Подпись"));
     PageSetup& setup = s.pageSetup();
     setup.TopMargin = 71;
     setup.BottomMargin = 71;
@@ -186,7 +186,7 @@ void TestSheet::writesWhatWasAsked()
 void TestSheet::keepsNumbersAndTextsApart()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     const QStringList texts = {QStringLiteral("1"),
                                QStringLiteral("-42"),
                                QStringLiteral("12,50"),
@@ -196,9 +196,9 @@ void TestSheet::keepsNumbersAndTextsApart()
                                QStringLiteral("1234567890123456"),
                                QStringLiteral("")};
     for (int i = 0; i < texts.size(); ++i)
-        s.Cells(i + 1, 1).setValue(texts.at(i));
-    s.Cells(1, 2).setNumberFormat(QStringLiteral("@"));
-    s.Cells(1, 2).setValue(QStringLiteral("1"));
+        s.cells(i + 1, 1).setValue(texts.at(i));
+    s.cells(1, 2).setNumberFormat(QStringLiteral("@"));
+    s.cells(1, 2).setValue(QStringLiteral("1"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("n.xlsx"));
     QVERIFY(book.saveNative(path, nullptr));
@@ -216,12 +216,12 @@ void TestSheet::keepsNumbersAndTextsApart()
 void TestSheet::textsOutOfTheOrdinary()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     const QString markup = QStringLiteral("<b>&amp; \"Кафе\" 'Ёлка' & ✓</b>");
-    s.Cells(1, 1).setValue(markup);
-    s.Cells(2, 1).setValue(QString(40000, QLatin1Char('x')));
-    s.Cells(0, 1).setValue(QStringLiteral("nowhere")); // outside the sheet: ignored
-    s.Cells(1, kMaxSheetColumns + 1).setValue(QStringLiteral("nowhere"));
+    s.cells(1, 1).setValue(markup);
+    s.cells(2, 1).setValue(QString(40000, QLatin1Char('x')));
+    s.cells(0, 1).setValue(QStringLiteral("nowhere")); // outside the sheet: ignored
+    s.cells(1, kMaxSheetColumns + 1).setValue(QStringLiteral("nowhere"));
     s.range(1, 1, kMaxSheetRows, kMaxSheetColumns).setBordersWeight(xl::Hairline); // refused, not billions of cells
     QCOMPARE(s.cells().size(), size_t(2));
     QTemporaryDir dir;
@@ -238,7 +238,7 @@ void TestSheet::failedSaveLeavesTargetAlone()
 {
     QTemporaryDir dir;
     Workbook book;
-    book.ActiveSheet().Cells(1, 1).setValue(QStringLiteral("new"));
+    book.activeSheet().cells(1, 1).setValue(QStringLiteral("new"));
     QString error;
     QVERIFY(!book.saveNative(dir.filePath(QStringLiteral("missing/book.xlsx")), &error));
     QVERIFY(!error.isEmpty());
@@ -257,10 +257,10 @@ void TestSheet::failedSaveLeavesTargetAlone()
 void TestSheet::pagesFollowRowsMarginsAndPrintArea()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     QCOMPARE(book.pageCount(), 1); // an empty sheet still has its page
     for (int r = 1; r <= 100; ++r)
-        s.Cells(r, 1)
+        s.cells(r, 1)
             .setValue(QStringLiteral("row %1").arg(r))
             .setFontName(QStringLiteral("Liberation Sans"))
             .setFontSize(10);
@@ -284,11 +284,11 @@ void TestSheet::pagesFollowRowsMarginsAndPrintArea()
 void TestSheet::wideSheetsSplitAcross()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     s.range(QStringLiteral("A1:J1")).setColumnWidth(20); // 145 pixels = 108.75 points each
     QCOMPARE(columnWidthPoints(20), 108.75);
     QCOMPARE(columnWidthPoints(8.43), 48.0);
-    s.Cells(60, 10).setValue(QStringLiteral("corner"));
+    s.cells(60, 10).setValue(QStringLiteral("corner"));
     // 494.48 points across hold four columns; 60 rows of 12.75 points need two pages down.
     QCOMPARE(book.pageCount(), 6);
     QCOMPARE(book.pageCells(0), (CellRect{1, 1, 57, 4}));
@@ -300,32 +300,32 @@ void TestSheet::wideSheetsSplitAcross()
 void TestSheet::wrappedTextGrowsItsRow()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     const QString longName = QStringLiteral("Салат из свежих овощей с зеленью и оливковым маслом холодного отжима");
-    s.Cells(1, 1).setColumnWidth(12);
-    s.Cells(1, 1).setValue(longName).setFontSize(10).setWrapText(true);
-    s.Cells(2, 1).setValue(longName).setFontSize(10);
-    s.Cells(3, 1).setValue(longName).setFontSize(10).setWrapText(true);
+    s.cells(1, 1).setColumnWidth(12);
+    s.cells(1, 1).setValue(longName).setFontSize(10).setWrapText(true);
+    s.cells(2, 1).setValue(longName).setFontSize(10);
+    s.cells(3, 1).setValue(longName).setFontSize(10).setWrapText(true);
     s.range(QStringLiteral("A3")).setRowHeight(20);
     QVERIFY2(book.layoutRowHeight(1) > 3 * 12, qPrintable(QString::number(book.layoutRowHeight(1))));
     QVERIFY(book.layoutRowHeight(2) > 11 && book.layoutRowHeight(2) < 16); // one line
     QCOMPARE(book.layoutRowHeight(3), 20.0);                               // a height of its own stays
     // A wider merge needs fewer lines than the single column.
     s.range(QStringLiteral("A4:C4")).merge();
-    s.Cells(4, 1).setValue(longName).setFontSize(10).setWrapText(true);
+    s.cells(4, 1).setValue(longName).setFontSize(10).setWrapText(true);
     QVERIFY(book.layoutRowHeight(4) < book.layoutRowHeight(1));
 }
 
 void TestSheet::paintsBordersAndOverflowingText()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     s.range(QStringLiteral("A1:C1")).setColumnWidth(10); // 75 pixels = 56.25 points
     const double w = columnWidthPoints(10);
     const QString longText = QStringLiteral("Очень длинный текст без переноса");
-    s.Cells(1, 1).setValue(longText).setFontSize(11);
-    s.Cells(2, 1).setValue(longText).setFontSize(11);
-    s.Cells(2, 2).setValue(QStringLiteral(".")).setHorizontalAlignment(xl::Right);
+    s.cells(1, 1).setValue(longText).setFontSize(11);
+    s.cells(2, 1).setValue(longText).setFontSize(11);
+    s.cells(2, 2).setValue(QStringLiteral(".")).setHorizontalAlignment(xl::Right);
     s.range(QStringLiteral("B4:C5")).setBordersWeight(xl::Hairline);
     s.range(QStringLiteral("A1:C5")).setRowHeight(15);
     const double scale = 4;
@@ -368,8 +368,8 @@ void TestSheet::decimalsAreNumbersShowingTheirDigits()
     QFETCH(QString, format);
     QFETCH(QString, shown);
     Workbook book;
-    book.ActiveSheet().Cells(1, 1).setDecimal(written);
-    QCOMPARE(book.ActiveSheet().cell(1, 1)->shownText(), shown);
+    book.activeSheet().cells(1, 1).setDecimal(written);
+    QCOMPARE(book.activeSheet().cell(1, 1)->shownText(), shown);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("d.xlsx"));
     QVERIFY(book.saveNative(path, nullptr));
@@ -385,11 +385,11 @@ void TestSheet::decimalsAreNumbersShowingTheirDigits()
 void TestSheet::wrapsAtBlanksOnly()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
-    s.Cells(1, 1).setColumnWidth(7);
+    Worksheet& s = book.activeSheet();
+    s.cells(1, 1).setColumnWidth(7);
     // A word a little wider than its cell stays one line; two words take two.
-    s.Cells(1, 1).setValue(QStringLiteral("Количество")).setFontSize(10).setFontBold(true).setWrapText(true);
-    s.Cells(2, 1).setValue(QStringLiteral("Кол. порций")).setFontSize(10).setFontBold(true).setWrapText(true);
+    s.cells(1, 1).setValue(QStringLiteral("Количество")).setFontSize(10).setFontBold(true).setWrapText(true);
+    s.cells(2, 1).setValue(QStringLiteral("Кол. порций")).setFontSize(10).setFontBold(true).setWrapText(true);
     QVERIFY2(book.layoutRowHeight(1) < 16, qPrintable(QString::number(book.layoutRowHeight(1))));
     QVERIFY2(book.layoutRowHeight(2) > 24, qPrintable(QString::number(book.layoutRowHeight(2))));
 }
@@ -397,11 +397,11 @@ void TestSheet::wrapsAtBlanksOnly()
 void TestSheet::fitsThePageWidthAndRepeatsTitleRows()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     s.range(QStringLiteral("A1:J1")).setColumnWidth(20); // twice as wide as the paper
     // The title rows have text at the left; the others only at the right.
     for (int r = 1; r <= 200; ++r)
-        s.Cells(r, r <= 2 ? 1 : 10).setValue(QStringLiteral("row %1").arg(r));
+        s.cells(r, r <= 2 ? 1 : 10).setValue(QStringLiteral("row %1").arg(r));
     s.pageSetup().FitToPageWidth = true;
     s.pageSetup().PrintTitleRows = std::pair{1, 2};
     // Shrunk to about half: one page across, more rows on each page.
@@ -430,9 +430,9 @@ void TestSheet::fitsThePageWidthAndRepeatsTitleRows()
 void TestSheet::keepsBlocksWhole()
 {
     Workbook book;
-    Worksheet& s = book.ActiveSheet();
+    Worksheet& s = book.activeSheet();
     for (int r = 1; r <= 70; ++r)
-        s.Cells(r, 1).setValue(QStringLiteral("row %1").arg(r));
+        s.cells(r, 1).setValue(QStringLiteral("row %1").arg(r));
     // 57 rows a page: the block 50..60 would be split at 57.
     QCOMPARE(book.pageCells(0).row2, 57);
     s.pageSetup().KeepTogether = {{50, 60}};

@@ -372,7 +372,7 @@ void TestWordEngine::pageQueriesFollowTheLayout()
     QCOMPARE(doc.information(3), 1);
     for (int p = 1; p <= pages; ++p) {
         if (p > 1)
-            QVERIFY(WordFillPage(doc) > 0);
+            QVERIFY(wordFillPage(doc) > 0);
         QCOMPARE(doc.information(3), p);
         // Most of a sheet, so that the filler needs few returns.
         writeLines(doc, 40);
@@ -437,7 +437,7 @@ void TestWordEngine::pageFillerStopsWithinSixtyFourReturns()
     NewMenuDocument(doc, 18);
     writeLines(doc, 30);
     const int before = doc.endPosition();
-    const int returns = WordFillPage(doc);
+    const int returns = wordFillPage(doc);
     QVERIFY2(returns > 0 && returns <= 64, qPrintable(QString::number(returns)));
     QCOMPARE(doc.information(4), 2);
     QCOMPARE(doc.information(3), 2);
@@ -452,7 +452,7 @@ void TestWordEngine::pageFillerOnAnEmptySheetAddsNothing()
               {.face = kTimes, .size = 12, .italic = false, .alignment = WordAlignLeft});
     WordMoveToEnd(doc);
     const QString before = doc.text();
-    QCOMPARE(WordFillPage(doc), 0); // a 10-point sheet takes more than 64 returns
+    QCOMPARE(wordFillPage(doc), 0); // a 10-point sheet takes more than 64 returns
     QCOMPARE(doc.text(), before);
     QCOMPARE(doc.information(4), 1);
     QCOMPARE(doc.selectionEnd(), doc.endPosition() - 1);
@@ -595,7 +595,7 @@ void TestWordEngine::picturesAreEmbedded()
     WordAddTable(doc, 1, 2);
     WordSetColumnWidth(doc, 1, 1, 60); // narrower than the picture: it is scaled to the cell
     QString error;
-    QVERIFY2(WordCellPicture(doc, 1, 1, 1, path, &error), qPrintable(error));
+    QVERIFY2(wordCellPicture(doc, 1, 1, 1, path, &error), qPrintable(error));
     QVERIFY(QFile::remove(path)); // the document no longer needs the file
     QCOMPARE(doc.pictureCount(), 1);
 
@@ -621,14 +621,14 @@ void TestWordEngine::unreadablePictureIsRefused()
     WordDocument doc;
     WordAddTable(doc, 1, 1);
     QString error;
-    QVERIFY(!WordCellPicture(doc, 1, 1, 1, path, &error));
+    QVERIFY(!wordCellPicture(doc, 1, 1, 1, path, &error));
     QVERIFY(error.contains(path));
     QVERIFY(error.startsWith(QStringLiteral("Не удалось прочитать рисунок")));
     EnglishTexts english;
     doc.setTextSource(&english);
-    QVERIFY(!WordCellPicture(doc, 1, 1, 1, path, &error));
+    QVERIFY(!wordCellPicture(doc, 1, 1, 1, path, &error));
     QCOMPARE(error, QStringLiteral("Could not read the picture: ") + path);
-    QVERIFY(!WordCellPicture(doc, 1, 1, 1, dir.filePath(QStringLiteral("missing.png")), &error));
+    QVERIFY(!wordCellPicture(doc, 1, 1, 1, dir.filePath(QStringLiteral("missing.png")), &error));
     QCOMPARE(doc.pictureCount(), 0);
     QVERIFY(readBack(doc).media.isEmpty());
 }

@@ -14,24 +14,24 @@ constexpr double kWidths[ExchangeColumnCount] = {18, 32, 9, 9, 10, 12, 48, 20};
 
 void writeCatalogueWorkbook(Workbook& book, const AppData& data, const TextSource& texts)
 {
-    Worksheet& sheet = book.ActiveSheet();
+    Worksheet& sheet = book.activeSheet();
     const QStringList titles = exchangeTitles(texts);
     for (int c = 0; c < ExchangeColumnCount; ++c) {
-        sheet.Cells(1, c + 1).setNumberFormat(QStringLiteral("@")).setValue(titles.at(c)).setFontBold(true);
-        sheet.Cells(1, c + 1).setColumnWidth(kWidths[c]);
+        sheet.cells(1, c + 1).setNumberFormat(QStringLiteral("@")).setValue(titles.at(c)).setFontBold(true);
+        sheet.cells(1, c + 1).setColumnWidth(kWidths[c]);
     }
     int row = 2;
     for (const ExchangeRow& r : catalogueRows(data)) {
         // Text columns are text cells: a name like "0012" must not turn into a number.
         auto text = [&sheet, row](int column, const QString& value) {
             if (!value.isEmpty())
-                sheet.Cells(row, column + 1).setNumberFormat(QStringLiteral("@")).setValue(value);
+                sheet.cells(row, column + 1).setNumberFormat(QStringLiteral("@")).setValue(value);
         };
         text(ExType, r.type);
         text(ExName, r.name);
-        sheet.Cells(row, ExPortion + 1).setNumber(r.portion);
+        sheet.cells(row, ExPortion + 1).setNumber(r.portion);
         text(ExUnit, r.unit);
-        sheet.Cells(row, ExPrice + 1).setNumber(r.price);
+        sheet.cells(row, ExPrice + 1).setNumber(r.price);
         text(ExSection, exchangeSectionText(r.section, texts));
         text(ExComposition, joinComposition(r.composition));
         text(ExPhoto, r.photo);

@@ -74,29 +74,29 @@ class MenuWriter
 {
 public:
     MenuWriter(WordDocument& doc, const MenuEnv& env, DecoratedMenuKind kind, int steps)
-        : doc_(doc), env_(env), cfg_(env.data.cfg), illustrated_(kind == DecoratedMenuKind::Illustrated),
-          stepSize_(100.0 / steps)
+        : m_doc(doc), m_env(env), m_cfg(env.data.cfg), m_illustrated(kind == DecoratedMenuKind::Illustrated),
+          m_stepSize(100.0 / steps)
     {
     }
 
     void build();
 
 private:
-    const FontSlot& slot(int n) const { return cfg_.FontSlots[size_t(n - 1)]; }
+    const FontSlot& slot(int n) const { return m_cfg.FontSlots[size_t(n - 1)]; }
     QString spacer(int indent) const { return QString(1 + std::clamp(indent, 0, 5), QLatin1Char('\r')); }
-    QString topSpacer() const { return spacer(cfg_.MenuTopIndent); }
-    QString bottomSpacer() const { return spacer(cfg_.MenuBottomIndent); }
-    QString shortDate(const QDate& date) const { return date.toString(env_.shortDateFormat); }
+    QString topSpacer() const { return spacer(m_cfg.MenuTopIndent); }
+    QString bottomSpacer() const { return spacer(m_cfg.MenuBottomIndent); }
+    QString shortDate(const QDate& date) const { return date.toString(m_env.shortDateFormat); }
 
     // Text at the end of the document in a slot's font and alignment.
     void write(const QString& text, int slotNumber)
     {
         const FontSlot& f = slot(slotNumber);
-        WordWrite(doc_, text,
+        WordWrite(m_doc, text,
                   withStyleBits({.face = f.Name, .size = double(f.Size), .colour = f.Color, .alignment = f.SlotAlign},
                                 f.StyleBits));
         keepOnNewSheet();
-        WordMoveToEnd(doc_);
+        WordMoveToEnd(m_doc);
     }
     void startSheet();
     void keepOnNewSheet();
@@ -104,7 +104,7 @@ private:
     {
         const FontSlot& f = slot(slotNumber);
         WordCellWriteStyled(
-            doc_, table, column, row, text,
+            m_doc, table, column, row, text,
             withStyleBits({.face = f.Name, .size = double(f.Size), .colour = f.Color, .alignment = alignment},
                           f.StyleBits));
     }
@@ -114,13 +114,13 @@ private:
     void sheetFooter(bool spacerAfterDates);
     void step()
     {
-        progress_ += stepSize_;
+        m_progress += m_stepSize;
         report();
     }
     void report() const
     {
-        if (env_.progress)
-            env_.progress(std::clamp(int(progress_), 0, 100));
+        if (m_env.progress)
+            m_env.progress(std::clamp(int(m_progress), 0, 100));
     }
 
     // Writes one type; returns whether it produced anything.
@@ -138,27 +138,27 @@ private:
     QString joinedComposition(const QString& composition) const;
     bool hasPhoto(const AListBl& bl) const
     {
-        return !bl.Foto.isEmpty() && QFileInfo(resolvePhoto(env_.data, bl.Foto)).isFile();
+        return !bl.Foto.isEmpty() && QFileInfo(resolvePhoto(m_env.data, bl.Foto)).isFile();
     }
 
-    WordDocument& doc_;
-    const MenuEnv& env_;
-    const Settings& cfg_;
-    const bool illustrated_;
-    const double stepSize_;
-    double progress_ = 0;
-    int blockStart_ = 0;
-    int sheetStart_ = -1; // where the page filler began a sheet, until its first text is written
-    int sheetPage_ = 0;
-    int blocksOnSheet_ = 0; // type blocks begun on the current sheet
+    WordDocument& m_doc;
+    const MenuEnv& m_env;
+    const Settings& m_cfg;
+    const bool m_illustrated;
+    const double m_stepSize;
+    double m_progress = 0;
+    int m_blockStart = 0;
+    int m_sheetStart = -1; // where the page filler began a sheet, until its first text is written
+    int m_sheetPage = 0;
+    int m_blocksOnSheet = 0; // type blocks begun on the current sheet
 };
 
 void MenuWriter::startSheet()
 {
-    if (WordFillPage(doc_, kFillerLimit) > 0) {
-        sheetStart_ = doc_.selectionEnd();
-        sheetPage_ = doc_.information(3);
-        blocksOnSheet_ = 0;
+    if (wordFillPage(m_doc, kFillerLimit) > 0) {
+        m_sheetStart = m_doc.selectionEnd();
+        m_sheetPage = m_doc.information(3);
+        m_blocksOnSheet = 0;
     }
 }
 
@@ -167,60 +167,60 @@ void MenuWriter::startSheet()
 // from the table it heads. Returns before it push it over again.
 void MenuWriter::keepOnNewSheet()
 {
-    if (sheetStart_ < 0)
+    if (m_sheetStart < 0)
         return;
-    for (int i = 0; i < 3 && doc_.pageOfPosition(sheetStart_) < sheetPage_; ++i) {
-        doc_.setSelection(sheetStart_, sheetStart_);
+    for (int i = 0; i < 3 && m_doc.pageOfPosition(m_sheetStart) < m_sheetPage; ++i) {
+        m_doc.setSelection(m_sheetStart, m_sheetStart);
         WordWrite(
-            doc_, QStringLiteral("\r"),
+            m_doc, QStringLiteral("\r"),
             {.face = QStringLiteral("Times New Roman"), .size = 10, .italic = false, .alignment = WordAlignCenter});
-        ++sheetStart_;
+        ++m_sheetStart;
     }
-    sheetStart_ = -1;
+    m_sheetStart = -1;
 }
 
 void MenuWriter::sheetHeader(bool withApproval)
 {
-    if (cfg_.MenuEstNameOn)
-        write(cfg_.EstName + topSpacer(), SlotEstName);
-    if (withApproval && cfg_.MenuApprovalOn)
+    if (m_cfg.MenuEstNameOn)
+        write(m_cfg.EstName + topSpacer(), SlotEstName);
+    if (withApproval && m_cfg.MenuApprovalOn)
         approvalBlock();
-    if (cfg_.MenuTitleOn)
-        write(cfg_.HeadMenu + topSpacer(), SlotTitle);
+    if (m_cfg.MenuTitleOn)
+        write(m_cfg.HeadMenu + topSpacer(), SlotTitle);
 }
 
 void MenuWriter::approvalBlock()
 {
     const FontSlot& f = slot(SlotApproval);
-    sheetStart_ = -1; // a table row never fits where a return did not
-    const int table = WordAddTable(doc_, 4, 2);
-    WordSetColumnWidth(doc_, table, 1, 300);
+    m_sheetStart = -1; // a table row never fits where a return did not
+    const int table = WordAddTable(m_doc, 4, 2);
+    WordSetColumnWidth(m_doc, table, 1, 300);
     for (int row = 1; row <= 4; ++row) {
-        WordSetRowHeight(doc_, table, row, row == 4 ? 30 : 20);
-        doc_.setRowVerticalAlignment(table, row, WordCellCenter);
+        WordSetRowHeight(m_doc, table, row, row == 4 ? 30 : 20);
+        m_doc.setRowVerticalAlignment(table, row, WordCellCenter);
     }
     const int column = f.SlotAlign == WordAlignRight ? 2 : 1;
-    const QString lines[4] = {env_.texts.UiText(kLineApproval), cfg_.SignPost1 + QLatin1Char(' ') + cfg_.EstName,
-                              cfg_.SignName1, QStringLiteral("______________ ") + shortDate(env_.today)};
+    const QString lines[4] = {m_env.texts.UiText(kLineApproval), m_cfg.SignPost1 + QLatin1Char(' ') + m_cfg.EstName,
+                              m_cfg.SignName1, QStringLiteral("______________ ") + shortDate(m_env.today)};
     for (int row = 1; row <= 4; ++row)
-        WordCellWriteStyled(doc_, table, column, row, lines[row - 1],
+        WordCellWriteStyled(m_doc, table, column, row, lines[row - 1],
                             withStyleBits({.face = f.Name,
                                            .size = double(row == 1 ? f.Size + 2 : f.Size),
                                            .colour = f.Color,
                                            .alignment = WordAlignLeft},
                                           f.StyleBits));
-    WordMoveToEnd(doc_);
+    WordMoveToEnd(m_doc);
 }
 
 void MenuWriter::sheetFooter(bool spacerAfterDates)
 {
-    if (cfg_.MenuEndTextOn)
-        write(cfg_.MenuEndText + bottomSpacer(), SlotEndText);
-    if (cfg_.MenuHeadSignOn)
-        write(cfg_.SignPost1 + QStringLiteral("______________") + cfg_.SignName1 + bottomSpacer(), SlotSign);
-    if (cfg_.MenuDatesOn) {
-        const QString dates = shortDate(fromDateTimeReal(cfg_.MenuDateFrom).date()) + QStringLiteral(" - ") +
-                              shortDate(fromDateTimeReal(cfg_.MenuDateTo).date());
+    if (m_cfg.MenuEndTextOn)
+        write(m_cfg.MenuEndText + bottomSpacer(), SlotEndText);
+    if (m_cfg.MenuHeadSignOn)
+        write(m_cfg.SignPost1 + QStringLiteral("______________") + m_cfg.SignName1 + bottomSpacer(), SlotSign);
+    if (m_cfg.MenuDatesOn) {
+        const QString dates = shortDate(fromDateTimeReal(m_cfg.MenuDateFrom).date()) + QStringLiteral(" - ") +
+                              shortDate(fromDateTimeReal(m_cfg.MenuDateTo).date());
         write(dates + (spacerAfterDates ? bottomSpacer() : QString()), SlotSign);
     }
 }
@@ -229,18 +229,18 @@ QString MenuWriter::portionText(const AListBl& bl) const
 {
     if (!(bl.Porciy > 0))
         return QString();
-    return floatToLocaleText(bl.Porciy, env_.locale) + QLatin1Char(' ') + bl.Naim_ED;
+    return floatToLocaleText(bl.Porciy, m_env.locale) + QLatin1Char(' ') + bl.Naim_ED;
 }
 
 QString MenuWriter::priceText(const AListBl& bl) const
 {
     // Every menu prints a price as the rounding mode in use shows money.
-    QString text = menuPriceText(bl.Cena, cfg_, env_.locale);
-    if (cfg_.MenuCurrencyOn)
-        text += QLatin1Char(' ') + cfg_.MenuCurrency;
-    if (cfg_.MenuCurrency2On)
-        text += QLatin1Char('\r') + CommaToDot(FormatMoney(bl.Cena * cfg_.MenuCurrency2Rate, 1, env_.locale)) +
-                QLatin1Char(' ') + cfg_.MenuCurrency2;
+    QString text = menuPriceText(bl.Cena, m_cfg, m_env.locale);
+    if (m_cfg.MenuCurrencyOn)
+        text += QLatin1Char(' ') + m_cfg.MenuCurrency;
+    if (m_cfg.MenuCurrency2On)
+        text += QLatin1Char('\r') + CommaToDot(FormatMoney(bl.Cena * m_cfg.MenuCurrency2Rate, 1, m_env.locale)) +
+                QLatin1Char(' ') + m_cfg.MenuCurrency2;
     return text;
 }
 
@@ -248,52 +248,52 @@ QString MenuWriter::priceText(const AListBl& bl) const
 QString MenuWriter::joinedComposition(const QString& composition) const
 {
     QString text = composition;
-    if (cfg_.MenuCompositionBrackets)
+    if (m_cfg.MenuCompositionBrackets)
         text = QLatin1Char('(') + CapitalizeFirst(composition) + QLatin1Char(')');
     // Without a line break a blank keeps the name and the composition apart.
-    return (cfg_.MenuCompositionNewLine ? QStringLiteral("\r") : QStringLiteral(" ")) + text;
+    return (m_cfg.MenuCompositionNewLine ? QStringLiteral("\r") : QStringLiteral(" ")) + text;
 }
 
 void MenuWriter::dishTable(const QList<AListBl*>& dishes, bool photos)
 {
     const int d = int(dishes.size());
     const int c = compositionLines(dishes);
-    const bool merged = (d <= c && cfg_.MenuJoinComposition) || d == c;
+    const bool merged = (d <= c && m_cfg.MenuJoinComposition) || d == c;
 
     const QList<Column> columns = tableColumns(photos, merged);
     const bool appendComposition =
-        photos ? cfg_.MenuJoinComposition && d != c : merged && cfg_.MenuJoinComposition && d < c;
-    const int fixedHeight = cfg_.MenuFixedRowHeight ? cfg_.MenuRowHeight : 0;
+        photos ? m_cfg.MenuJoinComposition && d != c : merged && m_cfg.MenuJoinComposition && d < c;
+    const int fixedHeight = m_cfg.MenuFixedRowHeight ? m_cfg.MenuRowHeight : 0;
     if (columns.isEmpty())
         return; // every column switched off and warnings off: the title alone
 
-    const int table = WordAddTable(doc_, 1, int(columns.size()));
-    doc_.setTableBorders(table, cfg_.MenuBorders);
-    doc_.setRowVerticalAlignment(table, 1, cfg_.MenuVertAlign == 2 ? int(WordCellBottom) : int(cfg_.MenuVertAlign));
+    const int table = WordAddTable(m_doc, 1, int(columns.size()));
+    m_doc.setTableBorders(table, m_cfg.MenuBorders);
+    m_doc.setRowVerticalAlignment(table, 1, m_cfg.MenuVertAlign == 2 ? int(WordCellBottom) : int(m_cfg.MenuVertAlign));
 
     int row = 1;
     bool firstRow = true;
-    if (cfg_.MenuColumnTitlesOn) {
+    if (m_cfg.MenuColumnTitlesOn) {
         columnTitles(table, columns);
-        WordSetRowHeight(doc_, table, 1, cfg_.MenuTitleRowHeight);
+        WordSetRowHeight(m_doc, table, 1, m_cfg.MenuTitleRowHeight);
         firstRow = false;
     }
     for (int i = 0; i < columns.size(); ++i)
-        WordSetColumnWidth(doc_, table, i + 1, columns[i].width);
+        WordSetColumnWidth(m_doc, table, i + 1, columns[i].width);
 
     for (AListBl* bl : dishes) {
         if (!firstRow) {
-            if (!doc_.addRowAtSelection())
-                doc_.addRow(table);
+            if (!m_doc.addRowAtSelection())
+                m_doc.addRow(table);
             ++row;
         }
         firstRow = false;
         // A photo's row is as tall as the picture; a row without one as tall as its text (an
         // appended row takes the height of the row before it, so it is set either way).
         if (photos)
-            WordSetRowHeight(doc_, table, row, hasPhoto(*bl) ? cfg_.MenuImageSize : 0);
+            WordSetRowHeight(m_doc, table, row, hasPhoto(*bl) ? m_cfg.MenuImageSize : 0);
         else if (fixedHeight > 0)
-            WordSetRowHeight(doc_, table, row, fixedHeight);
+            WordSetRowHeight(m_doc, table, row, fixedHeight);
         const QString composition = menuCompositionText(*bl);
         for (int i = 0; i < columns.size(); ++i)
             dishCell(table, i + 1, row, columns[i].kind, *bl, appendComposition ? composition : QString(), composition);
@@ -305,9 +305,9 @@ QList<Column> MenuWriter::tableColumns(bool photos, bool merged) const
 {
     QList<Column> columns;
     if (photos) {
-        const MenuColumns w = IllustratedColumns(env_.data);
-        const Column image{Col::Image, double(cfg_.MenuImageSize)};
-        if (cfg_.MenuImagesLeft)
+        const MenuColumns w = illustratedColumns(m_env.data);
+        const Column image{Col::Image, double(m_cfg.MenuImageSize)};
+        if (m_cfg.MenuImagesLeft)
             columns << image;
         if (w.name)
             columns << Column{Col::Name, double(w.widthName)};
@@ -315,11 +315,11 @@ QList<Column> MenuWriter::tableColumns(bool photos, bool merged) const
             columns << Column{Col::Portion, double(w.widthPortion)};
         if (w.price)
             columns << Column{Col::Price, double(w.widthPrice)};
-        if (!cfg_.MenuImagesLeft)
+        if (!m_cfg.MenuImagesLeft)
             columns << image;
         return columns;
     }
-    const MenuColumns w = ColourfulColumns(env_.data, merged);
+    const MenuColumns w = colourfulColumns(m_env.data, merged);
     if (w.name)
         columns << Column{Col::Name, double(w.widthName)};
     if (w.composition)
@@ -335,15 +335,15 @@ QString MenuWriter::columnTitle(Col kind) const
 {
     switch (kind) {
     case Col::Image:
-        return cfg_.HeadImage;
+        return m_cfg.HeadImage;
     case Col::Name:
-        return cfg_.HeadName;
+        return m_cfg.HeadName;
     case Col::Composition:
-        return cfg_.HeadComposition;
+        return m_cfg.HeadComposition;
     case Col::Portion:
-        return cfg_.HeadYield;
+        return m_cfg.HeadYield;
     case Col::Price:
-        return cfg_.HeadPrice;
+        return m_cfg.HeadPrice;
     }
     return {};
 }
@@ -362,9 +362,9 @@ void MenuWriter::dishCell(int table, int column, int row, Col kind, AListBl& bl,
     switch (kind) {
     case Col::Image:
         if (!bl.Foto.isEmpty()) {
-            const QString path = resolvePhoto(env_.data, bl.Foto);
+            const QString path = resolvePhoto(m_env.data, bl.Foto);
             if (QFileInfo(path).isFile())
-                WordCellPicture(doc_, table, column, row, path);
+                wordCellPicture(m_doc, table, column, row, path);
             else
                 bl.Foto.clear(); // the catalogue forgets a lost photo
         }
@@ -375,7 +375,7 @@ void MenuWriter::dishCell(int table, int column, int row, Col kind, AListBl& bl,
         if (!appended.isEmpty()) {
             const FontSlot& f = slot(SlotComposition);
             WordCellAppendStyled(
-                doc_, table, column, row, joinedComposition(appended),
+                m_doc, table, column, row, joinedComposition(appended),
                 withStyleBits({.face = f.Name, .size = double(f.Size), .colour = f.Color, .alignment = align},
                               f.StyleBits));
         }
@@ -396,55 +396,55 @@ void MenuWriter::dishCell(int table, int column, int row, Col kind, AListBl& bl,
 bool MenuWriter::typeBlock(AListTip& tip, int pagesBefore, bool second)
 {
     if (!second)
-        blockStart_ = doc_.endPosition() - 1;
+        m_blockStart = m_doc.endPosition() - 1;
     else {
         startSheet();
-        if (cfg_.MenuEstNameOn)
-            write(cfg_.EstName + topSpacer(), SlotEstName);
-        if (cfg_.MenuTitleOn)
-            write(cfg_.HeadMenu + topSpacer(), SlotTitle);
+        if (m_cfg.MenuEstNameOn)
+            write(m_cfg.EstName + topSpacer(), SlotEstName);
+        if (m_cfg.MenuTitleOn)
+            write(m_cfg.HeadMenu + topSpacer(), SlotTitle);
     }
     const QList<AListBl*> dishes = markedDishes(tip);
     if (dishes.isEmpty())
         return false;
-    if (cfg_.MenuTypePerPage)
+    if (m_cfg.MenuTypePerPage)
         sheetHeader(true);
     write(tip.Naim_Tip + topSpacer(), SlotType);
 
     bool photos = false;
-    if (illustrated_)
+    if (m_illustrated)
         for (const AListBl* bl : dishes)
             photos = photos || !bl->Foto.isEmpty();
     dishTable(dishes, photos);
 
-    WordMoveToEnd(doc_);
+    WordMoveToEnd(m_doc);
     write(QStringLiteral("\r"), SlotSign);
-    if (cfg_.MenuTypePerPage)
+    if (m_cfg.MenuTypePerPage)
         sheetFooter(true);
 
     // A block that heads its sheet stays: moving it would leave a sheet of header and footer.
-    const bool headsSheet = blocksOnSheet_ == 0;
-    ++blocksOnSheet_;
-    if (!cfg_.MenuTypePerPage && !second && !headsSheet && doc_.information(4) > pagesBefore) {
+    const bool headsSheet = m_blocksOnSheet == 0;
+    ++m_blocksOnSheet;
+    if (!m_cfg.MenuTypePerPage && !second && !headsSheet && m_doc.information(4) > pagesBefore) {
         // The block did not fit the sheet: close the sheet and write the block again on the next.
-        doc_.deleteRange(blockStart_, doc_.endPosition());
-        WordMoveToEnd(doc_);
-        progress_ -= stepSize_ * dishes.size();
+        m_doc.deleteRange(m_blockStart, m_doc.endPosition());
+        WordMoveToEnd(m_doc);
+        m_progress -= m_stepSize * dishes.size();
         report();
         write(QStringLiteral("\r"), SlotEstName);
         sheetFooter(true);
-        blocksOnSheet_ = 0;
-        typeBlock(tip, doc_.information(4), true);
+        m_blocksOnSheet = 0;
+        typeBlock(tip, m_doc.information(4), true);
     }
     return true;
 }
 
 void MenuWriter::build()
 {
-    NewMenuDocument(doc_, cfg_.MenuLeftIndent);
+    NewMenuDocument(m_doc, m_cfg.MenuLeftIndent);
     report();
-    QList<AListTip>& tips = env_.data.catalogue.editTipList();
-    if (!cfg_.MenuTypePerPage)
+    QList<AListTip>& tips = m_env.data.catalogue.editTipList();
+    if (!m_cfg.MenuTypePerPage)
         sheetHeader(true);
     // Sheet mode starts a sheet only before a type that still has something to show, so the
     // menu never ends with a blank sheet.
@@ -453,11 +453,11 @@ void MenuWriter::build()
         AListTip& tip = tips[i];
         if (!tip.Tip_Isp)
             continue;
-        const bool wrote = typeBlock(tip, doc_.information(4), false);
-        if (cfg_.MenuTypePerPage && wrote && std::any_of(tips.begin() + i + 1, tips.end(), producesBlock))
+        const bool wrote = typeBlock(tip, m_doc.information(4), false);
+        if (m_cfg.MenuTypePerPage && wrote && std::any_of(tips.begin() + i + 1, tips.end(), producesBlock))
             startSheet();
     }
-    if (!cfg_.MenuTypePerPage)
+    if (!m_cfg.MenuTypePerPage)
         sheetFooter(false);
 }
 
@@ -468,7 +468,7 @@ int halfOf(int width)
 
 } // namespace
 
-MenuColumns ColourfulColumns(const AppData& data, bool merged)
+MenuColumns colourfulColumns(const AppData& data, bool merged)
 {
     const Settings& cfg = data.cfg;
     MenuColumns m;
@@ -499,7 +499,7 @@ MenuColumns ColourfulColumns(const AppData& data, bool merged)
     return m;
 }
 
-MenuColumns IllustratedColumns(const AppData& data)
+MenuColumns illustratedColumns(const AppData& data)
 {
     const Settings& cfg = data.cfg;
     MenuColumns m;
@@ -528,7 +528,7 @@ MenuColumns IllustratedColumns(const AppData& data)
     return m;
 }
 
-MenuBuildResult BuildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, const MenuEnv& env)
+MenuBuildResult buildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, const MenuEnv& env)
 {
     const AppData& data = env.data;
     const Settings& cfg = data.cfg;

@@ -55,7 +55,7 @@ struct MenuEnv
 
 // Builds the menu into `doc` (started over as a menu document). When the result says no
 // document was produced, `doc` is left untouched.
-MenuBuildResult BuildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, const MenuEnv& env);
+MenuBuildResult buildDecoratedMenu(WordDocument& doc, DecoratedMenuKind kind, const MenuEnv& env);
 
 // Column widths (points) of a colourful block, in the order name, composition, portion,
 // price; a disabled column's width is handed over as the menu settings say. `merged`
@@ -65,9 +65,9 @@ struct MenuColumns
     bool name = true, composition = true, portion = true, price = true;
     int widthName = 0, widthComposition = 0, widthPortion = 0, widthPrice = 0;
 };
-MenuColumns ColourfulColumns(const AppData& data, bool merged);
+MenuColumns colourfulColumns(const AppData& data, bool merged);
 // The illustrated block's text columns (composition never a column of its own) and the
 // image size S; the name is at least 20 points wide whatever S takes from it.
-MenuColumns IllustratedColumns(const AppData& data);
+MenuColumns illustratedColumns(const AppData& data);
 
 } // namespace pavrel

@@ -14,48 +14,48 @@ void startOfficeProgress(Office& office, const TextSource& texts, int steps)
 
 void OfficeWordSession::progressStart(int steps)
 {
-    startOfficeProgress(office_, texts_, steps);
+    startOfficeProgress(m_office, m_texts, steps);
 }
 
 void OfficeWordSession::progressStep()
 {
-    office_.ProgressStep();
+    m_office.ProgressStep();
 }
 
 bool OfficeWordSession::startWord()
 {
-    return office_.StartWord();
+    return m_office.StartWord();
 }
 
 void OfficeWordSession::finishWordDocument(std::shared_ptr<WordDocument> document, const QString& title)
 {
-    office_.FinishWordDocument(std::move(document), title);
+    m_office.FinishWordDocument(std::move(document), title);
 }
 
 void OfficeSheetSession::progressStart(int steps)
 {
-    startOfficeProgress(office_, texts_, steps);
+    startOfficeProgress(m_office, m_texts, steps);
 }
 
 void OfficeSheetSession::progressStep()
 {
-    office_.ProgressStep();
+    m_office.ProgressStep();
 }
 
 void OfficeSheetSession::progressSet(int percent)
 {
-    office_.setProgress(percent);
+    m_office.setProgress(percent);
 }
 
 bool OfficeSheetSession::startExcel()
 {
-    return office_.StartExcel();
+    return m_office.StartExcel();
 }
 
 void OfficeSheetSession::finishWorkbook(const QString& title, int currentRow)
 {
     // No document of this program asks for the row heights.
-    office_.FinishWorkbook(false, title, currentRow);
+    m_office.FinishWorkbook(false, title, currentRow);
 }
 
 } // namespace pavrel

@@ -10,31 +10,31 @@ class TextSource;
 class OfficeWordSession final : public WordSession
 {
 public:
-    OfficeWordSession(Office& office, const TextSource& texts) : office_(office), texts_(texts) {}
+    OfficeWordSession(Office& office, const TextSource& texts) : m_office(office), m_texts(texts) {}
     void progressStart(int steps) override;
     void progressStep() override;
     bool startWord() override;
     void finishWordDocument(std::shared_ptr<WordDocument> document, const QString& title) override;
 
 private:
-    Office& office_;
-    const TextSource& texts_;
+    Office& m_office;
+    const TextSource& m_texts;
 };
 
 class OfficeSheetSession final : public SheetSession
 {
 public:
-    OfficeSheetSession(Office& office, const TextSource& texts) : office_(office), texts_(texts) {}
+    OfficeSheetSession(Office& office, const TextSource& texts) : m_office(office), m_texts(texts) {}
     void progressStart(int steps) override;
     void progressStep() override;
     void progressSet(int percent) override;
     bool startExcel() override;
-    Office& office() override { return office_; }
+    Office& office() override { return m_office; }
     void finishWorkbook(const QString& title, int currentRow) override;
 
 private:
-    Office& office_;
-    const TextSource& texts_;
+    Office& m_office;
+    const TextSource& m_texts;
 };
 
 // ProgressStepSize = 100 / steps, line 20 in the first status panel, ProgressStart.

@@ -28,7 +28,7 @@ public:
 
     void cell(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap = true)
     {
-        Range c = m_sheet.Cells(row, column);
+        Range c = m_sheet.cells(row, column);
         // Text cells: "1,5" and "2-3" stay as written.
         c.setNumberFormat(QStringLiteral("@"));
         c.setValue(text);
@@ -43,7 +43,7 @@ public:
     void number(int row, int column, const QString& text, int alignment)
     {
         cell(row, column, QString(), 10, alignment, false);
-        m_sheet.Cells(row, column).setNumberFormat(QString()).setDecimal(CommaToDot(text));
+        m_sheet.cells(row, column).setNumberFormat(QString()).setDecimal(CommaToDot(text));
     }
     // A heading over the four columns; a long one wraps rather than being cut at D.
     void heading(int row, const QString& text, int size)
@@ -170,7 +170,7 @@ DocumentOutcome makeProductionSheet(SheetSession& session, const ProductionDocum
     Office& office = session.office();
     office.NewWorkbook();
     session.progressStep();
-    const int lastRow = writeProductionSheet(office.ActiveSheet(), doc, texts, locale, font);
+    const int lastRow = writeProductionSheet(office.activeSheet(), doc, texts, locale, font);
     session.progressStep();
     session.finishWorkbook(outcome.title, lastRow);
     return outcome;

@@ -51,18 +51,18 @@ public:
     // centred vertically.
     void write(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
     {
-        m_sheet.Cells(row, column).setValue(text);
+        m_sheet.cells(row, column).setValue(text);
         style(row, column, size, alignment, bold, wrap);
     }
     // A money amount or quantity: a number cell showing the digits of its text ("350.50").
     void writeNumber(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
     {
-        m_sheet.Cells(row, column).setDecimal(CommaToDot(text));
+        m_sheet.cells(row, column).setDecimal(CommaToDot(text));
         style(row, column, size, alignment, bold, wrap);
     }
     void style(int row, int column, int size, int alignment, bool bold, bool wrap)
     {
-        Range cell = m_sheet.Cells(row, column);
+        Range cell = m_sheet.cells(row, column);
         cell.setFontBold(bold);
         cell.setFontSize(size == 0 ? 1 : size);
         cell.setFontName(m_font);
@@ -262,13 +262,13 @@ int writeClosing(SheetWriter& out, const RequisitionSheetInput& in, int row)
 
 } // namespace
 
-int RequisitionSheetSteps(const AppData& data)
+int requisitionSheetSteps(const AppData& data)
 {
     return int(data.current.curLines().size()) + 4 + (data.cfg.PrepayOn || data.current.curMty().OPLATA > 0 ? 2 : 0) +
            (data.current.curSkidka() != 0 ? 1 : 0);
 }
 
-RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
+RequisitionSheetResult writeRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
                                              const std::function<void()>& step)
 {
     RequisitionSheetResult result;
@@ -298,29 +298,29 @@ RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const Requisition
     return result;
 }
 
-std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in, RequisitionSheetResult* result)
+std::shared_ptr<Workbook> requisitionWorkbook(const RequisitionSheetInput& in, RequisitionSheetResult* result)
 {
     auto book = std::make_shared<Workbook>();
-    const RequisitionSheetResult made = WriteRequisitionSheet(book->ActiveSheet(), in);
+    const RequisitionSheetResult made = writeRequisitionSheet(book->activeSheet(), in);
     if (result)
         *result = made;
     if (made.outcome != RequisitionSheetOutcome::Made)
         return nullptr;
-    PageSetup& setup = book->ActiveSheet().pageSetup();
-    const int margin = Office::ExcelPageMargin(in.data.cfg.ExcelMarginBase);
+    PageSetup& setup = book->activeSheet().pageSetup();
+    const int margin = Office::excelPageMargin(in.data.cfg.ExcelMarginBase);
     setup.TopMargin = margin;
     setup.BottomMargin = margin;
     setup.RightMargin = Office::kExcelRightMargin;
     return book;
 }
 
-RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
+RequisitionSheetResult makeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
                                             const UserLocale& locale, const Clock& clock, const OrderDetails& order)
 {
     RequisitionSheetResult result;
     if (data.current.curLines().isEmpty())
         return result;
-    office.ProgressStepSize = 100.0 / RequisitionSheetSteps(data);
+    office.ProgressStepSize = 100.0 / requisitionSheetSteps(data);
     office.setStatusText(texts.UiText(kLineMaking));
     office.ProgressStart();
     if (!office.StartExcel()) {
@@ -329,7 +329,7 @@ RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const
     }
     office.NewWorkbook();
     const RequisitionSheetInput in{data, texts, locale, clock, order};
-    result = WriteRequisitionSheet(office.ActiveSheet(), in, [&office] { office.ProgressStep(); });
+    result = writeRequisitionSheet(office.activeSheet(), in, [&office] { office.ProgressStep(); });
     office.FinishWorkbook(false, result.title, result.lastRow);
     rememberPrintedPlaceAndNote(data, order);
     return result;

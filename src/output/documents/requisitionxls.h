@@ -41,21 +41,21 @@ struct RequisitionSheetResult
 };
 
 // The progress steps planned for the current requisition (the gauge moves 100 / N per step).
-int RequisitionSheetSteps(const AppData& data);
+int requisitionSheetSteps(const AppData& data);
 
 // Writes the requisition into an empty sheet, calling `step` at every progress step. Nothing is
 // written for a requisition without lines.
-RequisitionSheetResult WriteRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
+RequisitionSheetResult writeRequisitionSheet(Worksheet& sheet, const RequisitionSheetInput& in,
                                              const std::function<void()>& step = {});
 
 // The workbook alone, with the page set-up that finishing gives it (for output to a file).
 // Null for a requisition without lines.
-std::shared_ptr<Workbook> RequisitionWorkbook(const RequisitionSheetInput& in,
+std::shared_ptr<Workbook> requisitionWorkbook(const RequisitionSheetInput& in,
                                               RequisitionSheetResult* result = nullptr);
 
 // The whole command: progress, start, the sheet, finish (shown or printed) and, with the extra
 // print data on, the place and note remembered.
-RequisitionSheetResult MakeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
+RequisitionSheetResult makeRequisitionSheet(Office& office, AppData& data, const TextSource& texts,
                                             const UserLocale& locale, const Clock& clock, const OrderDetails& order);
 
 } // namespace pavrel

@@ -144,7 +144,7 @@ int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session)
     const Settings& cfg = in.data.cfg;
     Office& office = session.office();
     office.NewWorkbook();
-    Worksheet& sheet = office.ActiveSheet();
+    Worksheet& sheet = office.activeSheet();
 
     office.ExcelCellWrite(1, 2, cfg.EstCompany, 12, xl::Left, true, false);
     office.ExcelCellWrite(1, 4, FormatLongDate(in.today, in.texts), 12, xl::Right, true, false);
@@ -178,7 +178,7 @@ int writeSimpleMenuExcel(const SimpleMenuInput& in, SheetSession& session)
             if (bl.Cena > 0) {
                 // A number a sum counts, showing the digits of the price text.
                 office.ExcelCellWrite(row, 4, QString(), 12, xl::Center, false, true);
-                sheet.Cells(row, 4).setDecimal(menuPriceText(bl.Cena, cfg, in.locale));
+                sheet.cells(row, 4).setDecimal(menuPriceText(bl.Cena, cfg, in.locale));
             }
             sheet.range(row, 2, row, 4).setBordersWeight(xl::Hairline);
         }

@@ -86,7 +86,7 @@ bool Office::NewWorkbook()
     return true;
 }
 
-Workbook& Office::ActiveWorkbook()
+Workbook& Office::activeWorkbook()
 {
     if (!m_workbook)
         NewWorkbook();
@@ -95,7 +95,7 @@ Workbook& Office::ActiveWorkbook()
 
 void Office::ExcelCellWrite(int row, int column, const QString& text, int size, int alignment, bool bold, bool wrap)
 {
-    Range cell = ActiveSheet().Cells(row, column);
+    Range cell = activeSheet().cells(row, column);
     cell.setValue(text);
     cell.setFontBold(bold);
     cell.setFontSize(size == 0 ? 1 : size);
@@ -105,7 +105,7 @@ void Office::ExcelCellWrite(int row, int column, const QString& text, int size, 
     cell.setVerticalAlignment(xl::Center);
 }
 
-int Office::ExcelPageMargin(int excelMarginBase)
+int Office::excelPageMargin(int excelMarginBase)
 {
     const double margin = std::trunc((67.0 - double(excelMarginBase)) * 6.5);
     return margin < 0 ? 0 : int(std::min(margin, 1000.0));
@@ -206,14 +206,14 @@ void Office::FinishWorkbook(bool setRowHeights, const QString& title, int curren
 {
     m_last = FinishRecord{};
     const Settings& cfg = m_env.data.cfg;
-    Workbook& book = ActiveWorkbook();
-    PageSetup& setup = book.ActiveSheet().pageSetup();
-    const int margin = ExcelPageMargin(cfg.ExcelMarginBase);
+    Workbook& book = activeWorkbook();
+    PageSetup& setup = book.activeSheet().pageSetup();
+    const int margin = excelPageMargin(cfg.ExcelMarginBase);
     setup.TopMargin = margin;
     setup.BottomMargin = margin;
     setup.RightMargin = kExcelRightMargin;
     if (setRowHeights && currentRow >= 1)
-        book.ActiveSheet().range(1, 1, currentRow, kLastRowHeightColumn).setRowHeight(kSetRowHeight);
+        book.activeSheet().range(1, 1, currentRow, kLastRowHeightColumn).setRowHeight(kSetRowHeight);
 
     const std::shared_ptr<Workbook> document = std::move(m_workbook); // the application is released
     if (cfg.ShowOnScreen) {
@@ -227,7 +227,7 @@ void Office::FinishWorkbook(bool setRowHeights, const QString& title, int curren
     endOutput();
 }
 
-void Office::ShowOrPrintReport(std::shared_ptr<const OfficeDocument> report, const QString& title)
+void Office::showOrPrintReport(std::shared_ptr<const OfficeDocument> report, const QString& title)
 {
     m_last = FinishRecord{};
     PlayBeep();

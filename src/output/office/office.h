@@ -76,8 +76,8 @@ public:
     // Workbooks.Add: a new empty workbook becomes the active one.
     bool NewWorkbook();
     // The active workbook and its sheet (a new workbook when none is active).
-    Workbook& ActiveWorkbook();
-    Worksheet& ActiveSheet() { return ActiveWorkbook().ActiveSheet(); }
+    Workbook& activeWorkbook();
+    Worksheet& activeSheet() { return activeWorkbook().activeSheet(); }
 
     // Cells.Item(row, column) = text with the report font, the size (0 becomes 1), bold, the
     // horizontal alignment (xl::Left / xl::Center / xl::Right), wrap, centred vertically.
@@ -92,7 +92,7 @@ public:
     // A prepared band report: PlayBeep; with ShowOnScreen the built-in preview, else printed
     // once on PrinterName (the default printer when empty) without a dialog, the preview taking
     // over when printing fails; PlayBeep again. `title` names the preview and its saved files.
-    void ShowOrPrintReport(std::shared_ptr<const OfficeDocument> report, const QString& title);
+    void showOrPrintReport(std::shared_ptr<const OfficeDocument> report, const QString& title);
 
     void ProgressStart();
     void ProgressStep();
@@ -104,7 +104,7 @@ public:
 
     // The spreadsheet's top and bottom margin in points from ExcelMarginBase (56 -> 71, 67 -> 0);
     // never below 0.
-    static int ExcelPageMargin(int excelMarginBase);
+    static int excelPageMargin(int excelMarginBase);
     static constexpr double kExcelRightMargin = 12;
 
     QString documentsDir() const;

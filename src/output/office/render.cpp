@@ -21,7 +21,7 @@ QPageLayout layoutFor(QSizeF points)
 
 } // namespace
 
-bool RenderDocument(const OfficeDocument& document, QPagedPaintDevice& device, int fromPage, int toPage)
+bool renderDocument(const OfficeDocument& document, QPagedPaintDevice& device, int fromPage, int toPage)
 {
     const int count = document.pageCount();
     const int first = qBound(1, fromPage, count);
@@ -48,7 +48,7 @@ bool RenderDocument(const OfficeDocument& document, QPagedPaintDevice& device, i
     return painter.end();
 }
 
-bool SaveAsPdf(const OfficeDocument& document, const QString& path, const QString& title, QString* error)
+bool saveAsPdf(const OfficeDocument& document, const QString& path, const QString& title, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -61,7 +61,7 @@ bool SaveAsPdf(const OfficeDocument& document, const QString& path, const QStrin
         pdf.setResolution(600);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("Pavrel 2.10"));
-        if (!RenderDocument(document, pdf)) {
+        if (!renderDocument(document, pdf)) {
             file.cancelWriting();
             if (error)
                 *error = QStringLiteral("%1: cannot write PDF").arg(QDir::toNativeSeparators(path));

@@ -11,9 +11,9 @@ namespace pavrel {
 
 // Paints pages fromPage..toPage (1-based, inclusive, cut to the document) each on a sheet of its
 // own size, without margins of the device. False when the device cannot be painted on.
-bool RenderDocument(const OfficeDocument& document, QPagedPaintDevice& device, int fromPage = 1, int toPage = 0);
+bool renderDocument(const OfficeDocument& document, QPagedPaintDevice& device, int fromPage = 1, int toPage = 0);
 
 // The whole document as a PDF file, written through a temporary file and a rename.
-bool SaveAsPdf(const OfficeDocument& document, const QString& path, const QString& title, QString* error);
+bool saveAsPdf(const OfficeDocument& document, const QString& path, const QString& title, QString* error);
 
 } // namespace pavrel

@@ -73,38 +73,38 @@ QString printedFontFamily(const QString& family)
 void Report::addDataSet(ReportDataSet* dataSet)
 {
     if (dataSet)
-        dataSets_.insert(dataSet->name(), dataSet);
+        m_dataSets.insert(dataSet->name(), dataSet);
 }
 
 ReportDataSet* Report::dataSet(const QString& name) const
 {
-    return dataSets_.value(name, nullptr);
+    return m_dataSets.value(name, nullptr);
 }
 
 bool Report::setBandVisible(const QString& name, bool visible)
 {
-    if (!template_.findBand(name))
+    if (!m_template.findBand(name))
         return false;
-    bandVisibility_.insert(name, visible);
+    m_bandVisibility.insert(name, visible);
     return true;
 }
 
 bool Report::bandVisible(const QString& name) const
 {
-    const ReportBand* band = template_.findBand(name);
-    return band && bandVisibility_.value(name, band->visible);
+    const ReportBand* band = m_template.findBand(name);
+    return band && m_bandVisibility.value(name, band->visible);
 }
 
 void Report::setPicture(const QString& objectName, const QImage& image)
 {
-    pictures_.insert(objectName, image);
+    m_pictures.insert(objectName, image);
 }
 
 TemplateReadResult Report::loadFromFile(const QString& path)
 {
     TemplateReadResult result = readTemplateFile(path);
     if (result.ok())
-        template_ = result.report;
+        m_template = result.report;
     return result;
 }
 

@@ -102,24 +102,24 @@ class Report
 {
 public:
     Report() = default;
-    explicit Report(ReportTemplate tmpl) : template_(std::move(tmpl)) {}
+    explicit Report(ReportTemplate tmpl) : m_template(std::move(tmpl)) {}
 
-    const ReportTemplate& reportTemplate() const { return template_; }
-    ReportTemplate& reportTemplate() { return template_; }
-    void setTemplate(ReportTemplate tmpl) { template_ = std::move(tmpl); }
+    const ReportTemplate& reportTemplate() const { return m_template; }
+    ReportTemplate& reportTemplate() { return m_template; }
+    void setTemplate(ReportTemplate tmpl) { m_template = std::move(tmpl); }
     // Loads a template file; on failure the current template stays. The result's message for
     // the user comes from templateReadMessage().
     TemplateReadResult loadFromFile(const QString& path);
 
-    QString name() const { return name_; }
-    void setName(const QString& name) { name_ = name; }
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
 
     // Variables are expressions, as a template designer has them: a text is passed quoted, with
     // inner single quotes doubled (see quoted()); a number may be passed bare. A variable set here
     // overrides the template's default of the same name.
     void setVariable(const QString& name, const QString& expression);
     void setTextVariable(const QString& name, const QString& text) { setVariable(name, quoted(text)); }
-    void clearVariables() { variables_.clear(); }
+    void clearVariables() { m_variables.clear(); }
     // The expression in force for a name (set here, else the template's), null when none.
     QString variableExpression(const QString& name) const;
     // The value of a variable: its expression evaluated; empty when unknown or not evaluable.
@@ -139,16 +139,16 @@ public:
     // (so a designer saves what the user drew). False when the template has no such band.
     bool setBandVisible(const QString& name, bool visible);
     bool bandVisible(const QString& name) const;
-    void resetBandVisibility() { bandVisibility_.clear(); }
+    void resetBandVisibility() { m_bandVisibility.clear(); }
 
     // The picture printed by the picture object of that name from now on, until changed; may be
     // called from a dataset's value callback to give each record its own picture.
     void setPicture(const QString& objectName, const QImage& image);
     void clearPicture(const QString& objectName) { setPicture(objectName, QImage()); }
-    QImage picture(const QString& objectName) const { return pictures_.value(objectName); }
+    QImage picture(const QString& objectName) const { return m_pictures.value(objectName); }
 
     // Value of [Date] and [Time]; the current time when not set.
-    void setNow(const QDateTime& now) { now_ = now; }
+    void setNow(const QDateTime& now) { m_now = now; }
 
     // Lays the report out. Never throws; runaway data is cut at `maxPages` with a warning.
     std::unique_ptr<PreparedReport> prepare(int maxPages = 20000);
@@ -160,13 +160,13 @@ public:
 private:
     friend class Layout;
 
-    ReportTemplate template_;
-    QString name_;
-    QHash<QString, QString> variables_;
-    QHash<QString, ReportDataSet*> dataSets_;
-    QHash<QString, QImage> pictures_;
-    QHash<QString, bool> bandVisibility_;
-    QDateTime now_;
+    ReportTemplate m_template;
+    QString m_name;
+    QHash<QString, QString> m_variables;
+    QHash<QString, ReportDataSet*> m_dataSets;
+    QHash<QString, QImage> m_pictures;
+    QHash<QString, bool> m_bandVisibility;
+    QDateTime m_now;
 };
 
 } // namespace pavrel::report

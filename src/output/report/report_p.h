@@ -16,14 +16,14 @@ public:
     const QFontMetricsF& of(const QFont& font)
     {
         const QString key = font.key();
-        auto it = cache_.find(key);
-        if (it == cache_.end())
-            it = cache_.emplace(key, QFontMetricsF(font)).first;
+        auto it = m_cache.find(key);
+        if (it == m_cache.end())
+            it = m_cache.emplace(key, QFontMetricsF(font)).first;
         return it->second;
     }
 
 private:
-    std::unordered_map<QString, QFontMetricsF> cache_;
+    std::unordered_map<QString, QFontMetricsF> m_cache;
 };
 
 // One cache for the whole program.

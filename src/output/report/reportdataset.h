@@ -29,42 +29,42 @@ public:
 class UserDataSet final : public ReportDataSet
 {
 public:
-    explicit UserDataSet(QString name) : name_(std::move(name)) {}
+    explicit UserDataSet(QString name) : m_name(std::move(name)) {}
 
     std::function<void()> onFirst;
     std::function<void()> onNext;
     std::function<bool()> onCheckEof;
     std::function<QString(int recNo, const QString& field)> onGetValue;
 
-    void setRecordCount(int count) { recordCount_ = count; }
-    int recordCount() const { return recordCount_; }
-    int recNo() const { return recNo_; }
+    void setRecordCount(int count) { m_recordCount = count; }
+    int recordCount() const { return m_recordCount; }
+    int recNo() const { return m_recNo; }
 
-    QString name() const override { return name_; }
+    QString name() const override { return m_name; }
     void first() override
     {
-        recNo_ = 0;
+        m_recNo = 0;
         if (onFirst)
             onFirst();
     }
     void next() override
     {
-        ++recNo_;
+        ++m_recNo;
         if (onNext)
             onNext();
     }
     bool eof() const override
     {
-        if (recordCount_ >= 0 && recNo_ >= recordCount_)
+        if (m_recordCount >= 0 && m_recNo >= m_recordCount)
             return true;
         return onCheckEof && onCheckEof();
     }
-    QString value(const QString& field) override { return onGetValue ? onGetValue(recNo_, field) : QString(); }
+    QString value(const QString& field) override { return onGetValue ? onGetValue(m_recNo, field) : QString(); }
 
 private:
-    QString name_;
-    int recordCount_ = -1;
-    int recNo_ = 0;
+    QString m_name;
+    int m_recordCount = -1;
+    int m_recNo = 0;
 };
 
 } // namespace pavrel::report

@@ -21,15 +21,15 @@ QString Report::quoted(const QString& text)
 
 void Report::setVariable(const QString& name, const QString& expression)
 {
-    variables_.insert(name, expression);
+    m_variables.insert(name, expression);
 }
 
 QString Report::variableExpression(const QString& name) const
 {
-    const auto it = variables_.find(name);
-    if (it != variables_.end())
+    const auto it = m_variables.find(name);
+    if (it != m_variables.end())
         return it.value();
-    for (const auto& [n, value] : template_.variables)
+    for (const auto& [n, value] : m_template.variables)
         if (n == name)
             return value;
     return {};
@@ -42,7 +42,7 @@ namespace {
 class Evaluator
 {
 public:
-    explicit Evaluator(const Report& report) : report_(report) {}
+    explicit Evaluator(const Report& report) : m_report(report) {}
 
     QString run(const QString& expr, bool* ok, int depth)
     {
@@ -124,7 +124,7 @@ private:
             const int start = i;
             while (i < n && (expr[i].isLetterOrNumber() || expr[i] == QLatin1Char('_')))
                 ++i;
-            const QString sub = report_.variableExpression(expr.mid(start, i - start));
+            const QString sub = m_report.variableExpression(expr.mid(start, i - start));
             if (sub.isNull())
                 return false;
             bool subOk = true;
@@ -135,7 +135,7 @@ private:
         return false;
     }
 
-    const Report& report_;
+    const Report& m_report;
 };
 
 } // namespace

@@ -107,43 +107,43 @@ void rewrap(PreparedItem& item)
 class Layout
 {
 public:
-    Layout(Report& report, PreparedReport& out, int maxPages) : r_(report), out_(out), maxPages_(std::max(1, maxPages))
+    Layout(Report& report, PreparedReport& out, int maxPages) : m_r(report), m_out(out), m_maxPages(std::max(1, maxPages))
     {
-        fontFamily_ = r_.variableValue(QString::fromUtf16(ReportFontVariable));
-        now_ = r_.now_.isValid() ? r_.now_ : QDateTime::currentDateTime();
+        m_fontFamily = m_r.variableValue(QString::fromUtf16(ReportFontVariable));
+        m_now = m_r.m_now.isValid() ? m_r.m_now : QDateTime::currentDateTime();
     }
 
     void run()
     {
-        for (const ReportPage& page : r_.template_.pages) {
-            if (stopped_)
+        for (const ReportPage& page : m_r.m_template.pages) {
+            if (m_stopped)
                 break;
             runPage(page);
         }
-        if (out_.pages.empty())
-            out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+        if (m_out.pages.empty())
+            m_out.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
         fixPageNumbers();
-        out_.warnings = warnings_.values();
-        out_.warnings.sort();
+        m_out.warnings = m_warnings.values();
+        m_out.warnings.sort();
     }
 
     // Every band of every page once, stacked in their designed order, texts as written.
     void runDesign()
     {
-        design_ = true;
-        for (const ReportPage& page : r_.template_.pages) {
-            page_ = &page;
-            out_.pages.push_back(PreparedPage{QSizeF(page.paperWidthMm, page.paperHeightMm), {}});
-            left_ = mmToPx(page.leftMarginMm);
-            y_ = mmToPx(page.topMarginMm);
+        m_design = true;
+        for (const ReportPage& page : m_r.m_template.pages) {
+            m_page = &page;
+            m_out.pages.push_back(PreparedPage{QSizeF(page.paperWidthMm, page.paperHeightMm), {}});
+            m_left = mmToPx(page.leftMarginMm);
+            m_y = mmToPx(page.topMarginMm);
             for (const ReportBand* b : sortedBands(page)) {
                 Instance inst = build(*b);
-                put(inst, y_);
-                y_ += b->height;
+                put(inst, m_y);
+                m_y += b->height;
             }
         }
-        if (out_.pages.empty())
-            out_.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
+        if (m_out.pages.empty())
+            m_out.pages.push_back(PreparedPage{QSizeF(210, 297), {}});
     }
 
 private:
@@ -176,9 +176,9 @@ private:
         std::vector<PreparedItem> items; // rectangles relative to the band
     };
 
-    void warn(const QString& text) { warnings_.insert(text); }
+    void warn(const QString& text) { m_warnings.insert(text); }
 
-    bool shown(const ReportBand& band) const { return r_.bandVisibility_.value(band.name, band.visible); }
+    bool shown(const ReportBand& band) const { return m_r.m_bandVisibility.value(band.name, band.visible); }
 
     // Fonts are built once per object and report run: building and measuring them is the
     // dearest part of laying out a long list.
@@ -189,31 +189,31 @@ private:
     };
     const ObjectFont& fontOf(const ReportObject& o)
     {
-        auto it = fonts_.find(&o);
-        if (it == fonts_.end()) {
+        auto it = m_fonts.find(&o);
+        if (it == m_fonts.end()) {
             ObjectFont f;
-            f.font = printedFont(o.font, fontFamily_);
+            f.font = printedFont(o.font, m_fontFamily);
             f.metrics = &metrics().of(f.font);
-            it = fonts_.emplace(&o, f).first;
+            it = m_fonts.emplace(&o, f).first;
         }
         return it->second;
     }
 
     void runPage(const ReportPage& page)
     {
-        page_ = &page;
-        title_ = summary_ = pageHeader_ = pageFooter_ = columnHeader_ = nullptr;
+        m_page = &page;
+        m_title = m_summary = m_pageHeader = m_pageFooter = m_columnHeader = nullptr;
         const std::vector<std::unique_ptr<Node>> roots = bandTree(sortedBands(page));
 
-        firstPageOfTemplate_ = true;
+        m_firstPageOfTemplate = true;
         beginPage();
         for (const auto& root : roots) {
-            if (stopped_)
+            if (m_stopped)
                 break;
             runNode(*root);
         }
-        if (summary_ && shown(*summary_))
-            placeBand(*summary_, true);
+        if (m_summary && shown(*m_summary))
+            placeBand(*m_summary, true);
         finishPage();
     }
 
@@ -234,19 +234,19 @@ private:
         for (const ReportBand* b : sorted) {
             switch (b->kind) {
             case BandKind::ReportTitle:
-                single(title_, b);
+                single(m_title, b);
                 break;
             case BandKind::ReportSummary:
-                single(summary_, b);
+                single(m_summary, b);
                 break;
             case BandKind::PageHeader:
-                single(pageHeader_, b);
+                single(m_pageHeader, b);
                 break;
             case BandKind::PageFooter:
-                single(pageFooter_, b);
+                single(m_pageFooter, b);
                 break;
             case BandKind::ColumnHeader:
-                single(columnHeader_, b);
+                single(m_columnHeader, b);
                 break;
             case BandKind::Header:
                 tree.pendingHeader = b;
@@ -313,7 +313,7 @@ private:
         ReportDataSet* ds = nullptr;
         int rows = 0;
         if (!band.dataSet.isEmpty()) {
-            ds = r_.dataSet(band.dataSet);
+            ds = m_r.dataSet(band.dataSet);
             if (!ds) {
                 warn(QStringLiteral("dataset %1 not supplied").arg(band.dataSet));
                 return;
@@ -326,94 +326,94 @@ private:
             if (rows <= 0)
                 return;
         }
-        active_.push_back(Active{&node});
-        const std::size_t me = active_.size() - 1;
+        m_active.push_back(Active{&node});
+        const std::size_t me = m_active.size() - 1;
         if (node.header && shown(*node.header)) {
             // A header never stays alone at the foot of a page: it goes over with the first line.
             const double first = node.header->height + (shown(band) ? band.height : 0);
-            if (body_ && y_ + first > bottom_ + 0.01) {
+            if (m_body && m_y + first > m_bottom + 0.01) {
                 finishPage();
                 beginPage();
             }
             placeBand(*node.header, true);
-            active_[me].headerShown = true;
+            m_active[me].headerShown = true;
         }
         int line = 0;
-        while (!stopped_) {
+        while (!m_stopped) {
             if (ds ? ds->eof() : line >= rows)
                 break;
-            if (line >= MaxRecordsPerRun || ++instances_ > MaxBandInstances) {
+            if (line >= MaxRecordsPerRun || ++m_instances > MaxBandInstances) {
                 warn(QStringLiteral("data band %1 cut after %2 records").arg(band.name).arg(line));
                 break;
             }
             ++line;
-            line_ = line;
-            lineTotal_ = ++totals_[&band];
+            m_line = line;
+            m_lineTotal = ++m_totals[&band];
             if (shown(band)) {
-                if (band.startNewPage && line > 1 && body_) {
+                if (band.startNewPage && line > 1 && m_body) {
                     finishPage();
                     beginPage();
                 }
                 placeBand(band, true);
             }
             for (const auto& child : node.children) {
-                if (stopped_)
+                if (m_stopped)
                     break;
                 runNode(*child);
-                line_ = line;
-                lineTotal_ = totals_[&band];
+                m_line = line;
+                m_lineTotal = m_totals[&band];
             }
             if (ds)
                 ds->next();
         }
-        active_.pop_back();
+        m_active.pop_back();
         if (node.footer && shown(*node.footer))
             placeBand(*node.footer, true);
     }
 
     void beginPage()
     {
-        if (stopped_)
+        if (m_stopped)
             return;
-        if (int(out_.pages.size()) >= maxPages_) {
-            stopped_ = true;
-            warn(QStringLiteral("report cut after %1 pages").arg(maxPages_));
+        if (int(m_out.pages.size()) >= m_maxPages) {
+            m_stopped = true;
+            warn(QStringLiteral("report cut after %1 pages").arg(m_maxPages));
             return;
         }
-        const ReportPage& p = *page_;
-        out_.pages.push_back(PreparedPage{QSizeF(p.paperWidthMm, p.paperHeightMm), {}});
-        pageOpen_ = true;
-        placed_.clear();
-        const bool first = firstPageOfTemplate_;
-        firstPageOfTemplate_ = false;
-        pageIsFirst_ = first;
-        left_ = mmToPx(p.leftMarginMm);
-        y_ = mmToPx(p.topMarginMm);
-        bottom_ = mmToPx(p.paperHeightMm - p.bottomMarginMm);
-        if (pageFooter_ && shown(*pageFooter_) && (!first || pageFooter_->printOnFirstPage))
-            bottom_ -= pageFooter_->height;
-        body_ = false;
-        if (first && title_ && shown(*title_)) {
-            placeBand(*title_, false);
+        const ReportPage& p = *m_page;
+        m_out.pages.push_back(PreparedPage{QSizeF(p.paperWidthMm, p.paperHeightMm), {}});
+        m_pageOpen = true;
+        m_placed.clear();
+        const bool first = m_firstPageOfTemplate;
+        m_firstPageOfTemplate = false;
+        m_pageIsFirst = first;
+        m_left = mmToPx(p.leftMarginMm);
+        m_y = mmToPx(p.topMarginMm);
+        m_bottom = mmToPx(p.paperHeightMm - p.bottomMarginMm);
+        if (m_pageFooter && shown(*m_pageFooter) && (!first || m_pageFooter->printOnFirstPage))
+            m_bottom -= m_pageFooter->height;
+        m_body = false;
+        if (first && m_title && shown(*m_title)) {
+            placeBand(*m_title, false);
         }
-        if (pageHeader_ && shown(*pageHeader_) && (!first || pageHeader_->printOnFirstPage))
-            placeBand(*pageHeader_, false);
-        if (columnHeader_ && shown(*columnHeader_))
-            placeBand(*columnHeader_, false);
-        for (const Active& a : active_)
+        if (m_pageHeader && shown(*m_pageHeader) && (!first || m_pageHeader->printOnFirstPage))
+            placeBand(*m_pageHeader, false);
+        if (m_columnHeader && shown(*m_columnHeader))
+            placeBand(*m_columnHeader, false);
+        for (const Active& a : m_active)
             if (a.headerShown && a.node->header->reprintOnNewPage)
                 placeBand(*a.node->header, false);
-        body_ = first && title_ && shown(*title_);
+        m_body = first && m_title && shown(*m_title);
     }
 
     void finishPage()
     {
-        if (!pageOpen_)
+        if (!m_pageOpen)
             return;
-        pageOpen_ = false;
-        if (pageFooter_ && shown(*pageFooter_) && (!pageIsFirst_ || pageFooter_->printOnFirstPage)) {
-            Instance inst = build(*pageFooter_);
-            put(inst, mmToPx(page_->paperHeightMm - page_->bottomMarginMm) - pageFooter_->height);
+        m_pageOpen = false;
+        if (m_pageFooter && shown(*m_pageFooter) && (!m_pageIsFirst || m_pageFooter->printOnFirstPage)) {
+            Instance inst = build(*m_pageFooter);
+            put(inst, mmToPx(m_page->paperHeightMm - m_page->bottomMarginMm) - m_pageFooter->height);
         }
     }
 
@@ -424,16 +424,16 @@ private:
     // stands there alone.
     void placeBand(const ReportBand& band, bool canBreak)
     {
-        if (stopped_ || !pageOpen_)
+        if (m_stopped || !m_pageOpen)
             return;
         Instance inst = build(band);
-        if (canBreak && body_ && y_ + inst.height > bottom_ + 0.01) {
+        if (canBreak && m_body && m_y + inst.height > m_bottom + 0.01) {
             Carried carried;
             if (band.kind == BandKind::Footer || band.kind == BandKind::ReportSummary)
                 carried = takeLastRow(inst.height);
             finishPage();
             beginPage();
-            if (stopped_)
+            if (m_stopped)
                 return;
             putCarried(carried);
         }
@@ -441,11 +441,11 @@ private:
         // the page's content: a new record may still start on this page.
         const bool empty = inst.height <= 0 && inst.items.empty();
         if (canBreak && !empty)
-            placed_.push_back(Placed{&band, out_.pages.back().items.size(), y_, inst.height, reprinted(band)});
-        put(inst, y_);
-        y_ += inst.height;
+            m_placed.push_back(Placed{&band, m_out.pages.back().items.size(), m_y, inst.height, reprinted(band)});
+        put(inst, m_y);
+        m_y += inst.height;
         if (canBreak && !empty)
-            body_ = true;
+            m_body = true;
     }
 
     // A band placed in the body of the current page.
@@ -469,7 +469,7 @@ private:
         if (band.kind != BandKind::MasterData && band.kind != BandKind::DetailData &&
             band.kind != BandKind::SubdetailData)
             return headers;
-        for (const Active& a : active_)
+        for (const Active& a : m_active)
             if (a.headerShown && a.node->header->reprintOnNewPage)
                 headers.push_back(a.node->header);
         return headers;
@@ -478,33 +478,33 @@ private:
     Carried takeLastRow(double keptHeight)
     {
         Carried c;
-        std::size_t k = placed_.size();
-        while (k > 0 && (placed_[k - 1].band->kind == BandKind::Footer || placed_[k - 1].height <= 0))
+        std::size_t k = m_placed.size();
+        while (k > 0 && (m_placed[k - 1].band->kind == BandKind::Footer || m_placed[k - 1].height <= 0))
             --k;
-        if (k == 0 || !isData(placed_[k - 1].band->kind))
+        if (k == 0 || !isData(m_placed[k - 1].band->kind))
             return c;
         --k; // the row
-        while (k > 0 && placed_[k - 1].band->kind == BandKind::Header)
+        while (k > 0 && m_placed[k - 1].band->kind == BandKind::Header)
             --k;
-        const double top = placed_[k].top;
-        const double height = y_ - top;
+        const double top = m_placed[k].top;
+        const double height = m_y - top;
         // Nothing would stay on this page, or the block would crowd the next one: no carrying.
-        if (k == 0 || height + keptHeight > (bottom_ - mmToPx(page_->topMarginMm)) / 2)
+        if (k == 0 || height + keptHeight > (m_bottom - mmToPx(m_page->topMarginMm)) / 2)
             return c;
-        auto& items = out_.pages.back().items;
-        const std::size_t first = placed_[k].firstItem;
+        auto& items = m_out.pages.back().items;
+        const std::size_t first = m_placed[k].firstItem;
         for (std::size_t i = first; i < items.size(); ++i) {
             c.items.push_back(std::move(items[i]));
             c.items.back().rect.translate(0, -top);
         }
         items.resize(first);
-        for (std::size_t i = k; i < placed_.size(); ++i) {
-            c.bands.push_back(std::move(placed_[i]));
+        for (std::size_t i = k; i < m_placed.size(); ++i) {
+            c.bands.push_back(std::move(m_placed[i]));
             c.bands.back().firstItem -= first;
             c.bands.back().top -= top;
         }
-        placed_.resize(k);
-        y_ = top;
+        m_placed.resize(k);
+        m_y = top;
         return c;
     }
 
@@ -515,7 +515,7 @@ private:
         // The headers over the carried row that the new page has not repeated already.
         const std::vector<const ReportBand*> already = [this] {
             std::vector<const ReportBand*> h;
-            for (const Active& a : active_)
+            for (const Active& a : m_active)
                 if (a.headerShown && a.node->header->reprintOnNewPage)
                     h.push_back(a.node->header);
             return h;
@@ -527,8 +527,8 @@ private:
             if (!p.reprint.empty())
                 break;
         }
-        const double top = y_;
-        auto& items = out_.pages.back().items;
+        const double top = m_y;
+        auto& items = m_out.pages.back().items;
         const std::size_t first = items.size();
         for (PreparedItem& item : c.items) {
             item.rect.translate(0, top);
@@ -537,10 +537,10 @@ private:
         for (Placed& p : c.bands) {
             p.firstItem += first;
             p.top += top;
-            y_ = p.top + p.height;
-            placed_.push_back(std::move(p));
+            m_y = p.top + p.height;
+            m_placed.push_back(std::move(p));
         }
-        body_ = true;
+        m_body = true;
     }
 
     static bool isData(BandKind kind)
@@ -550,9 +550,9 @@ private:
 
     void put(Instance& inst, double y)
     {
-        auto& items = out_.pages.back().items;
+        auto& items = m_out.pages.back().items;
         for (PreparedItem& item : inst.items) {
-            item.rect.translate(left_, y);
+            item.rect.translate(m_left, y);
             items.push_back(std::move(item));
         }
     }
@@ -607,7 +607,7 @@ private:
         inst.height = band.height;
         std::vector<const ReportObject*> objects;
         for (const ReportObject& o : band.objects)
-            if (o.visible || design_)
+            if (o.visible || m_design)
                 objects.push_back(&o);
         inst.items.resize(objects.size());
         // Texts first: a dataset's value callback may set the picture of this very record.
@@ -624,11 +624,11 @@ private:
             item.fill = o.fill;
             if (o.kind != ObjectKind::Text)
                 continue;
-            item.text = design_ ? o.text : resolve(o.text);
+            item.text = m_design ? o.text : resolve(o.text);
             const ObjectFont& of = fontOf(o);
-            const bool grows = band.stretched && o.stretch != StretchMode::DontStretch && !design_;
-            const QFontMetricsF& fm = design_ ? *of.metrics : fitted(o, item.text, of, grows, item.font, item.lines);
-            if (design_) {
+            const bool grows = band.stretched && o.stretch != StretchMode::DontStretch && !m_design;
+            const QFontMetricsF& fm = m_design ? *of.metrics : fitted(o, item.text, of, grows, item.font, item.lines);
+            if (m_design) {
                 item.font = of.font;
                 item.lines = wrapText(item.text, fm, o.rect.width() - 2 * o.gapX, o.wordWrap);
             }
@@ -651,19 +651,19 @@ private:
             const ReportObject& o = *objects[i];
             PreparedItem& item = inst.items[i];
             if (o.kind == ObjectKind::Picture) {
-                item.picture = r_.pictures_.value(o.name);
+                item.picture = m_r.m_pictures.value(o.name);
                 item.keepAspectRatio = o.keepAspectRatio;
                 item.center = o.center;
             }
         }
-        if (band.stretched && !design_ && objects.size() <= 1000) {
+        if (band.stretched && !m_design && objects.size() <= 1000) {
             shiftUnderGrown(objects, inst);
             fitHeight(band, objects, inst);
         }
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const ReportObject& o = *objects[i];
             PreparedItem& item = inst.items[i];
-            if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight && !design_) {
+            if (o.kind == ObjectKind::Text && band.stretched && o.stretch == StretchMode::MaxHeight && !m_design) {
                 item.rect.setHeight(std::max(item.rect.height(), inst.height - item.rect.top()));
             }
         }
@@ -752,30 +752,30 @@ private:
         if (dot > 0 && expr.endsWith(QLatin1Char('"')) && expr.size() > dot + 2) {
             const QString dsName = expr.left(dot).trimmed();
             const QString field = expr.mid(dot + 2, expr.size() - dot - 3);
-            if (ReportDataSet* ds = r_.dataSet(dsName))
+            if (ReportDataSet* ds = m_r.dataSet(dsName))
                 return ds->value(field);
             warn(QStringLiteral("dataset %1 not supplied").arg(dsName));
             return {};
         }
         const QString lower = expr.toLower();
         if (lower == QLatin1String("line"))
-            return QString::number(line_);
+            return QString::number(m_line);
         if (lower == QLatin1String("line#"))
-            return QString::number(lineTotal_);
+            return QString::number(m_lineTotal);
         if (lower == QLatin1String("page") || lower == QLatin1String("page#"))
             return PageMark;
         if (lower == QLatin1String("totalpages") || lower == QLatin1String("totalpages#"))
             return TotalPagesMark;
         if (lower == QLatin1String("date"))
-            return now_.date().toString(QStringLiteral("dd.MM.yyyy"));
+            return m_now.date().toString(QStringLiteral("dd.MM.yyyy"));
         if (lower == QLatin1String("time"))
-            return now_.time().toString(QStringLiteral("hh:mm:ss"));
-        if (isIdentifier(expr) && r_.variableExpression(expr).isNull()) {
+            return m_now.time().toString(QStringLiteral("hh:mm:ss"));
+        if (isIdentifier(expr) && m_r.variableExpression(expr).isNull()) {
             warn(QStringLiteral("unknown variable %1").arg(expr));
             return {};
         }
         bool ok = false;
-        QString v = r_.evaluate(expr, &ok);
+        QString v = m_r.evaluate(expr, &ok);
         if (!ok) {
             warn(QStringLiteral("expression not understood: %1").arg(expr.left(80)));
             return QLatin1Char('[') + expr + QLatin1Char(']');
@@ -785,10 +785,10 @@ private:
 
     void fixPageNumbers()
     {
-        const QString total = QString::number(out_.pages.size());
-        for (std::size_t p = 0; p < out_.pages.size(); ++p) {
+        const QString total = QString::number(m_out.pages.size());
+        for (std::size_t p = 0; p < m_out.pages.size(); ++p) {
             const QString number = QString::number(p + 1);
-            for (PreparedItem& item : out_.pages[p].items) {
+            for (PreparedItem& item : m_out.pages[p].items) {
                 if (item.kind != ObjectKind::Text ||
                     (!item.text.contains(PageMark) && !item.text.contains(TotalPagesMark)))
                     continue;
@@ -799,42 +799,42 @@ private:
         }
     }
 
-    Report& r_;
-    PreparedReport& out_;
-    const int maxPages_;
-    QString fontFamily_;
-    QDateTime now_;
-    QSet<QString> warnings_;
-    std::unordered_map<const ReportObject*, ObjectFont> fonts_;
+    Report& m_r;
+    PreparedReport& m_out;
+    const int m_maxPages;
+    QString m_fontFamily;
+    QDateTime m_now;
+    QSet<QString> m_warnings;
+    std::unordered_map<const ReportObject*, ObjectFont> m_fonts;
 
-    const ReportPage* page_ = nullptr;
-    const ReportBand* title_ = nullptr;
-    const ReportBand* summary_ = nullptr;
-    const ReportBand* pageHeader_ = nullptr;
-    const ReportBand* pageFooter_ = nullptr;
-    const ReportBand* columnHeader_ = nullptr;
-    std::vector<Active> active_;
-    QHash<const ReportBand*, int> totals_;
-    std::vector<Placed> placed_;
-    qint64 instances_ = 0;
-    int line_ = 0;
-    int lineTotal_ = 0;
+    const ReportPage* m_page = nullptr;
+    const ReportBand* m_title = nullptr;
+    const ReportBand* m_summary = nullptr;
+    const ReportBand* m_pageHeader = nullptr;
+    const ReportBand* m_pageFooter = nullptr;
+    const ReportBand* m_columnHeader = nullptr;
+    std::vector<Active> m_active;
+    QHash<const ReportBand*, int> m_totals;
+    std::vector<Placed> m_placed;
+    qint64 m_instances = 0;
+    int m_line = 0;
+    int m_lineTotal = 0;
 
-    bool design_ = false;
-    bool firstPageOfTemplate_ = true;
-    bool pageIsFirst_ = true;
-    bool pageOpen_ = false;
-    bool stopped_ = false;
-    bool body_ = false;
-    double left_ = 0;
-    double y_ = 0;
-    double bottom_ = 0;
+    bool m_design = false;
+    bool m_firstPageOfTemplate = true;
+    bool m_pageIsFirst = true;
+    bool m_pageOpen = false;
+    bool m_stopped = false;
+    bool m_body = false;
+    double m_left = 0;
+    double m_y = 0;
+    double m_bottom = 0;
 };
 
 std::unique_ptr<PreparedReport> Report::prepare(int maxPages)
 {
     auto out = std::make_unique<PreparedReport>();
-    out->name = name_.isEmpty() ? template_.name : name_;
+    out->name = m_name.isEmpty() ? m_template.name : m_name;
     Layout(*this, *out, maxPages).run();
     return out;
 }
@@ -842,7 +842,7 @@ std::unique_ptr<PreparedReport> Report::prepare(int maxPages)
 std::unique_ptr<PreparedReport> Report::designView()
 {
     auto out = std::make_unique<PreparedReport>();
-    out->name = name_.isEmpty() ? template_.name : name_;
+    out->name = m_name.isEmpty() ? m_template.name : m_name;
     Layout(*this, *out, 1).runDesign();
     return out;
 }

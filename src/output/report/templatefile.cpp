@@ -274,7 +274,7 @@ class Reader
 {
 public:
     Reader(const QByteArray& data, const TemplateLimits& limits, TemplateReadResult& result)
-        : xml_(data), limits_(limits), result_(result)
+        : m_xml(data), m_limits(limits), m_result(result)
     {
     }
 
@@ -282,12 +282,12 @@ public:
     {
         if (!nextStart())
             return finish();
-        if (xml_.name() != QLatin1String("TfrxReport")) {
+        if (m_xml.name() != QLatin1String("TfrxReport")) {
             fail(TemplateError::NotATemplate);
             return finish();
         }
         readReport();
-        if (result_.ok() && result_.report.pages.empty())
+        if (m_result.ok() && m_result.report.pages.empty())
             fail(TemplateError::NotATemplate);
         finish();
     }
@@ -296,21 +296,21 @@ private:
     // Next token; false when the document ended or reading failed. Every limit is checked here.
     bool step()
     {
-        if (!result_.ok())
+        if (!m_result.ok())
             return false;
-        xml_.readNext();
-        switch (xml_.tokenType()) {
+        m_xml.readNext();
+        switch (m_xml.tokenType()) {
         case QXmlStreamReader::StartElement:
-            if (++depth_ > limits_.maxDepth)
+            if (++m_depth > m_limits.maxDepth)
                 return fail(TemplateError::TooDeep);
-            if (++elements_ > limits_.maxObjects + limits_.maxBands + limits_.maxPages)
+            if (++m_elements > m_limits.maxObjects + m_limits.maxBands + m_limits.maxPages)
                 return fail(TemplateError::TooManyObjects);
-            for (const QXmlStreamAttribute& a : xml_.attributes())
-                if (a.value().size() > limits_.maxValueChars)
+            for (const QXmlStreamAttribute& a : m_xml.attributes())
+                if (a.value().size() > m_limits.maxValueChars)
                     return fail(TemplateError::TooLarge);
             return true;
         case QXmlStreamReader::EndElement:
-            --depth_;
+            --m_depth;
             return true;
         case QXmlStreamReader::DTD:
             // Entity declarations have no place in a template; refusing them keeps expansion out.
@@ -327,7 +327,7 @@ private:
     bool nextStart()
     {
         while (step())
-            if (xml_.isStartElement())
+            if (m_xml.isStartElement())
                 return true;
         return false;
     }
@@ -337,11 +337,11 @@ private:
     template <typename F>
     void children(F child)
     {
-        const int level = depth_;
+        const int level = m_depth;
         while (step()) {
-            if (xml_.isEndElement() && depth_ < level)
+            if (m_xml.isEndElement() && m_depth < level)
                 return;
-            if (xml_.isStartElement())
+            if (m_xml.isStartElement())
                 child();
         }
     }
@@ -353,48 +353,48 @@ private:
 
     bool fail(TemplateError error)
     {
-        if (result_.ok()) {
-            result_.error = error;
-            result_.line = xml_.lineNumber();
-            result_.column = xml_.columnNumber();
+        if (m_result.ok()) {
+            m_result.error = error;
+            m_result.line = m_xml.lineNumber();
+            m_result.column = m_xml.columnNumber();
             if (error == TemplateError::BadXml)
-                result_.detail = xml_.errorString();
+                m_result.detail = m_xml.errorString();
         }
         return false;
     }
 
     void finish()
     {
-        if (result_.ok() && xml_.hasError() && xml_.error() != QXmlStreamReader::NoError) {
-            result_.error = TemplateError::BadXml;
-            result_.line = xml_.lineNumber();
-            result_.column = xml_.columnNumber();
-            result_.detail = xml_.errorString();
+        if (m_result.ok() && m_xml.hasError() && m_xml.error() != QXmlStreamReader::NoError) {
+            m_result.error = TemplateError::BadXml;
+            m_result.line = m_xml.lineNumber();
+            m_result.column = m_xml.columnNumber();
+            m_result.detail = m_xml.errorString();
         }
-        if (!result_.ok())
-            result_.report = {};
+        if (!m_result.ok())
+            m_result.report = {};
     }
 
     void unsupported(const QString& what)
     {
-        if (!seen_.contains(what)) {
-            seen_.insert(what);
-            result_.unsupported << what;
+        if (!m_seen.contains(what)) {
+            m_seen.insert(what);
+            m_result.unsupported << what;
         }
     }
 
     void unsupportedElement()
     {
-        const QString name = xml_.attributes().value(QLatin1String("Name")).toString();
-        unsupported(name.isEmpty() ? xml_.name().toString()
-                                   : QStringLiteral("%1 %2").arg(xml_.name().toString(), name));
+        const QString name = m_xml.attributes().value(QLatin1String("Name")).toString();
+        unsupported(name.isEmpty() ? m_xml.name().toString()
+                                   : QStringLiteral("%1 %2").arg(m_xml.name().toString(), name));
         skip();
     }
 
     QString owner() const
     {
-        const QString name = xml_.attributes().value(QLatin1String("Name")).toString();
-        return name.isEmpty() ? xml_.name().toString() : name;
+        const QString name = m_xml.attributes().value(QLatin1String("Name")).toString();
+        return name.isEmpty() ? m_xml.name().toString() : name;
     }
 
     void badValue(const QString& attr, const QString& value)
@@ -436,8 +436,8 @@ private:
 
     void readReport()
     {
-        ReportTemplate& r = result_.report;
-        for (const QXmlStreamAttribute& a : xml_.attributes()) {
+        ReportTemplate& r = m_result.report;
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
             if (n == QLatin1String("ReportOptions.Name"))
@@ -449,9 +449,9 @@ private:
                 unknownAttribute(a);
         }
         children([this, &r] {
-            const auto name = xml_.name();
+            const auto name = m_xml.name();
             if (name == QLatin1String("TfrxReportPage")) {
-                if (int(r.pages.size()) >= limits_.maxPages) {
+                if (int(r.pages.size()) >= m_limits.maxPages) {
                     fail(TemplateError::TooManyObjects);
                     return;
                 }
@@ -459,7 +459,7 @@ private:
                 readPage(r.pages.back());
             } else if (name == QLatin1String("Datasets")) {
                 children([this, &r] {
-                    const auto at = xml_.attributes();
+                    const auto at = m_xml.attributes();
                     QString ds = at.value(QLatin1String("DataSetName")).toString();
                     if (ds.isEmpty())
                         ds = at.value(QLatin1String("DataSet")).toString();
@@ -469,7 +469,7 @@ private:
                 });
             } else if (name == QLatin1String("Variables")) {
                 children([this, &r] {
-                    const auto at = xml_.attributes();
+                    const auto at = m_xml.attributes();
                     const QString n = at.value(QLatin1String("Name")).toString();
                     // A leading blank marks a category of the designer's variable list.
                     if (!n.isEmpty() && !n.startsWith(QLatin1Char(' ')) && r.variables.size() < 10000)
@@ -486,9 +486,9 @@ private:
 
     void readPage(ReportPage& p)
     {
-        p.name = xml_.attributes().value(QLatin1String("Name")).toString();
+        p.name = m_xml.attributes().value(QLatin1String("Name")).toString();
         bool orientationGiven = false;
-        for (const QXmlStreamAttribute& a : xml_.attributes()) {
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
             if (n == QLatin1String("Name"))
@@ -523,10 +523,10 @@ private:
         else if (p.landscape == (p.paperWidthMm < p.paperHeightMm))
             std::swap(p.paperWidthMm, p.paperHeightMm);
         children([this, &p] {
-            const auto it = bandElements().find(xml_.name().toString());
+            const auto it = bandElements().find(m_xml.name().toString());
             if (it == bandElements().end())
                 return unsupportedElement();
-            if (++bands_ > limits_.maxBands) {
+            if (++m_bands > m_limits.maxBands) {
                 fail(TemplateError::TooManyObjects);
                 return;
             }
@@ -539,7 +539,7 @@ private:
     void readBand(ReportBand& b)
     {
         QString dataSet, dataSetName;
-        for (const QXmlStreamAttribute& a : xml_.attributes()) {
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
             if (n == QLatin1String("Name"))
@@ -573,7 +573,7 @@ private:
         }
         b.dataSet = dataSetName.isEmpty() ? dataSet : dataSetName;
         children([this, &b] {
-            const auto name = xml_.name();
+            const auto name = m_xml.name();
             ObjectKind kind;
             if (name == QLatin1String("TfrxMemoView"))
                 kind = ObjectKind::Text;
@@ -583,7 +583,7 @@ private:
                 kind = ObjectKind::Line;
             else
                 return unsupportedElement();
-            if (++objects_ > limits_.maxObjects) {
+            if (++m_objects > m_limits.maxObjects) {
                 fail(TemplateError::TooManyObjects);
                 return;
             }
@@ -681,7 +681,7 @@ private:
         QString dataSet, dataSetName, dataField;
         double x = 0, y = 0, w = 0, h = 0;
         bool hasText = false;
-        for (const QXmlStreamAttribute& a : xml_.attributes()) {
+        for (const QXmlStreamAttribute& a : m_xml.attributes()) {
             const QString n = a.name().toString();
             const QString v = a.value().toString();
             if (n == QLatin1String("Name"))
@@ -727,14 +727,14 @@ private:
         children([this] { unsupportedElement(); });
     }
 
-    QXmlStreamReader xml_;
-    const TemplateLimits& limits_;
-    TemplateReadResult& result_;
-    QSet<QString> seen_;
-    int depth_ = 0;
-    int elements_ = 0;
-    int bands_ = 0;
-    int objects_ = 0;
+    QXmlStreamReader m_xml;
+    const TemplateLimits& m_limits;
+    TemplateReadResult& m_result;
+    QSet<QString> m_seen;
+    int m_depth = 0;
+    int m_elements = 0;
+    int m_bands = 0;
+    int m_objects = 0;
 };
 
 } // namespace

@@ -65,14 +65,14 @@ enum ReportLine : int {
 class ReportTexts
 {
 public:
-    explicit ReportTexts(report::Report& report) : report_(report) {}
+    explicit ReportTexts(report::Report& report) : m_report(report) {}
     void operator()(const char* name, const QString& value) const
     {
-        report_.setTextVariable(QLatin1String(name), value);
+        m_report.setTextVariable(QLatin1String(name), value);
     }
 
 private:
-    report::Report& report_;
+    report::Report& m_report;
 };
 
 // A field of a row data set: its name in the template and its text for one row.

@@ -72,8 +72,8 @@ QString* templateSetting(Settings& cfg, BuiltinReport which)
 }
 
 ReportTemplates::ReportTemplates()
-    : mt_(builtinTemplate(BuiltinReport::MT)), menu_(builtinTemplate(BuiltinReport::MenuF)),
-      prodList_(builtinTemplate(BuiltinReport::SpisProd))
+    : m_mt(builtinTemplate(BuiltinReport::MT)), m_menu(builtinTemplate(BuiltinReport::MenuF)),
+      m_prodList(builtinTemplate(BuiltinReport::SpisProd))
 {
 }
 
@@ -81,11 +81,11 @@ ReportTemplate& ReportTemplates::of(BuiltinReport which)
 {
     switch (which) {
     case BuiltinReport::MenuF:
-        return menu_;
+        return m_menu;
     case BuiltinReport::SpisProd:
-        return prodList_;
+        return m_prodList;
     default:
-        return mt_;
+        return m_mt;
     }
 }
 

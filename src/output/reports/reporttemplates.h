@@ -61,7 +61,7 @@ public:
                                                             const QString& now, const QString& programDir);
 
 private:
-    report::ReportTemplate mt_, menu_, prodList_;
+    report::ReportTemplate m_mt, m_menu, m_prodList;
 };
 
 // The setting that names a report's template file; nullptr for the built-in-only reports.

@@ -20,8 +20,8 @@ public:
     Workbook();
     ~Workbook() override;
 
-    Worksheet& ActiveSheet() { return m_sheet; }
-    const Worksheet& ActiveSheet() const { return m_sheet; }
+    Worksheet& activeSheet() { return m_sheet; }
+    const Worksheet& activeSheet() const { return m_sheet; }
 
     QString nativeSuffix() const override { return QStringLiteral("xlsx"); }
     bool saveNative(const QString& path, QString* error) const override;

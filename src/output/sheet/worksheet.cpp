@@ -225,7 +225,7 @@ Range& Range::merge()
     return *this;
 }
 
-Range Worksheet::Cells(int row, int column)
+Range Worksheet::cells(int row, int column)
 {
     return Range(this, CellRect{row, column, row, column});
 }

@@ -156,7 +156,7 @@ class Worksheet
 {
 public:
     // Cells.Item(row, column); invalid outside the sheet.
-    Range Cells(int row, int column);
+    Range cells(int row, int column);
     // Range("B1:F1") or Range("A1").
     Range range(const QString& reference);
     Range range(int row1, int column1, int row2, int column2);

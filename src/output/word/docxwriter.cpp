@@ -47,7 +47,7 @@ bool xmlSafe(QChar c)
 class DocxWriter
 {
 public:
-    explicit DocxWriter(const WordDocument& doc) : doc_(doc) {}
+    explicit DocxWriter(const WordDocument& doc) : m_doc(doc) {}
 
     QByteArray documentXml();
     QByteArray stylesXml() const;
@@ -67,14 +67,14 @@ private:
     void writeTable(const Table& t);
     int relationFor(int picture);
 
-    const WordDocument& doc_;
-    QXmlStreamWriter* xml_ = nullptr;
-    int drawingId_ = 0;
+    const WordDocument& m_doc;
+    QXmlStreamWriter* m_xml = nullptr;
+    int m_drawingId = 0;
 };
 
 void DocxWriter::writeRunProperties(const WordCharFormat& f)
 {
-    QXmlStreamWriter& x = *xml_;
+    QXmlStreamWriter& x = *m_xml;
     x.writeStartElement(kW, QStringLiteral("rPr"));
     x.writeEmptyElement(kW, QStringLiteral("rFonts"));
     for (const char* a : {"ascii", "hAnsi", "eastAsia", "cs"})
@@ -108,7 +108,7 @@ void DocxWriter::writeRunProperties(const WordCharFormat& f)
 
 void DocxWriter::writeText(const QString& text)
 {
-    QXmlStreamWriter& x = *xml_;
+    QXmlStreamWriter& x = *m_xml;
     QString chunk;
     auto flush = [&] {
         if (chunk.isEmpty())
@@ -145,9 +145,9 @@ int DocxWriter::relationFor(int picture)
 
 void DocxWriter::writePicture(int picture, QSizeF size)
 {
-    QXmlStreamWriter& x = *xml_;
+    QXmlStreamWriter& x = *m_xml;
     const int rel = relationFor(picture);
-    const int id = ++drawingId_;
+    const int id = ++m_drawingId;
     const QString cx = emu(size.width());
     const QString cy = emu(size.height());
     x.writeStartElement(kW, QStringLiteral("drawing"));
@@ -172,7 +172,7 @@ void DocxWriter::writePicture(int picture, QSizeF size)
     x.writeEmptyElement(kPic, QStringLiteral("cNvPr"));
     x.writeAttribute(QStringLiteral("id"), QString::number(id));
     x.writeAttribute(QStringLiteral("name"),
-                     QStringLiteral("image%1.%2").arg(rel).arg(doc_.pictures_[size_t(picture)].suffix));
+                     QStringLiteral("image%1.%2").arg(rel).arg(m_doc.m_pictures[size_t(picture)].suffix));
     x.writeEmptyElement(kPic, QStringLiteral("cNvPicPr"));
     x.writeEndElement(); // nvPicPr
     x.writeStartElement(kPic, QStringLiteral("blipFill"));
@@ -205,8 +205,8 @@ void DocxWriter::writePicture(int picture, QSizeF size)
 
 void DocxWriter::writeParagraph(const Para& p, double width, bool pageBreak)
 {
-    QXmlStreamWriter& x = *xml_;
-    const auto& formats = doc_.formats_;
+    QXmlStreamWriter& x = *m_xml;
+    const auto& formats = m_doc.m_formats;
     x.writeStartElement(kW, QStringLiteral("p"));
     x.writeStartElement(kW, QStringLiteral("pPr"));
     if (pageBreak)
@@ -224,8 +224,8 @@ void DocxWriter::writeParagraph(const Para& p, double width, bool pageBreak)
         writeRunProperties(formats[size_t(p.fmt[size_t(i)])]);
         if (p.pic[size_t(i)] >= 0) {
             const ParaLayout& pl =
-                measureParagraph(p, width, formats, doc_.pictures_, WordDocument::a4Points().height());
-            QSizeF size = doc_.pictures_[size_t(p.pic[size_t(i)])].natural;
+                measureParagraph(p, width, formats, m_doc.m_pictures, WordDocument::a4Points().height());
+            QSizeF size = m_doc.m_pictures[size_t(p.pic[size_t(i)])].natural;
             for (const ParaLine& ln : pl.lines) {
                 if (ln.picture >= 0 && ln.charStart == i)
                     size = ln.pictureSize;
@@ -246,7 +246,7 @@ void DocxWriter::writeParagraph(const Para& p, double width, bool pageBreak)
 
 void DocxWriter::writeTable(const Table& t)
 {
-    QXmlStreamWriter& x = *xml_;
+    QXmlStreamWriter& x = *m_xml;
     auto widthElement = [&](const QString& name, double points) {
         x.writeEmptyElement(kW, name);
         x.writeAttribute(kW, QStringLiteral("w"), twips(points));
@@ -331,8 +331,8 @@ void DocxWriter::writeTable(const Table& t)
 
 QByteArray DocxWriter::documentXml()
 {
-    const Layout& lay = doc_.layout();
-    const auto& blocks = doc_.blocks_;
+    const Layout& lay = m_doc.layout();
+    const auto& blocks = m_doc.m_blocks;
     // Where our layout starts a sheet with a paragraph, the paragraph carries a page break;
     // empty paragraphs at the foot of the sheet before it are left out, since they only
     // filled the sheet and an office suite with slightly other line heights could push them
@@ -357,7 +357,7 @@ QByteArray DocxWriter::documentXml()
 
     QByteArray out;
     QXmlStreamWriter x(&out);
-    xml_ = &x;
+    m_xml = &x;
     x.writeStartDocument(QStringLiteral("1.0"), true);
     x.writeNamespace(kW, QStringLiteral("w"));
     x.writeNamespace(kR, QStringLiteral("r"));
@@ -366,7 +366,7 @@ QByteArray DocxWriter::documentXml()
     x.writeNamespace(kPic, QStringLiteral("pic"));
     x.writeStartElement(kW, QStringLiteral("document"));
     x.writeStartElement(kW, QStringLiteral("body"));
-    const QMarginsF m = doc_.margins_;
+    const QMarginsF m = m_doc.m_margins;
     const double textWidth = std::max(36.0, WordDocument::a4Points().width() - m.left() - m.right());
     for (size_t b = 0; b < blocks.size(); ++b) {
         if (dropped.count(int(b)))
@@ -392,7 +392,7 @@ QByteArray DocxWriter::documentXml()
     x.writeEndElement(); // body
     x.writeEndElement(); // document
     x.writeEndDocument();
-    xml_ = nullptr;
+    m_xml = nullptr;
     return out;
 }
 
@@ -439,7 +439,7 @@ QByteArray DocxWriter::contentTypesXml() const
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
     std::set<QString> suffixes;
     for (int pic : usedPictures)
-        suffixes.insert(doc_.pictures_[size_t(pic)].suffix);
+        suffixes.insert(m_doc.m_pictures[size_t(pic)].suffix);
     for (const QString& s : suffixes)
         out += "<Default Extension=\"" + s.toLatin1() + "\" ContentType=\"image/" + s.toLatin1() + "\"/>";
     out += QByteArrayLiteral(
@@ -478,7 +478,7 @@ QByteArray DocxWriter::documentRelsXml() const
         out += "<Relationship Id=\"rIdImg" + n +
                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
                "Target=\"media/image" +
-               n + "." + doc_.pictures_[size_t(usedPictures[i])].suffix.toLatin1() + "\"/>";
+               n + "." + m_doc.m_pictures[size_t(usedPictures[i])].suffix.toLatin1() + "\"/>";
     }
     out += "</Relationships>";
     return out;
@@ -509,7 +509,7 @@ QByteArray WordDocument::docxBytes(QString* error) const
     add(QStringLiteral("word/settings.xml"), writer.settingsXml());
     add(QStringLiteral("word/_rels/document.xml.rels"), writer.documentRelsXml());
     for (size_t i = 0; i < writer.usedPictures.size(); ++i) {
-        const Picture& pic = pictures_[size_t(writer.usedPictures[i])];
+        const Picture& pic = m_pictures[size_t(writer.usedPictures[i])];
         add(QStringLiteral("word/media/image%1.%2").arg(i + 1).arg(pic.suffix), pic.data);
     }
     if (ok) {

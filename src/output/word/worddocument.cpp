@@ -70,16 +70,16 @@ WordDocument::~WordDocument() = default;
 
 void WordDocument::clear()
 {
-    blocks_.clear();
-    formats_.clear();
-    pictures_.clear();
-    formats_.push_back(WordCharFormat{});
+    m_blocks.clear();
+    m_formats.clear();
+    m_pictures.clear();
+    m_formats.push_back(WordCharFormat{});
     Block b;
     b.para = emptyPara(0, WordAlignLeft);
-    blocks_.push_back(std::move(b));
-    margins_ = QMarginsF(90, 72, 90, 72);
-    selStart_ = selEnd_ = 0;
-    error_.clear();
+    m_blocks.push_back(std::move(b));
+    m_margins = QMarginsF(90, 72, 90, 72);
+    m_selStart = m_selEnd = 0;
+    m_error.clear();
     changed();
 }
 
@@ -91,13 +91,13 @@ QSizeF WordDocument::a4Points()
 void WordDocument::setMargins(double left, double right, double top, double bottom)
 {
     auto sane = [](double v) { return std::clamp(v, 0.0, 400.0); };
-    margins_ = QMarginsF(sane(left), sane(top), sane(right), sane(bottom));
+    m_margins = QMarginsF(sane(left), sane(top), sane(right), sane(bottom));
     changed();
 }
 
 QString WordDocument::uiText(int line, const char* russian) const
 {
-    QString text = texts_ ? texts_->UiText(line) : QString();
+    QString text = m_texts ? m_texts->UiText(line) : QString();
     if (text.isEmpty() || text == QLatin1String("-"))
         return QString::fromUtf8(russian);
     return text;
@@ -105,22 +105,22 @@ QString WordDocument::uiText(int line, const char* russian) const
 
 void WordDocument::fault(const QString& what)
 {
-    if (error_.isEmpty())
-        error_ = what;
+    if (m_error.isEmpty())
+        m_error = what;
 }
 
 void WordDocument::changed()
 {
-    layout_.reset();
+    m_layout.reset();
 }
 
 int WordDocument::formatIndex(const WordCharFormat& format)
 {
-    for (size_t i = 0; i < formats_.size(); ++i) {
-        if (formats_[i] == format)
+    for (size_t i = 0; i < m_formats.size(); ++i) {
+        if (m_formats[i] == format)
             return int(i);
     }
-    formats_.push_back(format);
-    return int(formats_.size() - 1);
+    m_formats.push_back(format);
+    return int(m_formats.size() - 1);
 }
 } // namespace pavrel

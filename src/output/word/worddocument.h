@@ -77,18 +77,18 @@ public:
     WordDocument& operator=(const WordDocument&) = delete;
 
     // Texts for messages (save and picture faults); without them the Russian texts are used.
-    void setTextSource(const TextSource* texts) { texts_ = texts; }
+    void setTextSource(const TextSource* texts) { m_texts = texts; }
 
     // Starts over with one empty paragraph in the default font (Times New Roman 12),
     // margins of 90/90/72/72 points (left, right, top, bottom) and no recorded fault.
     void clear();
 
     // First fault recorded by a call with a wrong table, row or column; empty when none.
-    const QString& error() const { return error_; }
+    const QString& error() const { return m_error; }
 
     // --- page set-up (points) ---
     void setMargins(double left, double right, double top, double bottom);
-    QMarginsF margins() const { return margins_; }
+    QMarginsF margins() const { return m_margins; }
     static QSizeF a4Points();
 
     // --- whole document ---
@@ -110,8 +110,8 @@ public:
     int alignmentAt(int position) const;
 
     // --- the selection ---
-    int selectionStart() const { return selStart_; }
-    int selectionEnd() const { return selEnd_; }
+    int selectionStart() const { return m_selStart; }
+    int selectionEnd() const { return m_selEnd; }
     void setSelectionStart(int position); // Selection.Start = position (End follows when below)
     void setSelectionEnd(int position);   // Selection.End = position (Start follows when above)
     void setSelection(int start, int end);
@@ -226,15 +226,15 @@ private:
     template <typename F>
     void forEachParagraph(int start, int end, F&& visit);
 
-    std::vector<word_detail::Block> blocks_;
-    std::vector<WordCharFormat> formats_;
-    std::vector<word_detail::Picture> pictures_;
-    QMarginsF margins_;
-    int selStart_ = 0;
-    int selEnd_ = 0;
-    QString error_;
-    const TextSource* texts_ = nullptr;
-    mutable std::unique_ptr<word_detail::Layout> layout_;
+    std::vector<word_detail::Block> m_blocks;
+    std::vector<WordCharFormat> m_formats;
+    std::vector<word_detail::Picture> m_pictures;
+    QMarginsF m_margins;
+    int m_selStart = 0;
+    int m_selEnd = 0;
+    QString m_error;
+    const TextSource* m_texts = nullptr;
+    mutable std::unique_ptr<word_detail::Layout> m_layout;
 };
 
 // Colour value 0x00BBGGRR as red, green, blue; automatic colour is black.

@@ -253,19 +253,19 @@ std::vector<double> tableRowHeights(const Table& t, const std::vector<WordCharFo
 
 const Layout& WordDocument::layout() const
 {
-    if (layout_)
-        return *layout_;
+    if (m_layout)
+        return *m_layout;
     auto out = std::make_unique<Layout>();
     const QSizeF page = a4Points();
-    const double top = margins_.top();
-    const double bottom = std::max(top + 36.0, page.height() - margins_.bottom());
+    const double top = m_margins.top();
+    const double bottom = std::max(top + 36.0, page.height() - m_margins.bottom());
     const double avail = bottom - top;
-    const double textWidth = std::max(36.0, page.width() - margins_.left() - margins_.right());
+    const double textWidth = std::max(36.0, page.width() - m_margins.left() - m_margins.right());
     int pageNo = 0;
     double y = top;
-    out->linePage.resize(blocks_.size());
-    out->rowPage.resize(blocks_.size());
-    out->rowHeight.resize(blocks_.size());
+    out->linePage.resize(m_blocks.size());
+    out->rowPage.resize(m_blocks.size());
+    out->rowHeight.resize(m_blocks.size());
     out->pageItems.resize(1);
     auto newPage = [&] {
         ++pageNo;
@@ -292,10 +292,10 @@ const Layout& WordDocument::layout() const
         return first;
     };
 
-    for (size_t bi = 0; bi < blocks_.size(); ++bi) {
-        const Block& b = blocks_[bi];
+    for (size_t bi = 0; bi < m_blocks.size(); ++bi) {
+        const Block& b = m_blocks[bi];
         if (!b.table) {
-            const ParaLayout& pl = measureParagraph(b.para, textWidth, formats_, pictures_, avail);
+            const ParaLayout& pl = measureParagraph(b.para, textWidth, m_formats, m_pictures, avail);
             for (size_t li = 0; li < pl.lines.size(); ++li) {
                 PlacedItem item;
                 item.block = int(bi);
@@ -305,7 +305,7 @@ const Layout& WordDocument::layout() const
             continue;
         }
         const Table& t = *b.table;
-        std::vector<double> heights = tableRowHeights(t, formats_, pictures_, avail);
+        std::vector<double> heights = tableRowHeights(t, m_formats, m_pictures, avail);
         for (size_t ri = 0; ri < t.rows.size(); ++ri) {
             PlacedItem item;
             item.block = int(bi);
@@ -315,8 +315,8 @@ const Layout& WordDocument::layout() const
         out->rowHeight[bi] = std::move(heights);
     }
     out->pages = pageNo + 1;
-    layout_ = std::move(out);
-    return *layout_;
+    m_layout = std::move(out);
+    return *m_layout;
 }
 
 int WordDocument::pageCount() const
@@ -335,9 +335,9 @@ int WordDocument::pageOfPosition(int position) const
     const Loc loc = locate(position);
     if (loc.row >= 0)
         return lay.rowPage[size_t(loc.block)][size_t(loc.row)] + 1;
-    const Para& p = blocks_[size_t(loc.block)].para;
-    const double textWidth = std::max(36.0, a4Points().width() - margins_.left() - margins_.right());
-    const ParaLayout& pl = measureParagraph(p, textWidth, formats_, pictures_, a4Points().height());
+    const Para& p = m_blocks[size_t(loc.block)].para;
+    const double textWidth = std::max(36.0, a4Points().width() - m_margins.left() - m_margins.right());
+    const ParaLayout& pl = measureParagraph(p, textWidth, m_formats, m_pictures, a4Points().height());
     size_t line = 0;
     for (size_t i = 0; i < pl.lines.size(); ++i) {
         if (pl.lines[i].charStart <= loc.offset)
@@ -443,8 +443,8 @@ void WordDocument::paintPage(QPainter& painter, int page) const
     if (page < 0 || page >= lay.pages || page >= int(lay.pageItems.size()))
         return;
     const QSizeF size = a4Points();
-    const QRectF content(margins_.left(), margins_.top(), size.width() - margins_.left() - margins_.right(),
-                         size.height() - margins_.top() - margins_.bottom());
+    const QRectF content(m_margins.left(), m_margins.top(), size.width() - m_margins.left() - m_margins.right(),
+                         size.height() - m_margins.top() - m_margins.bottom());
     painter.save();
     painter.setPen(Qt::black);
     for (const PlacedItem& item : lay.pageItems[size_t(page)]) {
@@ -454,10 +454,10 @@ void WordDocument::paintPage(QPainter& painter, int page) const
             painter.save();
             painter.setClipRect(QRectF(0, content.top(), size.width(), content.height()));
         }
-        const Block& b = blocks_[size_t(item.block)];
+        const Block& b = m_blocks[size_t(item.block)];
         if (!b.table) {
             const ParaLayout& pl = *b.para.cache;
-            paintLine(painter, pl, pl.lines[size_t(item.line)], pictures_, b.para.align, content.left(), item.top);
+            paintLine(painter, pl, pl.lines[size_t(item.line)], m_pictures, b.para.align, content.left(), item.top);
         } else {
             const Table& t = *b.table;
             const Row& row = t.rows[size_t(item.row)];
@@ -470,7 +470,7 @@ void WordDocument::paintPage(QPainter& painter, int page) const
                 const double w = t.spanWidth(int(ci), c.span);
                 const CellAt cellAt{size_t(item.row), ci, item.top, item.height};
                 if (c.vMerge != 2)
-                    paintCellText(painter, t, cellAt, x, heights, formats_, pictures_, content.height());
+                    paintCellText(painter, t, cellAt, x, heights, m_formats, m_pictures, content.height());
                 if (t.borders)
                     paintCellBorders(painter, t, cellAt, x, w);
                 x += w;

@@ -62,19 +62,19 @@ bool WordDocument::addPicture(const QString& path, QString* error)
     const double dpiX = probe.dotsPerMeterX() > 0 ? probe.dotsPerMeterX() * 0.0254 : 96.0;
     const double dpiY = probe.dotsPerMeterY() > 0 ? probe.dotsPerMeterY() * 0.0254 : 96.0;
     pic.natural = QSizeF(size.width() * 72.0 / dpiX, size.height() * 72.0 / dpiY);
-    pictures_.push_back(std::move(pic));
+    m_pictures.push_back(std::move(pic));
 
-    if (selStart_ != selEnd_)
-        deleteRange(selStart_, selEnd_);
-    const int at = insertTextAt(selStart_, QString(), int(pictures_.size() - 1));
-    selStart_ = selEnd_ = at + 1;
+    if (m_selStart != m_selEnd)
+        deleteRange(m_selStart, m_selEnd);
+    const int at = insertTextAt(m_selStart, QString(), int(m_pictures.size() - 1));
+    m_selStart = m_selEnd = at + 1;
     return true;
 }
 
 int WordDocument::pictureCount() const
 {
     int n = 0;
-    for (const Block& b : blocks_) {
+    for (const Block& b : m_blocks) {
         auto count = [&](const Para& p) {
             for (qint32 v : p.pic)
                 n += v >= 0 ? 1 : 0;

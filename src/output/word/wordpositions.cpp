@@ -26,7 +26,7 @@ double roundedSize(double size)
 int WordDocument::endPosition() const
 {
     int n = 0;
-    for (const Block& b : blocks_)
+    for (const Block& b : m_blocks)
         n += b.length();
     return n;
 }
@@ -36,8 +36,8 @@ WordDocument::Loc WordDocument::locate(int position) const
     const int total = endPosition();
     int pos = std::clamp(position, 0, total - 1);
     int g = 0;
-    for (size_t bi = 0; bi < blocks_.size(); ++bi) {
-        const Block& b = blocks_[bi];
+    for (size_t bi = 0; bi < m_blocks.size(); ++bi) {
+        const Block& b = m_blocks[bi];
         const int len = b.length();
         if (pos >= g + len) {
             g += len;
@@ -79,8 +79,8 @@ WordDocument::Loc WordDocument::locate(int position) const
         }
     }
     Loc last;
-    last.block = int(blocks_.size()) - 1;
-    last.offset = int(blocks_.back().para.text.size());
+    last.block = int(m_blocks.size()) - 1;
+    last.offset = int(m_blocks.back().para.text.size());
     return last;
 }
 
@@ -88,8 +88,8 @@ int WordDocument::positionOf(const Loc& loc) const
 {
     int g = 0;
     for (int bi = 0; bi < loc.block; ++bi)
-        g += blocks_[size_t(bi)].length();
-    const Block& b = blocks_[size_t(loc.block)];
+        g += m_blocks[size_t(bi)].length();
+    const Block& b = m_blocks[size_t(loc.block)];
     if (!b.table || loc.row < 0)
         return g + loc.offset;
     const Table& t = *b.table;
@@ -106,7 +106,7 @@ int WordDocument::positionOf(const Loc& loc) const
 
 Para& WordDocument::paraAt(const Loc& loc)
 {
-    Block& b = blocks_[size_t(loc.block)];
+    Block& b = m_blocks[size_t(loc.block)];
     if (!b.table)
         return b.para;
     return b.table->rows[size_t(loc.row)].cells[size_t(loc.cell)].paras[size_t(loc.para)];
@@ -114,7 +114,7 @@ Para& WordDocument::paraAt(const Loc& loc)
 
 const Para& WordDocument::paraAt(const Loc& loc) const
 {
-    const Block& b = blocks_[size_t(loc.block)];
+    const Block& b = m_blocks[size_t(loc.block)];
     if (!b.table)
         return b.para;
     return b.table->rows[size_t(loc.row)].cells[size_t(loc.cell)].paras[size_t(loc.para)];
@@ -124,7 +124,7 @@ template <typename F>
 void WordDocument::forEachParagraph(int start, int end, F&& visit)
 {
     int g = 0;
-    for (Block& b : blocks_) {
+    for (Block& b : m_blocks) {
         const int len = b.length();
         if (g > end)
             break;
@@ -162,7 +162,7 @@ int WordDocument::insertTextAt(int position, const QString& raw, int picture)
     Loc loc = locate(position);
     if (loc.row >= 0) {
         // Text for a cell swallowed by a merge goes to the merged cell, which is what is shown.
-        const Table& t = *blocks_[size_t(loc.block)].table;
+        const Table& t = *m_blocks[size_t(loc.block)].table;
         int r = loc.row, c = loc.cell;
         while (c > 0 && t.rows[size_t(r)].cells[size_t(c)].covered)
             --c;
@@ -195,10 +195,10 @@ int WordDocument::insertTextAt(int position, const QString& raw, int picture)
             if (loc.row < 0) {
                 Block nb;
                 nb.para = std::move(left);
-                blocks_.insert(blocks_.begin() + loc.block, std::move(nb));
+                m_blocks.insert(m_blocks.begin() + loc.block, std::move(nb));
                 ++loc.block;
             } else {
-                auto& paras = blocks_[size_t(loc.block)].table->rows[size_t(loc.row)].cells[size_t(loc.cell)].paras;
+                auto& paras = m_blocks[size_t(loc.block)].table->rows[size_t(loc.row)].cells[size_t(loc.cell)].paras;
                 paras.insert(paras.begin() + loc.para, std::move(left));
                 ++loc.para;
             }
@@ -229,7 +229,7 @@ QString WordDocument::text(int start, int end) const
             ++pos;
         }
     };
-    for (const Block& b : blocks_) {
+    for (const Block& b : m_blocks) {
         if (!b.table) {
             put(b.para.text);
             put(QStringLiteral("\r"));
@@ -272,7 +272,7 @@ void WordDocument::deleteRange(int start, int end)
     };
     const bool sameCell = a.block == b.block && a.row == b.row && a.cell == b.cell;
     if (sameCell && a.row >= 0 && a.para != b.para) {
-        auto& paras = blocks_[size_t(a.block)].table->rows[size_t(a.row)].cells[size_t(a.cell)].paras;
+        auto& paras = m_blocks[size_t(a.block)].table->rows[size_t(a.row)].cells[size_t(a.cell)].paras;
         Para& first = paras[size_t(a.para)];
         Para& last = paras[size_t(b.para)];
         cutChars(last, 0, b.offset);
@@ -298,20 +298,20 @@ void WordDocument::deleteRange(int start, int end)
             b.row = -1;
             b.offset = 0;
         }
-        Para& last = blocks_[size_t(b.block)].para;
+        Para& last = m_blocks[size_t(b.block)].para;
         if (fromTableStart) {
             cutChars(last, 0, b.offset);
-            blocks_.erase(blocks_.begin() + a.block, blocks_.begin() + b.block);
+            m_blocks.erase(m_blocks.begin() + a.block, m_blocks.begin() + b.block);
         } else {
-            Para& first = blocks_[size_t(a.block)].para;
+            Para& first = m_blocks[size_t(a.block)].para;
             Para merged = emptyPara(last.markFmt, last.align);
             merged.text = first.text.left(a.offset) + last.text.mid(b.offset);
             merged.fmt.assign(first.fmt.begin(), first.fmt.begin() + a.offset);
             merged.fmt.insert(merged.fmt.end(), last.fmt.begin() + b.offset, last.fmt.end());
             merged.pic.assign(first.pic.begin(), first.pic.begin() + a.offset);
             merged.pic.insert(merged.pic.end(), last.pic.begin() + b.offset, last.pic.end());
-            blocks_[size_t(b.block)].para = std::move(merged);
-            blocks_.erase(blocks_.begin() + a.block, blocks_.begin() + b.block);
+            m_blocks[size_t(b.block)].para = std::move(merged);
+            m_blocks.erase(m_blocks.begin() + a.block, m_blocks.begin() + b.block);
         }
     }
     changed();
@@ -321,11 +321,11 @@ void WordDocument::deleteRange(int start, int end)
             return p - removed;
         return p > start ? start : p;
     };
-    selStart_ = shift(selStart_);
-    selEnd_ = shift(selEnd_);
+    m_selStart = shift(m_selStart);
+    m_selEnd = shift(m_selEnd);
     const int last = endPosition() - 1;
-    selStart_ = std::clamp(selStart_, 0, last);
-    selEnd_ = std::clamp(selEnd_, selStart_, last);
+    m_selStart = std::clamp(m_selStart, 0, last);
+    m_selEnd = std::clamp(m_selEnd, m_selStart, last);
 }
 
 void WordDocument::applyFont(int start, int end, const WordFontChange& change)
@@ -336,7 +336,7 @@ void WordDocument::applyFont(int start, int end, const WordFontChange& change)
             if (m.first == old)
                 return m.second;
         }
-        WordCharFormat f = formats_[size_t(old)];
+        WordCharFormat f = m_formats[size_t(old)];
         if (change.name && !change.name->trimmed().isEmpty())
             f.name = change.name->trimmed();
         if (change.size >= 0)
@@ -393,8 +393,8 @@ WordCharFormat WordDocument::formatAt(int position) const
     const Loc loc = locate(position);
     const Para& p = paraAt(loc);
     if (loc.offset < int(p.fmt.size()))
-        return formats_[size_t(p.fmt[size_t(loc.offset)])];
-    return formats_[size_t(p.markFmt)];
+        return m_formats[size_t(p.fmt[size_t(loc.offset)])];
+    return m_formats[size_t(p.markFmt)];
 }
 
 int WordDocument::alignmentAt(int position) const
@@ -406,21 +406,21 @@ int WordDocument::alignmentAt(int position) const
 
 void WordDocument::setSelectionStart(int position)
 {
-    selStart_ = std::clamp(position, 0, endPosition());
-    selEnd_ = std::max(selEnd_, selStart_);
+    m_selStart = std::clamp(position, 0, endPosition());
+    m_selEnd = std::max(m_selEnd, m_selStart);
 }
 
 void WordDocument::setSelectionEnd(int position)
 {
-    selEnd_ = std::clamp(position, 0, endPosition());
-    selStart_ = std::min(selStart_, selEnd_);
+    m_selEnd = std::clamp(position, 0, endPosition());
+    m_selStart = std::min(m_selStart, m_selEnd);
 }
 
 void WordDocument::setSelection(int start, int end)
 {
     const int total = endPosition();
-    selStart_ = std::clamp(std::min(start, end), 0, total);
-    selEnd_ = std::clamp(std::max(start, end), 0, total);
+    m_selStart = std::clamp(std::min(start, end), 0, total);
+    m_selEnd = std::clamp(std::max(start, end), 0, total);
 }
 
 void WordDocument::insertAfter(const QString& text)
@@ -428,10 +428,10 @@ void WordDocument::insertAfter(const QString& text)
     const int n = int(normalised(text).size());
     if (n == 0)
         return;
-    const int at = insertText(selEnd_, text);
-    if (selStart_ == selEnd_ || selStart_ > at)
-        selStart_ = at;
-    selEnd_ = at + n;
+    const int at = insertText(m_selEnd, text);
+    if (m_selStart == m_selEnd || m_selStart > at)
+        m_selStart = at;
+    m_selEnd = at + n;
 }
 
 void WordDocument::insertBefore(const QString& text)
@@ -439,27 +439,27 @@ void WordDocument::insertBefore(const QString& text)
     const int n = int(normalised(text).size());
     if (n == 0)
         return;
-    const int length = selEnd_ - selStart_;
-    const int at = insertText(selStart_, text);
-    selStart_ = at;
-    selEnd_ = at + n + length;
+    const int length = m_selEnd - m_selStart;
+    const int at = insertText(m_selStart, text);
+    m_selStart = at;
+    m_selEnd = at + n + length;
 }
 
 void WordDocument::collapse(int direction)
 {
     if (direction == 1)
-        selEnd_ = selStart_;
+        m_selEnd = m_selStart;
     else
-        selStart_ = selEnd_;
+        m_selStart = m_selEnd;
 }
 
 void WordDocument::setSelectionFont(const WordFontChange& change)
 {
-    if (selStart_ != selEnd_) {
-        applyFont(selStart_, selEnd_, change);
+    if (m_selStart != m_selEnd) {
+        applyFont(m_selStart, m_selEnd, change);
         return;
     }
-    const Loc loc = locate(selStart_);
+    const Loc loc = locate(m_selStart);
     if (paraAt(loc).text.isEmpty()) {
         const int p = positionOf(loc);
         applyFont(p, p + 1, change);
@@ -468,15 +468,15 @@ void WordDocument::setSelectionFont(const WordFontChange& change)
 
 void WordDocument::setSelectionAlignment(int alignment)
 {
-    applyAlignment(selStart_, selEnd_, alignment);
+    applyAlignment(m_selStart, m_selEnd, alignment);
 }
 
 bool WordDocument::find(const QString& what)
 {
     if (what.isEmpty())
         return false;
-    const int from = selStart_ == selEnd_ ? selEnd_ : selStart_;
-    const int to = selStart_ == selEnd_ ? endPosition() : selEnd_;
+    const int from = m_selStart == m_selEnd ? m_selEnd : m_selStart;
+    const int to = m_selStart == m_selEnd ? endPosition() : m_selEnd;
     const QString t = text(from, to);
     // text() shows an end-of-cell mark as two characters; count positions, not characters.
     const qsizetype hit = t.indexOf(normalised(what), 0, Qt::CaseInsensitive);
@@ -488,20 +488,20 @@ bool WordDocument::find(const QString& what)
             ++i;
         ++pos;
     }
-    selStart_ = pos;
-    selEnd_ = pos + int(normalised(what).size());
+    m_selStart = pos;
+    m_selEnd = pos + int(normalised(what).size());
     return true;
 }
 
 void WordDocument::moveToEnd()
 {
-    selStart_ = selEnd_ = endPosition() - 1;
+    m_selStart = m_selEnd = endPosition() - 1;
 }
 
 int WordDocument::information(int type) const
 {
     if (type == 3)
-        return pageOfPosition(selEnd_);
+        return pageOfPosition(m_selEnd);
     if (type == 4)
         return pageCount();
     return 0;

@@ -132,7 +132,7 @@ void WordMoveToEnd(WordDocument& doc)
     doc.moveToEnd();
 }
 
-bool WordCellPicture(WordDocument& doc, int table, int column, int row, const QString& path, QString* error)
+bool wordCellPicture(WordDocument& doc, int table, int column, int row, const QString& path, QString* error)
 {
     int start = 0, end = 0;
     if (!doc.cellRange(table, column, row, &start, &end))
@@ -141,7 +141,7 @@ bool WordCellPicture(WordDocument& doc, int table, int column, int row, const QS
     return doc.addPicture(path, error);
 }
 
-int WordFillPage(WordDocument& doc, int limit)
+int wordFillPage(WordDocument& doc, int limit)
 {
     const int pages = doc.information(4);
     WordMoveToEnd(doc);

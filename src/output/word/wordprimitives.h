@@ -59,12 +59,12 @@ void WordSetColumnWidth(WordDocument& doc, int table, int column, double width);
 void WordMoveToEnd(WordDocument& doc);
 // The cell selected and a picture put into it (InlineShapes.AddPicture at the selection);
 // the picture is embedded. False with a message when the file is not a readable picture.
-bool WordCellPicture(WordDocument& doc, int table, int column, int row, const QString& path, QString* error = nullptr);
+bool wordCellPicture(WordDocument& doc, int table, int column, int row, const QString& path, QString* error = nullptr);
 
 // Sheet start for a menu: while the insertion point is still on the last page, carriage returns
 // (Times New Roman 10, centred, not bold) are written at the end. When more than `limit`
 // returns were needed they are removed again and no page is added. Returns the number of
 // returns that stayed (0 when removed).
-int WordFillPage(WordDocument& doc, int limit = 64);
+int wordFillPage(WordDocument& doc, int limit = 64);
 
 } // namespace pavrel

@@ -15,8 +15,8 @@ using namespace word_detail;
 int WordDocument::tableBlock(int table) const
 {
     int n = 0;
-    for (size_t i = 0; i < blocks_.size(); ++i) {
-        if (blocks_[i].table && ++n == table)
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        if (m_blocks[i].table && ++n == table)
             return int(i);
     }
     return -1;
@@ -30,19 +30,19 @@ Table* WordDocument::tableAt(int table, const char* what)
               QString::fromLatin1(what) + QStringLiteral(" (%1)").arg(table));
         return nullptr;
     }
-    return blocks_[size_t(b)].table.get();
+    return m_blocks[size_t(b)].table.get();
 }
 
 const Table* WordDocument::tableAt(int table) const
 {
     const int b = tableBlock(table);
-    return b < 0 ? nullptr : blocks_[size_t(b)].table.get();
+    return b < 0 ? nullptr : m_blocks[size_t(b)].table.get();
 }
 
 int WordDocument::tableCount() const
 {
     int n = 0;
-    for (const Block& b : blocks_)
+    for (const Block& b : m_blocks)
         n += b.table ? 1 : 0;
     return n;
 }
@@ -86,17 +86,17 @@ int WordDocument::addTable(int rows, int columns)
               QStringLiteral(": Tables.Add (%1, %2)").arg(rows).arg(columns));
         return 0;
     }
-    if (selStart_ != selEnd_)
-        deleteRange(selStart_, selEnd_);
-    Loc loc = locate(selStart_);
+    if (m_selStart != m_selEnd)
+        deleteRange(m_selStart, m_selEnd);
+    Loc loc = locate(m_selStart);
     if (loc.row >= 0) {
         fault(uiText(kLineNoSuchCell, "Ячейка таблицы не существует") + QStringLiteral(": Tables.Add"));
         return 0;
     }
-    Para& p = blocks_[size_t(loc.block)].para;
+    Para& p = m_blocks[size_t(loc.block)].para;
     const qint32 inherit = inheritedFormat(p, loc.offset);
     auto table = std::make_shared<Table>();
-    const double width = a4Points().width() - margins_.left() - margins_.right();
+    const double width = a4Points().width() - m_margins.left() - m_margins.right();
     table->widths.assign(size_t(columns), std::max(1.0, width / columns));
     Row row;
     Cell cell;
@@ -115,18 +115,18 @@ int WordDocument::addTable(int rows, int columns)
         p.fmt.erase(p.fmt.begin(), p.fmt.begin() + loc.offset);
         p.pic.erase(p.pic.begin(), p.pic.begin() + loc.offset);
         p.touch();
-        blocks_.insert(blocks_.begin() + at, std::move(left));
+        m_blocks.insert(m_blocks.begin() + at, std::move(left));
         ++at;
     }
     Block tb;
     tb.table = std::move(table);
-    blocks_.insert(blocks_.begin() + at, std::move(tb));
+    m_blocks.insert(m_blocks.begin() + at, std::move(tb));
     changed();
     Loc first;
     first.block = at;
     first.row = 0;
     first.cell = 0;
-    selStart_ = selEnd_ = positionOf(first);
+    m_selStart = m_selEnd = positionOf(first);
     return tableCount();
 }
 
@@ -256,12 +256,12 @@ void appendRowLike(Table& t)
 
 bool WordDocument::addRowAtSelection()
 {
-    const Loc loc = locate(selStart_);
+    const Loc loc = locate(m_selStart);
     if (loc.row < 0) {
         fault(uiText(kLineNoSuchCell, "Ячейка таблицы не существует") + QStringLiteral(": Selection.Rows.Add"));
         return false;
     }
-    appendRowLike(*blocks_[size_t(loc.block)].table);
+    appendRowLike(*m_blocks[size_t(loc.block)].table);
     changed();
     return true;
 }
@@ -292,14 +292,14 @@ void WordDocument::deleteRow(int table, int row)
     const int start = positionOf(first);
     t->rows.erase(t->rows.begin() + (row - 1));
     if (t->rows.empty())
-        blocks_.erase(blocks_.begin() + b);
+        m_blocks.erase(m_blocks.begin() + b);
     else
         normaliseMerges(*t);
     changed();
     const int shrink = before - endPosition();
     auto shift = [&](int p) { return p >= start + shrink ? p - shrink : std::min(p, start); };
-    selStart_ = std::clamp(shift(selStart_), 0, endPosition() - 1);
-    selEnd_ = std::clamp(shift(selEnd_), selStart_, endPosition() - 1);
+    m_selStart = std::clamp(shift(m_selStart), 0, endPosition() - 1);
+    m_selEnd = std::clamp(shift(m_selEnd), m_selStart, endPosition() - 1);
 }
 
 void WordDocument::mergeCells(int table, int row1, int column1, int row2, int column2)
@@ -311,7 +311,7 @@ void WordDocument::mergeCells(int table, int row1, int column1, int row2, int co
         std::swap(r1, r2);
     if (c1 > c2)
         std::swap(c1, c2);
-    Table& t = *blocks_[size_t(tableBlock(table))].table;
+    Table& t = *m_blocks[size_t(tableBlock(table))].table;
     // Widen to cells already spanning into the rectangle.
     c2 = std::max(c2, c1 + t.rows[size_t(r1)].cells[size_t(c1)].span - 1);
     Cell& owner = t.rows[size_t(r1)].cells[size_t(c1)];
@@ -348,8 +348,8 @@ void WordDocument::mergeCells(int table, int row1, int column1, int row2, int co
         }
     }
     changed();
-    selStart_ = std::clamp(selStart_, 0, endPosition() - 1);
-    selEnd_ = std::clamp(selEnd_, selStart_, endPosition() - 1);
+    m_selStart = std::clamp(m_selStart, 0, endPosition() - 1);
+    m_selEnd = std::clamp(m_selEnd, m_selStart, endPosition() - 1);
 }
 
 int WordDocument::cellSpan(int table, int column, int row) const
@@ -380,7 +380,7 @@ bool WordDocument::cellRange(int table, int column, int row, int* start, int* en
     loc.cell = c;
     const int s = positionOf(loc);
     *start = s;
-    *end = s + blocks_[size_t(loc.block)].table->rows[size_t(r)].cells[size_t(c)].length();
+    *end = s + m_blocks[size_t(loc.block)].table->rows[size_t(r)].cells[size_t(c)].length();
     return true;
 }
 
@@ -389,7 +389,7 @@ void WordDocument::setCellText(int table, int column, int row, const QString& te
     int r = 0, c = 0;
     if (!resolveCell(table, column, row, &r, &c, "Cell.Range.Text"))
         return;
-    Cell& cell = blocks_[size_t(tableBlock(table))].table->rows[size_t(r)].cells[size_t(c)];
+    Cell& cell = m_blocks[size_t(tableBlock(table))].table->rows[size_t(r)].cells[size_t(c)];
     const int align = cell.paras.front().align;
     const qint32 mark = cell.paras.back().markFmt;
     cell.paras = {emptyPara(mark, align)};
@@ -416,8 +416,8 @@ void WordDocument::selectCell(int table, int column, int row)
     int s = 0, e = 0;
     if (!cellRange(table, column, row, &s, &e))
         return;
-    selStart_ = s;
-    selEnd_ = e - 1;
+    m_selStart = s;
+    m_selEnd = e - 1;
 }
 
 QString WordDocument::cellText(int table, int column, int row) const

@@ -42,7 +42,7 @@ QString cleanNewsLine(const QString& line)
 
 } // namespace
 
-UpdateFileVerdict ParseUpdateFile(const QByteArray& body)
+UpdateFileVerdict parseUpdateFile(const QByteArray& body)
 {
     UpdateFileVerdict verdict;
     QString text = decodeWindows1251(body);
@@ -80,7 +80,7 @@ void TObnovl_Thread::run()
         m_state.setUpdateStatus(kUpdateFailed);
         return;
     }
-    const UpdateFileVerdict verdict = ParseUpdateFile(*body);
+    const UpdateFileVerdict verdict = parseUpdateFile(*body);
     m_state.setUpdateNews(verdict.news);
     m_state.setUpdateStatus(verdict.status);
 }

@@ -41,7 +41,7 @@ struct UpdateFileVerdict
 };
 
 // Reads the update file: line 1 starts with the newest version date, lines 2 to 6 carry news.
-UpdateFileVerdict ParseUpdateFile(const QByteArray& body);
+UpdateFileVerdict parseUpdateFile(const QByteArray& body);
 
 struct UpdateFetchLimits
 {

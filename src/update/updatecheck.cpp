@@ -15,12 +15,12 @@ constexpr QChar kBreak = QLatin1Char('\r');
 
 } // namespace
 
-bool TimerObnovlenArmed(bool CheckUpdates, const QDate& today)
+bool timerObnovlenArmed(bool CheckUpdates, const QDate& today)
 {
     return CheckUpdates || today.toString(QStringLiteral("dd.MM.yyyy")).left(2) == QLatin1String("01");
 }
 
-QUrl UpdateFileUrl(const QString& server)
+QUrl updateFileUrl(const QString& server)
 {
     const QString trimmed = server.trimmed();
     if (trimmed.isEmpty())
@@ -36,7 +36,7 @@ QUrl UpdateFileUrl(const QString& server)
     return url;
 }
 
-QString UpdateNoticeText(const TextSource& texts, const QString& email, const QStringList& news)
+QString updateNoticeText(const TextSource& texts, const QString& email, const QStringList& news)
 {
     QString block(kBreak);
     for (const QString& line : news) {
@@ -63,7 +63,7 @@ UpdateCheck::UpdateCheck(UiPort& ui, const TextSource& texts, UpdateCheckConfig 
     : QObject(parent), m_ui(ui), m_texts(texts), m_config(std::move(config))
 {
     TimerObnovlen.setInterval(10000);
-    connect(&TimerObnovlen, &QTimer::timeout, this, &UpdateCheck::TimerObnovlenTimer);
+    connect(&TimerObnovlen, &QTimer::timeout, this, &UpdateCheck::timerObnovlenTimer);
 }
 
 UpdateCheck::~UpdateCheck()
@@ -79,7 +79,7 @@ UpdateCheck::~UpdateCheck()
 
 void UpdateCheck::arm(bool CheckUpdates, const Clock& clock)
 {
-    if (TimerObnovlenArmed(CheckUpdates, clock.now().date()))
+    if (timerObnovlenArmed(CheckUpdates, clock.now().date()))
         TimerObnovlen.start();
 }
 
@@ -88,10 +88,10 @@ void UpdateCheck::stop()
     TimerObnovlen.stop();
 }
 
-void UpdateCheck::TimerObnovlenTimer()
+void UpdateCheck::timerObnovlenTimer()
 {
     TimerObnovlen.stop();
-    const QUrl fils = UpdateFileUrl(m_config.server);
+    const QUrl fils = updateFileUrl(m_config.server);
     if (fils.isEmpty())
         return;
 
@@ -101,7 +101,7 @@ void UpdateCheck::TimerObnovlenTimer()
         PotokO = new TObnovl_Thread(fils, m_state, m_config.limits);
     }
     if (status == kUpdateNewer)
-        ShowNotice(m_ui, m_texts, UpdateNoticeText(m_texts, m_config.email, m_state.UpdateNews()), false);
+        ShowNotice(m_ui, m_texts, updateNoticeText(m_texts, m_config.email, m_state.UpdateNews()), false);
 }
 
 } // namespace pavrel

@@ -21,13 +21,13 @@ class UiPort;
 inline constexpr auto kUpdateFilePath = "/download/obnovlenPavrel210.txt";
 
 // Whether start-up arms the timer: the setting is on, or today is the first of the month.
-bool TimerObnovlenArmed(bool CheckUpdates, const QDate& today);
+bool timerObnovlenArmed(bool CheckUpdates, const QDate& today);
 
 // Address of the update file on `server` (http or https only); empty when there is none to ask.
-QUrl UpdateFileUrl(const QString& server);
+QUrl updateFileUrl(const QString& server);
 
 // Text of the notice about a newer version (before the blanks of ShowNotice).
-QString UpdateNoticeText(const TextSource& texts, const QString& email, const QStringList& news);
+QString updateNoticeText(const TextSource& texts, const QString& email, const QStringList& news);
 
 struct UpdateCheckConfig
 {
@@ -60,7 +60,7 @@ public:
 
 public slots:
     // The timer's handler: the first tick starts the fetch and re-arms, the next shows the notice.
-    void TimerObnovlenTimer();
+    void timerObnovlenTimer();
 
 private:
     UiPort& m_ui;

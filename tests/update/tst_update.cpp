@@ -177,7 +177,7 @@ void TestUpdate::parsesUpdateFile()
     QFETCH(int, status);
     QFETCH(QStringList, news);
 
-    const UpdateFileVerdict verdict = ParseUpdateFile(body);
+    const UpdateFileVerdict verdict = parseUpdateFile(body);
     QCOMPARE(int(verdict.status), status);
     QCOMPARE(verdict.news, news);
 }
@@ -200,7 +200,7 @@ void TestUpdate::armsTimer()
     QFETCH(QDate, today);
     QFETCH(bool, armed);
 
-    QCOMPARE(TimerObnovlenArmed(checkUpdates, today), armed);
+    QCOMPARE(timerObnovlenArmed(checkUpdates, today), armed);
 
     ScriptedUi ui;
     FixedTexts texts;
@@ -232,7 +232,7 @@ void TestUpdate::buildsFileAddress()
 {
     QFETCH(QString, server);
     QFETCH(QString, url);
-    QCOMPARE(UpdateFileUrl(server).toString(), url);
+    QCOMPARE(updateFileUrl(server).toString(), url);
 }
 
 void TestUpdate::noticeText_data()
@@ -257,7 +257,7 @@ void TestUpdate::noticeText()
     QFETCH(QString, text);
 
     FixedTexts texts;
-    QCOMPARE(UpdateNoticeText(texts, QStringLiteral("dev@example.org"), news), text);
+    QCOMPARE(updateNoticeText(texts, QStringLiteral("dev@example.org"), news), text);
 }
 
 void TestUpdate::threadFetches_data()
@@ -296,7 +296,7 @@ void TestUpdate::threadFetches()
     TestServer server(TestServer::Mode(mode), response);
     UpdateState state;
     QPointer<TObnovl_Thread> thread =
-        new TObnovl_Thread(UpdateFileUrl(server.address()), state, UpdateFetchLimits{5000, 4096});
+        new TObnovl_Thread(updateFileUrl(server.address()), state, UpdateFetchLimits{5000, 4096});
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 20000); // it deletes itself when done
     QCOMPARE(int(state.UpdateStatus()), status);
     QCOMPARE(state.UpdateNews(), news);
@@ -310,7 +310,7 @@ void TestUpdate::binaryAnswerIsHarmless()
         every[i] = char(i);
     TestServer server(TestServer::Mode::Answer, TestServer::ok(every));
     UpdateState state;
-    QPointer<TObnovl_Thread> thread = new TObnovl_Thread(UpdateFileUrl(server.address()), state);
+    QPointer<TObnovl_Thread> thread = new TObnovl_Thread(updateFileUrl(server.address()), state);
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 20000);
     // Line 1 is bytes 0 to 9; its trailing tab is trimmed away, so no date of the right length is found.
     QCOMPARE(int(state.UpdateStatus()), int(kUpdateRunning));
@@ -328,7 +328,7 @@ void TestUpdate::unreachableServerFails()
     }
     UpdateState state;
     QPointer<TObnovl_Thread> thread =
-        new TObnovl_Thread(UpdateFileUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), state);
+        new TObnovl_Thread(updateFileUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), state);
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 20000);
     QCOMPARE(int(state.UpdateStatus()), int(kUpdateFailed));
 }
@@ -338,7 +338,7 @@ void TestUpdate::silentServerTimesOut()
     TestServer server(TestServer::Mode::Silent);
     UpdateState state;
     QPointer<TObnovl_Thread> thread =
-        new TObnovl_Thread(UpdateFileUrl(server.address()), state, UpdateFetchLimits{300, 4096});
+        new TObnovl_Thread(updateFileUrl(server.address()), state, UpdateFetchLimits{300, 4096});
     QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 20000);
     QCOMPARE(int(state.UpdateStatus()), int(kUpdateFailed));
 }
@@ -351,7 +351,7 @@ void TestUpdate::timerWithoutServerFiresOnceAndDoesNothing()
     check.arm(false, FixedClock(QDateTime(QDate(2024, 5, 1), QTime(9, 30))));
     QVERIFY(check.TimerObnovlen.isActive());
 
-    check.TimerObnovlenTimer();
+    check.timerObnovlenTimer();
     QVERIFY(!check.TimerObnovlen.isActive());
     QVERIFY(check.PotokO.isNull());
     QCOMPARE(int(check.UpdateStatus()), int(kUpdateNotChecked));
@@ -368,20 +368,20 @@ void TestUpdate::timerFetchesThenShowsNoticeOnNextTick()
     UpdateCheck check(ui, texts, UpdateCheckConfig{server.address(), QStringLiteral("dev@example.org"), {}});
     check.arm(true, FixedClock(QDateTime(QDate(2024, 5, 7), QTime(9, 30))));
 
-    check.TimerObnovlenTimer();
+    check.timerObnovlenTimer();
     QVERIFY(check.TimerObnovlen.isActive()); // re-armed for the tick that reads the result
     QVERIFY(!check.PotokO.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(check.PotokO.isNull(), 20000);
     QCOMPARE(int(check.UpdateStatus()), int(kUpdateNewer));
     QVERIFY(ui.boxes.isEmpty()); // nothing is shown before the next tick
 
-    check.TimerObnovlenTimer();
+    check.timerObnovlenTimer();
     QVERIFY(!check.TimerObnovlen.isActive());
     QVERIFY(check.PotokO.isNull()); // no second fetch
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes.first().buttons, MsgButtons::Ok);
     QCOMPARE(ui.shownTexts().first(),
-             UpdateNoticeText(texts, QStringLiteral("dev@example.org"), {QStringLiteral("Новый отчёт по истории")})
+             updateNoticeText(texts, QStringLiteral("dev@example.org"), {QStringLiteral("Новый отчёт по истории")})
                  .trimmed());
 }
 
@@ -392,10 +392,10 @@ void TestUpdate::currentVersionShowsNothing()
     FixedTexts texts;
     UpdateCheck check(ui, texts, UpdateCheckConfig{server.address(), QString(), {}});
 
-    check.TimerObnovlenTimer();
+    check.timerObnovlenTimer();
     QTRY_VERIFY_WITH_TIMEOUT(check.PotokO.isNull(), 20000);
     QCOMPARE(int(check.UpdateStatus()), int(kUpdateCurrent));
-    check.TimerObnovlenTimer();
+    check.timerObnovlenTimer();
     QVERIFY(!check.TimerObnovlen.isActive());
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -407,7 +407,7 @@ void TestUpdate::destroyingCheckStopsRunningFetch()
     FixedTexts texts;
     auto check = std::make_unique<UpdateCheck>(
         ui, texts, UpdateCheckConfig{server.address(), QString(), UpdateFetchLimits{60000, 4096}});
-    check->TimerObnovlenTimer();
+    check->timerObnovlenTimer();
     QPointer<TObnovl_Thread> thread = check->PotokO;
     QVERIFY(!thread.isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!server.lastRequest.isEmpty(), 20000); // the fetch is under way

@@ -71,11 +71,11 @@ DocumentOutcome makeRequisition(WordSession& session, RenderInput& in)
 class TodayClock final : public Clock
 {
 public:
-    explicit TodayClock(QDate today) : today_(today) {}
-    QDateTime now() const override { return QDateTime(today_, QTime::currentTime()); }
+    explicit TodayClock(QDate today) : m_today(today) {}
+    QDateTime now() const override { return QDateTime(m_today, QTime::currentTime()); }
 
 private:
-    QDate today_;
+    QDate m_today;
 };
 
 DocumentOutcome makeRequisitionSheet(SheetSession& session, RenderInput& in)
@@ -209,13 +209,13 @@ public:
 class KeepingSheetSession final : public SheetSession
 {
 public:
-    explicit KeepingSheetSession(Office& office) : office_(office) {}
+    explicit KeepingSheetSession(Office& office) : m_office(office) {}
     bool startExcel() override { return true; }
-    Office& office() override { return office_; }
+    Office& office() override { return m_office; }
     void finishWorkbook(const QString&, int) override
     {
         const int margin = Office::excelPageMargin(excelMarginBase);
-        PageSetup& setup = office_.activeSheet().pageSetup();
+        PageSetup& setup = m_office.activeSheet().pageSetup();
         setup.TopMargin = margin;
         setup.BottomMargin = margin;
         setup.RightMargin = Office::kExcelRightMargin;
@@ -225,7 +225,7 @@ public:
     bool finished = false;
 
 private:
-    Office& office_;
+    Office& m_office;
 };
 
 // What the command line of render asks for.

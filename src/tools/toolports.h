@@ -20,11 +20,11 @@ namespace pavrel::tools {
 class ConsolePort final : public UiPort
 {
 public:
-    explicit ConsolePort(Context& ctx) : ctx_(ctx) {}
+    explicit ConsolePort(Context& ctx) : m_ctx(ctx) {}
     void beep(Cue) override {}
     Answer messageBox(const QString&, const QString& text, MsgButtons, int) override
     {
-        ctx_.err << ctx_.commandName << ": " << text.trimmed() << Qt::endl;
+        m_ctx.err << m_ctx.commandName << ": " << text.trimmed() << Qt::endl;
         return Answer::Ok;
     }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    Context& ctx_;
+    Context& m_ctx;
 };
 
 class NoControls final : public ControlTextSink

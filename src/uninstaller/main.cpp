@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     if (haveDisplay()) {
         QApplication app(argc, argv);
         DesktopPlatform platform;
-        uninstaller::RunUninstaller(platform);
+        uninstaller::runUninstaller(platform);
     }
     return 0;
 }

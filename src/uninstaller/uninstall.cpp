@@ -40,7 +40,7 @@ bool isPlainFolderName(const QString& value)
     return true;
 }
 
-void RunUninstaller(UninstallPlatform& platform)
+void runUninstaller(UninstallPlatform& platform)
 {
     if (!platform.askYesNo(confirmationCaption(), confirmationText()))
         return;

@@ -18,6 +18,6 @@ QString confirmationCaption(); // "Внимание "
 bool isPlainFolderName(const QString& value);
 
 // Runs the whole removal. Every failure is ignored; nothing is reported.
-void RunUninstaller(UninstallPlatform& platform);
+void runUninstaller(UninstallPlatform& platform);
 
 } // namespace uninstaller

@@ -137,7 +137,7 @@ void TestUninstaller::noChangesNothing()
 
     ScriptedPlatform platform;
     platform.answers.enqueue(false);
-    RunUninstaller(platform);
+    runUninstaller(platform);
 
     QCOMPARE(platform.boxes,
              QStringList{QStringLiteral("Внимание |Удалить Pavrel 2.10?") + QString(17, QLatin1Char(' '))});
@@ -176,7 +176,7 @@ void TestUninstaller::yesRemovesEverything()
 
     ScriptedPlatform platform;
     platform.answers.enqueue(true);
-    RunUninstaller(platform);
+    runUninstaller(platform);
 
     for (const QString& name : kLaunchers)
         QVERIFY2(!exists(folder + QLatin1Char('/') + name), qPrintable(name));
@@ -214,7 +214,7 @@ void TestUninstaller::missingValueUsesProgramsFolder()
 
     ScriptedPlatform platform;
     platform.answers.enqueue(true);
-    RunUninstaller(platform);
+    runUninstaller(platform);
 
     for (const QString& name : kLaunchers)
         QVERIFY2(!exists(h.programs + QLatin1Char('/') + name), qPrintable(name));
@@ -229,10 +229,10 @@ void TestUninstaller::secondRunIsQuiet()
     h.install();
     ScriptedPlatform platform;
     platform.answers << true << true;
-    RunUninstaller(platform);
+    runUninstaller(platform);
     const auto afterFirst = h.snapshot();
 
-    RunUninstaller(platform);
+    runUninstaller(platform);
     QCOMPARE(platform.boxes.size(), 2); // asked again, and nothing else shown
     QCOMPARE(h.snapshot(), afterFirst);
 }
@@ -271,7 +271,7 @@ void TestUninstaller::folderValueCannotEscape()
 
     ScriptedPlatform platform;
     platform.answers.enqueue(true);
-    RunUninstaller(platform);
+    runUninstaller(platform);
 
     QCOMPARE(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), victimBefore);
     // The rest of the removal still happens.
@@ -303,7 +303,7 @@ void TestUninstaller::installStepLeavesWhatIsRemoved()
     QCOMPARE(platform.readUserString(kKey, QStringLiteral("Nazva_Papki")), QStringLiteral("Pavrel 2.10"));
 
     platform.answers.enqueue(true);
-    RunUninstaller(platform);
+    runUninstaller(platform);
     QCOMPARE(h.snapshot(), before);
 }
 

@@ -144,7 +144,7 @@ QWidget* CataloguePage::buildDishView(QWidget* parent)
     auto* view = new DishView(parent);
     m_dishView = view;
     view->setObjectName(QStringLiteral("ListView_B"));
-    InstallReportHeader(view, false);
+    installReportHeader(view, false);
     m_model = new DishListModel(m_shell.data, m_shell.lang, m_shell.locale, view);
     m_model->setObjectName(QStringLiteral("ListView_B_Model"));
     view->setModel(m_model);
@@ -200,7 +200,7 @@ QWidget* CataloguePage::buildDishDetails(QWidget* parent)
     m_noPhoto = new QLabel(m_fotoPanel);
     m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto_B"));
     m_noPhoto->setAlignment(Qt::AlignCenter);
-    m_noPhoto->setPixmap(NoPhotoPixmap());
+    m_noPhoto->setPixmap(noPhotoPixmap());
     m_noPhoto->installEventFilter(this);
     fl->addWidget(m_image, 1);
     fl->addWidget(m_noPhoto, 1);
@@ -323,7 +323,7 @@ void CataloguePage::connectSignals()
 void CataloguePage::findDishes(const QString& text)
 {
     m_hits = findDishes(m_shell.data.catalogue.tipList(), text);
-    ShowDishHits(*m_find, m_shell, m_hits);
+    showDishHits(*m_find, m_shell, m_hits);
 }
 
 void CataloguePage::goToHit(int hit)
@@ -475,7 +475,7 @@ void CataloguePage::RefreshTypeList(int index)
 void CataloguePage::showTypeCounter()
 {
     m_shell.setStatusText(
-        CounterText(m_shell.lang.derived(), CounterType, typeRow() + 1, int(m_shell.data.catalogue.tipList().size())));
+        counterText(m_shell.lang.derived(), CounterType, typeRow() + 1, int(m_shell.data.catalogue.tipList().size())));
 }
 
 void CataloguePage::RefreshDishList(bool selectFirst)
@@ -488,7 +488,7 @@ void CataloguePage::RefreshDishList(bool selectFirst)
     m_filling = true;
     m_model->showType(row);
     m_filling = false;
-    ShowSortArrow(m_dishView->horizontalHeader(), d.catalogue.dishSortColumn(),
+    showSortArrow(m_dishView->horizontalHeader(), d.catalogue.dishSortColumn(),
                   dishOrder(d.catalogue.tipList().at(row).Bludi, d.catalogue.dishSortColumn(),
                             m_shell.lang.derived().SectionNames),
                   d.SortDescending);
@@ -514,7 +514,7 @@ void CataloguePage::selectDish(int index)
         m_chosenName = std::as_const(d).CurBl()->Naim_Bl;
         RefreshComposition();
         showDishPhoto();
-        m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, dishRow() + 1,
+        m_shell.setStatusText(counterText(m_shell.lang.derived(), CounterDish, dishRow() + 1,
                                           int(d.catalogue.tipList().at(d.selection.curTipIndex()).Bludi.size())));
     }
     m_dishView->viewport()->update();

@@ -76,7 +76,7 @@ void drawShape(QPainter& p, int shape, const QColor& colour)
 
 } // namespace
 
-QPixmap TypeSignPixmap(int k)
+QPixmap typeSignPixmap(int k)
 {
     k = std::clamp(k, 0, kTypeSignPictures - 1);
     QPixmap pix(16, 16);
@@ -87,12 +87,12 @@ QPixmap TypeSignPixmap(int k)
     return pix;
 }
 
-QIcon TypeSignIcon(int k)
+QIcon typeSignIcon(int k)
 {
-    return QIcon(TypeSignPixmap(k));
+    return QIcon(typeSignPixmap(k));
 }
 
-QIcon SectionIcon(int section)
+QIcon sectionIcon(int section)
 {
     QPixmap pix(16, 16);
     pix.fill(Qt::transparent);
@@ -102,7 +102,7 @@ QIcon SectionIcon(int section)
     return QIcon(pix);
 }
 
-QPixmap NoPhotoPixmap(QSize size)
+QPixmap noPhotoPixmap(QSize size)
 {
     QPixmap pix(size);
     pix.fill(Qt::transparent);

@@ -9,11 +9,11 @@ namespace pavrel {
 inline constexpr int kTypeSignPictures = 43;
 
 // Sign k (0-42) of a dish type, 16 x 16.
-QPixmap TypeSignPixmap(int k);
-QIcon TypeSignIcon(int k);
+QPixmap typeSignPixmap(int k);
+QIcon typeSignIcon(int k);
 // The mark of a responsible section (0 kitchen, 1 bartender, 2 waiter), 16 x 16.
-QIcon SectionIcon(int section);
+QIcon sectionIcon(int section);
 // Shown where a dish has no photo.
-QPixmap NoPhotoPixmap(QSize size = QSize(160, 120));
+QPixmap noPhotoPixmap(QSize size = QSize(160, 120));
 
 } // namespace pavrel

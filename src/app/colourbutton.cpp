@@ -17,7 +17,7 @@ void ColourButton::setValue(qint32 colour)
 {
     m_value = colour;
     QPixmap swatch(16, 16);
-    swatch.fill(ColorFromBgr(colour));
+    swatch.fill(colorFromBgr(colour));
     setIcon(QIcon(swatch));
 }
 

@@ -101,7 +101,7 @@ void TAForm4::setUpFields()
     m_price->setAlignment(Qt::AlignRight);
     m_section->setObjectName(QStringLiteral("ComboBox12"));
     for (int i = 0; i < 3; ++i)
-        m_section->addItem(SectionIcon(i), m_shell.lang.CheckedText(apptext::FirstSection + i, 15, m_shell.ui));
+        m_section->addItem(sectionIcon(i), m_shell.lang.CheckedText(apptext::FirstSection + i, 15, m_shell.ui));
     m_section->setCurrentIndex(std::clamp(values.section, 0, 2));
 }
 
@@ -120,7 +120,7 @@ void TAForm4::buildPhotoArea()
     m_noPhoto = noPhoto;
     m_noPhoto->setObjectName(QStringLiteral("Image_NotFoto"));
     m_noPhoto->setAlignment(Qt::AlignCenter);
-    m_noPhoto->setPixmap(NoPhotoPixmap(QSize(160, 120)));
+    m_noPhoto->setPixmap(noPhotoPixmap(QSize(160, 120)));
 }
 
 void TAForm4::buildButtons()

@@ -106,7 +106,7 @@ QVariant DishListModel::data(const QModelIndex& index, int role) const
         }
     case Qt::BackgroundRole:
         if (const auto colour = dishRowColour(m_data.cfg, *d))
-            return QBrush(ColorFromBgr(*colour));
+            return QBrush(colorFromBgr(*colour));
         return {};
     default:
         return {};

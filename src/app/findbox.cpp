@@ -212,13 +212,13 @@ bool FindBox::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void ShowHitCount(Shell& shell, qsizetype hits)
+void showHitCount(Shell& shell, qsizetype hits)
 {
     const TextSource& lang = shell.lang;
     shell.setStatusText(hits == 0 ? lang.UiText(lines::FoundNothing) : lang.UiText(lines::FoundCount).arg(hits));
 }
 
-void ShowDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits)
+void showDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits)
 {
     box.showHits(int(hits.size()), [&shell, &hits](int row, int column) {
         const QList<AListTip>& tips = shell.data.catalogue.tipList();
@@ -234,7 +234,7 @@ void ShowDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits)
         return dish.Naim_Bl + QStringLiteral("  (") + shell.lang.UiText(lines::FoundInComposition) + QLatin1Char(' ') +
                dish.Kart->at(hit.kartLine).Prod + QLatin1Char(')');
     });
-    ShowHitCount(shell, hits.size());
+    showHitCount(shell, hits.size());
 }
 
 } // namespace pavrel

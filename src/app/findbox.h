@@ -79,10 +79,10 @@ private:
 };
 
 // The hit count (or that nothing was found) in the status bar.
-void ShowHitCount(Shell& shell, qsizetype hits);
+void showHitCount(Shell& shell, qsizetype hits);
 
 // Dish hits in `box`: the dish, with the composition line that matched, and its type; `hits`
 // must outlive what is shown (the page keeps them).
-void ShowDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits);
+void showDishHits(FindBox& box, Shell& shell, const QList<DishHit>& hits);
 
 } // namespace pavrel

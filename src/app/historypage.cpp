@@ -38,7 +38,7 @@ HistoryPage::HistoryPage(Shell& shell, RequisitionState& state, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("ListView_MT3"));
-    InstallReportHeader(m_list, true);
+    installReportHeader(m_list, true);
     setUpReportTable(m_list);
     m_model = new HistoryListModel(shell.data, shell.locale, shell.clock, m_list);
     m_list->setModel(m_model);
@@ -147,14 +147,14 @@ void HistoryPage::selectRow(int row, bool announce)
 {
     const int at = SelectListRow(m_list, row);
     if (at >= 0 && announce)
-        m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterCustomer, at + 1, m_model->rowCount()));
+        m_shell.setStatusText(counterText(m_shell.lang.derived(), CounterCustomer, at + 1, m_model->rowCount()));
 }
 
 void HistoryPage::reloadRows()
 {
     m_model->reload();
     const AppData& d = m_shell.data;
-    ShowSortArrow(m_list->horizontalHeader(), d.history.mtySortColumn(), historyOrder(d, d.history.mtySortColumn()),
+    showSortArrow(m_list->horizontalHeader(), d.history.mtySortColumn(), historyOrder(d, d.history.mtySortColumn()),
                   d.SortDescending);
     m_fit->fit();
 }
@@ -183,7 +183,7 @@ void HistoryPage::findRequisitions(const QString& text)
         static constexpr int kCells[] = {3, 2, 4, 9}; // customer, event, place, note
         return historyCell(d.history.mtyList().at(row), row, kCells[column], d, m_shell.locale);
     });
-    ShowHitCount(m_shell, m_hits.size());
+    showHitCount(m_shell, m_hits.size());
 }
 
 void HistoryPage::goToHit(int hit)
@@ -226,7 +226,7 @@ void HistoryPage::productionOfSelected()
     const QList<AListMTy>& history = m_shell.data.history.mtyList();
     if (row < 0 || row >= history.size())
         return;
-    ProductionReportCommand(m_shell, storedProduction(history.at(row), m_shell.data.catalogue.tipList(), m_shell.lang));
+    productionReportCommand(m_shell, storedProduction(history.at(row), m_shell.data.catalogue.tipList(), m_shell.lang));
 }
 
 void HistoryPage::sortBy(int column)

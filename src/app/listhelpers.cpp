@@ -103,7 +103,7 @@ void ReportHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logic
         option->textAlignment = Qt::Alignment(option->textAlignment.toInt() | Qt::TextWordWrap);
 }
 
-void InstallReportHeader(QAbstractItemView* view, bool wrapTitles)
+void installReportHeader(QAbstractItemView* view, bool wrapTitles)
 {
     auto* header = new ReportHeader(wrapTitles, view);
     if (auto* table = qobject_cast<QTableView*>(view))
@@ -170,7 +170,7 @@ bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ShowSortArrow(QHeaderView* header, int column, SortedAs order, bool descending)
+void showSortArrow(QHeaderView* header, int column, SortedAs order, bool descending)
 {
     if (order == SortedAs::Neither || column < 0 || column >= header->count()) {
         header->setSortIndicatorShown(false);
@@ -181,23 +181,23 @@ void ShowSortArrow(QHeaderView* header, int column, SortedAs order, bool descend
     header->setSortIndicatorShown(true);
 }
 
-QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int count)
+QString counterText(const DerivedTexts& texts, CounterKind kind, int row, int count)
 {
     return texts.counter(kind, row, count);
 }
 
-QColor ColorFromBgr(qint32 bgr)
+QColor colorFromBgr(qint32 bgr)
 {
     const quint32 c = quint32(bgr);
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-qint32 BgrFromColor(const QColor& color)
+qint32 bgrFromColor(const QColor& color)
 {
     return rgbColour(color.red(), color.green(), color.blue());
 }
 
-QFont FontFromTFon(const TFon& fon)
+QFont fontFromTFon(const TFon& fon)
 {
     QFont font;
     if (!fon.Na.isEmpty())
@@ -224,9 +224,9 @@ void ApplyListFonts(QWidget* root, Settings& cfg)
             list->setPalette(QPalette());
             setRowHeight(list, 0);
         } else {
-            list->setFont(FontFromTFon(cfg.TypeListFont));
+            list->setFont(fontFromTFon(cfg.TypeListFont));
             QPalette pal = list->palette();
-            pal.setColor(QPalette::Text, ColorFromBgr(cfg.TypeListFont.Co));
+            pal.setColor(QPalette::Text, colorFromBgr(cfg.TypeListFont.Co));
             list->setPalette(pal);
             setRowHeight(list, 2 * cfg.TypeListFont.Si);
         }
@@ -239,9 +239,9 @@ void ApplyListFonts(QWidget* root, Settings& cfg)
             view->setFont(QFont());
             view->setPalette(QPalette());
         } else {
-            view->setFont(FontFromTFon(cfg.DishListFont));
+            view->setFont(fontFromTFon(cfg.DishListFont));
             QPalette pal = view->palette();
-            pal.setColor(QPalette::Text, ColorFromBgr(cfg.DishListFont.Co));
+            pal.setColor(QPalette::Text, colorFromBgr(cfg.DishListFont.Co));
             view->setPalette(pal);
         }
         view->viewport()->update();

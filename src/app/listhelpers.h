@@ -34,7 +34,7 @@ private:
     bool m_wrap;
 };
 // Gives a table or tree view a ReportHeader, before its header is set up.
-void InstallReportHeader(QAbstractItemView* view, bool wrapTitles);
+void installReportHeader(QAbstractItemView* view, bool wrapTitles);
 
 // The narrowest and widest a column is made to fit its contents.
 struct ColumnLimit
@@ -71,18 +71,18 @@ private:
 };
 // The sort arrow of `column` as the rows stand: hidden when they are in neither order; a list in
 // any order (all keys equal) shows the direction of the last sort.
-void ShowSortArrow(QHeaderView* header, int column, SortedAs order, bool descending);
+void showSortArrow(QHeaderView* header, int column, SortedAs order, bool descending);
 
 // Counter kinds of the status bar, in the order of the derived texts.
 enum CounterKind { CounterDish = 0, CounterOrderItem = 1, CounterEmployee = 2, CounterType = 3, CounterCustomer = 4 };
 // "Блюдо 3 из 12": the 1-based row and the count in the words and order of the language.
-QString CounterText(const DerivedTexts& texts, CounterKind kind, int row, int count);
+QString counterText(const DerivedTexts& texts, CounterKind kind, int row, int count);
 
 // A saved font as a QFont.
-QFont FontFromTFon(const TFon& fon);
+QFont fontFromTFon(const TFon& fon);
 // A stored colour (0x00BBGGRR) as a QColor and back.
-QColor ColorFromBgr(qint32 bgr);
-qint32 BgrFromColor(const QColor& color);
+QColor colorFromBgr(qint32 bgr);
+qint32 bgrFromColor(const QColor& color);
 
 // Applies the list font settings to the lists under `root` (found by their names): the skin's
 // font while UseDefaultListFont is on, else TypeListFont for the type lists (rows 2 x its size

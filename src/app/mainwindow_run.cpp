@@ -529,7 +529,7 @@ void TAForm1::onPageChanged(int page)
     case PageCatalogue: {
         m_catalogue->refresh(); // the builder may have sorted or ticked the dishes meanwhile
         const int row = m_catalogue->typeList()->list()->currentRow();
-        m_status1->setText(CounterText(t, CounterType, row + 1, int(m_data.catalogue.tipList().size())));
+        m_status1->setText(counterText(t, CounterType, row + 1, int(m_data.catalogue.tipList().size())));
         break;
     }
     case PageRequisition:

@@ -360,11 +360,11 @@ void PrintPage::currentProduction(bool asSheet)
         return;
     // The stored product list (a database's) has no rows in this program.
     m_shell.data.catalogue.clearProdList();
-    const ProductionDocument doc = CurrentProduction(m_shell, orderDetails());
+    const ProductionDocument doc = currentProduction(m_shell, orderDetails());
     if (asSheet)
-        ProductionSheetCommand(m_shell, doc);
+        productionSheetCommand(m_shell, doc);
     else
-        ProductionReportCommand(m_shell, doc);
+        productionReportCommand(m_shell, doc);
 }
 
 void PrintPage::periodProduction(bool asSheet)
@@ -372,11 +372,11 @@ void PrintPage::periodProduction(bool asSheet)
     m_shell.data.history.clearMtyReportList();
     m_shell.data.catalogue.clearProdList();
     ReadHistoryRange();
-    const ProductionDocument doc = PeriodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+    const ProductionDocument doc = periodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
     if (asSheet)
-        ProductionSheetCommand(m_shell, doc);
+        productionSheetCommand(m_shell, doc);
     else
-        ProductionReportCommand(m_shell, doc);
+        productionReportCommand(m_shell, doc);
 }
 
 void PrintPage::LinkBar_MTItems1Click()
@@ -469,12 +469,12 @@ bool PrintPage::showAllReports() const
 
 void PrintPage::requisitionReport()
 {
-    RequisitionReportCommand(m_shell, orderDetails());
+    requisitionReportCommand(m_shell, orderDetails());
 }
 
 void PrintPage::menuReport()
 {
-    MenuReportCommand(m_shell);
+    menuReportCommand(m_shell);
 }
 
 void PrintPage::historyReport(bool dishes)
@@ -482,9 +482,9 @@ void PrintPage::historyReport(bool dishes)
     m_shell.data.history.clearMtyReportList();
     ReadHistoryRange();
     if (dishes)
-        DishesReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+        dishesReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
     else
-        EventsReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+        eventsReportCommand(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
 }
 
 } // namespace pavrel

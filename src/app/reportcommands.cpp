@@ -21,7 +21,7 @@ void outputReport(Shell& shell, ReportOutcome outcome)
     shell.office->showOrPrintReport(std::move(document), outcome.title);
 }
 
-void RequisitionReportCommand(Shell& shell, const OrderDetails& fields)
+void requisitionReportCommand(Shell& shell, const OrderDetails& fields)
 {
     AppData& d = shell.data;
     if (d.current.curLines().isEmpty() || !shell.reports)
@@ -31,7 +31,7 @@ void RequisitionReportCommand(Shell& shell, const OrderDetails& fields)
     rememberPrintedPlaceAndNote(d, fields);
 }
 
-void MenuReportCommand(Shell& shell)
+void menuReportCommand(Shell& shell)
 {
     if (!shell.reports)
         return;
@@ -61,7 +61,7 @@ void outputHistoryReport(Shell& shell, ReportOutcome outcome, bool showAll)
 
 } // namespace
 
-void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
+void eventsReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputHistoryReport(shell,
                         makeEventsReport(historyInput(shell, from, to, showAll), builtinTemplate(BuiltinReport::MT3),
@@ -69,7 +69,7 @@ void EventsReportCommand(Shell& shell, double from, double to, bool showAll)
                         showAll);
 }
 
-void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
+void dishesReportCommand(Shell& shell, double from, double to, bool showAll)
 {
     outputHistoryReport(shell,
                         makeDishesReport(historyInput(shell, from, to, showAll), shell.data.cfg.isServerMode(),
@@ -77,17 +77,17 @@ void DishesReportCommand(Shell& shell, double from, double to, bool showAll)
                         showAll);
 }
 
-ProductionDocument CurrentProduction(Shell& shell, const OrderDetails& fields)
+ProductionDocument currentProduction(Shell& shell, const OrderDetails& fields)
 {
     return currentProduction(shell.data, fields, shell.lang);
 }
 
-ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll)
+ProductionDocument periodProduction(Shell& shell, double from, double to, bool showAll)
 {
     return periodProduction(historyInput(shell, from, to, showAll), shell.data.catalogue.tipList());
 }
 
-void ProductionReportCommand(Shell& shell, const ProductionDocument& doc)
+void productionReportCommand(Shell& shell, const ProductionDocument& doc)
 {
     if (!doc.produced() || !shell.reports)
         return;
@@ -96,7 +96,7 @@ void ProductionReportCommand(Shell& shell, const ProductionDocument& doc)
                                       shell.reports->of(BuiltinReport::SpisProd)));
 }
 
-void ProductionSheetCommand(Shell& shell, const ProductionDocument& doc)
+void productionSheetCommand(Shell& shell, const ProductionDocument& doc)
 {
     if (!doc.produced() || !shell.office)
         return;

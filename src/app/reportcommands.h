@@ -14,20 +14,20 @@ void outputReport(Shell& shell, ReportOutcome outcome);
 
 // The menu-requisition; the place and note typed on the print page are remembered when the
 // extra print data are in use.
-void RequisitionReportCommand(Shell& shell, const OrderDetails& fields);
+void requisitionReportCommand(Shell& shell, const OrderDetails& fields);
 // The self-designed menu.
-void MenuReportCommand(Shell& shell);
+void menuReportCommand(Shell& shell);
 // The history reports over HistoryFrom..HistoryTo.
-void EventsReportCommand(Shell& shell, double from, double to, bool showAll);
-void DishesReportCommand(Shell& shell, double from, double to, bool showAll);
+void eventsReportCommand(Shell& shell, double from, double to, bool showAll);
+void dishesReportCommand(Shell& shell, double from, double to, bool showAll);
 
 // The production sheet and purchase list: of the current requisition with the order fields of
 // the print page, or of the history over HistoryFrom..HistoryTo.
-ProductionDocument CurrentProduction(Shell& shell, const OrderDetails& fields);
-ProductionDocument PeriodProduction(Shell& shell, double from, double to, bool showAll);
+ProductionDocument currentProduction(Shell& shell, const OrderDetails& fields);
+ProductionDocument periodProduction(Shell& shell, double from, double to, bool showAll);
 // As a band report (the product-list template in force) or as a spreadsheet; nothing for a
 // document that was not produced.
-void ProductionReportCommand(Shell& shell, const ProductionDocument& doc);
-void ProductionSheetCommand(Shell& shell, const ProductionDocument& doc);
+void productionReportCommand(Shell& shell, const ProductionDocument& doc);
+void productionSheetCommand(Shell& shell, const ProductionDocument& doc);
 
 } // namespace pavrel

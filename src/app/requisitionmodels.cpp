@@ -119,7 +119,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(alignment(index.column()));
     case Qt::BackgroundRole:
         if (const auto colour = historyRowColor(m_data, m, toDateTimeReal(m_clock.now())))
-            return ColorFromBgr(*colour);
+            return colorFromBgr(*colour);
         return {};
     default:
         return {};

@@ -124,7 +124,7 @@ QWidget* RequisitionPage::buildDishPanel()
     auto* pl = new QVBoxLayout(panel);
     pl->setContentsMargins(0, 0, 0, 0);
     m_dishes = makeListView(QStringLiteral("ListView_MT"), {QStringLiteral("№"), {}, {}, {}}, panel);
-    InstallReportHeader(m_dishes, false);
+    installReportHeader(m_dishes, false);
     m_dishes->setDragEnabled(true);
     m_dishes->setDragDropMode(QAbstractItemView::DragOnly);
     m_dishes->viewport()->installEventFilter(this);
@@ -340,7 +340,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
             m_sost->list()->clear();
         m_shownType = sel.typeRow;
         const int column = d.catalogue.dishSortColumn();
-        ShowSortArrow(m_dishes->header(), column,
+        showSortArrow(m_dishes->header(), column,
                       column <= 3 ? dishOrder(dishes, column, m_shell.lang.derived().SectionNames, !d.cfg.ShowWholeMenu)
                                   : SortedAs::Neither,
                       d.SortDescending);
@@ -351,7 +351,7 @@ void RequisitionPage::refreshDishes(bool selectFirst)
         showDish();
     }
     m_shell.setStatusText(
-        CounterText(m_shell.lang.derived(), CounterType, m_types->list()->currentRow() + 1, m_types->list()->count()));
+        counterText(m_shell.lang.derived(), CounterType, m_types->list()->currentRow() + 1, m_types->list()->count()));
 }
 
 void RequisitionPage::showDish()
@@ -363,7 +363,7 @@ void RequisitionPage::showDish()
     showComposition(bl->Kart);
     showPhoto(-1, bl->Foto, bl->Naim_Bl);
     // Counted as the list shows them: unticked dishes are hidden.
-    m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish,
+    m_shell.setStatusText(counterText(m_shell.lang.derived(), CounterDish,
                                       m_dishes->indexOfTopLevelItem(m_dishes->currentItem()) + 1,
                                       m_dishes->topLevelItemCount()));
 }
@@ -426,7 +426,7 @@ void RequisitionPage::selectLine(int row, bool fromClick)
     const AListBlz& line = d.current.curLines().at(row);
     showComposition(line.Kart);
     showPhoto(row, line.Foto, line.Naim_Bl);
-    m_shell.setStatusText(CounterText(m_shell.lang.derived(), CounterDish, row + 1, m_lineModel->rowCount()));
+    m_shell.setStatusText(counterText(m_shell.lang.derived(), CounterDish, row + 1, m_lineModel->rowCount()));
 }
 
 void RequisitionPage::addSelectedDish(bool forcePrompt)
@@ -442,7 +442,7 @@ void RequisitionPage::findDishes(const QString& text)
     m_hits = findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
         return builderShowsType(cfg, tip) && builderShowsDish(cfg, dish);
     });
-    ShowDishHits(*m_find, m_shell, m_hits);
+    showDishHits(*m_find, m_shell, m_hits);
 }
 
 void RequisitionPage::addHit(int hit)

@@ -64,7 +64,7 @@ constexpr int kMtDesignerLine = 637;       // "Дизайнер Меню-Тре�
 constexpr int kProdListDesignerLine = 638; // "Дизайнер списка продуктов"
 constexpr int kMenuDesignerLine = 1184;    // "Дизайнер самостоятельного меню"
 
-QString L1(const char* s)
+QString latinText(const char* s)
 {
     return QString::fromLatin1(s);
 }
@@ -106,7 +106,7 @@ SettingsPages::SettingsPages(Shell& shell, QWidget* owner) : QObject(owner), m_s
     QStringList owners;
     for (const EnablingRule& rule : enablingRules())
         owners.append(QString(rule.check));
-    owners << L1("RadioBox_Local") << L1("RadioBox_Seti") << L1("CheckBox_VestiLog");
+    owners << latinText("RadioBox_Local") << latinText("RadioBox_Seti") << latinText("CheckBox_VestiLog");
     for (const QString& name : owners)
         if (auto* b = qobject_cast<QAbstractButton*>(control(name)))
             connect(b, &QAbstractButton::toggled, this, [this] { runEnabling(); });
@@ -144,22 +144,22 @@ T* SettingsPages::reg(T* w, const QString& name)
 
 QCheckBox* SettingsPages::check(const char* name, QWidget* parent)
 {
-    return reg(new QCheckBox(parent), L1(name));
+    return reg(new QCheckBox(parent), latinText(name));
 }
 
 QRadioButton* SettingsPages::radio(const char* name, QWidget* parent)
 {
-    return reg(new QRadioButton(parent), L1(name));
+    return reg(new QRadioButton(parent), latinText(name));
 }
 
 QLabel* SettingsPages::label(const char* name, QWidget* parent)
 {
-    return reg(new QLabel(parent), L1(name));
+    return reg(new QLabel(parent), latinText(name));
 }
 
 QSpinBox* SettingsPages::spin(const char* name, QWidget* parent)
 {
-    auto* s = reg(new QSpinBox(parent), L1(name));
+    auto* s = reg(new QSpinBox(parent), latinText(name));
     if (const SettingDef* def = findSettingByControl(QLatin1StringView(name)); def && def->lo != def->hi)
         s->setRange(def->lo, def->hi);
     return s;
@@ -167,7 +167,7 @@ QSpinBox* SettingsPages::spin(const char* name, QWidget* parent)
 
 QLineEdit* SettingsPages::edit(const char* name, QWidget* parent)
 {
-    auto* e = reg(new QLineEdit(parent), L1(name));
+    auto* e = reg(new QLineEdit(parent), latinText(name));
     if (const SettingDef* def = findSettingByControl(QLatin1StringView(name)); def && def->cut > 0)
         e->setMaxLength(def->cut);
     return e;
@@ -176,7 +176,7 @@ QLineEdit* SettingsPages::edit(const char* name, QWidget* parent)
 QComboBox* SettingsPages::alignCombo(const char* name, QWidget* parent)
 {
     // Three items: top, centre, bottom when vertical, else left, centre, right.
-    auto* c = reg(new QComboBox(parent), L1(name));
+    auto* c = reg(new QComboBox(parent), latinText(name));
     for (int i = 0; i < 3; ++i)
         c->addItem(QString());
     return c;
@@ -184,7 +184,7 @@ QComboBox* SettingsPages::alignCombo(const char* name, QWidget* parent)
 
 QPushButton* SettingsPages::button(const char* name, QWidget* parent)
 {
-    return reg(new QPushButton(parent), L1(name));
+    return reg(new QPushButton(parent), latinText(name));
 }
 
 QWidget* SettingsPages::fontButton(const char* name, int slot, QWidget* parent)
@@ -212,8 +212,8 @@ QString SettingsPages::slotColourName(int slot)
 
 ColourButton* SettingsPages::colourButton(const char* name, QWidget* parent)
 {
-    auto* b = new ColourButton(L1(name), parent);
-    m_controls.insert(L1(name), b);
+    auto* b = new ColourButton(latinText(name), parent);
+    m_controls.insert(latinText(name), b);
     connect(b, &QPushButton::clicked, this, [this, b] { pickColour(b); });
     return b;
 }
@@ -336,13 +336,13 @@ QWidget* SettingsPages::buildMenu()
             g->addLayout(across({check("CheckBox11", page), check("CheckBoxV11", page), check("CheckBoxV12", page)}),
                          r++, 0, 1, 6);
     }
-    auto* cur = reg(new QComboBox(page), L1("ComboBox12"));
+    auto* cur = reg(new QComboBox(page), latinText("ComboBox12"));
     cur->setEditable(true);
     // The currencies offered are values that print into the menu, the same in every language.
     cur->addItems({QStringLiteral("рос.руб."), QStringLiteral("$"), QStringLiteral("евро"), QStringLiteral("у.е.")});
     cur->lineEdit()->setMaxLength(29);
     g->addLayout(across({check("CheckBox12", page), cur}), r++, 0, 1, 6);
-    auto* cur2 = reg(new QComboBox(page), L1("ComboBox13"));
+    auto* cur2 = reg(new QComboBox(page), latinText("ComboBox13"));
     cur2->setEditable(true);
     cur2->addItems({QStringLiteral("рос.руб."), QStringLiteral("гривна"), QStringLiteral("бел.руб."),
                     QStringLiteral("евро"), QStringLiteral("у.е.")});
@@ -357,10 +357,10 @@ QWidget* SettingsPages::buildMenu()
     templ->addWidget(edit("EditF_MenuF", page), 1);
     templ->addWidget(button("Button_Disin_MenuF", page));
     connect(control<QPushButton>("Button_Disin_MenuF"), &QPushButton::clicked, this,
-            [this] { designTemplate(L1("EditF_MenuF"), kMenuDesignerLine); });
+            [this] { designTemplate(latinText("EditF_MenuF"), kMenuDesignerLine); });
     connect(button("Button_Fail_MenuF", page), &QPushButton::clicked, this,
-            [this] { chooseTemplate(L1("EditF_MenuF")); });
-    templ->addWidget(control(L1("Button_Fail_MenuF")));
+            [this] { chooseTemplate(latinText("EditF_MenuF")); });
+    templ->addWidget(control(latinText("Button_Fail_MenuF")));
     g->addLayout(templ, r++, 0, 1, 6);
     g->setColumnStretch(5, 1);
     v->addLayout(g);
@@ -371,19 +371,19 @@ QWidget* SettingsPages::buildMenu()
 QWidget* SettingsPages::buildStylePanel(QWidget* parent)
 {
     auto* panel = new QWidget(parent);
-    panel->setObjectName(L1("Panel_MenuStyle"));
+    panel->setObjectName(latinText("Panel_MenuStyle"));
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
     panel->setMaximumWidth(170); // the page's options keep the room they need at the default size
     v->addWidget(label("Label_MenuStyle", panel));
-    auto* chooser = reg(new QComboBox(panel), L1("ComboBox_MenuStyle"));
+    auto* chooser = reg(new QComboBox(panel), latinText("ComboBox_MenuStyle"));
     chooser->setMinimumContentsLength(10);
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     v->addWidget(chooser);
     // Only a choice of the user's puts a style into the controls; filling the list does not.
     connect(chooser, &QComboBox::activated, this, &SettingsPages::chooseMenuStyle);
     fillStyleChooser();
-    auto* thumbnail = reg(new QLabel(panel), L1("Image_MenuStyle"));
+    auto* thumbnail = reg(new QLabel(panel), latinText("Image_MenuStyle"));
     thumbnail->setFixedSize(150, 212);
     thumbnail->setFrameShape(QFrame::Box);
     thumbnail->setAlignment(Qt::AlignCenter);
@@ -392,7 +392,7 @@ QWidget* SettingsPages::buildStylePanel(QWidget* parent)
     connect(button("Button_ExportMenuStyle", panel), &QPushButton::clicked, this, &SettingsPages::exportMenuStyle);
     connect(button("Button_ImportMenuStyle", panel), &QPushButton::clicked, this, &SettingsPages::importMenuStyle);
     for (const char* name : {"Button_SaveMenuStyle", "Button_ExportMenuStyle", "Button_ImportMenuStyle"})
-        v->addWidget(control(L1(name)));
+        v->addWidget(control(latinText(name)));
     v->addStretch(1);
     return panel;
 }
@@ -613,7 +613,7 @@ QWidget* SettingsPages::buildZav()
     for (const char* name : {"DateEdit1", "DateEdit2"}) {
         if (QLatin1StringView(name) == QLatin1StringView("DateEdit2"))
             dates->addWidget(label("Label2", page));
-        auto* d = reg(new QDateEdit(page), L1(name));
+        auto* d = reg(new QDateEdit(page), latinText(name));
         d->setDisplayFormat(QLatin1StringView(kMenuDateFormat));
         d->setCalendarPopup(true);
         dates->addWidget(d);
@@ -657,13 +657,13 @@ QWidget* SettingsPages::buildMenTr()
     row({listTemplate, button("Button_Disin_SpisProd", page), button("Button_Fail_Kart_OP1", page)}, listTemplate);
     // The requisition template is chosen with the first file button, the product list with the second.
     connect(control<QPushButton>("Button_Fail_SpisProd"), &QPushButton::clicked, this,
-            [this] { chooseTemplate(L1("EditF_MT")); });
+            [this] { chooseTemplate(latinText("EditF_MT")); });
     connect(control<QPushButton>("Button_Fail_Kart_OP1"), &QPushButton::clicked, this,
-            [this] { chooseTemplate(L1("EditF_SpisProd")); });
+            [this] { chooseTemplate(latinText("EditF_SpisProd")); });
     connect(control<QPushButton>("Button_Disin_MT"), &QPushButton::clicked, this,
-            [this] { designTemplate(L1("EditF_MT"), kMtDesignerLine); });
+            [this] { designTemplate(latinText("EditF_MT"), kMtDesignerLine); });
     connect(control<QPushButton>("Button_Disin_SpisProd"), &QPushButton::clicked, this,
-            [this] { designTemplate(L1("EditF_SpisProd"), kProdListDesignerLine); });
+            [this] { designTemplate(latinText("EditF_SpisProd"), kProdListDesignerLine); });
     v->addStretch(1);
     return page;
 }
@@ -704,7 +704,7 @@ QWidget* SettingsPages::buildOsn()
     // Below the rounding group, so the long version caption may use its column too.
     g->addWidget(check("CheckRadio_DatPoslProfIsp", page), r++, 0, 1, 4);
 
-    auto* box = reg(new QGroupBox(page), L1("GroupBox_Okrug"));
+    auto* box = reg(new QGroupBox(page), latinText("GroupBox_Okrug"));
     auto* bl = new QVBoxLayout(box);
     auto* rg = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
@@ -719,14 +719,14 @@ QWidget* SettingsPages::buildOsn()
     QLabel* langCaption = label("Label_lang", page);
     langCaption->setText(QStringLiteral("Язык / Language"));
     g->addWidget(langCaption, r, 0);
-    auto* lang = reg(new QComboBox(page), L1("OfficeComboBox_lang"));
+    auto* lang = reg(new QComboBox(page), latinText("OfficeComboBox_lang"));
     for (const LanguageInfo* info : comboLanguages())
         lang->addItem(QIcon(languageFlag(info->index)), QString::fromUtf16(info->comboText), info->index);
     g->addWidget(lang, r++, 1);
     g->addWidget(label("LabelS_lang", page), r, 0);
     g->addWidget(edit("Edit_lang", page), r, 1);
     connect(button("Button_lang", page), &QPushButton::clicked, this, [this] { chooseLanguage(); });
-    g->addWidget(control(L1("Button_lang")), r++, 2);
+    g->addWidget(control(latinText("Button_lang")), r++, 2);
 
     g->addWidget(label("Label_NormRascht", page), r, 0, 1, 2);
     auto* one = radio("CheckRadio_NormRascht1", page);
@@ -740,7 +740,7 @@ QWidget* SettingsPages::buildOsn()
     g->addLayout(norms, r++, 2);
 
     g->addWidget(label("Label198", page), r, 0);
-    auto* fonts = reg(new QComboBox(page), L1("FontComboBox_ShriftOtch"));
+    auto* fonts = reg(new QComboBox(page), latinText("FontComboBox_ShriftOtch"));
     fonts->addItems(QFontDatabase::families());
     // The longest installed family name must not widen the page.
     for (QComboBox* combo : {lang, fonts}) {
@@ -749,7 +749,7 @@ QWidget* SettingsPages::buildOsn()
     }
     g->addWidget(fonts, r++, 1);
     connect(button("Button_Printer", page), &QPushButton::clicked, this, [this] { choosePrinter(); });
-    g->addWidget(control(L1("Button_Printer")), r++, 1);
+    g->addWidget(control(latinText("Button_Printer")), r++, 1);
     g->setRowStretch(r, 1);
     return page;
 }
@@ -769,15 +769,15 @@ QWidget* SettingsPages::buildVid()
     g->addWidget(check("CheckBox_PokPriv", page), r++, 0, 1, 3);
     g->addWidget(edit("Edit_FotoPriv", page), r, 0, 1, 2);
     connect(button("Button_FotoPriv", page), &QPushButton::clicked, this, [this] { chooseWelcomePicture(); });
-    g->addWidget(control(L1("Button_FotoPriv")), r++, 2);
+    g->addWidget(control(latinText("Button_FotoPriv")), r++, 2);
     g->addWidget(check("CheckBox_IspFontUmolt", page), r++, 0, 1, 3);
     connect(button("ButtonShrTipBl", page), &QPushButton::clicked, this, [this] { pickListFont(true); });
     connect(button("ButtonShrNamBl", page), &QPushButton::clicked, this, [this] { pickListFont(false); });
-    g->addWidget(control(L1("ButtonShrTipBl")), r, 0);
-    g->addWidget(control(L1("ButtonShrNamBl")), r++, 1);
+    g->addWidget(control(latinText("ButtonShrTipBl")), r, 0);
+    g->addWidget(control(latinText("ButtonShrNamBl")), r++, 1);
     g->addWidget(check("Pok_Ves_Men", page), r++, 0, 1, 3);
     connect(button("Button_Skin", page), &QPushButton::clicked, this, [this] { chooseSkin(); });
-    g->addWidget(control(L1("Button_Skin")), r++, 0);
+    g->addWidget(control(latinText("Button_Skin")), r++, 0);
     g->setRowStretch(r, 1);
     return page;
 }
@@ -800,11 +800,11 @@ QWidget* SettingsPages::buildBD()
     g->addWidget(spin("SpinEdit_Portt", page), r++, 3);
     g->addWidget(edit("Edit_FileBD", page), r, 0, 1, 2);
     connect(button("Button_FileBD", page), &QPushButton::clicked, this, [this] { chooseDbFile(); });
-    g->addWidget(control(L1("Button_FileBD")), r, 2);
+    g->addWidget(control(latinText("Button_FileBD")), r, 2);
     // Reads the file field and nothing else: there is no server to ask.
     connect(button("Button_ProvSoed", page), &QPushButton::clicked, this,
             [this] { (void)control<QLineEdit>("Edit_FileBD")->text(); });
-    g->addWidget(control(L1("Button_ProvSoed")), r++, 3);
+    g->addWidget(control(latinText("Button_ProvSoed")), r++, 3);
     g->addWidget(check("CheckBox_SohrMT", page), r++, 0, 1, 4);
     g->addWidget(check("CheckBox_FotoBD", page), r++, 0, 1, 4);
     g->addWidget(check("CheckBox_ZaprRabProg", page), r++, 0, 1, 4);
@@ -812,9 +812,9 @@ QWidget* SettingsPages::buildBD()
     g->addWidget(label("Label_VestiLog", page), r, 1);
     g->addWidget(spin("SpinEdit_VestiLogD", page), r++, 2);
 
-    auto* panel = reg(new QGroupBox(page), L1("ExPanel_BD"));
+    auto* panel = reg(new QGroupBox(page), latinText("ExPanel_BD"));
     auto* pl = new QVBoxLayout(panel);
-    auto* view = reg(new QTreeView(panel), L1("ListView_BD"));
+    auto* view = reg(new QTreeView(panel), latinText("ListView_BD"));
     m_zavedModel = new ZavedListModel(m_shell.data.zavedList(), this);
     view->setModel(m_zavedModel);
     view->setRootIsDecorated(false);
@@ -856,8 +856,8 @@ ControlState SettingsPages::readState() const
                 st.insert(it.key(), cb->currentIndex());
         }
     }
-    if (st.value(L1("OfficeComboBox_lang")).toInt() < 0)
-        st.remove(L1("OfficeComboBox_lang")); // nothing chosen: the language stays
+    if (st.value(latinText("OfficeComboBox_lang")).toInt() < 0)
+        st.remove(latinText("OfficeComboBox_lang")); // nothing chosen: the language stays
     return st;
 }
 
@@ -964,11 +964,11 @@ void SettingsPages::pickSlotColour(int slot)
     if (slot < 1 || slot > kFontSlotCount)
         return;
     FontSlot& f = m_pending[slot - 1];
-    QColorDialog dlg(ColorFromBgr(f.Color), m_owner);
+    QColorDialog dlg(colorFromBgr(f.Color), m_owner);
     dlg.setWindowTitle(m_shell.lang.UiText(apptext::FontColour));
     if (m_shell.execDialog(dlg) != QDialog::Accepted || !dlg.selectedColor().isValid())
         return;
-    f.Color = BgrFromColor(dlg.selectedColor());
+    f.Color = bgrFromColor(dlg.selectedColor());
     showSlotColours();
 }
 
@@ -979,7 +979,7 @@ void SettingsPages::pickListFont(bool typeList)
     QFont start;
     if (!target.Na.isEmpty()) {
         start = fontWithStyleBits(QFont(target.Na, target.Si > 0 ? target.Si : 10), target.St);
-    } else if (QWidget* list = m_owner->findChild<QWidget*>(typeList ? L1("CheckListBox_B") : L1("ListView_B"))) {
+    } else if (QWidget* list = m_owner->findChild<QWidget*>(typeList ? latinText("CheckListBox_B") : latinText("ListView_B"))) {
         start = list->font();
     }
     QFontDialog dlg(start, m_owner);
@@ -991,9 +991,9 @@ void SettingsPages::pickListFont(bool typeList)
 
 void SettingsPages::pickColour(ColourButton* button)
 {
-    QColorDialog dlg(ColorFromBgr(button->value()), m_owner);
+    QColorDialog dlg(colorFromBgr(button->value()), m_owner);
     if (m_shell.execDialog(dlg) == QDialog::Accepted && dlg.selectedColor().isValid())
-        button->setValue(BgrFromColor(dlg.selectedColor()));
+        button->setValue(bgrFromColor(dlg.selectedColor()));
 }
 
 void SettingsPages::choosePrinter()

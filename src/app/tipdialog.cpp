@@ -29,7 +29,7 @@ TAForm5::TAForm5(Shell& shell, TypeDialogValues& values, QWidget* parent)
     m_sign->setObjectName(QStringLiteral("ComboBoxEx1"));
     m_sign->setIconSize(QSize(16, 16));
     for (int k = 0; k < kTypeSignPictures; ++k)
-        m_sign->addItem(TypeSignIcon(k), QString());
+        m_sign->addItem(typeSignIcon(k), QString());
     m_sign->setCurrentIndex(std::clamp(values.sign, 0, kTypeSignPictures - 1));
     m_sign->setMaxVisibleItems(12);
 

@@ -452,7 +452,7 @@ private slots:
         QCOMPARE(p.typeRow(), 2);
         QCOMPARE(p.dishModel()->rowCount(), 1);
         QCOMPARE(cellText(dishes, 0, 1), QStringLiteral("Оливье"));
-        QCOMPARE(status(*w)->text(), CounterText(texts, CounterType, 3, 3));
+        QCOMPARE(status(*w)->text(), counterText(texts, CounterType, 3, 3));
         QCOMPARE(rowTexts(p.kartListWidget()), QStringList{QStringLiteral("Оливье: состав")});
         // The click hands the keys to the dish list: Delete asks about the dish shown.
         QCOMPARE(QApplication::focusWidget(), dishes);
@@ -473,7 +473,7 @@ private slots:
         clickCell(dishes, 1);
         QCOMPARE(p.dishRow(), 1);
         QCOMPARE(rowTexts(p.kartListWidget()), QStringList{QStringLiteral("Уха: состав")});
-        QCOMPARE(status(*w)->text(), CounterText(texts, CounterDish, 2, 3));
+        QCOMPARE(status(*w)->text(), counterText(texts, CounterDish, 2, 3));
         doubleClickCell(dishes, 2);
         QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm4")});
         QCOMPARE(p.dishRow(), 2);

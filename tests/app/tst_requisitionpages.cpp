@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(dishes->topLevelItem(1)->text(1), QStringLiteral("Уха"));
         QCOMPARE(w->requisitionState().MtTipIndex, 1); // only the mouse chooses the page's type
         clickCell(dishes, 1);
-        QCOMPARE(status->text(), CounterText(texts, CounterDish, 2, 2));
+        QCOMPARE(status->text(), counterText(texts, CounterDish, 2, 2));
         doubleClickCell(dishes, 1);
         QCOMPARE(w->data().current.curLines().value(1).Naim_Bl, QStringLiteral("Уха"));
 

@@ -44,7 +44,7 @@ QByteArray utf16Text(int minBytes)
 class StreamWriter
 {
 public:
-    StreamWriter(quint32 size, int W = 14, int L = 4) : m_W(W), m_L(L)
+    StreamWriter(quint32 size, int W = 14, int L = 4) : m_windowBits(W), m_lengthBits(L)
     {
         m_bytes = QByteArray("LZSS");
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -56,8 +56,8 @@ public:
     StreamWriter& match(quint32 distance, quint32 length)
     {
         bits(1, 1);
-        bits(distance - 3, m_W);
-        return bits(length - 3, m_L);
+        bits(distance - 3, m_windowBits);
+        return bits(length - 3, m_lengthBits);
     }
     QByteArray finish()
     {
@@ -79,7 +79,7 @@ private:
     }
 
     QByteArray m_bytes;
-    int m_W, m_L;
+    int m_windowBits, m_lengthBits;
     quint32 m_acc = 0;
     int m_count = 0;
 };
@@ -89,46 +89,46 @@ private:
 class ReferenceCompressor
 {
 public:
-    ReferenceCompressor(const QByteArray& in, int level) : in_(in), n_(quint32(in.size()))
+    ReferenceCompressor(const QByteArray& in, int level) : m_in(in), m_n(quint32(in.size()))
     {
         switch (level) {
         case 1:
-            W_ = 13;
-            limit_ = 8;
+            m_windowBits = 13;
+            m_limit = 8;
             break;
         case 2:
-            W_ = 13;
-            limit_ = 16;
+            m_windowBits = 13;
+            m_limit = 16;
             break;
         case 3:
-            W_ = 14;
-            limit_ = 32;
+            m_windowBits = 14;
+            m_limit = 32;
             break;
         case 4:
-            W_ = 14;
-            limit_ = 128;
+            m_windowBits = 14;
+            m_limit = 128;
             break;
         }
-        windowLen_ = (1u << W_) - 1 + M;
+        m_windowLen = (1u << m_windowBits) - 1 + M;
     }
 
     QByteArray run()
     {
-        if (n_ < 32)
+        if (m_n < 32)
             return {};
         for (const char c : QByteArray("LZSS"))
             put(quint8(c), 8);
-        put(n_ >> 16, 16);
-        put(n_ & 0xFFFF, 16);
-        put(W_, 8);
+        put(m_n >> 16, 16);
+        put(m_n & 0xFFFF, 16);
+        put(m_windowBits, 8);
         put(4, 8);
         quint32 p = 0;
-        while (p < n_) {
-            if (quint32(out_.size()) >= n_ - 16)
+        while (p < m_n) {
+            if (quint32(m_out.size()) >= m_n - 16)
                 return {};
             quint32 d1, l1, d2 = 0, l2 = 0;
             find(p, d1, l1);
-            if (p + 1 < n_)
+            if (p + 1 < m_n)
                 find(p + 1, d2, l2);
             quint32 next;
             if (d1 == 0 && d2 == 0) {
@@ -136,10 +136,10 @@ public:
                 next = p + 1;
             } else if (l1 < l2) {
                 put(0, 1), put(byte(p), 8);
-                put(1, 1), put(d2 - M, int(W_)), put(l2 - M, 4);
+                put(1, 1), put(d2 - M, int(m_windowBits)), put(l2 - M, 4);
                 next = p + 1 + l2;
             } else {
-                put(1, 1), put(d1 - M, int(W_)), put(l1 - M, 4);
+                put(1, 1), put(d1 - M, int(m_windowBits)), put(l1 - M, 4);
                 next = p + l1;
             }
             for (quint32 q = p; q < next; ++q)
@@ -147,10 +147,10 @@ public:
             p = next;
         }
         put(0, 16);
-        acc_ <<= 32 - held_;
+        m_acc <<= 32 - m_held;
         for (int shift = 24; shift >= 0; shift -= 8)
-            out_.append(char(acc_ >> shift));
-        return out_;
+            m_out.append(char(m_acc >> shift));
+        return m_out;
     }
 
 private:
@@ -165,15 +165,15 @@ private:
     void put(quint32 v, int bits)
     {
         for (int i = bits - 1; i >= 0; --i) {
-            acc_ = acc_ * 2 + ((v >> i) & 1);
-            if (++held_ == 32) {
-                out_.append(char(acc_ >> 24));
-                out_.append(char(acc_ >> 16));
-                held_ = 16;
+            m_acc = m_acc * 2 + ((v >> i) & 1);
+            if (++m_held == 32) {
+                m_out.append(char(m_acc >> 24));
+                m_out.append(char(m_acc >> 16));
+                m_held = 16;
             }
         }
     }
-    quint32 byte(quint32 i) const { return i < n_ ? quint8(in_[i]) : 0; }
+    quint32 byte(quint32 i) const { return i < m_n ? quint8(m_in[i]) : 0; }
     quint32 hash(quint32 p) const
     {
         return (((((byte(p) * 16) ^ byte(p + 1)) * 16) ^ byte(p + 2)) * 40543u >> 4) & 0xFFF;
@@ -182,45 +182,45 @@ private:
     // Appends p to the chain of h; a full chain gives its oldest node to p.
     void add(quint32 h, quint32 p)
     {
-        if (head_[h] < 0) {
-            nodes_.push_back({p, -1});
-            head_[h] = int(nodes_.size()) - 1;
+        if (m_head[h] < 0) {
+            m_nodes.push_back({p, -1});
+            m_head[h] = int(m_nodes.size()) - 1;
             return;
         }
-        int node = head_[h];
-        for (quint32 step = 0; step < limit_; ++step) {
-            if (nodes_[node].next < 0) {
-                nodes_.push_back({p, -1});
-                nodes_[node].next = int(nodes_.size()) - 1;
+        int node = m_head[h];
+        for (quint32 step = 0; step < m_limit; ++step) {
+            if (m_nodes[node].next < 0) {
+                m_nodes.push_back({p, -1});
+                m_nodes[node].next = int(m_nodes.size()) - 1;
                 return;
             }
-            node = nodes_[node].next;
+            node = m_nodes[node].next;
         }
-        int oldest = head_[h];
-        for (int i = head_[h]; i >= 0; i = nodes_[i].next)
-            if (nodes_[i].pos < nodes_[oldest].pos)
+        int oldest = m_head[h];
+        for (int i = m_head[h]; i >= 0; i = m_nodes[i].next)
+            if (m_nodes[i].pos < m_nodes[oldest].pos)
                 oldest = i;
-        nodes_[oldest].pos = p;
+        m_nodes[oldest].pos = p;
     }
 
     // The longest earlier match of p in the window (dist 0: none); nodes left of it are unlinked.
     void find(quint32 p, quint32& dist, quint32& len)
     {
-        const quint32 start = p < windowLen_ ? 0 : p - windowLen_;
+        const quint32 start = p < m_windowLen ? 0 : p - m_windowLen;
         const quint32 h = hash(p);
-        int* link = &head_[h];
+        int* link = &m_head[h];
         while (*link >= 0) {
-            if (nodes_[*link].pos < start)
-                *link = nodes_[*link].next;
+            if (m_nodes[*link].pos < start)
+                *link = m_nodes[*link].next;
             else
-                link = &nodes_[*link].next;
+                link = &m_nodes[*link].next;
         }
         len = M - 1;
         dist = 0;
-        for (int i = head_[h]; i >= 0; i = nodes_[i].next) {
-            const quint32 q = nodes_[i].pos;
+        for (int i = m_head[h]; i >= 0; i = m_nodes[i].next) {
+            const quint32 q = m_nodes[i].pos;
             quint32 k = 0;
-            while (q + k < p && p + k < n_ && in_[p + k] == in_[q + k])
+            while (q + k < p && p + k < m_n && m_in[p + k] == m_in[q + k])
                 ++k;
             if (k > len) {
                 dist = p - q;
@@ -233,14 +233,14 @@ private:
         }
     }
 
-    const QByteArray& in_;
-    const quint32 n_;
-    quint32 W_ = 10, limit_ = 2, windowLen_ = 0;
-    QByteArray out_;
-    quint32 acc_ = 0;
-    int held_ = 0;
-    std::vector<Node> nodes_;
-    std::vector<int> head_ = std::vector<int>(4096, -1);
+    const QByteArray& m_in;
+    const quint32 m_n;
+    quint32 m_windowBits = 10, m_limit = 2, m_windowLen = 0;
+    QByteArray m_out;
+    quint32 m_acc = 0;
+    int m_held = 0;
+    std::vector<Node> m_nodes;
+    std::vector<int> m_head = std::vector<int>(4096, -1);
 };
 
 QByteArray referenceCompress(const QByteArray& in, int level)

@@ -95,31 +95,31 @@ bool isSet(QStringView val)
 class DocumentReader
 {
 public:
-    DocumentReader(const QByteArray& xml, Body& body) : r_(xml), body_(body) {}
+    DocumentReader(const QByteArray& xml, Body& body) : m_r(xml), m_body(body) {}
 
     bool run()
     {
-        while (!r_.atEnd()) {
-            r_.readNext();
-            if (r_.isStartElement())
-                start(r_.name());
-            else if (r_.isEndElement())
-                end(r_.name());
+        while (!m_r.atEnd()) {
+            m_r.readNext();
+            if (m_r.isStartElement())
+                start(m_r.name());
+            else if (m_r.isEndElement())
+                end(m_r.name());
         }
-        return !r_.hasError();
+        return !m_r.hasError();
     }
 
 private:
-    QStringView val() const { return r_.attributes().value(QStringLiteral("w:val")); }
-    QStringView attr(const char* name) const { return r_.attributes().value(QLatin1String(name)); }
+    QStringView val() const { return m_r.attributes().value(QStringLiteral("w:val")); }
+    QStringView attr(const char* name) const { return m_r.attributes().value(QLatin1String(name)); }
 
     void start(QStringView n)
     {
         if (n == u"pgMar") {
-            body_.marginLeft = twips(attr("w:left"));
-            body_.marginRight = twips(attr("w:right"));
-            body_.marginTop = twips(attr("w:top"));
-            body_.marginBottom = twips(attr("w:bottom"));
+            m_body.marginLeft = twips(attr("w:left"));
+            m_body.marginRight = twips(attr("w:right"));
+            m_body.marginTop = twips(attr("w:top"));
+            m_body.marginBottom = twips(attr("w:bottom"));
         } else if (!startTable(n) && !startParagraph(n)) {
             startRun(n);
         }
@@ -128,29 +128,29 @@ private:
     bool startTable(QStringView n)
     {
         if (n == u"tbl") {
-            table_ = Table();
-            inTable_ = true;
+            m_table = Table();
+            m_inTable = true;
         } else if (n == u"gridCol") {
-            table_.grid << twips(attr("w:w"));
+            m_table.grid << twips(attr("w:w"));
         } else if (n == u"tblBorders") {
-            table_.borders = false;
-        } else if ((n == u"top" || n == u"insideH" || n == u"insideV") && inTable_ && !inCell_) {
-            table_.borders = table_.borders || (val() != u"nil" && val() != u"none" && !val().isEmpty());
+            m_table.borders = false;
+        } else if ((n == u"top" || n == u"insideH" || n == u"insideV") && m_inTable && !m_inCell) {
+            m_table.borders = m_table.borders || (val() != u"nil" && val() != u"none" && !val().isEmpty());
         } else if (n == u"tr") {
-            row_ = Row();
+            m_row = Row();
         } else if (n == u"trHeight") {
-            row_.height = twips(val());
+            m_row.height = twips(val());
         } else if (n == u"tc") {
-            cell_ = Cell();
-            inCell_ = true;
+            m_cell = Cell();
+            m_inCell = true;
         } else if (n == u"tcW") {
-            cell_.width = twips(attr("w:w"));
+            m_cell.width = twips(attr("w:w"));
         } else if (n == u"gridSpan") {
-            cell_.span = val().toInt();
+            m_cell.span = val().toInt();
         } else if (n == u"vMerge") {
-            cell_.vMerge = val().isEmpty() ? QStringLiteral("continue") : val().toString();
+            m_cell.vMerge = val().isEmpty() ? QStringLiteral("continue") : val().toString();
         } else if (n == u"vAlign") {
-            cell_.vAlign = val().toString();
+            m_cell.vAlign = val().toString();
         } else {
             return false;
         }
@@ -160,11 +160,11 @@ private:
     bool startParagraph(QStringView n)
     {
         if (n == u"p")
-            para_ = Paragraph();
+            m_para = Paragraph();
         else if (n == u"pageBreakBefore")
-            para_.pageBreak = isSet(val());
+            m_para.pageBreak = isSet(val());
         else if (n == u"jc")
-            para_.align = val().toString();
+            m_para.align = val().toString();
         else
             return false;
         return true;
@@ -173,74 +173,74 @@ private:
     void startRun(QStringView n)
     {
         if (n == u"r") {
-            run_ = Run();
-            inRun_ = true;
+            m_run = Run();
+            m_inRun = true;
         } else if (n == u"rPr") {
-            inRunProps_ = inRun_;
-        } else if (inRunProps_) {
+            m_inRunProps = m_inRun;
+        } else if (m_inRunProps) {
             runProperty(n);
-        } else if (inRun_ && n == u"t") {
-            run_.text += r_.readElementText();
-        } else if (inRun_ && n == u"br") {
-            run_.text += QLatin1Char('\n');
-        } else if (inRun_ && n == u"blip") {
-            run_.picture = true;
-            run_.embed = attr("r:embed").toString();
+        } else if (m_inRun && n == u"t") {
+            m_run.text += m_r.readElementText();
+        } else if (m_inRun && n == u"br") {
+            m_run.text += QLatin1Char('\n');
+        } else if (m_inRun && n == u"blip") {
+            m_run.picture = true;
+            m_run.embed = attr("r:embed").toString();
         }
     }
 
     void runProperty(QStringView n)
     {
         if (n == u"rFonts")
-            run_.font = attr("w:ascii").toString();
+            m_run.font = attr("w:ascii").toString();
         else if (n == u"sz")
-            run_.size = val().toDouble() / 2.0;
+            m_run.size = val().toDouble() / 2.0;
         else if (n == u"b")
-            run_.bold = isSet(val());
+            m_run.bold = isSet(val());
         else if (n == u"i")
-            run_.italic = isSet(val());
+            m_run.italic = isSet(val());
         else if (n == u"u")
-            run_.underline = val() != u"none";
+            m_run.underline = val() != u"none";
         else if (n == u"strike")
-            run_.strike = isSet(val());
+            m_run.strike = isSet(val());
         else if (n == u"color")
-            run_.colour = val().toString();
+            m_run.colour = val().toString();
     }
 
     void end(QStringView n)
     {
         if (n == u"rPr") {
-            inRunProps_ = false;
+            m_inRunProps = false;
         } else if (n == u"r") {
-            para_.runs << run_;
-            inRun_ = false;
+            m_para.runs << m_run;
+            m_inRun = false;
         } else if (n == u"p") {
-            if (inCell_) {
-                cell_.paras << para_;
+            if (m_inCell) {
+                m_cell.paras << m_para;
             } else {
-                body_.paras << para_;
-                body_.order << QStringLiteral("p");
+                m_body.paras << m_para;
+                m_body.order << QStringLiteral("p");
             }
         } else if (n == u"tc") {
-            row_.cells << cell_;
-            inCell_ = false;
+            m_row.cells << m_cell;
+            m_inCell = false;
         } else if (n == u"tr") {
-            table_.rows << row_;
+            m_table.rows << m_row;
         } else if (n == u"tbl") {
-            body_.tables << table_;
-            body_.order << QStringLiteral("t");
-            inTable_ = false;
+            m_body.tables << m_table;
+            m_body.order << QStringLiteral("t");
+            m_inTable = false;
         }
     }
 
-    QXmlStreamReader r_;
-    Body& body_;
-    Paragraph para_;
-    Run run_;
-    Cell cell_;
-    Row row_;
-    Table table_;
-    bool inRun_ = false, inRunProps_ = false, inCell_ = false, inTable_ = false;
+    QXmlStreamReader m_r;
+    Body& m_body;
+    Paragraph m_para;
+    Run m_run;
+    Cell m_cell;
+    Row m_row;
+    Table m_table;
+    bool m_inRun = false, m_inRunProps = false, m_inCell = false, m_inTable = false;
 };
 
 } // namespace

@@ -65,7 +65,7 @@ public:
 class KeepingSheetSession : public SheetSession
 {
 public:
-    explicit KeepingSheetSession(Office& office) : office_(office) {}
+    explicit KeepingSheetSession(Office& office) : m_office(office) {}
     int steps = 0;
     int planned = -1;
     int lastSet = -1;
@@ -75,7 +75,7 @@ public:
     void progressStep() override { ++steps; }
     void progressSet(int percent) override { lastSet = percent; }
     bool startExcel() override { return true; }
-    Office& office() override { return office_; }
+    Office& office() override { return m_office; }
     void finishWorkbook(const QString&, int row) override
     {
         ++finished;
@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    Office& office_;
+    Office& m_office;
 };
 
 // Four columns of a sheet row, "B|C|D" (column A stays empty in the menus).

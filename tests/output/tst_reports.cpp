@@ -112,8 +112,8 @@ private slots:
     void menuFitsItsDishesAndRepeatsTheType();
 
 private:
-    FixedTexts texts;
-    UserLocale locale = UserLocale::comma();
+    FixedTexts m_texts;
+    UserLocale m_locale = UserLocale::comma();
 };
 
 void TestReports::builtinTemplatesLoadWhole_data()
@@ -211,7 +211,7 @@ void TestReports::emptyRequisitionDoesNothing()
 {
     AppData data;
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
-    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
+    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, kFont});
     QVERIFY(!out.produced());
     QCOMPARE(out.skipped, NoReport::EmptyRequisition);
 }
@@ -230,7 +230,7 @@ void TestReports::requisitionLayout()
                                    line(QStringLiteral("Чай 'с лимоном'"), 3.25, 4)};
     data.current.setCurSkidka(10);
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
-    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
+    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, kFont});
     QVERIFY(out.produced());
     QCOMPARE(out.title, QStringLiteral("L597 № 7"));
     const PreparedReport& r = *out.report;
@@ -284,7 +284,7 @@ void TestReports::requisitionLayout()
     // No discount, no signatures: those footers disappear, nothing is left empty in their place.
     data.current.setCurSkidka(0);
     data.cfg.ComposedByOn = false;
-    const ReportOutcome plain = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
+    const ReportOutcome plain = makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, kFont});
     const QStringList t = plain.report->texts(0);
     QVERIFY(!t.contains(QStringLiteral("L61")));
     QVERIFY(!t.contains(QStringLiteral("L663")));
@@ -329,7 +329,7 @@ void TestReports::prepayment()
     data.current.editCurMty().OPLATA = paid;
     data.current.editCurLines() = {line(QStringLiteral("Стейк"), 100, 2)};
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
-    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, kFont});
+    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, kFont});
     const QStringList t = out.report->texts(0);
     const qsizetype from = t.lastIndexOf(QStringLiteral("200.00")) + 1;
     QCOMPARE(t.mid(from, t.indexOf(QStringLiteral("END")) - from), footer);
@@ -348,7 +348,7 @@ void TestReports::orderDetails()
     f.place = QStringLiteral("Зал");
     f.note = QStringLiteral("Юбилей");
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
-    auto out = makeRequisitionReport({data, f, tmpl, texts, locale, kFont});
+    auto out = makeRequisitionReport({data, f, tmpl, m_texts, m_locale, kFont});
     QStringList t = out.report->texts(0);
     QCOMPARE(t.mid(1, 5), (QStringList{QStringLiteral("O'Brien"), QStringLiteral("L653: 01.02.2027  09:05"),
                                        QStringLiteral("L654: 25"), QStringLiteral("Зал"), QStringLiteral("Юбилей")}));
@@ -360,11 +360,11 @@ void TestReports::orderDetails()
     QVERIFY(when->rect.right() <= guests->rect.left() + 0.5);
 
     f.time = QStringLiteral("  :  ");
-    out = makeRequisitionReport({data, f, tmpl, texts, locale, kFont});
+    out = makeRequisitionReport({data, f, tmpl, m_texts, m_locale, kFont});
     QVERIFY(out.report->texts(0).contains(QStringLiteral("L653: 01.02.2027")));
 
     data.cfg.UseExtraPrintData = false;
-    out = makeRequisitionReport({data, f, tmpl, texts, locale, kFont});
+    out = makeRequisitionReport({data, f, tmpl, m_texts, m_locale, kFont});
     t = out.report->texts(0);
     QVERIFY(!t.contains(QStringLiteral("O'Brien")));
     QCOMPARE(t.at(1), QStringLiteral("L18"));
@@ -389,9 +389,9 @@ void TestReports::clearedDateField()
     data.cfg.UseExtraPrintData = true;
     data.current.editCurLines() = {line(QStringLiteral("Морс"), 5, 1)};
     const OrderDetails f{.customer = QStringLiteral("Петров"), .date = QStringLiteral("  .  .    "), .time = time};
-    const auto out = makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), texts, locale, kFont});
+    const auto out = makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), m_texts, m_locale, kFont});
     QTEST(out.report->texts(0).value(2), "when");
-    QTEST(currentProduction(data, f, texts).subtitle, "productionBy");
+    QTEST(currentProduction(data, f, m_texts).subtitle, "productionBy");
 }
 
 namespace {
@@ -431,7 +431,7 @@ void TestReports::menuStartsWithFirstMarkedType()
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
     FixedTexts lang;
     lang.lines[228] = QStringLiteral("Меню");
-    const ReportOutcome out = makeMenuReport({data, tmpl, lang, locale, kFont});
+    const ReportOutcome out = makeMenuReport({data, tmpl, lang, m_locale, kFont});
     QVERIFY(out.produced());
     QCOMPARE(out.title, QStringLiteral("Меню"));
     const PreparedReport& r = *out.report;
@@ -454,7 +454,7 @@ void TestReports::menuStartsWithFirstMarkedType()
     // No marked type: the cover and an empty menu page, never a crash.
     for (AListTip& t : data.catalogue.editTipList())
         t.Tip_Isp = false;
-    const ReportOutcome none = makeMenuReport({data, tmpl, texts, locale, kFont});
+    const ReportOutcome none = makeMenuReport({data, tmpl, m_texts, m_locale, kFont});
     QVERIFY(none.produced());
     QVERIFY(!allTexts(*none.report).contains(QStringLiteral("Борщ")));
 }
@@ -464,7 +464,7 @@ void TestReports::menuNeedsTwoTypes()
     AppData data;
     data.catalogue.editTipList() = {tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
-    const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
+    const ReportOutcome out = makeMenuReport({data, tmpl, m_texts, m_locale, kFont});
     QVERIFY(!out.produced());
     QCOMPARE(out.skipped, NoReport::TooFewTypes);
 }
@@ -485,7 +485,7 @@ void TestReports::menuPricesAndComposition()
     data.catalogue.editTipList() = {tip(QStringLiteral("Супы"), true, {borsch}),
                                     tip(QStringLiteral("Пусто"), false, {})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
-    const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
+    const ReportOutcome out = makeMenuReport({data, tmpl, m_texts, m_locale, kFont});
     const QStringList t = out.report->texts(1);
     QVERIFY(t.contains(QStringLiteral("свёкла, сметана")));
     const auto price = out.report->itemsNamed(1, QStringLiteral("Memo_Cena"));
@@ -519,7 +519,7 @@ void TestReports::menuPhotos()
              dish(QStringLiteral("E"), true, 1, QStringLiteral("junk.jpg"))}),
         tip(QStringLiteral("Другое"), false, {})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
-    const ReportOutcome out = makeMenuReport({data, tmpl, texts, locale, kFont});
+    const ReportOutcome out = makeMenuReport({data, tmpl, m_texts, m_locale, kFont});
     std::vector<const PreparedItem*> pictures;
     for (int p = 0; p < int(out.report->pages.size()); ++p)
         for (const PreparedItem* item : out.report->itemsNamed(p, QStringLiteral("Picture1")))
@@ -534,7 +534,7 @@ void TestReports::menuPhotos()
     // Photos from the database in the server mode: the picture is left as it was.
     data.cfg.PhotosInDb = true;
     data.cfg.NetworkMode = 2;
-    const ReportOutcome server = makeMenuReport({data, tmpl, texts, locale, kFont});
+    const ReportOutcome server = makeMenuReport({data, tmpl, m_texts, m_locale, kFont});
     for (int p = 0; p < int(server.report->pages.size()); ++p)
         for (const PreparedItem* item : server.report->itemsNamed(p, QStringLiteral("Picture1")))
             QVERIFY(item->picture.isNull());
@@ -546,7 +546,7 @@ void TestReports::onlyUnpaidInPeriodGivesNoReport()
         stored(day(0), QStringLiteral("Unpaid"), 100, 50, 10, {line(QStringLiteral("Борщ"), 10, 10)}),
         stored(day(-30), QStringLiteral("Paid, too early"), 100, 100, 10, {line(QStringLiteral("Борщ"), 10, 10)})};
     Settings cfg;
-    HistoryReportInput in{history, day(-3), day(1), false, cfg, texts, locale, kFont};
+    HistoryReportInput in{history, day(-3), day(1), false, cfg, m_texts, m_locale, kFont};
     QList<AListMTy> reportList = {AListMTy{}};
     const auto events = builtinTemplate(BuiltinReport::MT3);
     const auto dishes = builtinTemplate(BuiltinReport::MTBl3);
@@ -600,7 +600,7 @@ void TestReports::dishesMerge()
                                      stored(day(-1), QStringLiteral("B"), 1, 1, 1, second)};
     Settings cfg;
     cfg.RoundMode = 1;
-    const HistoryReportInput in{history, day(-3), day(1), false, cfg, texts, locale, kFont};
+    const HistoryReportInput in{history, day(-3), day(1), false, cfg, m_texts, m_locale, kFont};
     QList<AListMTy> reportList;
     const ReportOutcome out = makeDishesReport(in, false, builtinTemplate(BuiltinReport::MTBl3), reportList);
     QVERIFY(out.produced());
@@ -628,7 +628,7 @@ void TestReports::eventsReport()
                                      stored(day(-10), QStringLiteral("Too early"), 1000, 1000, 1)};
     Settings cfg;
     cfg.RoundMode = 3;
-    const HistoryReportInput in{history, day(-3, 0), day(1, 0), false, cfg, texts, locale, kFont};
+    const HistoryReportInput in{history, day(-3, 0), day(1, 0), false, cfg, m_texts, m_locale, kFont};
     QList<AListMTy> reportList;
     const ReportOutcome out = makeEventsReport(in, builtinTemplate(BuiltinReport::MT3), reportList);
     QVERIFY(out.produced());
@@ -656,7 +656,7 @@ void TestReports::eventsWithoutGuests()
     const QList<AListMTy> history = {stored(day(0), QStringLiteral("Nobody"), 300, 300, 0)};
     Settings cfg;
     cfg.RoundMode = 1;
-    const HistoryReportInput in{history, day(-3), day(1), false, cfg, texts, locale, kFont};
+    const HistoryReportInput in{history, day(-3), day(1), false, cfg, m_texts, m_locale, kFont};
     QList<AListMTy> reportList;
     const ReportOutcome out = makeEventsReport(in, builtinTemplate(BuiltinReport::MT3), reportList);
     QVERIFY(out.produced());
@@ -689,7 +689,7 @@ void TestReports::productionReport()
     const ProductionDocument doc = currentProduction(data, fields, lang);
     QVERIFY(doc.produced());
     const auto run = [&] {
-        return makeProductionReport({doc, data.cfg, lang, locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
+        return makeProductionReport({doc, data.cfg, lang, m_locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
     };
     ReportOutcome out = run();
     QVERIFY(out.produced());
@@ -721,9 +721,9 @@ void TestReports::productionReport()
     data.current.editCurLines().clear();
     QCOMPARE(currentProduction(data, fields, lang).skipped, NoReport::EmptyRequisition);
     const QList<AListMTy> history = {stored(day(-30), QStringLiteral("A"), 10, 10, 1, {tea})};
-    const HistoryReportInput in{history, day(-1), day(1), true, data.cfg, lang, locale, kFont};
+    const HistoryReportInput in{history, day(-1), day(1), true, data.cfg, lang, m_locale, kFont};
     QCOMPARE(periodProduction(in, {}).skipped, NoReport::NothingSelected);
-    QVERIFY(!makeProductionReport({periodProduction(in, {}), data.cfg, lang, locale, kFont},
+    QVERIFY(!makeProductionReport({periodProduction(in, {}), data.cfg, lang, m_locale, kFont},
                                   builtinTemplate(BuiltinReport::SpisProd))
                  .produced());
 }
@@ -833,7 +833,7 @@ void TestReports::builtinTextsFitInEveryLanguage()
     const QList<AListMTy> history = {
         stored(day(0, 19.5), f.customer, 150060, 150060, 120, data.current.curLines()),
         stored(day(-1), QStringLiteral("Петров"), 21576, 21576, 240, data.current.curLines())};
-    const HistoryReportInput period{history, day(-3), day(1), true, cfg, lang, locale, font};
+    const HistoryReportInput period{history, day(-3), day(1), true, cfg, lang, m_locale, font};
     QList<AListMTy> reportList;
 
     struct Made
@@ -843,11 +843,11 @@ void TestReports::builtinTextsFitInEveryLanguage()
     };
     std::vector<Made> made;
     made.push_back(
-        {BuiltinReport::MT, makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), lang, locale, font})});
+        {BuiltinReport::MT, makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), lang, m_locale, font})});
     made.push_back(
-        {BuiltinReport::MenuF, makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, locale, font})});
+        {BuiltinReport::MenuF, makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, m_locale, font})});
     made.push_back(
-        {BuiltinReport::SpisProd, makeProductionReport({currentProduction(data, f, lang), cfg, lang, locale, font},
+        {BuiltinReport::SpisProd, makeProductionReport({currentProduction(data, f, lang), cfg, lang, m_locale, font},
                                                        builtinTemplate(BuiltinReport::SpisProd))});
     made.push_back({BuiltinReport::MT3, makeEventsReport(period, builtinTemplate(BuiltinReport::MT3), reportList)});
     made.push_back(
@@ -888,7 +888,7 @@ void TestReports::numberColumnHoldsItsNumbers()
     for (int i = 1; i <= lines; ++i)
         data.current.editCurLines() << line(QStringLiteral("Блюдо %1").arg(i), 10, 1);
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
-    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, texts, locale, QStringLiteral("MS Sans Serif")});
+    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, QStringLiteral("MS Sans Serif")});
     const PreparedReport& r = *out.report;
     int numbers = 0;
     double rowsHeight = 0;
@@ -927,11 +927,11 @@ void TestReports::signaturesKeepWithTheLastRows()
             lines << sectionLine(QStringLiteral("Блюдо %1").arg(i), 10, 1, 0,
                                  {AListKart{0, QStringLiteral("Продукт %1 по вкусу").arg(i), true, false}});
         data.current.editCurLines() = lines;
-        const ProductionDocument doc = currentProduction(data, {}, texts);
+        const ProductionDocument doc = currentProduction(data, {}, m_texts);
         const ReportOutcome sheet =
-            makeProductionReport({doc, data.cfg, texts, locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
+            makeProductionReport({doc, data.cfg, m_texts, m_locale, kFont}, builtinTemplate(BuiltinReport::SpisProd));
         const ReportOutcome order =
-            makeRequisitionReport({data, {}, builtinTemplate(BuiltinReport::MT), texts, locale, kFont});
+            makeRequisitionReport({data, {}, builtinTemplate(BuiltinReport::MT), m_texts, m_locale, kFont});
         for (const ReportOutcome* out : {&sheet, &order}) {
             const PreparedReport& r = *out->report;
             const int last = int(r.pages.size()) - 1;
@@ -962,7 +962,7 @@ void TestReports::menuFitsItsDishesAndRepeatsTheType()
     FixedTexts lang;
     lang.lines[228] = QStringLiteral("Меню");
     lang.lines[607] = QStringLiteral("Изображение");
-    const ReportOutcome out = makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, locale, kFont});
+    const ReportOutcome out = makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, m_locale, kFont});
     const PreparedReport& r = *out.report;
     QCOMPARE(r.texts(0), (QStringList{QStringLiteral("Кафе «Уют»"), QStringLiteral("L1456"), QStringLiteral("L1457")}));
     // 30 dishes on two pages, the soups on their own page; the empty type leaves no page.

@@ -48,10 +48,10 @@ public:
     {
         return index == 1401 ? QStringLiteral("Could not read the picture") : QStringLiteral("-");
     }
-    const DerivedTexts& derived() const override { return texts_; }
+    const DerivedTexts& derived() const override { return m_texts; }
 
 private:
-    DerivedTexts texts_ = DerivedTexts::russian();
+    DerivedTexts m_texts = DerivedTexts::russian();
 };
 
 } // namespace

@@ -140,7 +140,7 @@ private slots:
         cfg.WaiterColor = 0xCC0000;
         AListBl bl = dish(QStringLiteral("Мохито"));
         bl.Otvets = quint8(section);
-        QCOMPARE(dishRowColour(cfg, bl), colour < 0 ? std::nullopt : std::optional<qint32>(colour));
+        QCOMPARE(pavrel::dishRowColour(cfg, bl), colour < 0 ? std::nullopt : std::optional<qint32>(colour));
     }
 
     // The dialog's OK: the default name and, for new types only, an exact duplicate are refused.
@@ -240,7 +240,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, target);
         QFETCH(int, result);
-        QCOMPARE(moveType(m_data, from, target), result);
+        QCOMPARE(pavrel::moveType(m_data, from, target), result);
         QTEST(typeNames(m_data.catalogue.tipList()), "order");
     }
 
@@ -260,16 +260,16 @@ private slots:
     {
         QFETCH(int, current);
         QFETCH(bool, down);
-        QTEST(stepTypeRow(current, 3, down), "next");
+        QTEST(pavrel::stepTypeRow(current, 3, down), "next");
     }
 
     void tickType()
     {
-        QVERIFY(!tickType(m_data, 0, false));
-        QVERIFY(!tickType(m_data, 1, false));
+        QVERIFY(!pavrel::tickType(m_data, 0, false));
+        QVERIFY(!pavrel::tickType(m_data, 1, false));
         QVERIFY(m_data.catalogue.editTipList()[1].Tip_Isp);
         QVERIFY(!m_data.saveState.isModified());
-        QVERIFY(tickType(m_data, 2, false));
+        QVERIFY(pavrel::tickType(m_data, 2, false));
         QVERIFY(!m_data.catalogue.editTipList()[2].Tip_Isp);
         QVERIFY(m_data.saveState.isModified());
     }

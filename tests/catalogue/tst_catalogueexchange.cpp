@@ -33,7 +33,7 @@ QList<QStringList> rowsOf(Texts rows)
 
 WorkbookSheet sheetOf(Texts rows)
 {
-    const WorkbookReadResult read = parseCsv(csvBytes(rowsOf(rows)), ExchangeColumnCount);
+    const WorkbookReadResult read = pavrel::parseCsv(csvBytes(rowsOf(rows)), ExchangeColumnCount);
     return read.sheet;
 }
 
@@ -146,7 +146,7 @@ private slots:
         limits.maxTextLength = 30;
         limits.maxRows = 5;
         limits.maxFileBytes = 100;
-        const WorkbookReadResult read = parseCsv(bytes, 3, limits);
+        const WorkbookReadResult read = pavrel::parseCsv(bytes, 3, limits);
         QCOMPARE(int(read.error), error);
         QCOMPARE(read.sheet.rowCount(), int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(plan.types.at(0).dishes.at(0).row, 1);
 
         const ExchangePlan titleOnly = planCatalogueImport(
-            d, parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
+            d, pavrel::parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
         applyCatalogueImport(d, titleOnly);
         QVERIFY(!d.saveState.isModified());

@@ -322,7 +322,7 @@ void CataloguePage::connectSignals()
 
 void CataloguePage::findDishes(const QString& text)
 {
-    m_hits = findDishes(m_shell.data.catalogue.tipList(), text);
+    m_hits = pavrel::findDishes(m_shell.data.catalogue.tipList(), text);
     showDishHits(*m_find, m_shell, m_hits);
 }
 
@@ -558,7 +558,7 @@ void CataloguePage::showDishPhoto()
 
 void CataloguePage::addType()
 {
-    const int row = addType(env(), [this](TypeDialogValues& values) {
+    const int row = pavrel::addType(env(), [this](TypeDialogValues& values) {
         TAForm5 dialog(m_shell, values, this);
         m_shell.execDialog(dialog);
     });
@@ -573,7 +573,7 @@ void CataloguePage::editType()
     QAction* korr = action(QStringLiteral("Korr_Tip"));
     if (!korr || !korr->isEnabled())
         return;
-    const int row = editType(env(), typeRow(), [this](TypeDialogValues& values) {
+    const int row = pavrel::editType(env(), typeRow(), [this](TypeDialogValues& values) {
         TAForm5 dialog(m_shell, values, this);
         m_shell.execDialog(dialog);
     });
@@ -585,7 +585,7 @@ void CataloguePage::editType()
 
 void CataloguePage::deleteType()
 {
-    const int row = deleteType(env(), typeRow());
+    const int row = pavrel::deleteType(env(), typeRow());
     if (row < 0)
         return;
     RefreshTypeList(row);
@@ -618,7 +618,7 @@ void CataloguePage::importDishes()
     QAction* import = action(QStringLiteral("Import_E"));
     if (!import || !import->isEnabled())
         return;
-    const int row = importDishes(env(), m_shell.locale, typeRow(), dishRow());
+    const int row = pavrel::importDishes(env(), m_shell.locale, typeRow(), dishRow());
     if (row < 0)
         return;
     RefreshDishList(true);
@@ -641,7 +641,7 @@ void CataloguePage::addDish()
 {
     const int type = typeRow();
     m_lastPicture.clear();
-    const int row = addDish(env(), type, [this, type](DishEditorValues& values) {
+    const int row = pavrel::addDish(env(), type, [this, type](DishEditorValues& values) {
         TAForm4 dialog(m_shell, values, type, m_lastPicture, this);
         m_shell.execDialog(dialog);
     });
@@ -657,7 +657,7 @@ void CataloguePage::editDish()
     if (!izmen || !izmen->isEnabled())
         return;
     const int type = typeRow();
-    const int row = editDish(env(), type, dishRow(), [this, type](DishEditorValues& values) {
+    const int row = pavrel::editDish(env(), type, dishRow(), [this, type](DishEditorValues& values) {
         TAForm4 dialog(m_shell, values, type, m_lastPicture, this);
         m_shell.execDialog(dialog);
     });
@@ -669,7 +669,7 @@ void CataloguePage::editDish()
 
 void CataloguePage::deleteDish()
 {
-    const int row = deleteDish(env(), typeRow(), dishRow());
+    const int row = pavrel::deleteDish(env(), typeRow(), dishRow());
     if (row < 0)
         return;
     RefreshDishList(true);
@@ -706,19 +706,19 @@ void CataloguePage::onDishChecked(int row, bool checked)
 
 void CataloguePage::addKartLine()
 {
-    if (addKartLine(env(), typeRow(), dishRow()))
+    if (pavrel::addKartLine(env(), typeRow(), dishRow()))
         RefreshComposition();
 }
 
 void CataloguePage::editKartLine()
 {
-    if (editKartLine(env(), typeRow(), dishRow(), kartRow()))
+    if (pavrel::editKartLine(env(), typeRow(), dishRow(), kartRow()))
         RefreshComposition();
 }
 
 void CataloguePage::deleteKartLine()
 {
-    if (deleteKartLine(env(), typeRow(), dishRow(), kartRow()))
+    if (pavrel::deleteKartLine(env(), typeRow(), dishRow(), kartRow()))
         RefreshComposition();
 }
 

@@ -174,7 +174,7 @@ void HistoryPage::refresh(bool announce)
 
 void HistoryPage::findRequisitions(const QString& text)
 {
-    m_hits = findRequisitions(m_shell.data.history.mtyList(), text);
+    m_hits = pavrel::findRequisitions(m_shell.data.history.mtyList(), text);
     m_find->showHits(int(m_hits.size()), [this](int hit, int column) {
         const AppData& d = m_shell.data;
         const int row = m_hits.at(hit);

@@ -360,7 +360,7 @@ void PrintPage::currentProduction(bool asSheet)
         return;
     // The stored product list (a database's) has no rows in this program.
     m_shell.data.catalogue.clearProdList();
-    const ProductionDocument doc = currentProduction(m_shell, orderDetails());
+    const ProductionDocument doc = pavrel::currentProduction(m_shell, orderDetails());
     if (asSheet)
         productionSheetCommand(m_shell, doc);
     else
@@ -372,7 +372,7 @@ void PrintPage::periodProduction(bool asSheet)
     m_shell.data.history.clearMtyReportList();
     m_shell.data.catalogue.clearProdList();
     ReadHistoryRange();
-    const ProductionDocument doc = periodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+    const ProductionDocument doc = pavrel::periodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
     if (asSheet)
         productionSheetCommand(m_shell, doc);
     else

@@ -439,7 +439,7 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
 void RequisitionPage::findDishes(const QString& text)
 {
     const Settings& cfg = m_shell.data.cfg;
-    m_hits = findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
+    m_hits = pavrel::findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
         return builderShowsType(cfg, tip) && builderShowsDish(cfg, dish);
     });
     showDishHits(*m_find, m_shell, m_hits);
@@ -491,7 +491,7 @@ void RequisitionPage::addSeparately()
     dish.Cena = values.price;
     dish.Otvets = quint8(values.section);
     auto c = ctx();
-    addSeparately(c, applied ? &dish : nullptr);
+    pavrel::addSeparately(c, applied ? &dish : nullptr);
     linesChanged();
 }
 
@@ -506,21 +506,21 @@ void RequisitionPage::deleteLine()
 void RequisitionPage::correctQuantity()
 {
     auto c = ctx();
-    if (correctQuantity(c, selectedLine()))
+    if (pavrel::correctQuantity(c, selectedLine()))
         linesChanged();
 }
 
 void RequisitionPage::enterDiscount()
 {
     auto c = ctx();
-    if (enterDiscount(c))
+    if (pavrel::enterDiscount(c))
         linesChanged();
 }
 
 void RequisitionPage::clearRequisition()
 {
     auto c = ctx();
-    clearRequisition(c);
+    pavrel::clearRequisition(c);
     linesChanged();
 }
 
@@ -563,7 +563,7 @@ void RequisitionPage::sortLines(int column)
     {
         const ListDisabled busy(m_lines);
         auto c = ctx();
-        keep = sortLines(c, column, selectedLine());
+        keep = pavrel::sortLines(c, column, selectedLine());
     }
     QScrollBar* sideways = m_lines->horizontalScrollBar();
     const int scrolled = sideways->value();

@@ -10,6 +10,7 @@
 #include "app/widgets.h"
 #include "catalogue/catalogueexchange.h"
 #include "catalogue/photos.h"
+#include "dialogsteps.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
 #include "testpaths.h"
@@ -41,16 +42,8 @@ using namespace pavrel;
 
 namespace {
 
-using DialogStep = std::function<int(QDialog&)>;
-
-template <class T>
-T* child(QObject& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("missing %s", name);
-    return found;
-}
+using pavrel::testsupport::child;
+using pavrel::testsupport::DialogStep;
 
 // Fills a dialog's line edits by name, then presses OK; the result is what the dialog decided.
 DialogStep fillAndOk(QList<std::pair<const char*, QString>> fields)

@@ -10,6 +10,7 @@
 #include "app/settingspages.h"
 #include "app/welcomedialog.h"
 #include "common/format.h"
+#include "dialogsteps.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -34,16 +35,8 @@ using namespace pavrel;
 
 namespace {
 
-using DialogStep = std::function<int(QDialog&)>;
-
-template <class T>
-T* child(QObject& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("missing %s", name);
-    return found;
-}
+using pavrel::testsupport::child;
+using pavrel::testsupport::DialogStep;
 
 void click(QWidget* w)
 {

@@ -5,6 +5,7 @@
 #include "app/printpage.h"
 #include "app/widgets.h"
 #include "output/docxtext.h"
+#include "support/files.h"
 #include "support/sampledata.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
@@ -22,11 +23,7 @@ using namespace pavrel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using pavrel::testsupport::readAll;
 
 using sample::line;
 

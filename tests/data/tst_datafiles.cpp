@@ -9,6 +9,7 @@
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
 #include "support/failingdevice.h"
+#include "support/files.h"
 #include "support/fixedtexts.h"
 #include "support/hostile.h"
 #include "support/sampledata.h"
@@ -28,11 +29,7 @@ using namespace pavrel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using pavrel::testsupport::readAll;
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {

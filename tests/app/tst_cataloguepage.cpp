@@ -1,6 +1,7 @@
 // The catalogue page headless: types, dishes through the editor, composition, sorting, photos,
 // saving and reading back; the dish list model checked by the model tester.
 
+#include "app/apptexts.h"
 #include "app/cataloguepage.h"
 #include "app/dishdialog.h"
 #include "app/dishlistmodel.h"
@@ -9,10 +10,12 @@
 #include "app/photoviewer.h"
 #include "app/widgets.h"
 #include "catalogue/catalogueexchange.h"
+#include "catalogue/cataloguetexts.h"
 #include "catalogue/photos.h"
 #include "dialogsteps.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 #include "testpaths.h"
 #include "windowfixture.h"
 
@@ -178,7 +181,7 @@ private slots:
         });
         p.action(QStringLiteral("Dobv_Tip"))->trigger();
         QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm5")});
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(267)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(cataloguetext::ChangeTypeName)});
         QCOMPARE(rowTexts(p.typeList()->list()), (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Салаты")}));
         QCOMPARE(p.typeRow(), 1);
         QCOMPARE(d.catalogue.editTipList()[1].N_Yarl, quint8(5));
@@ -199,7 +202,7 @@ private slots:
             return dlg.result();
         });
         p.action(QStringLiteral("Dobv_Blud"))->trigger();
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(273)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(cataloguetext::PriceZeroQuestion)});
         QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Цезарь"), QStringLiteral("Оливье")}));
         QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 320.5);
         QCOMPARE(d.catalogue.editTipList()[1].Bludi[1].Otvets, quint8(1));
@@ -235,7 +238,8 @@ private slots:
         m_ui.clear();
         m_ui.answers.enqueue(Answer::Yes);
         p.action(QStringLiteral("Udal_Blud"))->trigger();
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(89) + QStringLiteral(" Цезарь ?")});
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(cataloguetext::DeleteDishQuestion) + QStringLiteral(" Цезарь ?")});
         QCOMPARE(dishNames(d, 1), QStringList{QStringLiteral("Оливье")});
         QCOMPARE(p.dishRow(), 0);
 
@@ -453,7 +457,8 @@ private slots:
         m_ui.clear();
         m_ui.answers.enqueue(Answer::No);
         QTest::keyClick(dishes, Qt::Key_Delete);
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(89) + QStringLiteral(" Оливье ?")});
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(cataloguetext::DeleteDishQuestion) + QStringLiteral(" Оливье ?")});
 
         // The arrow keys move through the types as well.
         types->setFocus();
@@ -633,10 +638,10 @@ private slots:
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QAction* import = p.action(QStringLiteral("Import_E"));
-        QCOMPARE(import->text(), w->language().UiText(250));
+        QCOMPARE(import->text(), w->language().UiText(apptext::ImportFromExcel));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
 
-        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(283)});
+        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(cataloguetext::OpenWorkbook)});
         QCOMPARE(dishNames(d, 1),
                  (QStringList{QStringLiteral("Борщ"), QStringLiteral("Плов"), QStringLiteral("Чай 'с лимоном'")}));
         QCOMPARE(p.dishModel()->rowCount(), 3);
@@ -654,7 +659,7 @@ private slots:
         m_ui.files.enqueue(broken);
         import->trigger();
         QCOMPARE(m_ui.shownTexts().size(), 1);
-        QVERIFY(m_ui.shownTexts().at(0).startsWith(w->language().UiText(1470)));
+        QVERIFY(m_ui.shownTexts().at(0).startsWith(w->language().UiText(testline::kCannotReadWorkbook)));
         QCOMPARE(p.dishModel()->rowCount(), 3);
     }
 
@@ -685,7 +690,7 @@ private slots:
         m_ui.clear();
         m_ui.files.enqueue(csv);
         fromMenu("Eksport_Katalog");
-        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(1425)});
+        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(apptext::ExportCatalogue)});
         QCOMPARE(status(*w)->text(), QStringLiteral("Сохранено: каталог.csv"));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -703,8 +708,8 @@ private slots:
         m_ui.clear();
         m_ui.files.enqueue(nowhere);
         fromMenu("Eksport_Katalog");
-        QCOMPARE(m_ui.shownTexts(),
-                 QStringList{w->language().UiText(1400) + QStringLiteral(" ") + QDir::toNativeSeparators(nowhere)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(apptext::CannotWriteFile) + QStringLiteral(" ") +
+                                                QDir::toNativeSeparators(nowhere)});
         QVERIFY(!QFileInfo::exists(nowhere));
 
         // The copy: a dearer borscht, a new type with a dish in a new unit, a row without a name.

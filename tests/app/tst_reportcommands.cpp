@@ -2,6 +2,7 @@
 // on the chosen printer or shown in the preview, the history reports over the range fields, the
 // production sheet with its purchase list as a report and as a spreadsheet.
 
+#include "app/apptexts.h"
 #include "app/outputport.h"
 #include "app/previewwindow.h"
 #include "app/requisitionpage.h"
@@ -10,6 +11,7 @@
 #include "output/office/office.h"
 #include "output/report/report.h"
 #include "support/sampledata.h"
+#include "support/testlines.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
 
@@ -131,7 +133,7 @@ private slots:
         QCOMPARE(stub->jobs.size(), 1);
         QCOMPARE(stub->jobs.first().printer, QStringLiteral("Kitchen"));
         const QStringList t = stub->printedTexts.first();
-        QCOMPARE(t.first(), w->language().UiText(597) + QStringLiteral(" № 1"));
+        QCOMPARE(t.first(), w->language().UiText(testline::kRequisition) + QStringLiteral(" № 1"));
         QVERIFY(t.contains(QStringLiteral("Борщ")));
         QVERIFY(t.contains(QStringLiteral("25,00").replace(QLatin1Char(','), QLatin1Char('.'))));
 
@@ -186,14 +188,14 @@ private slots:
         clickLink(*w, "LinkBar_MT3", 1);
         clickLink(*w, "LinkBar_MT3", 2);
         QVERIFY(!openPreview());
-        QCOMPARE(m_ui.shownTexts(), QStringList(2, t.UiText(1349)));
+        QCOMPARE(m_ui.shownTexts(), QStringList(2, t.UiText(apptext::NoPaidRequisitionsInPeriod)));
         auto* all = ctl<QCheckBox>(*w, "CheckBox_PokVseComp");
         QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
         QVERIFY(all->isChecked());
         m_ui.clear();
         clickLink(*w, "LinkBar_MT3", 1);
         QVERIFY(!openPreview());
-        QCOMPARE(m_ui.shownTexts(), QStringList{t.UiText(1348)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{t.UiText(apptext::NoRequisitionsInPeriod)});
     }
 
     // Dishes double-clicked into the requisition; the production links of the print page give
@@ -233,7 +235,7 @@ private slots:
         clickLink(*w, "LinkBar_MT", 4);
         QCOMPARE(stub->jobs.size(), 1);
         const QStringList t = stub->printedTexts.first();
-        QCOMPARE(t.first(), w->language().UiText(651) + QStringLiteral(" № 1"));
+        QCOMPARE(t.first(), w->language().UiText(testline::kProductsForRequisition) + QStringLiteral(" № 1"));
         // Kitchen before bar, each with its dishes; 7 × 150 g = 1,05 kg, 7 × 0,02 l = 140 ml,
         // 3 × 1/2 = 1,5 pieces, 3 × 0,15 l = 450 ml; "to taste" lines with their dishes.
         const auto after = [&t](const QString& text) {
@@ -276,7 +278,7 @@ private slots:
         clickLink(*w, "LinkBar_MT3", 3);
         QCOMPARE(stub->jobs.size(), 2);
         const QStringList h = stub->printedTexts.last();
-        QCOMPARE(h.first(), w->language().UiText(1048));
+        QCOMPARE(h.first(), w->language().UiText(testline::kProductsReport));
         QVERIFY(h.contains(QStringLiteral("Бармен")));
         QVERIFY(!h.contains(QStringLiteral("Кухня")));
         QCOMPARE(h.at(h.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
@@ -306,7 +308,7 @@ private slots:
         QTest::keyClick(history, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(stub->jobs.size(), 3);
         const QStringList one = stub->printedTexts.last();
-        QCOMPARE(one.first(), w->language().UiText(651) + QStringLiteral(" № 5"));
+        QCOMPARE(one.first(), w->language().UiText(testline::kProductsForRequisition) + QStringLiteral(" № 5"));
         QVERIFY(one.at(1).startsWith(QStringLiteral("Иванов, ")));
         QCOMPARE(one.at(one.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
     }

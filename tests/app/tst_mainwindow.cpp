@@ -12,6 +12,7 @@
 #include "data/reqfiles.h"
 #include "lang/uilines.h"
 #include "requisitions/samplefolder.h"
+#include "support/files.h"
 #include "support/fixedclock.h"
 #include "support/hostile.h"
 #include "support/scriptedui.h"
@@ -41,17 +42,13 @@ using namespace pavrel;
 
 namespace {
 
+using pavrel::testsupport::readAll;
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The data file whose reading fails inside its loader, as when memory runs out.
@@ -208,7 +205,7 @@ private slots:
     {
         QFETCH(int, answer);
         auto w = start();
-        const QByteArray before = readFile(programFile(kMainDataFile));
+        const QByteArray before = readAll(programFile(kMainDataFile));
         w->data().cfg.EstName = QStringLiteral("Кафе у моря");
         w->data().SetModified();
         m_ui.clear();
@@ -221,7 +218,7 @@ private slots:
         QCOMPARE(m_ui.boxes[0].text.trimmed(), w->language().UiText(apptext::SaveBeforeClosing));
         QCOMPARE(m_ui.beeps.first(), Cue::Warning);
         QFETCH(bool, written);
-        QCOMPARE(readFile(programFile(kMainDataFile)) != before, written);
+        QCOMPARE(readAll(programFile(kMainDataFile)) != before, written);
 
         // Nothing changed: no question.
         m_ui.clear();
@@ -452,7 +449,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)), QFileDevice::FileModificationTime));
         }
-        const QByteArray before = readFile(programFile(kMainDataFile));
+        const QByteArray before = readAll(programFile(kMainDataFile));
         m_ui.clear();
         g_failingFile = kMainDataFile;
         std::atomic<bool> failingStart{true};
@@ -463,7 +460,7 @@ private slots:
                                                           {}});
         auto w = start(&store);
         failingStart = false;
-        QCOMPARE(readFile(programFile(kMainDataFile)), before);
+        QCOMPARE(readAll(programFile(kMainDataFile)), before);
         QVERIFY(m_ui.shownTexts().contains(w->language().UiText(datatext::CannotOpenDataFile)));
         QVERIFY(w->data().cfg.EstName != QStringLiteral("Кафе у моря"));
 
@@ -472,8 +469,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
         const QString copy = QStringLiteral("Posl.kdt.damaged-20261201-090507");
-        QCOMPARE(readFile(programFile(copy)), before);
-        QVERIFY(readFile(programFile(kMainDataFile)) != before);
+        QCOMPARE(readAll(programFile(copy)), before);
+        QVERIFY(readAll(programFile(kMainDataFile)) != before);
         QCOMPARE(m_ui.shownTexts(),
                  QStringList{w->language().UiText(datatext::DamagedFileKept) + QStringLiteral(": ") + copy});
     }

@@ -4,6 +4,7 @@
 #include "catalogue/catalogueexchange.h"
 #include "support/exchangefixture.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ QList<QStringList> rowsOf(Texts rows)
 
 WorkbookSheet sheetOf(Texts rows)
 {
-    const WorkbookReadResult read = parseCsv(csvBytes(rowsOf(rows)), ExchangeColumnCount);
+    const WorkbookReadResult read = pavrel::parseCsv(csvBytes(rowsOf(rows)), ExchangeColumnCount);
     return read.sheet;
 }
 
@@ -146,7 +147,7 @@ private slots:
         limits.maxTextLength = 30;
         limits.maxRows = 5;
         limits.maxFileBytes = 100;
-        const WorkbookReadResult read = parseCsv(bytes, 3, limits);
+        const WorkbookReadResult read = pavrel::parseCsv(bytes, 3, limits);
         QCOMPARE(int(read.error), error);
         QCOMPARE(read.sheet.rowCount(), int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
@@ -281,7 +282,7 @@ private slots:
         QCOMPARE(plan.types.at(0).dishes.at(0).row, 1);
 
         const ExchangePlan titleOnly = planCatalogueImport(
-            d, parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
+            d, pavrel::parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
         applyCatalogueImport(d, titleOnly);
         QVERIFY(!d.saveState.isModified());
@@ -348,7 +349,7 @@ private slots:
         ScriptedUi ui;
         const CatalogueEnv env{d, ui, m_texts};
         QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
-        QCOMPARE(ui.fileTitles, QStringList{m_texts.UiText(1426)});
+        QCOMPARE(ui.fileTitles, QStringList{m_texts.UiText(exchangelines::ImportCommand)});
 
         const QString broken = QDir(dir.path()).filePath(QStringLiteral("broken.csv"));
         QFile file(broken);
@@ -357,8 +358,8 @@ private slots:
         file.close();
         ui.files.enqueue(broken);
         QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
-        QCOMPARE(ui.shownTexts(),
-                 QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") + m_texts.UiText(1471)});
+        QCOMPARE(ui.shownTexts(), QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") +
+                                              m_texts.UiText(testline::kNotAWorkbook)});
 
         QFile good(QDir(dir.path()).filePath(QStringLiteral("good.csv")));
         QVERIFY(good.open(QIODevice::WriteOnly));

@@ -203,10 +203,10 @@ private slots:
     {
         m_data.cfg.ShowWarnings = true;
         // The first type stays, without a question.
-        QCOMPARE(deleteType(env(), 0), -1);
+        QCOMPARE(pavrel::deleteType(env(), 0), -1);
         QVERIFY(m_ui.boxes.isEmpty());
         // No keeps the type.
-        QCOMPARE(deleteType(env(), 1), -1);
+        QCOMPARE(pavrel::deleteType(env(), 1), -1);
         QCOMPARE(m_ui.shownTexts(), QStringList{QStringLiteral("L87 Супы ?")});
         QCOMPARE(m_data.catalogue.tipList().size(), 3);
 
@@ -216,7 +216,7 @@ private slots:
         line.Kart = m_data.catalogue.editTipList()[2].Bludi[0].Kart;
         m_data.current.editCurLines().append(line);
         queue(m_ui.answers, {Answer::Yes});
-        QCOMPARE(deleteType(env(), 2), 1); // the last type: the one before it is selected
+        QCOMPARE(pavrel::deleteType(env(), 2), 1); // the last type: the one before it is selected
         QCOMPARE(typeNames(m_data.catalogue.tipList()),
                  (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Супы")}));
         QCOMPARE(m_data.current.editCurLines()[0].Kart->at(0).Prod, QStringLiteral("картофель"));
@@ -421,10 +421,10 @@ private slots:
         normalizeSections(bludi);
         QCOMPARE(bludi[3].Otvets, quint8(0));
         // Price twice: ascending, then descending; the selected dish stays selected.
-        QCOMPARE(sortDishes(env(), 2, 2, 3), 2);
+        QCOMPARE(pavrel::sortDishes(env(), 2, 2, 3), 2);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("ассорти б"), QStringLiteral("Ассорти"),
                                             QStringLiteral("Ёрш"), QStringLiteral("борщ")}));
-        QCOMPARE(sortDishes(env(), 2, 2, 3), 1);
+        QCOMPARE(pavrel::sortDishes(env(), 2, 2, 3), 1);
         QVERIFY(m_data.SortDescending);
         QCOMPARE(names(bludi).first(), QStringLiteral("борщ"));
         const QStringList& shownSections = m_texts.derived().SectionNames;
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(dishOrder(bludi, 1, shownSections), SortedAs::Neither);
         QCOMPARE(dishOrder(bludi.mid(0, 1), 3, shownSections), SortedAs::Either);
         // Then the name: ascending again, upper-cased, code unit by code unit (Ё comes before А).
-        sortDishes(env(), 2, 0, 1);
+        pavrel::sortDishes(env(), 2, 0, 1);
         QVERIFY(!m_data.SortDescending);
         QCOMPARE(names(bludi), (QStringList{QStringLiteral("Ёрш"), QStringLiteral("Ассорти"),
                                             QStringLiteral("ассорти б"), QStringLiteral("борщ")}));
@@ -442,7 +442,7 @@ private slots:
         // Portions equal in single precision compare equal.
         QCOMPARE(CompareDishes(dish(QString(), 1.00000001), dish(QString(), 1.00000002), 2, false, sections), 0);
         // Russian sections ascending: bartender, kitchen, waiter.
-        sortDishes(env(), 2, 0, 4);
+        pavrel::sortDishes(env(), 2, 0, 4);
         QList<int> order;
         for (const AListBl& d : bludi)
             order.append(d.Otvets);

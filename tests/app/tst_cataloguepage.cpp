@@ -1,6 +1,7 @@
 // The catalogue page headless: types, dishes through the editor, composition, sorting, photos,
 // saving and reading back; the dish list model checked by the model tester.
 
+#include "app/apptexts.h"
 #include "app/cataloguepage.h"
 #include "app/dishdialog.h"
 #include "app/dishlistmodel.h"
@@ -9,9 +10,13 @@
 #include "app/photoviewer.h"
 #include "app/widgets.h"
 #include "catalogue/catalogueexchange.h"
+#include "catalogue/cataloguetexts.h"
 #include "catalogue/photos.h"
+#include "dialogsteps.h"
+#include "support/files.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 #include "testpaths.h"
 #include "windowfixture.h"
 
@@ -41,16 +46,9 @@ using namespace pavrel;
 
 namespace {
 
-using DialogStep = std::function<int(QDialog&)>;
-
-template <class T>
-T* child(QObject& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("missing %s", name);
-    return found;
-}
+using pavrel::testsupport::child;
+using pavrel::testsupport::DialogStep;
+using pavrel::testsupport::readAll;
 
 // Fills a dialog's line edits by name, then presses OK; the result is what the dialog decided.
 DialogStep fillAndOk(QList<std::pair<const char*, QString>> fields)
@@ -136,6 +134,78 @@ class TestCataloguePage : public QObject, protected WindowFixture
         return w;
     }
 
+    // The type Салаты after the first-start type, with these dishes, on the screen and clicked;
+    // warnings on; the last dish clicked when there is one.
+    std::unique_ptr<TAForm1> startWithSalads(const QList<AListBl>& dishes)
+    {
+        auto w = start();
+        AListTip salads;
+        salads.Naim_Tip = QStringLiteral("Салаты");
+        salads.Tip_Isp = true;
+        salads.N_Yarl = 5;
+        salads.Bludi = dishes;
+        w->data().catalogue.editTipList().append(salads);
+        w->data().cfg.ShowWarnings = true;
+        CataloguePage& p = page(*w);
+        p.refresh();
+        if (!showActive(*w))
+            qWarning("the window did not become active");
+        clickRow(p.typeList()->list(), 1);
+        if (!dishes.isEmpty())
+            clickCell(p.dishView(), int(dishes.size()) - 1);
+        m_ui.clear();
+        return w;
+    }
+    // Цезарь at 320.50 without composition; Оливье in grams for the bar at no price, with two
+    // composition lines, the second left out of the menu.
+    static QList<AListBl> salads()
+    {
+        AListBl caesar;
+        caesar.Naim_Bl = QStringLiteral("Цезарь");
+        caesar.Cena = 320.5;
+        AListBl olivier;
+        olivier.Naim_Bl = QStringLiteral("Оливье");
+        olivier.Naim_ED = QStringLiteral("г");
+        olivier.Otvets = 1;
+        olivier.Kart = newKart({AListKart{0, QStringLiteral("картофель 100 г"), true, false},
+                                AListKart{0, QStringLiteral("майонез"), false, false}});
+        return {caesar, olivier};
+    }
+
+    // The soups and salads on the screen, the soups clicked, nothing modified.
+    std::unique_ptr<TAForm1> startExchange()
+    {
+        auto w = startWithTypes();
+        w->resize(1000, 740);
+        if (!showActive(*w))
+            qWarning("the window did not become active");
+        w->data().saveState.setModified(false);
+        clickRow(page(*w).typeList()->list(), 1);
+        m_ui.clear();
+        return w;
+    }
+    QString exchangeCsv() const { return QDir(m_work->path()).filePath(QStringLiteral("каталог.csv")); }
+    // A command of the soups' pop-up menu, clicked.
+    void fromTypeMenu(TAForm1& w, const char* name)
+    {
+        CataloguePage& p = page(w);
+        QListWidget* types = p.typeList()->list();
+        const QPoint at = types->visualItemRect(types->item(1)).center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, types->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(types->viewport(), &menuEvent);
+        auto* menu = w.findChild<QMenu*>(QStringLiteral("PopupMenuCLB1"));
+        QTRY_VERIFY(menu->isVisible());
+        QAction* command = p.action(QLatin1String(name));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+    }
+    // The catalogue exported to каталог.csv from the menu; what the file holds.
+    QByteArray exportCsv(TAForm1& w)
+    {
+        m_ui.files.enqueue(exchangeCsv());
+        fromTypeMenu(w, "Eksport_Katalog");
+        return readAll(exchangeCsv());
+    }
+
 private slots:
     void init()
     {
@@ -163,8 +233,8 @@ private slots:
         p.RefreshDishList(true);
     }
 
-    // The whole walk: a type, a dish through the editor, composition, sorting, deleting, saving.
-    void walkThePage()
+    // A type is added through its dialog: the default name is refused first, then accepted.
+    void addTypeRefusesTheDefaultName()
     {
         auto w = start();
         AppData& d = w->data();
@@ -173,7 +243,6 @@ private slots:
         d.cfg.ShowWarnings = true;
         m_ui.clear(); // the first start's notice
 
-        // A type: the default name is refused first, then accepted.
         m_dialogs.enqueue([](QDialog& dlg) {
             child<QPushButton>(dlg, "Button_OK")->click();
             if (dlg.result() == QDialog::Accepted)
@@ -185,13 +254,18 @@ private slots:
         });
         p.action(QStringLiteral("Dobv_Tip"))->trigger();
         QCOMPARE(m_dialogNames, QStringList{QStringLiteral("TAForm5")});
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(267)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(cataloguetext::ChangeTypeName)});
         QCOMPARE(rowTexts(p.typeList()->list()), (QStringList{QStringLiteral("Заготовки"), QStringLiteral("Салаты")}));
         QCOMPARE(p.typeRow(), 1);
         QCOMPARE(d.catalogue.editTipList()[1].N_Yarl, quint8(5));
+    }
 
-        // Two dishes through the editor; the zero price is questioned and kept.
-        m_ui.clear();
+    // Two dishes through the editor; the zero price is questioned and kept; the new dish is selected.
+    void addDishQuestionsAZeroPrice()
+    {
+        auto w = startWithSalads({});
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
         m_dialogs.enqueue(fillAndOk({{"Edit1", QStringLiteral("Цезарь")},
                                      {"Edit2", QStringLiteral("250")},
                                      {"Edit3", QStringLiteral("-320,5")}}));
@@ -206,16 +280,23 @@ private slots:
             return dlg.result();
         });
         p.action(QStringLiteral("Dobv_Blud"))->trigger();
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(273)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(cataloguetext::PriceZeroQuestion)});
         QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Цезарь"), QStringLiteral("Оливье")}));
         QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 320.5);
         QCOMPARE(d.catalogue.editTipList()[1].Bludi[1].Otvets, quint8(1));
-        QCOMPARE(p.dishRow(), 1); // the new dish is selected
+        QCOMPARE(p.dishRow(), 1);
         QTableView* view = p.dishView();
         QCOMPARE(view->model()->index(0, 3).data().toString(), QStringLiteral("320.50"));
         QCOMPARE(view->model()->index(1, 4).data().toString(), w->language().derived().SectionNames.at(1));
+    }
 
-        // Composition of the selected dish.
+    // Composition lines go to the selected dish; unticking one leaves it out of the menu.
+    void compositionOfTheSelectedDish()
+    {
+        auto w = startWithSalads(salads());
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
+        clickCell(p.dishView(), 0); // Цезарь, without composition
         m_ui.inputs.enqueue(QStringLiteral("картофель 100 г"));
         m_ui.inputs.enqueue(QStringLiteral("майонез"));
         p.action(QStringLiteral("Dobv_Sost"))->trigger();
@@ -223,29 +304,50 @@ private slots:
         QCOMPARE(rowTexts(p.kartListWidget()),
                  (QStringList{QStringLiteral("картофель 100 г"), QStringLiteral("майонез")}));
         p.kartListWidget()->item(1)->setCheckState(Qt::Unchecked);
-        QVERIFY(!d.catalogue.editTipList()[1].Bludi[1].Kart->at(1).V_Menu);
+        QVERIFY(!d.catalogue.editTipList()[1].Bludi[0].Kart->at(1).V_Menu);
+    }
 
-        // Editing the price updates the row at once and keeps it selected.
+    void editingThePriceUpdatesTheRow()
+    {
+        auto w = startWithSalads(salads());
+        CataloguePage& p = page(*w);
         m_dialogs.enqueue(fillAndOk({{"Edit3", QStringLiteral("99")}}));
         p.action(QStringLiteral("Izmen_Blud"))->trigger();
         QCOMPARE(p.dishRow(), 1);
-        QCOMPARE(view->model()->index(1, 3).data().toString(), QStringLiteral("99.00"));
+        QCOMPARE(p.dishView()->model()->index(1, 3).data().toString(), QStringLiteral("99.00"));
+    }
 
-        // Sorting by name: Оливье first and still selected; the composition follows the dish.
-        view->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(dishNames(d, 1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
+    // Sorting by name: Оливье first and still selected; the composition follows the dish.
+    void sortingByNameKeepsTheSelection()
+    {
+        auto w = startWithSalads(salads());
+        CataloguePage& p = page(*w);
+        p.dishView()->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(dishNames(w->data(), 1), (QStringList{QStringLiteral("Оливье"), QStringLiteral("Цезарь")}));
         QCOMPARE(p.dishRow(), 0);
         QCOMPARE(p.kartListWidget()->count(), 2);
+    }
 
-        // Deleting the other dish after confirming.
-        p.selectDish(1);
-        m_ui.clear();
+    void deletingADishAsksFirst()
+    {
+        auto w = startWithSalads(salads());
+        CataloguePage& p = page(*w);
+        clickCell(p.dishView(), 0);
         m_ui.answers.enqueue(Answer::Yes);
         p.action(QStringLiteral("Udal_Blud"))->trigger();
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(89) + QStringLiteral(" Цезарь ?")});
-        QCOMPARE(dishNames(d, 1), QStringList{QStringLiteral("Оливье")});
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(cataloguetext::DeleteDishQuestion) + QStringLiteral(" Цезарь ?")});
+        QCOMPARE(dishNames(w->data(), 1), QStringList{QStringLiteral("Оливье")});
         QCOMPARE(p.dishRow(), 0);
+    }
 
+    // An edit made on the page is saved and read back by the next start.
+    void savedCatalogueReadsBack()
+    {
+        auto w = startWithSalads(salads());
+        AppData& d = w->data();
+        m_dialogs.enqueue(fillAndOk({{"Edit3", QStringLiteral("99")}}));
+        page(*w).action(QStringLiteral("Izmen_Blud"))->trigger();
         w->saveAll();
         QVERIFY(!d.saveState.isModified());
         w.reset();
@@ -254,11 +356,11 @@ private slots:
         AppData& r = again->data();
         QCOMPARE(r.catalogue.tipList().size(), 2);
         QCOMPARE(r.catalogue.editTipList()[1].Naim_Tip, QStringLiteral("Салаты"));
-        QCOMPARE(dishNames(r, 1), QStringList{QStringLiteral("Оливье")});
-        QCOMPARE(r.catalogue.editTipList()[1].Bludi[0].Cena, 99.0);
-        QCOMPARE(r.catalogue.editTipList()[1].Bludi[0].Naim_ED, QStringLiteral("г"));
-        QCOMPARE(r.catalogue.editTipList()[1].Bludi[0].Kart->size(), 2);
-        QVERIFY(!r.catalogue.editTipList()[1].Bludi[0].Kart->at(1).V_Menu);
+        QCOMPARE(dishNames(r, 1), (QStringList{QStringLiteral("Цезарь"), QStringLiteral("Оливье")}));
+        QCOMPARE(r.catalogue.editTipList()[1].Bludi[1].Cena, 99.0);
+        QCOMPARE(r.catalogue.editTipList()[1].Bludi[1].Naim_ED, QStringLiteral("г"));
+        QCOMPARE(r.catalogue.editTipList()[1].Bludi[1].Kart->size(), 2);
+        QVERIFY(!r.catalogue.editTipList()[1].Bludi[1].Kart->at(1).V_Menu);
     }
 
     void typeListCommands()
@@ -460,7 +562,8 @@ private slots:
         m_ui.clear();
         m_ui.answers.enqueue(Answer::No);
         QTest::keyClick(dishes, Qt::Key_Delete);
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(89) + QStringLiteral(" Оливье ?")});
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(cataloguetext::DeleteDishQuestion) + QStringLiteral(" Оливье ?")});
 
         // The arrow keys move through the types as well.
         types->setFocus();
@@ -640,10 +743,10 @@ private slots:
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QAction* import = p.action(QStringLiteral("Import_E"));
-        QCOMPARE(import->text(), w->language().UiText(250));
+        QCOMPARE(import->text(), w->language().UiText(apptext::ImportFromExcel));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
 
-        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(283)});
+        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(cataloguetext::OpenWorkbook)});
         QCOMPARE(dishNames(d, 1),
                  (QStringList{QStringLiteral("Борщ"), QStringLiteral("Плов"), QStringLiteral("Чай 'с лимоном'")}));
         QCOMPARE(p.dishModel()->rowCount(), 3);
@@ -661,69 +764,74 @@ private slots:
         m_ui.files.enqueue(broken);
         import->trigger();
         QCOMPARE(m_ui.shownTexts().size(), 1);
-        QVERIFY(m_ui.shownTexts().at(0).startsWith(w->language().UiText(1470)));
+        QVERIFY(m_ui.shownTexts().at(0).startsWith(w->language().UiText(testline::kCannotReadWorkbook)));
         QCOMPARE(p.dishModel()->rowCount(), 3);
     }
 
-    // The type list's menu writes the whole catalogue to CSV and reads an edited copy back
-    // through the preview: cancelled first, then applied.
-    void exchangeCatalogue()
+    // The type list's menu writes the whole catalogue to CSV and leaves it unmodified.
+    void exportWritesTheCatalogue()
     {
-        auto w = startWithTypes();
-        AppData& d = w->data();
-        CataloguePage& p = page(*w);
-        w->resize(1000, 740);
-        QVERIFY(showActive(*w));
-        d.saveState.setModified(false);
-        QListWidget* types = p.typeList()->list();
-        clickRow(types, 1);
-        QCOMPARE(p.typeRow(), 1);
-        auto fromMenu = [&](const char* name) {
-            const QPoint at = types->visualItemRect(types->item(1)).center();
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, types->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(types->viewport(), &menuEvent);
-            auto* menu = w->findChild<QMenu*>(QStringLiteral("PopupMenuCLB1"));
-            QTRY_VERIFY(menu->isVisible());
-            QAction* command = p.action(QLatin1String(name));
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
-        };
-
-        const QString csv = QDir(m_work->path()).filePath(QStringLiteral("каталог.csv"));
-        m_ui.clear();
-        m_ui.files.enqueue(csv);
-        fromMenu("Eksport_Katalog");
-        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(1425)});
+        auto w = startExchange();
+        QCOMPARE(page(*w).typeRow(), 1);
+        const QByteArray exported = exportCsv(*w);
+        QCOMPARE(m_ui.fileTitles, QStringList{w->language().UiText(apptext::ExportCatalogue)});
         QCOMPARE(status(*w)->text(), QStringLiteral("Сохранено: каталог.csv"));
-        QFile file(csv);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray exported = file.readAll();
-        file.close();
         const WorkbookSheet sheet = parseCsv(exported, ExchangeColumnCount).sheet;
         QCOMPARE(sheet.rowCount(), 5);
         QCOMPARE(sheet.cell(2, 1).text, QStringLiteral("Супы"));
         QCOMPARE(sheet.cell(2, 2).text, QStringLiteral("Борщ"));
         QCOMPARE(sheet.cell(2, 7).text, QStringLiteral("Борщ: состав"));
-        QVERIFY(!d.saveState.isModified());
+        QVERIFY(!w->data().saveState.isModified());
+    }
 
-        // A folder that is not there: said so, nothing written.
+    // A folder that is not there: said so, nothing written.
+    void exportToAMissingFolderIsRefused()
+    {
+        auto w = startExchange();
         const QString nowhere = QDir(m_work->path()).filePath(QStringLiteral("нет/каталог.xlsx"));
-        m_ui.clear();
         m_ui.files.enqueue(nowhere);
-        fromMenu("Eksport_Katalog");
-        QCOMPARE(m_ui.shownTexts(),
-                 QStringList{w->language().UiText(1400) + QStringLiteral(" ") + QDir::toNativeSeparators(nowhere)});
+        fromTypeMenu(*w, "Eksport_Katalog");
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(apptext::CannotWriteFile) + QStringLiteral(" ") +
+                                                QDir::toNativeSeparators(nowhere)});
         QVERIFY(!QFileInfo::exists(nowhere));
+    }
+
+    // An edited copy of the export read back through the preview, which shows the same changes
+    // whether the user then cancels or applies them; only applying changes the catalogue.
+    void importThroughThePreview_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("typeCount");
+        QTest::addColumn<QString>("lastType");
+        QTest::addColumn<QStringList>("lastTypeDishes");
+        QTest::addColumn<double>("borschtPrice");
+        QTest::addColumn<QString>("borschtCell");
+        QTest::newRow("cancelled") << QStringLiteral("Button_Cansel") << false << 3 << QStringLiteral("Салаты")
+                                   << QStringList{QStringLiteral("Оливье")} << 150.0 << QStringLiteral("150.00");
+        QTest::newRow("applied") << QStringLiteral("Button_OK") << true << 4 << QStringLiteral("Напитки")
+                                 << QStringList{QStringLiteral("Морс")} << 175.0 << QStringLiteral("175.00");
+    }
+    void importThroughThePreview()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, typeCount);
+        QFETCH(QStringList, lastTypeDishes);
+        auto w = startExchange();
+        AppData& d = w->data();
+        CataloguePage& p = page(*w);
 
         // The copy: a dearer borscht, a new type with a dish in a new unit, a row without a name.
-        QString text = QString::fromUtf8(exported);
+        QString text = QString::fromUtf8(exportCsv(*w));
         text.replace(QStringLiteral("Супы;Борщ;100;;150;"), QStringLiteral("Супы;Борщ;100;;175;"));
         text += QStringLiteral("Напитки;Морс;0,5;л;90;Бармен;;\r\nНапитки;;1;;1;;;\r\n");
+        QFile file(exchangeCsv());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text.toUtf8());
         file.close();
 
         QStringList shown;
-        auto preview = [&shown](QDialog& dlg, const char* button) {
+        m_dialogs.enqueue([&shown, button](QDialog& dlg) {
             dlg.show();
             if (!QTest::qWaitForWindowExposed(&dlg))
                 return int(QDialog::Rejected);
@@ -746,10 +854,13 @@ private slots:
             shown << QStringLiteral("current: ") + (tree->currentItem() ? tree->currentItem()->text(0) : QString());
             shown << child<QListWidget>(dlg, "ListBox_BadRows")->item(0)->text();
             shown << child<QLabel>(dlg, "Label_NewUnits")->text();
-            auto* press = child<QPushButton>(dlg, button);
+            auto* press = child<QPushButton>(dlg, qPrintable(button));
             QTest::mouseClick(press, Qt::LeftButton, {}, press->rect().center());
             return dlg.result();
-        };
+        });
+        m_ui.files.enqueue(exchangeCsv());
+        fromTypeMenu(*w, "Import_Katalog");
+        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("CatalogueImport")});
         const QStringList expected{
             QStringLiteral("Супы | "),
             QStringLiteral("  Борщ | Изменится"),
@@ -764,30 +875,22 @@ private slots:
             QStringLiteral("Строка 7 пропущена: Наименование: нет значения"),
             QStringLiteral("Новые единицы измерения: л"),
         };
-
-        m_dialogs.enqueue([&](QDialog& dlg) { return preview(dlg, "Button_Cansel"); });
-        m_ui.files.enqueue(csv);
-        fromMenu("Import_Katalog");
-        QCOMPARE(m_dialogNames, QStringList{QStringLiteral("CatalogueImport")});
         QCOMPARE(shown, expected);
-        QCOMPARE(d.catalogue.tipList().size(), 3);
-        QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 150.0);
-        QVERIFY(!d.saveState.isModified());
-
-        shown.clear();
-        m_dialogs.enqueue([&](QDialog& dlg) { return preview(dlg, "Button_OK"); });
-        m_ui.files.enqueue(csv);
-        fromMenu("Import_Katalog");
-        QCOMPARE(shown, expected);
-        QVERIFY(d.saveState.isModified());
-        QCOMPARE(d.catalogue.editTipList()[1].Bludi[0].Cena, 175.0);
-        QCOMPARE(dishNames(d, 3), QStringList{QStringLiteral("Морс")});
-        QCOMPARE(rowTexts(types).last(), QStringLiteral("Напитки"));
+        QTEST(d.saveState.isModified(), "modified");
+        QCOMPARE(d.catalogue.tipList().size(), typeCount);
+        QCOMPARE(dishNames(d, typeCount - 1), lastTypeDishes);
+        QTEST(rowTexts(p.typeList()->list()).last(), "lastType");
+        QTEST(d.catalogue.editTipList()[1].Bludi[0].Cena, "borschtPrice");
         QCOMPARE(p.typeRow(), 1);
-        QCOMPARE(cellText(p.dishView(), 0, 3), QStringLiteral("175.00"));
+        QTEST(cellText(p.dishView(), 0, 3), "borschtCell");
+    }
 
-        // The read-only database mode leaves the import out.
-        d.cfg.NetworkMode = 2;
+    // The read-only database mode leaves the import out and keeps the export.
+    void readOnlyModeLeavesTheImportOut()
+    {
+        auto w = startExchange();
+        CataloguePage& p = page(*w);
+        w->data().cfg.NetworkMode = 2;
         p.applyNetworkMode();
         QVERIFY(!p.action(QStringLiteral("Import_Katalog"))->isEnabled());
         QVERIFY(p.action(QStringLiteral("Eksport_Katalog"))->isEnabled());

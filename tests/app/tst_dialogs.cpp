@@ -1,6 +1,7 @@
 // The dialogs as a user drives them with mouse and keys: the dish editor and its price, the
 // separately added line, message and input boxes, font slot colours, the save confirmation.
 
+#include "app/apptexts.h"
 #include "app/cataloguepage.h"
 #include "app/dishdialog.h"
 #include "app/mainwindow.h"
@@ -9,7 +10,9 @@
 #include "app/requisitionpage.h"
 #include "app/settingspages.h"
 #include "app/welcomedialog.h"
+#include "catalogue/cataloguetexts.h"
 #include "common/format.h"
+#include "dialogsteps.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -34,16 +37,8 @@ using namespace pavrel;
 
 namespace {
 
-using DialogStep = std::function<int(QDialog&)>;
-
-template <class T>
-T* child(QObject& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    if (!found)
-        qWarning("missing %s", name);
-    return found;
-}
+using pavrel::testsupport::child;
+using pavrel::testsupport::DialogStep;
 
 void click(QWidget* w)
 {
@@ -271,24 +266,25 @@ private slots:
         auto w = shown(PageRequisition);
         AppData& d = w->data();
         QTableView* lines = w->findChild<RequisitionPage*>(QStringLiteral("RibbonPage_MenTr"))->lineList();
-        const QString hint = QLatin1Char(' ') + w->language().UiText(1342) + QStringLiteral(" \",\"");
+        const QString hint =
+            QLatin1Char(' ') + w->language().UiText(cataloguetext::DecimalSeparator) + QStringLiteral(" \",\"");
         m_dialogs.enqueue([&](QDialog& dlg) {
             [&] {
                 QVERIFY(qobject_cast<TAForm4*>(&dlg));
-                QCOMPARE(dlg.windowTitle(), w->language().UiText(257));
+                QCOMPARE(dlg.windowTitle(), w->language().UiText(apptext::AddSeparately));
                 QVERIFY(!child<QComboBox>(dlg, "ComboBox5")->isEnabled()); // the line keeps no unit
                 QVERIFY(!child<QPushButton>(dlg, "Button_Foto")->isEnabled());
                 QCOMPARE(child<QComboBox>(dlg, "ComboBox12")->currentIndex(), 1);
                 QCOMPARE(child<QLineEdit>(dlg, "Edit2")->text(), QStringLiteral("100"));
                 click(child<QPushButton>(dlg, "Button_OK"));
                 QVERIFY(dlg.isVisible());
-                QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(269)});
+                QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(cataloguetext::ChangeDishName)});
                 QVERIFY(child<QLineEdit>(dlg, "Edit1")->hasFocus());
                 type(child<QLineEdit>(dlg, "Edit1"), QStringLiteral("Торт заказчика"));
                 retype(child<QLineEdit>(dlg, "Edit3"), QStringLiteral("1200.50"));
                 click(child<QPushButton>(dlg, "Button_OK"));
                 QVERIFY(dlg.isVisible());
-                QCOMPARE(m_ui.shownTexts().value(1), w->language().UiText(272) + hint);
+                QCOMPARE(m_ui.shownTexts().value(1), w->language().UiText(cataloguetext::PriceWrong) + hint);
                 retype(child<QLineEdit>(dlg, "Edit3"), QStringLiteral("1200,50"));
                 click(child<QPushButton>(dlg, "Button_OK"));
             }();
@@ -425,7 +421,7 @@ private slots:
             ColourButton* colour = pages->slotColour(11);
             QVERIFY(colour);
             QVERIFY(colour->isVisible());
-            QCOMPARE(colour->toolTip(), w->language().UiText(1343));
+            QCOMPARE(colour->toolTip(), w->language().UiText(apptext::FontColour));
             m_dialogs.enqueue([](QDialog& dlg) {
                 auto& cd = dynamic_cast<QColorDialog&>(dlg);
                 cd.setCurrentColor(QColor(200, 20, 10));

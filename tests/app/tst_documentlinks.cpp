@@ -5,7 +5,9 @@
 #include "app/printpage.h"
 #include "app/widgets.h"
 #include "output/docxtext.h"
+#include "support/files.h"
 #include "support/sampledata.h"
+#include "support/testlines.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
 
@@ -22,11 +24,7 @@ using namespace pavrel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using pavrel::testsupport::readAll;
 
 using sample::line;
 
@@ -84,7 +82,8 @@ private slots:
         QVERIFY(m_ui.opened.first().endsWith(QStringLiteral(".docx")));
         const docx::Body body = docx::read(readAll(m_ui.opened.first()));
         QVERIFY(body.ok);
-        QVERIFY(body.paras.first().text().startsWith(w->language().UiText(597) + QStringLiteral(" № 8 - 14 ")));
+        QVERIFY(body.paras.first().text().startsWith(w->language().UiText(testline::kRequisition) +
+                                                     QStringLiteral(" № 8 - 14 ")));
         QCOMPARE(body.tables.first().text(0, 0), QStringLiteral("14.12.2026  09:30"));
         QCOMPARE(body.tables.first().text(1, 0), QStringLiteral("Veranda "));
         // The place is remembered trimmed, and that is a change to save.

@@ -7,6 +7,7 @@
 #include "lang/languages.h"
 #include "support/fixedclock.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 #include "windowfixture.h"
 
 #include "app/orderdialog.h"
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(w->language().LangError(), 0);
         QVERIFY2(m_ui.boxes.isEmpty(), qPrintable(m_ui.shownTexts().join(QLatin1Char('\n'))));
         const QStringList table = builtInTable(to);
-        QCOMPARE(w->language().UiText(0), QString::fromUtf16(languageInfo(to)->ownName));
+        QCOMPARE(w->language().UiText(testline::kLanguageName), QString::fromUtf16(languageInfo(to)->ownName));
 
         // Every ribbon tab, the history page (near the end of the control texts) included.
         for (int i = 0; i < int(std::size(kTabLines)); ++i) {

@@ -1,18 +1,22 @@
 // The main window headless: start-up, restart, language choice file, closing, splitters, status bar.
 
+#include "app/apptexts.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/widgets.h"
 #include "data/datafile.h"
+#include "data/datatexts.h"
 #include "data/localfilestore.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "lang/uilines.h"
 #include "requisitions/samplefolder.h"
+#include "support/files.h"
 #include "support/fixedclock.h"
 #include "support/hostile.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 #include "update/updatecheck.h"
 #include "windowfixture.h"
 
@@ -38,17 +42,13 @@ using namespace pavrel;
 
 namespace {
 
+using pavrel::testsupport::readAll;
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The data file whose reading fails inside its loader, as when memory runs out.
@@ -85,15 +85,15 @@ private slots:
         // defaults and the first-start type in a working window.
         QVERIFY(m_ui.boxes.isEmpty());
         QCOMPARE(m_ui.welcomes.size(), 1);
-        QCOMPARE(m_ui.welcomes[0].start, w->language().UiText(1347));
+        QCOMPARE(m_ui.welcomes[0].start, w->language().UiText(apptext::StartWork));
         QCOMPARE(m_ui.welcomes[0].posts, QStringList(3)); // the built-in posts are Russian words
         QCOMPARE(w->data().cfg.EstName, QStringLiteral("Бар \"Небо\""));
-        QCOMPARE(w->data().catalogue.editTipList()[0].Naim_Tip, w->language().UiText(539));
+        QCOMPARE(w->data().catalogue.editTipList()[0].Naim_Tip, w->language().UiText(datatext::FirstStartType));
         QCOMPARE(w->geometry(), QRect(0, 30, 1000, 740));
         QVERIFY(!w->data().saveState.isModified());
         // English texts everywhere.
         QVERIFY(!tabText(*w, 0).contains(QStringLiteral("Блюда")));
-        QCOMPARE(tabText(*w, 0).trimmed(), w->language().UiText(600));
+        QCOMPARE(tabText(*w, 0).trimmed(), w->language().UiText(apptext::Dishes));
     }
 
     // The welcome's answers are what the documents print from then on, and the catalogue it
@@ -150,7 +150,7 @@ private slots:
         writeFile(programFile(kMainDataFile), QByteArray(99, 'x'));
         auto w = start();
         QVERIFY(m_ui.welcomes.isEmpty());
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(68)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(datatext::CannotOpenDataFile)});
     }
 
     void restartRestoresMeasures()
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(int, answer);
         auto w = start();
-        const QByteArray before = readFile(programFile(kMainDataFile));
+        const QByteArray before = readAll(programFile(kMainDataFile));
         w->data().cfg.EstName = QStringLiteral("Кафе у моря");
         w->data().SetModified();
         m_ui.clear();
@@ -215,10 +215,10 @@ private slots:
         QTEST(event.isAccepted(), "closes");
         QCOMPARE(m_ui.boxes.size(), 1);
         QCOMPARE(m_ui.boxes[0].buttons, MsgButtons::YesNoCancel);
-        QCOMPARE(m_ui.boxes[0].text.trimmed(), w->language().UiText(111));
+        QCOMPARE(m_ui.boxes[0].text.trimmed(), w->language().UiText(apptext::SaveBeforeClosing));
         QCOMPARE(m_ui.beeps.first(), Cue::Warning);
         QFETCH(bool, written);
-        QCOMPARE(readFile(programFile(kMainDataFile)) != before, written);
+        QCOMPARE(readAll(programFile(kMainDataFile)) != before, written);
 
         // Nothing changed: no question.
         m_ui.clear();
@@ -297,7 +297,8 @@ private slots:
         auto w = start();
         QVERIFY(statusText(*w, "StatusPanel2")
                     .startsWith(QStringLiteral(" Сегодня  понедельник  14 декабря 2026 года  10:30")));
-        QCOMPARE(statusText(*w, "StatusPanel3"), w->language().UiText(277) + QStringLiteral(": www.brisol.example"));
+        QCOMPARE(statusText(*w, "StatusPanel3"),
+                 w->language().UiText(apptext::InfoAddress) + QStringLiteral(": www.brisol.example"));
         w->setActivePage(PagePrint);
         QCOMPARE(statusText(*w, "StatusPanel1"), QStringLiteral("Выбор меню"));
         w->setActivePage(PageCatalogue);
@@ -430,7 +431,7 @@ private slots:
         QCOMPARE(title, lang.UiText(lines::HelpTitle));
         QCOMPARE(close, lang.UiText(lines::Close));
         QVERIFY2(shown.contains(marker), qPrintable(shown.left(120)));
-        QVERIFY(shown.contains(lang.UiText(641).trimmed())); // "Печать"
+        QVERIFY(shown.contains(lang.UiText(testline::kPrint).trimmed())); // "Печать"
         QVERIFY(!shown.contains(QStringLiteral("{{")));
     }
 
@@ -448,7 +449,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)), QFileDevice::FileModificationTime));
         }
-        const QByteArray before = readFile(programFile(kMainDataFile));
+        const QByteArray before = readAll(programFile(kMainDataFile));
         m_ui.clear();
         g_failingFile = kMainDataFile;
         std::atomic<bool> failingStart{true};
@@ -459,8 +460,8 @@ private slots:
                                                           {}});
         auto w = start(&store);
         failingStart = false;
-        QCOMPARE(readFile(programFile(kMainDataFile)), before);
-        QVERIFY(m_ui.shownTexts().contains(w->language().UiText(68)));
+        QCOMPARE(readAll(programFile(kMainDataFile)), before);
+        QVERIFY(m_ui.shownTexts().contains(w->language().UiText(datatext::CannotOpenDataFile)));
         QVERIFY(w->data().cfg.EstName != QStringLiteral("Кафе у моря"));
 
         m_ui.clear();
@@ -468,9 +469,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("QuickButton0")), Qt::LeftButton);
         const QString copy = QStringLiteral("Posl.kdt.damaged-20261201-090507");
-        QCOMPARE(readFile(programFile(copy)), before);
-        QVERIFY(readFile(programFile(kMainDataFile)) != before);
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(1360) + QStringLiteral(": ") + copy});
+        QCOMPARE(readAll(programFile(copy)), before);
+        QVERIFY(readAll(programFile(kMainDataFile)) != before);
+        QCOMPARE(m_ui.shownTexts(),
+                 QStringList{w->language().UiText(datatext::DamagedFileKept) + QStringLiteral(": ") + copy});
     }
 
     // The block of a new, empty requisition depends on the time of day; it is written at any.

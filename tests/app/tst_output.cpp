@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(m_ui.opened, QStringList{expected});
         QCOMPARE(head(expected, 2), QByteArray("PK"));
         QVERIFY(!openPreview());
-        QCOMPARE(ctl<QLabel>(*w, "StatusPanel1")->text(), w->language().UiText(656));
+        QCOMPARE(ctl<QLabel>(*w, "StatusPanel1")->text(), w->language().UiText(officetext::Ready));
     }
 
     void withoutHandlerThePreviewShowsThePages()
@@ -164,7 +164,7 @@ private slots:
         stub.answer = PrintResult::NoPrinter;
         makeWorkbook(*w, 3, QStringLiteral("Меню"));
         makeWorkbook(*w, 3, QStringLiteral("Меню"));
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(49)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(officetext::NoPrinter)});
         QCOMPARE(m_ui.opened.size(), 2);
     }
 
@@ -178,7 +178,7 @@ private slots:
         const int width = panel3->width();
         Office& office = w->office();
         office.ProgressStepSize = 100.0 / 4;
-        office.setStatusText(w->language().UiText(20));
+        office.setStatusText(w->language().UiText(officetext::MakingMenu));
         office.ProgressStart();
         QVERIFY(!gauge->isHidden());
         QVERIFY(panel3->isHidden());
@@ -186,7 +186,7 @@ private slots:
         office.ProgressStep();
         office.ProgressStep();
         QCOMPARE(gauge->value(), 50);
-        QCOMPARE(ctl<QLabel>(*w, "StatusPanel1")->text(), w->language().UiText(20));
+        QCOMPARE(ctl<QLabel>(*w, "StatusPanel1")->text(), w->language().UiText(officetext::MakingMenu));
         makeWorkbook(*w, 1, QStringLiteral("Меню"));
         QVERIFY(gauge->isHidden());
         QVERIFY(!panel3->isHidden());

@@ -2,6 +2,7 @@
 // on the chosen printer or shown in the preview, the history reports over the range fields, the
 // production sheet with its purchase list as a report and as a spreadsheet.
 
+#include "app/apptexts.h"
 #include "app/outputport.h"
 #include "app/previewwindow.h"
 #include "app/requisitionpage.h"
@@ -10,6 +11,7 @@
 #include "output/office/office.h"
 #include "output/report/report.h"
 #include "support/sampledata.h"
+#include "support/testlines.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
 
@@ -102,6 +104,46 @@ class TestReportCommands : public QObject, protected WindowFixture
         return stub;
     }
 
+    // A banquet type of potatoes (kitchen) and mojito (bar) with composition lines; on the
+    // requisition page the potatoes double-clicked seven times, the mojito three times.
+    std::unique_ptr<TAForm1> startProduction()
+    {
+        auto w = start();
+        m_ui.clear();
+        AListTip tip;
+        tip.Tip_Isp = true;
+        tip.Naim_Tip = QStringLiteral("Банкет");
+        tip.Bludi = {
+            dish(QStringLiteral("Картофель по-деревенски"), 0,
+                 {QStringLiteral("Картофель 150 г"), QStringLiteral("Масло 0,02 л"), QStringLiteral("Соль по вкусу")}),
+            dish(QStringLiteral("Мохито"), 1,
+                 {QStringLiteral("Лайм 1/2 шт"), QStringLiteral("Содовая 0,15 л"), QStringLiteral("Мята по вкусу")})};
+        w->data().catalogue.editTipList() = {tip};
+        if (!showActive(*w))
+            qWarning("the window did not become active");
+        w->closeAppMenu(); // the welcome page of a first start
+        w->setActivePage(PageCatalogue);
+        w->setActivePage(PageRequisition);
+        auto* page = w->findChild<RequisitionPage*>(QStringLiteral("RibbonPage_MenTr"));
+        clickRow(page->typeList()->list(), 0);
+        for (int i = 0; i < 7; ++i)
+            doubleClickCell(page->dishList(), 0);
+        for (int i = 0; i < 3; ++i)
+            doubleClickCell(page->dishList(), 1);
+        return w;
+    }
+    // The history holds one paid event that many days from today: four of the requisition's
+    // mojitos, without composition of their own.
+    void storePaidMojitos(TAForm1& w, int days)
+    {
+        AListMTy paid;
+        paid.DAT_MRP = toDateTimeReal(m_clock.at.addDays(days));
+        paid.STOIM = paid.OPLATA = 900;
+        paid.Bluda = {copyLineForTransfer(w.data().current.curLines().at(1))};
+        paid.Bluda.first().Kol = 4;
+        w.data().history.editMtyList() = {paid};
+    }
+
 private slots:
     void init() { resetFixture(); }
     void cleanup()
@@ -131,7 +173,7 @@ private slots:
         QCOMPARE(stub->jobs.size(), 1);
         QCOMPARE(stub->jobs.first().printer, QStringLiteral("Kitchen"));
         const QStringList t = stub->printedTexts.first();
-        QCOMPARE(t.first(), w->language().UiText(597) + QStringLiteral(" № 1"));
+        QCOMPARE(t.first(), w->language().UiText(testline::kRequisition) + QStringLiteral(" № 1"));
         QVERIFY(t.contains(QStringLiteral("Борщ")));
         QVERIFY(t.contains(QStringLiteral("25,00").replace(QLatin1Char(','), QLatin1Char('.'))));
 
@@ -186,46 +228,30 @@ private slots:
         clickLink(*w, "LinkBar_MT3", 1);
         clickLink(*w, "LinkBar_MT3", 2);
         QVERIFY(!openPreview());
-        QCOMPARE(m_ui.shownTexts(), QStringList(2, t.UiText(1349)));
+        QCOMPARE(m_ui.shownTexts(), QStringList(2, t.UiText(apptext::NoPaidRequisitionsInPeriod)));
         auto* all = ctl<QCheckBox>(*w, "CheckBox_PokVseComp");
         QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
         QVERIFY(all->isChecked());
         m_ui.clear();
         clickLink(*w, "LinkBar_MT3", 1);
         QVERIFY(!openPreview());
-        QCOMPARE(m_ui.shownTexts(), QStringList{t.UiText(1348)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{t.UiText(apptext::NoRequisitionsInPeriod)});
     }
 
-    // Dishes double-clicked into the requisition; the production links of the print page give
-    // the dishes per section and the summed products, printed and as a spreadsheet; the links of
-    // the history reports do the same for the stored requisitions of the range.
-    void productionLinks()
+    // Dishes double-clicked on the requisition page go into the requisition, once per click.
+    void doubleClickedDishesFillTheRequisition()
     {
-        auto w = start();
-        m_ui.clear();
-        auto stub = stubPrinter(*w);
-        AListTip tip;
-        tip.Tip_Isp = true;
-        tip.Naim_Tip = QStringLiteral("Банкет");
-        tip.Bludi = {
-            dish(QStringLiteral("Картофель по-деревенски"), 0,
-                 {QStringLiteral("Картофель 150 г"), QStringLiteral("Масло 0,02 л"), QStringLiteral("Соль по вкусу")}),
-            dish(QStringLiteral("Мохито"), 1,
-                 {QStringLiteral("Лайм 1/2 шт"), QStringLiteral("Содовая 0,15 л"), QStringLiteral("Мята по вкусу")})};
-        w->data().catalogue.editTipList() = {tip};
-        QVERIFY(showActive(*w));
-        w->closeAppMenu(); // the welcome page of a first start
-        w->setActivePage(PageCatalogue);
-        w->setActivePage(PageRequisition);
-        auto* page = w->findChild<RequisitionPage*>(QStringLiteral("RibbonPage_MenTr"));
-        clickRow(page->typeList()->list(), 0);
-        for (int i = 0; i < 7; ++i)
-            doubleClickCell(page->dishList(), 0);
-        for (int i = 0; i < 3; ++i)
-            doubleClickCell(page->dishList(), 1);
+        auto w = startProduction();
         QCOMPARE(w->data().current.curLines().size(), 2);
         QCOMPARE(w->data().current.curLines().at(0).Kol, 7);
+        QCOMPARE(w->data().current.curLines().at(1).Kol, 3);
+    }
 
+    // The print page's production link prints the dishes per section and the summed products.
+    void productionSheetPrinted()
+    {
+        auto w = startProduction();
+        auto stub = stubPrinter(*w);
         w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
         QCOMPARE(ctl<LinkBar>(*w, "LinkBar_MT")->item(4)->toolTip().trimmed(),
@@ -233,7 +259,7 @@ private slots:
         clickLink(*w, "LinkBar_MT", 4);
         QCOMPARE(stub->jobs.size(), 1);
         const QStringList t = stub->printedTexts.first();
-        QCOMPARE(t.first(), w->language().UiText(651) + QStringLiteral(" № 1"));
+        QCOMPARE(t.first(), w->language().UiText(testline::kProductsForRequisition) + QStringLiteral(" № 1"));
         // Kitchen before bar, each with its dishes; 7 × 150 g = 1,05 kg, 7 × 0,02 l = 140 ml,
         // 3 × 1/2 = 1,5 pieces, 3 × 0,15 l = 450 ml; "to taste" lines with their dishes.
         const auto after = [&t](const QString& text) {
@@ -249,64 +275,86 @@ private slots:
         QCOMPARE(after(QStringLiteral("Содовая")), QStringLiteral("450"));
         QCOMPARE(after(QStringLiteral("Соль по вкусу")), QStringLiteral("Картофель по-деревенски"));
         QCOMPARE(after(QStringLiteral("Мята по вкусу")), QStringLiteral("Мохито"));
+    }
 
-        // The spreadsheet of the same, handed to the desktop.
+    // The spreadsheet of the same, handed to the desktop.
+    void productionSpreadsheetOpened()
+    {
+        auto w = startProduction();
+        w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_N"), Qt::LeftButton);
         clickLink(*w, "LinkBar_MT", 5);
         QCOMPARE(m_ui.opened.size(), 1);
         QVERIFY(m_ui.opened.first().endsWith(QStringLiteral(".xlsx")));
-        std::optional<test::XlsxSheet> sheet = test::readXlsx(m_ui.opened.first());
+        const std::optional<test::XlsxSheet> sheet = test::readXlsx(m_ui.opened.first());
         QVERIFY(sheet);
-        QStringList rows = sheetRows(*sheet);
+        const QStringList rows = sheetRows(*sheet);
         QVERIFY(rows.contains(QStringLiteral("Картофель по-деревенски|200 г|7")));
         QVERIFY(rows.contains(QStringLiteral("Мохито|200 г|3")));
         // Amounts are numbers a sum counts (the value as stored, with a point).
         QVERIFY(rows.contains(QStringLiteral("Картофель|1.05|кг")));
         QVERIFY(rows.contains(QStringLiteral("Лайм|1.5|шт")));
         QVERIFY(rows.contains(QStringLiteral("Соль по вкусу|Картофель по-деревенски|")));
+    }
 
-        // The history over the range: a paid event two days ago, its lines without composition.
-        AListMTy paid;
-        paid.DAT_MRP = toDateTimeReal(m_clock.at.addDays(-2));
-        paid.STOIM = paid.OPLATA = 900;
-        paid.Bluda = {copyLineForTransfer(w->data().current.curLines().at(1))};
-        paid.Bluda.first().Kol = 4;
-        w->data().history.editMtyList() = {paid};
+    // The history's production report over the range: the paid event's lines, without composition
+    // of their own, summed from the catalogue; printed, then as a spreadsheet.
+    void historyProductionOverTheRange()
+    {
+        auto w = startProduction();
+        auto stub = stubPrinter(*w);
+        storePaidMojitos(*w, -2);
+        w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
         clickLink(*w, "LinkBar_MT3", 3);
-        QCOMPARE(stub->jobs.size(), 2);
+        QCOMPARE(stub->jobs.size(), 1);
         const QStringList h = stub->printedTexts.last();
-        QCOMPARE(h.first(), w->language().UiText(1048));
+        QCOMPARE(h.first(), w->language().UiText(testline::kProductsReport));
         QVERIFY(h.contains(QStringLiteral("Бармен")));
         QVERIFY(!h.contains(QStringLiteral("Кухня")));
         QCOMPARE(h.at(h.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
+
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_N"), Qt::LeftButton);
         clickLink(*w, "LinkBar_MT3", 4);
-        QCOMPARE(m_ui.opened.size(), 2);
-        sheet = test::readXlsx(m_ui.opened.last());
+        QCOMPARE(m_ui.opened.size(), 1);
+        const std::optional<test::XlsxSheet> sheet = test::readXlsx(m_ui.opened.last());
         QVERIFY(sheet);
-        rows = sheetRows(*sheet);
-        QVERIFY(rows.contains(QStringLiteral("Содовая|600|мл")));
+        QVERIFY(sheetRows(*sheet).contains(QStringLiteral("Содовая|600|мл")));
+    }
 
-        // A range without events: nothing is made, nothing is said.
-        w->data().history.editMtyList().first().DAT_MRP = toDateTimeReal(m_clock.at.addDays(-10));
+    // A range without events: nothing is made, nothing is said.
+    void historyProductionOfAnEmptyRangeMakesNothing()
+    {
+        auto w = startProduction();
+        auto stub = stubPrinter(*w);
+        storePaidMojitos(*w, -10);
+        w->setActivePage(PagePrint);
+        QTest::mouseClick(ctl<QToolButton>(*w, "Print_N"), Qt::LeftButton);
         clickLink(*w, "LinkBar_MT3", 4);
         clickLink(*w, "LinkBar_MT3", 3);
-        QCOMPARE(m_ui.opened.size(), 2);
+        QVERIFY(m_ui.opened.isEmpty());
+        QVERIFY(stub->jobs.isEmpty());
         QVERIFY(!openPreview());
         QVERIFY(m_ui.boxes.isEmpty());
+    }
 
-        // The history page: the production sheet of the requisition clicked in the list.
+    // The history page: Ctrl+P prints the production sheet of the requisition clicked in the list.
+    void historyPagePrintsTheClickedRequisitionsProduction()
+    {
+        auto w = startProduction();
+        auto stub = stubPrinter(*w);
+        storePaidMojitos(*w, -10);
         w->data().history.editMtyList().first().ID = 5;
         w->data().history.editMtyList().first().ZAKAZCIK = QStringLiteral("Иванов");
+        w->setActivePage(PagePrint);
         QTest::mouseClick(ctl<QToolButton>(*w, "Print_Y"), Qt::LeftButton);
         w->setActivePage(PageHistory);
         auto* history = ctl<QTableView>(*w, "ListView_MT3");
         clickCell(history, 0);
         QTest::keyClick(history, Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(stub->jobs.size(), 3);
+        QCOMPARE(stub->jobs.size(), 1);
         const QStringList one = stub->printedTexts.last();
-        QCOMPARE(one.first(), w->language().UiText(651) + QStringLiteral(" № 5"));
+        QCOMPARE(one.first(), w->language().UiText(testline::kProductsForRequisition) + QStringLiteral(" № 5"));
         QVERIFY(one.at(1).startsWith(QStringLiteral("Иванов, ")));
         QCOMPARE(one.at(one.indexOf(QStringLiteral("Лайм")) + 1), QStringLiteral("2"));
     }

@@ -12,9 +12,12 @@
 #include "data/localfilestore.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
+#include "lang/uilines.h"
+#include "requisitions/requisitiontexts.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 #include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -240,8 +243,9 @@ private slots:
         w->findChild<QAction*>(QStringLiteral("Skidk_MT2"))->trigger();
         QCOMPARE(page->lineModel()->rowCount(), 6);
         QCOMPARE(cell(page->lineModel(), 5, 4), QStringLiteral("855.00"));
-        QCOMPARE(cell(page->lineModel(), 3, 3),
-                 QStringLiteral("L61 10%").replace(QStringLiteral("L61"), w->language().UiText(61)));
+        QCOMPARE(
+            cell(page->lineModel(), 3, 3),
+            QStringLiteral("L61 10%").replace(QStringLiteral("L61"), w->language().UiText(requisitiontext::Discount)));
 
         // Saving on this page asks for the order details and stores the requisition.
         m_fill = [](QDialog& d) { fillOrder(d, QStringLiteral("ООО Ромашка"), QStringLiteral("18:30"), 100); };
@@ -287,7 +291,7 @@ private slots:
         QVERIFY(page->isLoading());
         auto* notice = page->findChild<QLabel*>(QStringLiteral("HistoryLoading"));
         QVERIFY(notice);
-        QCOMPARE(notice->text(), w->language().UiText(1455));
+        QCOMPARE(notice->text(), w->language().UiText(lines::HistoryLoading));
         QVERIFY(!page->list()->isEnabled());
 
         QVERIFY(showActive(*w));
@@ -415,7 +419,7 @@ private slots:
         m_ui.clear();
         w->saveAll();
         QVERIFY(stayedOpen);
-        QVERIFY(m_ui.shownTexts().contains(w->language().UiText(1031)));
+        QVERIFY(m_ui.shownTexts().contains(w->language().UiText(requisitiontext::PaymentAboveCost)));
         QVERIFY(w->data().history.mtyList().isEmpty());
         // The customer and date of the refused attempt stay.
         QCOMPARE(w->data().current.curMty().ZAKAZCIK, QStringLiteral("Петров"));
@@ -434,7 +438,8 @@ private slots:
         };
         w->saveAll();
         QVERIFY(customerLocked);
-        QCOMPARE(m_ui.shownTexts().value(0), w->language().UiText(1030) + QStringLiteral(" ?"));
+        QCOMPARE(m_ui.shownTexts().value(0),
+                 w->language().UiText(requisitiontext::FillOrderQuestion) + QStringLiteral(" ?"));
         QCOMPARE(w->data().history.mtyList().size(), 1);
         QCOMPARE(w->data().history.editMtyList()[0].OPLATA, 300.0);
         // Paid in full: the row keeps the normal background.
@@ -699,8 +704,9 @@ private slots:
         QTableView* list = page->list();
         QCOMPARE(list->model()->rowCount(), 2);
         // The language sets the column titles through the models.
-        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), w->language().UiText(1042));
-        QCOMPARE(reqPage(*w)->lineModel()->headerData(2, Qt::Horizontal).toString(), w->language().UiText(45));
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), w->language().UiText(testline::kCreatedAt));
+        QCOMPARE(reqPage(*w)->lineModel()->headerData(2, Qt::Horizontal).toString(),
+                 w->language().UiText(testline::kQuantityShort));
         for (const char* name : {"Dobav_Otdel",
                                  "Udal_MT2",
                                  "Vvod_Kol_MT2",

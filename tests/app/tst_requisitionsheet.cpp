@@ -4,6 +4,8 @@
 #include "app/printpage.h"
 #include "app/requisitionpage.h"
 #include "app/widgets.h"
+#include "output/office/office.h"
+#include "support/testlines.h"
 #include "windowfixture.h"
 #include "xlsxreadback.h"
 
@@ -80,7 +82,7 @@ private slots:
         QVERIFY(sheet->cells.value(u"F6"_s).isNumber);
         QCOMPARE(sheet->cells.value(u"F6"_s).text, u"1002"_s);
         QCOMPARE(sheet->cells.value(u"F6"_s).style.numberFormat, u"0.00"_s);
-        QCOMPARE(ctl<QLabel>(*w, u"StatusPanel1"_s)->text(), w->language().UiText(656));
+        QCOMPARE(ctl<QLabel>(*w, u"StatusPanel1"_s)->text(), w->language().UiText(officetext::Ready));
         // The place typed is remembered for the next time.
         QCOMPARE(w->data().texts.mestoList().size(), 1);
         QCOMPARE(w->data().texts.mestoList().value(0).s, u"Терраса"_s);
@@ -112,7 +114,8 @@ private slots:
         QCOMPARE(m_ui.opened.size(), 1);
         const auto sheet = test::readXlsx(m_ui.opened.value(0));
         QVERIFY(sheet);
-        QCOMPARE(sheet->cells.value(u"B3"_s).text, w->language().UiText(18)); // no order details: header at 3
+        QCOMPARE(sheet->cells.value(u"B3"_s).text,
+                 w->language().UiText(testline::kRowNumber)); // no order details: header at 3
         QCOMPARE(sheet->cells.value(u"C4"_s).text, u"Уха"_s);
     }
 };

@@ -1,5 +1,6 @@
 // The settings pages of the application menu, headless: showing, applying, saving, dialogs.
 
+#include "app/apptexts.h"
 #include "app/hintswitch.h"
 #include "app/mainwindow.h"
 #include "app/requisitionmodels.h"
@@ -195,7 +196,7 @@ private slots:
         ctl<QSpinBox>(*w, "SpinEdit_Portt")->setValue(999);
         m_ui.clear();
         menuCommand(*w, MenuApply);
-        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(661)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{w->language().UiText(apptext::BadServerAddress)});
         QVERIFY(!w->data().cfg.SoundsOn);
         QCOMPARE(w->data().cfg.EstName, QStringLiteral("Кафе"));
         QCOMPARE(w->data().cfg.ServerPort, 3050);
@@ -411,7 +412,7 @@ private slots:
         QVERIFY(!ctl<QWidget>(*w, "SpinEdit_VestiLogD")->isEnabled());
         auto* view = ctl<QTreeView>(*w, "ListView_BD");
         QCOMPARE(view->model()->rowCount(), 0);
-        QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), w->language().UiText(147));
+        QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), w->language().UiText(apptext::CompanyName));
         QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         w->data().editZavedList().append({4, QStringLiteral("Зал")});
         static_cast<ZavedListModel*>(view->model())->reload();
@@ -461,7 +462,7 @@ private slots:
         // The button is disabled in the local mode; the choice itself still works when run.
         w->settingsPages()->chooseDbFile();
         QCOMPARE(field->text(), QStringLiteral("base.gdb"));
-        QCOMPARE(m_ui.fileTitles.last(), w->language().UiText(332));
+        QCOMPARE(m_ui.fileTitles.last(), w->language().UiText(apptext::OpenDatabaseFile));
 
         m_ui.files.enqueue(std::nullopt); // cancelled: the start folder is no file
         w->settingsPages()->chooseDbFile();

@@ -1,6 +1,7 @@
 // Catalogue operations without a window: types, dishes, sorting, composition, photos.
 
 #include "catalogue/catalogue.h"
+#include "catalogue/cataloguetexts.h"
 #include "catalogue/photos.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
@@ -149,8 +150,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("newType");
         QTest::addColumn<int>("message");
-        QTest::newRow("default text") << QStringLiteral("Новый тип блюд") << false << 267;
-        QTest::newRow("duplicate new") << QStringLiteral("Супы") << true << 268;
+        QTest::newRow("default text") << QStringLiteral("Новый тип блюд") << false << cataloguetext::ChangeTypeName;
+        QTest::newRow("duplicate new") << QStringLiteral("Супы") << true << cataloguetext::TypeNameExists;
         QTest::newRow("duplicate rename") << QStringLiteral("Супы") << false << 0;
         QTest::newRow("other case") << QStringLiteral("СУПЫ") << true << 0;
         QTest::newRow("trailing space") << QStringLiteral("Супы ") << true << 0;
@@ -162,7 +163,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, newType);
         QFETCH(int, message);
-        m_texts.lines[86] = QStringLiteral("Новый тип блюд");
+        m_texts.lines[cataloguetext::NewTypeName] = QStringLiteral("Новый тип блюд");
         QCOMPARE(acceptTypeName(env(), name, newType), message == 0);
         QCOMPARE(m_ui.shownTexts(), message ? QStringList{m_texts.UiText(message)} : QStringList{});
     }
@@ -290,26 +291,30 @@ private slots:
         const int none = int(DishField::None), nameF = int(DishField::Name), portionF = int(DishField::Portion),
                   priceF = int(DishField::Price);
         QTest::newRow("default name") << QStringLiteral("L88") << QStringLiteral("5") << QStringLiteral("100") << true
-                                      << 0 << 269 << nameF << 0.0 << 0.0 << false;
-        QTest::newRow("same type, spaces") << QStringLiteral("  Оливье ") << QStringLiteral("5") << QStringLiteral("1")
-                                           << true << 0 << 270 << nameF << 0.0 << 0.0 << false;
+                                      << 0 << cataloguetext::ChangeDishName << nameF << 0.0 << 0.0 << false;
+        QTest::newRow("same type, spaces")
+            << QStringLiteral("  Оливье ") << QStringLiteral("5") << QStringLiteral("1") << true << 0
+            << cataloguetext::DishNameExists << nameF << 0.0 << 0.0 << false;
         QTest::newRow("rename to existing") << QStringLiteral("Оливье") << QStringLiteral("5") << QStringLiteral("1")
                                             << false << 0 << 0 << none << 5.0 << 0.0 << false;
         QTest::newRow("other type's name") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1")
                                            << true << 0 << 0 << none << 5.0 << 0.0 << false;
-        QTest::newRow("portion with point") << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1.5")
-                                            << true << 0 << 271 << portionF << 0.0 << 0.0 << true;
+        QTest::newRow("portion with point")
+            << QStringLiteral("Борщ") << QStringLiteral("5") << QStringLiteral("1.5") << true << 0
+            << cataloguetext::PortionWrong << portionF << 0.0 << 0.0 << true;
         QTest::newRow("bad price") << QStringLiteral("Борщ") << QStringLiteral("5р") << QStringLiteral("1") << true << 0
-                                   << 272 << priceF << 0.0 << 0.0 << false;
+                                   << cataloguetext::PriceWrong << priceF << 0.0 << 0.0 << false;
         QTest::newRow("minus price") << QStringLiteral("Борщ") << QStringLiteral("-12,5") << QStringLiteral("-1")
                                      << true << 0 << 0 << none << 12.5 << 0.0 << false;
-        QTest::newRow("zero price, fix it") << QStringLiteral("Борщ") << QString() << QStringLiteral("1") << true
-                                            << int(Answer::Yes) << 273 << priceF << 0.0 << 0.0 << false;
-        QTest::newRow("zero price, keep it") << QStringLiteral("Борщ") << QStringLiteral("0,00") << QStringLiteral("1")
-                                             << true << int(Answer::No) << 273 << none << 0.0 << 0.0 << false;
+        QTest::newRow("zero price, fix it")
+            << QStringLiteral("Борщ") << QString() << QStringLiteral("1") << true << int(Answer::Yes)
+            << cataloguetext::PriceZeroQuestion << priceF << 0.0 << 0.0 << false;
+        QTest::newRow("zero price, keep it")
+            << QStringLiteral("Борщ") << QStringLiteral("0,00") << QStringLiteral("1") << true << int(Answer::No)
+            << cataloguetext::PriceZeroQuestion << none << 0.0 << 0.0 << false;
         // A price typed with the other separator says which one is expected.
         QTest::newRow("price with point") << QStringLiteral("Борщ") << QStringLiteral("12.50") << QStringLiteral("1")
-                                          << true << 0 << 272 << priceF << 0.0 << 0.0 << true;
+                                          << true << 0 << cataloguetext::PriceWrong << priceF << 0.0 << 0.0 << true;
         // The untouched field keeps the stored amount to the last bit, even one whose shortest
         // text reads back as a neighbour.
         const double sum = 0.1 + 0.2;
@@ -340,8 +345,9 @@ private slots:
         const DishEditorInput input{name, portion, price, QStringLiteral(" г "), 2, newDish, true};
         const DishEditorCheck check = checkDishEditor(env(), UserLocale::comma(), 2, input, values);
         QCOMPARE(int(check.focus), focus);
-        const QString hint =
-            separatorHint ? QLatin1Char(' ') + m_texts.UiText(1342) + QStringLiteral(" \",\"") : QString();
+        const QString hint = separatorHint ? QLatin1Char(' ') + m_texts.UiText(cataloguetext::DecimalSeparator) +
+                                                 QStringLiteral(" \",\"")
+                                           : QString();
         QCOMPARE(m_ui.shownTexts(), message ? QStringList{m_texts.UiText(message) + hint} : QStringList{});
         QCOMPARE(check.accepted, values.accepted);
         if (check.accepted) {

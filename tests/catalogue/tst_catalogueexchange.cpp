@@ -4,6 +4,7 @@
 #include "catalogue/catalogueexchange.h"
 #include "support/exchangefixture.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -348,7 +349,7 @@ private slots:
         ScriptedUi ui;
         const CatalogueEnv env{d, ui, m_texts};
         QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
-        QCOMPARE(ui.fileTitles, QStringList{m_texts.UiText(1426)});
+        QCOMPARE(ui.fileTitles, QStringList{m_texts.UiText(exchangelines::ImportCommand)});
 
         const QString broken = QDir(dir.path()).filePath(QStringLiteral("broken.csv"));
         QFile file(broken);
@@ -357,8 +358,8 @@ private slots:
         file.close();
         ui.files.enqueue(broken);
         QVERIFY(!chooseCatalogueImport(env, UserLocale::comma()));
-        QCOMPARE(ui.shownTexts(),
-                 QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") + m_texts.UiText(1471)});
+        QCOMPARE(ui.shownTexts(), QStringList{QStringLiteral("Не удалось прочитать книгу broken.csv. ") +
+                                              m_texts.UiText(testline::kNotAWorkbook)});
 
         QFile good(QDir(dir.path()).filePath(QStringLiteral("good.csv")));
         QVERIFY(good.open(QIODevice::WriteOnly));

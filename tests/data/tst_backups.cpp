@@ -9,6 +9,7 @@
 #include "lang/uilines.h"
 #include "settings/localsettings.h"
 #include "support/failingdevice.h"
+#include "support/files.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/sampledata.h"
@@ -24,11 +25,7 @@ using namespace pavrel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using pavrel::testsupport::readAll;
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {

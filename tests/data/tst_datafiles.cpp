@@ -3,12 +3,14 @@
 #include "common/environment.h"
 #include "data/block.h"
 #include "data/datafile.h"
+#include "data/datatexts.h"
 #include "data/localfilestore.h"
 #include "data/lzss.h"
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "data/savealldata.h"
 #include "support/failingdevice.h"
+#include "support/files.h"
 #include "support/fixedtexts.h"
 #include "support/hostile.h"
 #include "support/sampledata.h"
@@ -28,11 +30,7 @@ using namespace pavrel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using pavrel::testsupport::readAll;
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -718,7 +716,7 @@ private slots:
         if (name == kMainDataFile) {
             QCOMPARE(main.outcome, LoadOutcome::Damaged);
             QVERIFY(!main.mayWriteOnFirstStart());
-            QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
+            QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(datatext::CannotOpenDataFile)});
             QCOMPARE(d.cfg.EstName, freshData().cfg.EstName);
             QVERIFY(d.catalogue.tipList().isEmpty());
         } else {
@@ -744,7 +742,7 @@ private slots:
         QCOMPARE(damagedCopies(m_dir.path(), name), QStringList{copy});
         QCOMPARE(readAll(path(copy)), old);
         QVERIFY(readAll(path(name)) != old);
-        QVERIFY(m_ui.shownTexts().contains(m_texts.UiText(1360) + QStringLiteral(": ") + copy));
+        QVERIFY(m_ui.shownTexts().contains(m_texts.UiText(datatext::DamagedFileKept) + QStringLiteral(": ") + copy));
         QVERIFY(d.saveState.damagedAtStart().isEmpty());
         AppData again = freshData();
         QVERIFY(LoadMainData(again, m_ui, m_texts).ok());
@@ -784,7 +782,7 @@ private slots:
         if (peak < 0)
             QSKIP("the peak memory of this process cannot be reset here");
         QCOMPARE(r.outcome, LoadOutcome::Damaged);
-        QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(68)});
+        QCOMPARE(m_ui.shownTexts(), QStringList{m_texts.UiText(datatext::CannotOpenDataFile)});
         QVERIFY(d.catalogue.tipList().isEmpty());
         QVERIFY2(peak <= peakLimitMb,
                  qPrintable(QStringLiteral("%1 MB for a block of %2 MB").arg(peak).arg(unpackedMb)));

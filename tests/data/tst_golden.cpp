@@ -14,6 +14,7 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "lang/langfile.h"
+#include "support/files.h"
 #include "support/fixedtexts.h"
 #include "support/scriptedui.h"
 
@@ -30,13 +31,9 @@ using namespace pavrel;
 
 namespace {
 
-const QString kGoldenDir = QStringLiteral(PAVREL_GOLDEN_DIR);
+using pavrel::testsupport::readAll;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const QString kGoldenDir = QStringLiteral(PAVREL_GOLDEN_DIR);
 
 bool writeAll(const QString& path, const QByteArray& bytes)
 {

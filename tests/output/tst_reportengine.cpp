@@ -6,6 +6,7 @@
 #include "lang/languages.h"
 #include "support/fixedtexts.h"
 #include "support/reportbands.h"
+#include "support/testlines.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -255,7 +256,7 @@ void TestReportEngine::foreignTemplateLoadsAndNamesWhatIsNotSupported()
     QCOMPARE(r.unsupported, expected);
 
     FixedTexts texts;
-    texts.lines[1490] = QStringLiteral("Not supported:");
+    texts.lines[testline::kTemplateUnsupported] = QStringLiteral("Not supported:");
     const QString message = templateReadMessage(r, QStringLiteral("menu.fr3"), texts);
     QVERIFY(message.startsWith(QStringLiteral("Not supported:\nmenu.fr3\n")));
     for (const QString& item : expected)
@@ -312,40 +313,44 @@ void TestReportEngine::hostileTemplateIsRefused_data()
     const QByteArray head = "<TfrxReport><TfrxReportPage Name=\"P\"><TfrxMasterData Name=\"D\" Height=\"10\">";
     const QByteArray tail = "</TfrxMasterData></TfrxReportPage></TfrxReport>";
 
-    QTest::newRow("empty") << QByteArray() << int(TemplateError::BadXml) << 1492;
+    QTest::newRow("empty") << QByteArray() << int(TemplateError::BadXml) << testline::kTemplateDamaged;
     QTest::newRow("broken XML") << QByteArray(head + "<TfrxMemoView Name=\"M\" Text=\"a></TfrxMasterData>")
-                                << int(TemplateError::BadXml) << 1492;
-    QTest::newRow("unclosed") << head << int(TemplateError::BadXml) << 1492;
-    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << int(TemplateError::BadXml) << 1492;
-    QTest::newRow("other XML") << QByteArray("<html><body/></html>") << int(TemplateError::NotATemplate) << 1493;
-    QTest::newRow("no page") << QByteArray("<TfrxReport Version=\"4\"/>") << int(TemplateError::NotATemplate) << 1493;
+                                << int(TemplateError::BadXml) << testline::kTemplateDamaged;
+    QTest::newRow("unclosed") << head << int(TemplateError::BadXml) << testline::kTemplateDamaged;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << int(TemplateError::BadXml)
+                            << testline::kTemplateDamaged;
+    QTest::newRow("other XML") << QByteArray("<html><body/></html>") << int(TemplateError::NotATemplate)
+                               << testline::kNotATemplate;
+    QTest::newRow("no page") << QByteArray("<TfrxReport Version=\"4\"/>") << int(TemplateError::NotATemplate)
+                             << testline::kNotATemplate;
     QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">"
                                             "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
                                             "<TfrxReport ReportOptions.Name=\"&b;\"/>")
-                              << int(TemplateError::NotATemplate) << 1493;
+                              << int(TemplateError::NotATemplate) << testline::kNotATemplate;
 
     QByteArray many = head;
     many.reserve(qsizetype{16} * 1000 * 1000);
     for (int i = 0; i < 1000000; ++i)
         many += "<TfrxMemoView/>";
     many += tail;
-    QTest::newRow("10^6 objects") << many << int(TemplateError::TooManyObjects) << 1494;
+    QTest::newRow("10^6 objects") << many << int(TemplateError::TooManyObjects) << testline::kTemplateTooMany;
 
     QByteArray deep = "<TfrxReport><TfrxReportPage>";
     for (int i = 0; i < 100000; ++i)
         deep += "<TfrxMasterData>";
-    QTest::newRow("deep nesting") << deep << int(TemplateError::TooDeep) << 1495;
+    QTest::newRow("deep nesting") << deep << int(TemplateError::TooDeep) << testline::kTemplateTooDeep;
 
     // Bands and objects inside objects inside bands, round and round.
     QByteArray nonsense = "<TfrxReport>";
     for (int i = 0; i < 200; ++i)
         nonsense += "<TfrxReportPage><TfrxMasterData><TfrxMemoView><TfrxReport>";
-    QTest::newRow("recursive nonsense") << nonsense << int(TemplateError::TooDeep) << 1495;
+    QTest::newRow("recursive nonsense") << nonsense << int(TemplateError::TooDeep) << testline::kTemplateTooDeep;
 
     QTest::newRow("huge value") << QByteArray(head + "<TfrxMemoView Text=\"" +
                                               QByteArray(qsizetype{2} * 1024 * 1024, 'x') + "\"/>" + tail)
-                                << int(TemplateError::TooLarge) << 1496;
-    QTest::newRow("huge file") << QByteArray(qsizetype{17} * 1024 * 1024, ' ') << int(TemplateError::TooLarge) << 1496;
+                                << int(TemplateError::TooLarge) << testline::kTemplateTooLarge;
+    QTest::newRow("huge file") << QByteArray(qsizetype{17} * 1024 * 1024, ' ') << int(TemplateError::TooLarge)
+                               << testline::kTemplateTooLarge;
 }
 
 void TestReportEngine::hostileTemplateIsRefused()
@@ -361,11 +366,11 @@ void TestReportEngine::hostileTemplateIsRefused()
     QVERIFY(r.report.pages.empty());
 
     FixedTexts texts;
-    texts.lines[1491] = QStringLiteral("Template %1 not loaded:");
-    texts.lines[1492] = QStringLiteral("damaged at line %1, column %2");
+    texts.lines[testline::kTemplateNotRead] = QStringLiteral("Template %1 not loaded:");
+    texts.lines[testline::kTemplateDamaged] = QStringLiteral("damaged at line %1, column %2");
     const QString message = templateReadMessage(r, QStringLiteral("x.fr3"), texts);
     QVERIFY(message.startsWith(QStringLiteral("Template x.fr3 not loaded:\n")));
-    if (messageLine == 1492)
+    if (messageLine == testline::kTemplateDamaged)
         QVERIFY2(message.contains(QStringLiteral("damaged at line")), qPrintable(message));
     else
         QVERIFY2(message.endsWith(QStringLiteral("L%1").arg(messageLine)), qPrintable(message));
@@ -453,7 +458,7 @@ void TestReportEngine::messagesAreInEveryLanguage()
     for (const LanguageInfo& info : builtInLanguages()) {
         Table table;
         table.lines = builtInTable(info.index);
-        for (int line = 1490; line <= 1498; ++line)
+        for (int line = testline::kTemplateUnsupported; line <= testline::kTemplateCannotOpen; ++line)
             QVERIFY2(table.UiText(line).size() > 1,
                      qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(info.resource)).arg(line)));
         const QString message = templateReadMessage(broken, QStringLiteral("menu.fr3"), table);

@@ -4,6 +4,8 @@
 #include "common/environment.h"
 #include "data/appdata.h"
 #include "lang/languages.h"
+#include "lang/uilines.h"
+#include "output/outputtexts.h"
 #include "output/reports/historyreports.h"
 #include "output/reports/menureport.h"
 #include "output/reports/productionreport.h"
@@ -11,6 +13,7 @@
 #include "output/reports/requisitionreport.h"
 #include "support/fixedtexts.h"
 #include "support/sampledata.h"
+#include "support/testlines.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -430,7 +433,7 @@ void TestReports::menuStartsWithFirstMarkedType()
         tip(QStringLiteral("Напитки"), true, {dish(QStringLiteral("Чай"), false), dish(QStringLiteral("Морс"), true)})};
     const auto tmpl = builtinTemplate(BuiltinReport::MenuF);
     FixedTexts lang;
-    lang.lines[228] = QStringLiteral("Меню");
+    lang.lines[outputtext::Menu] = QStringLiteral("Меню");
     const ReportOutcome out = makeMenuReport({data, tmpl, lang, m_locale, kFont});
     QVERIFY(out.produced());
     QCOMPARE(out.title, QStringLiteral("Меню"));
@@ -678,10 +681,10 @@ void TestReports::productionReport()
                         AListKart{0, QStringLiteral("Сахар по вкусу"), false, false}});
     data.current.editCurLines() = {tea};
     FixedTexts lang;
-    lang.lines[41] = QStringLiteral("Кухня");
-    lang.lines[43] = QStringLiteral("Официант");
-    lang.lines[651] = QStringLiteral("Продукты для Меню-Требования");
-    lang.lines[1419] = QStringLiteral("г");
+    lang.lines[testline::kSectionKitchen] = QStringLiteral("Кухня");
+    lang.lines[testline::kSectionWaiter] = QStringLiteral("Официант");
+    lang.lines[testline::kProductsForRequisition] = QStringLiteral("Продукты для Меню-Требования");
+    lang.lines[lines::UnitGram] = QStringLiteral("г");
     OrderDetails fields;
     fields.customer = QStringLiteral("Петров");
     fields.date = QStringLiteral("10.03.2027");
@@ -792,7 +795,7 @@ void TestReports::builtinTextsFitInEveryLanguage()
 {
     QFETCH(int, langIndex);
     const FixedTexts lang = tableOf(langIndex);
-    QVERIFY(lang.UiText(18) != QLatin1String("L18"));
+    QVERIFY(lang.UiText(testline::kRowNumber) != QLatin1String("L18"));
     const QString font = QStringLiteral("MS Sans Serif");
 
     AppData data;
@@ -960,8 +963,8 @@ void TestReports::menuFitsItsDishesAndRepeatsTheType()
     data.catalogue.editTipList() = {tip(QStringLiteral("Салаты"), true, dishes), tip(QStringLiteral("Пусто"), true, {}),
                                     tip(QStringLiteral("Супы"), true, {dish(QStringLiteral("Борщ"), true)})};
     FixedTexts lang;
-    lang.lines[228] = QStringLiteral("Меню");
-    lang.lines[607] = QStringLiteral("Изображение");
+    lang.lines[outputtext::Menu] = QStringLiteral("Меню");
+    lang.lines[outputtext::MenuPicture] = QStringLiteral("Изображение");
     const ReportOutcome out = makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, m_locale, kFont});
     const PreparedReport& r = *out.report;
     QCOMPARE(r.texts(0), (QStringList{QStringLiteral("Кафе «Уют»"), QStringLiteral("L1456"), QStringLiteral("L1457")}));

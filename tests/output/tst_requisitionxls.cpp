@@ -7,10 +7,12 @@
 #include "output/office/office.h"
 #include "output/sheet/workbook.h"
 #include "output/sheet/worksheet.h"
+#include "requisitions/requisitiontexts.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
 #include "support/sampledata.h"
 #include "support/scriptedui.h"
+#include "support/testlines.h"
 #include "xlsxreadback.h"
 
 #include <QDir>
@@ -483,7 +485,8 @@ private slots:
         QFont plain(kDefaultFontName);
         plain.setPointSizeF(10);
         const double digit = QFontMetricsF(plain).horizontalAdvance(QLatin1Char('0'));
-        for (const int line : {61, 62, 669, 670})
+        for (const int line :
+             {requisitiontext::Discount, requisitiontext::Total, testline::kPrepayment, testline::kRemainder})
             for (const QString& word : table.at(line).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 QVERIFY2(QFontMetricsF(bold).horizontalAdvance(word) / digit + 1 <= d,
                          qPrintable(QStringLiteral("%1 in %2 characters").arg(word).arg(d)));

@@ -63,7 +63,11 @@ class TestProduction : public QObject
 private slots:
     void compositionLine_data();
     void compositionLine();
-    void exactAmounts();
+    void sumsOfTenthsDoNotDrift();
+    void amountTextRoundsHalfUp_data();
+    void amountTextRoundsHalfUp();
+    void amountPastSixtyFourBitsIsInvalid();
+    void languageOwnUnitIsRead();
     void threeDishRequisition();
     void historyLinesUseTheCatalogue();
 };
@@ -125,7 +129,7 @@ void TestProduction::compositionLine()
     QCOMPARE(read.unit, unit);
 }
 
-void TestProduction::exactAmounts()
+void TestProduction::sumsOfTenthsDoNotDrift()
 {
     // Ten thousand tenths are a thousand, where adding doubles drifts.
     ExactAmount sum;
@@ -137,16 +141,38 @@ void TestProduction::exactAmounts()
     QVERIFY(drift != 1000.0);
     QCOMPARE(sum, ExactAmount(1000, 1));
     QCOMPARE((ExactAmount(1, 3) * 3), ExactAmount(1, 1));
+}
+
+void TestProduction::amountTextRoundsHalfUp_data()
+{
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1/3") << qint64(1) << qint64(3) << QStringLiteral("0,333");
+    QTest::newRow("2/3 rounds up") << qint64(2) << qint64(3) << QStringLiteral("0,667");
+    QTest::newRow("half a thousandth rounds up") << qint64(5) << qint64(10000) << QStringLiteral("0,001");
+    QTest::newRow("no trailing zeros") << qint64(12) << qint64(10) << QStringLiteral("1,2");
+}
+
+void TestProduction::amountTextRoundsHalfUp()
+{
     // Half up at the last place kept.
-    QCOMPARE(ExactAmount(1, 3).toText(3, QLatin1Char(',')), QStringLiteral("0,333"));
-    QCOMPARE(ExactAmount(2, 3).toText(3, QLatin1Char(',')), QStringLiteral("0,667"));
-    QCOMPARE(ExactAmount(5, 10000).toText(3, QLatin1Char(',')), QStringLiteral("0,001"));
-    QCOMPARE(ExactAmount(12, 10).toText(3, QLatin1Char(',')), QStringLiteral("1,2"));
+    QFETCH(qint64, numerator);
+    QFETCH(qint64, denominator);
+    QTEST(ExactAmount(numerator, denominator).toText(3, QLatin1Char(',')), "text");
+}
+
+void TestProduction::amountPastSixtyFourBitsIsInvalid()
+{
     // Too large for 64 bits: invalid, never wrapped round.
     const ExactAmount huge(std::numeric_limits<qint64>::max() / 2, 1);
     QVERIFY(!(huge * 3).isValid());
     QVERIFY(!(huge + huge + huge).isValid());
     QVERIFY(!(huge * 3 + ExactAmount(1, 1)).isValid());
+}
+
+void TestProduction::languageOwnUnitIsRead()
+{
     // A language's own abbreviation is read as well.
     UnitNames kazakh;
     kazakh.piece = QStringLiteral("дана");

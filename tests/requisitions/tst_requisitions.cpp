@@ -6,6 +6,7 @@
 #include "requisitions/builder.h"
 #include "requisitions/history.h"
 #include "requisitions/orderdetails.h"
+#include "requisitions/requisitiontexts.h"
 #include "requisitions/samplefolder.h"
 #include "support/fixedclock.h"
 #include "support/fixedtexts.h"
@@ -420,7 +421,8 @@ private slots:
         QTEST(int(d().current.curSkidka()), "discount");
         QCOMPARE(d().current.curMty().SKIDKA, d().current.curSkidka());
         QFETCH(bool, refused);
-        QCOMPARE(m_ui.shownTexts(), refused ? QStringList{m_texts.UiText(1341)} : QStringList{});
+        QCOMPARE(m_ui.shownTexts(),
+                 refused ? QStringList{m_texts.UiText(requisitiontext::DiscountRange)} : QStringList{});
     }
 
     void separateLineAndClearing()
@@ -524,9 +526,9 @@ private slots:
         QCOMPARE(int(acceptOrderDetails(c, e)), failed);
         QTEST(d().current.curMty().ZAKAZCIK, "storedCustomer");
         const QStringList msgs = m_ui.shownTexts();
-        const int line = failed == int(OrderField::Customer)  ? 451
-                         : failed == int(OrderField::Date)    ? 1050
-                         : failed == int(OrderField::Payment) ? 1031
+        const int line = failed == int(OrderField::Customer)  ? requisitiontext::CustomerTooShort
+                         : failed == int(OrderField::Date)    ? requisitiontext::BadDateTime
+                         : failed == int(OrderField::Payment) ? requisitiontext::PaymentAboveCost
                                                               : 0;
         QCOMPARE(msgs, line ? QStringList{QStringLiteral("L%1").arg(line)} : QStringList());
         if (failed == int(OrderField::Payment)) // the date was taken before the payment check

@@ -1,6 +1,7 @@
 // Menu styles: the presets, applying a style, a style's file and the user's saved styles.
 
 #include "settings/menustyles.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 using namespace pavrel;
 
 namespace {
+
+using pavrel::testsupport::readAll;
 
 Settings customLook()
 {
@@ -36,12 +39,6 @@ QByteArray withValue(const QByteArray& bytes, const QString& key, const QJsonVal
         settings.insert(key, value);
     o.insert(QStringLiteral("settings"), settings);
     return QJsonDocument(o).toJson();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

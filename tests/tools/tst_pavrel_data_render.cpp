@@ -4,6 +4,7 @@
 #include "data/maindata.h"
 #include "data/reqfiles.h"
 #include "output/docxtext.h"
+#include "support/files.h"
 #include "support/sampledata.h"
 #include "testpaths.h"
 #include "toolrun.h"
@@ -19,6 +20,8 @@ using namespace pavrel;
 
 namespace {
 
+using pavrel::testsupport::readAll;
+
 using Run = ToolRun;
 
 Run render(const QStringList& args)
@@ -31,12 +34,6 @@ void writePacked(const QString& file, const QByteArray& block)
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(*lzssCompress(block, 4));
-}
-
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 using sample::line;

@@ -873,9 +873,28 @@ void ReportDesigner::deleteSelected()
     });
 }
 
+namespace {
+
+QDoubleSpinBox* newSpin(const char* name, QWidget* parent, double min, double max, int decimals)
+{
+    auto* s = new QDoubleSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(min, max);
+    s->setDecimals(decimals);
+    s->setSingleStep(decimals ? 0.5 : 1);
+    s->setKeyboardTracking(false);
+    return s;
+}
+
+QLabel* newLabel(const Language& lang, int line, QWidget* parent)
+{
+    return new QLabel(lang.UiText(line), parent);
+}
+
+} // namespace
+
 void ReportDesigner::buildPanel(QWidget* panel)
 {
-    const Language& lang = m_shell.lang;
     panel->setFixedWidth(300);
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(6, 0, 0, 0);
@@ -885,18 +904,20 @@ void ReportDesigner::buildPanel(QWidget* panel)
     bold.setBold(true);
     m_name->setFont(bold);
     v->addWidget(m_name);
+    v->addWidget(buildObjectBox(panel));
+    v->addWidget(buildBandBox(panel));
+    v->addStretch(1);
 
-    const auto spin = [&](const char* name, QWidget* parent, double min, double max, int decimals) {
-        auto* s = new QDoubleSpinBox(parent);
-        s->setObjectName(QLatin1String(name));
-        s->setRange(min, max);
-        s->setDecimals(decimals);
-        s->setSingleStep(decimals ? 0.5 : 1);
-        s->setKeyboardTracking(false);
-        return s;
-    };
-    const auto label = [&](int line, QWidget* parent) { return new QLabel(lang.UiText(line), parent); };
+    connectObjectBox();
+    connectBandBox();
+    for (QPushButton* b : panel->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+}
 
+QWidget* ReportDesigner::buildObjectBox(QWidget* panel)
+{
+    const Language& lang = m_shell.lang;
+    const auto label = [&](int line, QWidget* parent) { return newLabel(lang, line, parent); };
     m_objectBox = new QWidget(panel);
     auto* g = new QGridLayout(m_objectBox);
     g->setContentsMargins(0, 0, 0, 0);
@@ -909,10 +930,10 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_text->installEventFilter(this);
     g->addWidget(m_text, r++, 0, 1, 4);
     // Positions and sizes in millimetres, as page sizes and margins.
-    m_left = spin("Designer_Left", m_objectBox, -2000, 2000, 1);
-    m_top = spin("Designer_Top", m_objectBox, -2000, 2000, 1);
-    m_width = spin("Designer_Width", m_objectBox, -2000, 2000, 1);
-    m_height = spin("Designer_Height", m_objectBox, -2000, 2000, 1);
+    m_left = newSpin("Designer_Left", m_objectBox, -2000, 2000, 1);
+    m_top = newSpin("Designer_Top", m_objectBox, -2000, 2000, 1);
+    m_width = newSpin("Designer_Width", m_objectBox, -2000, 2000, 1);
+    m_height = newSpin("Designer_Height", m_objectBox, -2000, 2000, 1);
     g->addWidget(label(designertext::Left, m_objectBox), r, 0);
     g->addWidget(m_left, r, 1);
     g->addWidget(label(designertext::Top, m_objectBox), r, 2);
@@ -929,6 +950,27 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_fontColour->setObjectName(QStringLiteral("Designer_FontColour"));
     g->addWidget(m_fontColour, r++, 0, 1, 4);
     g->addWidget(label(designertext::Alignment, m_objectBox), r++, 0, 1, 4);
+    buildAlignment();
+    g->addWidget(m_hAlign, r, 0, 1, 2);
+    g->addWidget(m_vAlign, r++, 2, 1, 2);
+    m_wordWrap = new QCheckBox(lang.UiText(designertext::WordWrap), m_objectBox);
+    m_wordWrap->setObjectName(QStringLiteral("Designer_WordWrap"));
+    g->addWidget(m_wordWrap, r++, 0, 1, 4);
+    m_frame = new QCheckBox(lang.UiText(designertext::Frame), m_objectBox);
+    m_frame->setObjectName(QStringLiteral("Designer_Frame"));
+    m_frameWidth = newSpin("Designer_FrameWidth", m_objectBox, 0, 20, 1);
+    m_frameWidth->setToolTip(lang.UiText(designertext::Width));
+    g->addWidget(m_frame, r, 0, 1, 2);
+    g->addWidget(m_frameWidth, r++, 2, 1, 2);
+    m_objectPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_objectBox);
+    m_objectPrinted->setObjectName(QStringLiteral("Designer_ObjectPrinted"));
+    g->addWidget(m_objectPrinted, r++, 0, 1, 4);
+    return m_objectBox;
+}
+
+void ReportDesigner::buildAlignment()
+{
+    const Language& lang = m_shell.lang;
     m_hAlign = new QComboBox(m_objectBox);
     m_hAlign->setObjectName(QStringLiteral("Designer_HAlign"));
     m_hAlign->addItem(lang.UiText(designertext::Left), int(HAlign::Left));
@@ -940,94 +982,89 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_vAlign->addItem(lang.UiText(designertext::AlignTop), int(VAlign::Top));
     m_vAlign->addItem(lang.UiText(designertext::Centre), int(VAlign::Center));
     m_vAlign->addItem(lang.UiText(designertext::AlignBottom), int(VAlign::Bottom));
-    g->addWidget(m_hAlign, r, 0, 1, 2);
-    g->addWidget(m_vAlign, r++, 2, 1, 2);
-    m_wordWrap = new QCheckBox(lang.UiText(designertext::WordWrap), m_objectBox);
-    m_wordWrap->setObjectName(QStringLiteral("Designer_WordWrap"));
-    g->addWidget(m_wordWrap, r++, 0, 1, 4);
-    m_frame = new QCheckBox(lang.UiText(designertext::Frame), m_objectBox);
-    m_frame->setObjectName(QStringLiteral("Designer_Frame"));
-    m_frameWidth = spin("Designer_FrameWidth", m_objectBox, 0, 20, 1);
-    m_frameWidth->setToolTip(lang.UiText(designertext::Width));
-    g->addWidget(m_frame, r, 0, 1, 2);
-    g->addWidget(m_frameWidth, r++, 2, 1, 2);
-    m_objectPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_objectBox);
-    m_objectPrinted->setObjectName(QStringLiteral("Designer_ObjectPrinted"));
-    g->addWidget(m_objectPrinted, r++, 0, 1, 4);
-    v->addWidget(m_objectBox);
+}
 
+QWidget* ReportDesigner::buildBandBox(QWidget* panel)
+{
+    const Language& lang = m_shell.lang;
     m_bandBox = new QWidget(panel);
     auto* bg = new QGridLayout(m_bandBox);
     bg->setContentsMargins(0, 0, 0, 0);
     m_dataSet = new QLabel(m_bandBox);
     m_dataSet->setObjectName(QStringLiteral("Designer_DataSet"));
     bg->addWidget(m_dataSet, 0, 0, 1, 2);
-    m_bandHeight = spin("Designer_BandHeight", m_bandBox, 0, 2000, 1);
-    bg->addWidget(label(designertext::Height, m_bandBox), 1, 0);
+    m_bandHeight = newSpin("Designer_BandHeight", m_bandBox, 0, 2000, 1);
+    bg->addWidget(newLabel(lang, designertext::Height, m_bandBox), 1, 0);
     bg->addWidget(m_bandHeight, 1, 1);
     m_bandPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_bandBox);
     m_bandPrinted->setObjectName(QStringLiteral("Designer_BandPrinted"));
     bg->addWidget(m_bandPrinted, 2, 0, 1, 2);
-    v->addWidget(m_bandBox);
-    v->addStretch(1);
+    return m_bandBox;
+}
 
-    const auto onObject = [this](const char* field, std::function<void(ReportObject&)> change) {
-        if (m_refreshing || !object(m_state))
-            return;
-        edit([this, change = std::move(change)](State& s) { change(*object(s)); }, mergeKey(field));
-        m_canvas->relayout();
-    };
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this, onObject] {
+void ReportDesigner::editObject(const char* field, std::function<void(ReportObject&)> change)
+{
+    if (m_refreshing || !object(m_state))
+        return;
+    edit([this, change = std::move(change)](State& s) { change(*object(s)); }, mergeKey(field));
+    m_canvas->relayout();
+}
+
+void ReportDesigner::editBand(const char* field, std::function<void(ReportBand&)> change)
+{
+    if (m_refreshing || !band(m_state))
+        return;
+    edit([this, change = std::move(change)](State& s) { change(*band(s)); }, mergeKey(field));
+}
+
+void ReportDesigner::connectObjectBox()
+{
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
-        onObject("text", [text](ReportObject& o) { o.text = text; });
+        editObject("text", [text](ReportObject& o) { o.text = text; });
     });
     connect(m_left, &QDoubleSpinBox::valueChanged, this,
-            [onObject](double mm) { onObject("left", [mm](ReportObject& o) { o.rect.moveLeft(mmToPx(mm)); }); });
+            [this](double mm) { editObject("left", [mm](ReportObject& o) { o.rect.moveLeft(mmToPx(mm)); }); });
     connect(m_top, &QDoubleSpinBox::valueChanged, this,
-            [onObject](double mm) { onObject("top", [mm](ReportObject& o) { o.rect.moveTop(mmToPx(mm)); }); });
-    connect(m_width, &QDoubleSpinBox::valueChanged, this, [onObject](double mm) {
-        onObject("width", [mm](ReportObject& o) {
+            [this](double mm) { editObject("top", [mm](ReportObject& o) { o.rect.moveTop(mmToPx(mm)); }); });
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        editObject("width", [mm](ReportObject& o) {
             o.rect.setWidth(o.kind == ObjectKind::Line ? mmToPx(mm) : std::max(kMinSize, mmToPx(mm)));
         });
     });
-    connect(m_height, &QDoubleSpinBox::valueChanged, this, [onObject](double mm) {
-        onObject("height", [mm](ReportObject& o) {
+    connect(m_height, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        editObject("height", [mm](ReportObject& o) {
             o.rect.setHeight(o.kind == ObjectKind::Line ? mmToPx(mm) : std::max(kMinSize, mmToPx(mm)));
         });
     });
-    connect(m_hAlign, &QComboBox::activated, this, [this, onObject](int i) {
+    connect(m_hAlign, &QComboBox::activated, this, [this](int i) {
         const auto a = HAlign(m_hAlign->itemData(i).toInt());
-        onObject("halign", [a](ReportObject& o) { o.hAlign = a; });
+        editObject("halign", [a](ReportObject& o) { o.hAlign = a; });
     });
-    connect(m_vAlign, &QComboBox::activated, this, [this, onObject](int i) {
+    connect(m_vAlign, &QComboBox::activated, this, [this](int i) {
         const auto a = VAlign(m_vAlign->itemData(i).toInt());
-        onObject("valign", [a](ReportObject& o) { o.vAlign = a; });
+        editObject("valign", [a](ReportObject& o) { o.vAlign = a; });
     });
     connect(m_wordWrap, &QCheckBox::clicked, this,
-            [onObject](bool on) { onObject("wrap", [on](ReportObject& o) { o.wordWrap = on; }); });
-    connect(m_frame, &QCheckBox::clicked, this, [onObject] {
-        onObject("frame", [](ReportObject& o) { o.frameSides = o.frameSides == FrameAll ? 0 : int(FrameAll); });
+            [this](bool on) { editObject("wrap", [on](ReportObject& o) { o.wordWrap = on; }); });
+    connect(m_frame, &QCheckBox::clicked, this, [this] {
+        editObject("frame", [](ReportObject& o) { o.frameSides = o.frameSides == FrameAll ? 0 : int(FrameAll); });
     });
     connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this,
-            [onObject](double px) { onObject("frame-width", [px](ReportObject& o) { o.frameWidth = px; }); });
+            [this](double px) { editObject("frame-width", [px](ReportObject& o) { o.frameWidth = px; }); });
     connect(m_objectPrinted, &QCheckBox::clicked, this,
-            [onObject](bool on) { onObject("visible", [on](ReportObject& o) { o.visible = on; }); });
+            [this](bool on) { editObject("visible", [on](ReportObject& o) { o.visible = on; }); });
     connect(m_font, &QPushButton::clicked, this, &ReportDesigner::chooseFont);
     connect(m_fontColour, &QPushButton::clicked, this, &ReportDesigner::chooseFontColour);
+}
 
-    const auto onBand = [this](const char* field, std::function<void(ReportBand&)> change) {
-        if (m_refreshing || !band(m_state))
-            return;
-        edit([this, change = std::move(change)](State& s) { change(*band(s)); }, mergeKey(field));
-    };
-    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [onBand](double mm) {
-        onBand("band-height", [mm](ReportBand& b) { b.height = std::max(0.0, mmToPx(mm)); });
+void ReportDesigner::connectBandBox()
+{
+    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        editBand("band-height", [mm](ReportBand& b) { b.height = std::max(0.0, mmToPx(mm)); });
     });
     connect(m_bandPrinted, &QCheckBox::clicked, this,
-            [onBand](bool on) { onBand("band-visible", [on](ReportBand& b) { b.visible = on; }); });
-
-    for (QPushButton* b : panel->findChildren<QPushButton*>())
-        b->setAutoDefault(false);
+            [this](bool on) { editBand("band-visible", [on](ReportBand& b) { b.visible = on; }); });
 }
 
 namespace {

@@ -125,6 +125,14 @@ private:
     QString mergeKey(const char* field) const;
 
     void buildPanel(QWidget* panel);
+    QWidget* buildObjectBox(QWidget* panel);
+    void buildAlignment();
+    QWidget* buildBandBox(QWidget* panel);
+    void connectObjectBox();
+    void connectBandBox();
+    // A panel field's edit of the selected object or band; none while the panel is refreshed.
+    void editObject(const char* field, std::function<void(report::ReportObject&)> change);
+    void editBand(const char* field, std::function<void(report::ReportBand&)> change);
     void refreshPanel();
     void refreshActions();
     void chooseFont();

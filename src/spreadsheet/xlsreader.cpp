@@ -489,6 +489,13 @@ private:
         return {};
     }
 
+    // The cell whose formula gives text: that text comes in the STRING record after it.
+    struct PendingText
+    {
+        qint32 row = -1;
+        quint16 column = 0;
+    };
+
     Failure readSheet(quint32 offset)
     {
         if (offset >= quint32(m_stream.size()))
@@ -501,11 +508,8 @@ private:
         if (!records.next(r, cut) || r.type != kBof || !bof(data(r), r.size, version, kind))
             return damaged(QStringLiteral("sheet without a BOF record"));
         int depth = 1;
-        // The cell whose formula gives text: that text comes in the STRING record after it.
-        qint32 pendingRow = -1;
-        quint16 pendingColumn = 0;
+        PendingText pending;
         while (records.next(r, cut)) {
-            const char* p = data(r);
             if (r.type == kBof) {
                 ++depth; // a chart or other object of the sheet, with its own records
                 continue;
@@ -517,113 +521,126 @@ private:
             }
             if (depth != 1)
                 continue;
-            if (r.type == kString) {
-                if (pendingRow < 0)
-                    continue;
-                QString value;
-                if (Failure f = readText(r, 0, value, &records))
-                    return f;
-                if (Failure f = putText(pendingRow, pendingColumn, value))
-                    return f;
-                pendingRow = -1;
-                continue;
-            }
-            if (r.type == kDimensions) {
-                if (Failure f = checkDimensions(p, r.size))
-                    return f;
-                continue;
-            }
-            if (r.type != kFormula && r.type != kNumber && r.type != kRk && r.type != kMulRk && r.type != kLabelSst &&
-                r.type != kLabel && r.type != kRString && r.type != kBoolErr)
-                continue;
-            if (r.size < 6)
-                return damaged(QStringLiteral("cell record cut short"));
-            pendingRow = -1;
-            const quint16 row = u16(p);
-            const quint16 column = u16(p + 2);
-            const quint16 xf = u16(p + 4);
-            if (r.type == kMulRk) {
-                // Column of the first, then format and value six bytes each, then the last column.
-                if (r.size < 12 || (r.size - 6) % 6 != 0)
-                    return damaged(QStringLiteral("bad MULRK record"));
-                const qsizetype count = (r.size - 6) / 6;
-                for (qsizetype i = 0; i < count && m_builder.keeps(column + i + 1); ++i) {
-                    const char* e = p + 4 + 6 * i;
-                    if (Failure f = putNumber(row, column + i, u16(e), rkValue(u32(e + 2))))
-                        return f;
-                }
-                continue;
-            }
-            if (!m_builder.keeps(qint64(column) + 1))
-                continue;
-            Failure f;
-            switch (r.type) {
-            case kNumber: {
-                if (r.size < 14)
-                    return damaged(QStringLiteral("bad NUMBER record"));
-                f = putNumber(row, column, xf, qFromLittleEndian<double>(p + 6));
-                break;
-            }
-            case kRk:
-                if (r.size < 10)
-                    return damaged(QStringLiteral("bad RK record"));
-                f = putNumber(row, column, xf, rkValue(u32(p + 6)));
-                break;
-            case kLabelSst: {
-                if (r.size < 10)
-                    return damaged(QStringLiteral("bad LABELSST record"));
-                const quint32 index = u32(p + 6);
-                if (index >= quint32(m_strings.size()))
-                    return damaged(QStringLiteral("bad shared string index"));
-                f = putText(row, column, m_strings.at(index));
-                break;
-            }
-            case kLabel:
-            case kRString: {
-                QString value;
-                f = readText(r, 6, value, nullptr);
-                if (!f)
-                    f = putText(row, column, value);
-                break;
-            }
-            case kBoolErr:
-                if (r.size < 8)
-                    return damaged(QStringLiteral("bad BOOLERR record"));
-                f = putText(row, column,
-                            p[7] ? errorText(quint8(p[6])) : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
-                break;
-            case kFormula: {
-                if (r.size < 20)
-                    return damaged(QStringLiteral("bad FORMULA record"));
-                const char* value = p + 6;
-                if (u16(value + 6) != 0xFFFF) {
-                    f = putNumber(row, column, xf, qFromLittleEndian<double>(value));
-                    break;
-                }
-                switch (quint8(value[0])) {
-                case 0: // text, in the STRING record that follows
-                    pendingRow = row;
-                    pendingColumn = column;
-                    break;
-                case 1:
-                    f = putText(row, column, value[2] ? QStringLiteral("True") : QStringLiteral("False"));
-                    break;
-                case 2:
-                    f = putText(row, column, errorText(quint8(value[2])));
-                    break;
-                default: // an empty text
-                    f = putText(row, column, QString());
-                    break;
-                }
-                break;
-            }
-            default:
-                break;
-            }
-            if (f)
+            if (Failure f = readSheetRecord(r, records, pending))
                 return f;
         }
         return damaged(cut ? QStringLiteral("record cut short") : QStringLiteral("sheet without an end"));
+    }
+
+    static bool isCellRecord(quint16 type)
+    {
+        return type == kFormula || type == kNumber || type == kRk || type == kMulRk || type == kLabelSst ||
+               type == kLabel || type == kRString || type == kBoolErr;
+    }
+
+    // A record of the sheet itself, not of an object in it.
+    Failure readSheetRecord(const Record& r, Records& records, PendingText& pending)
+    {
+        const char* p = data(r);
+        if (r.type == kString) {
+            if (pending.row < 0)
+                return {};
+            QString value;
+            if (Failure f = readText(r, 0, value, &records))
+                return f;
+            if (Failure f = putText(pending.row, pending.column, value))
+                return f;
+            pending.row = -1;
+            return {};
+        }
+        if (r.type == kDimensions)
+            return checkDimensions(p, r.size);
+        if (!isCellRecord(r.type))
+            return {};
+        if (r.size < 6)
+            return damaged(QStringLiteral("cell record cut short"));
+        pending.row = -1;
+        const quint16 row = u16(p);
+        const quint16 column = u16(p + 2);
+        const quint16 xf = u16(p + 4);
+        if (r.type == kMulRk)
+            return readMulRk(r, row, column);
+        if (!m_builder.keeps(qint64(column) + 1))
+            return {};
+        return readCell(r, row, column, xf, pending);
+    }
+
+    // Column of the first, then format and value six bytes each, then the last column.
+    Failure readMulRk(const Record& r, quint16 row, quint16 column)
+    {
+        const char* p = data(r);
+        if (r.size < 12 || (r.size - 6) % 6 != 0)
+            return damaged(QStringLiteral("bad MULRK record"));
+        const qsizetype count = (r.size - 6) / 6;
+        for (qsizetype i = 0; i < count && m_builder.keeps(column + i + 1); ++i) {
+            const char* e = p + 4 + 6 * i;
+            if (Failure f = putNumber(row, column + i, u16(e), rkValue(u32(e + 2))))
+                return f;
+        }
+        return {};
+    }
+
+    // The value of a cell record with one cell.
+    Failure readCell(const Record& r, quint16 row, quint16 column, quint16 xf, PendingText& pending)
+    {
+        const char* p = data(r);
+        switch (r.type) {
+        case kNumber:
+            if (r.size < 14)
+                return damaged(QStringLiteral("bad NUMBER record"));
+            return putNumber(row, column, xf, qFromLittleEndian<double>(p + 6));
+        case kRk:
+            if (r.size < 10)
+                return damaged(QStringLiteral("bad RK record"));
+            return putNumber(row, column, xf, rkValue(u32(p + 6)));
+        case kLabelSst: {
+            if (r.size < 10)
+                return damaged(QStringLiteral("bad LABELSST record"));
+            const quint32 index = u32(p + 6);
+            if (index >= quint32(m_strings.size()))
+                return damaged(QStringLiteral("bad shared string index"));
+            return putText(row, column, m_strings.at(index));
+        }
+        case kLabel:
+        case kRString: {
+            QString value;
+            Failure f = readText(r, 6, value, nullptr);
+            if (!f)
+                f = putText(row, column, value);
+            return f;
+        }
+        case kBoolErr:
+            if (r.size < 8)
+                return damaged(QStringLiteral("bad BOOLERR record"));
+            return putText(row, column,
+                           p[7] ? errorText(quint8(p[6])) : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
+        case kFormula:
+            return readFormula(r, row, column, xf, pending);
+        default:
+            return {};
+        }
+    }
+
+    // A formula's last value; a text one comes in the STRING record after it.
+    Failure readFormula(const Record& r, quint16 row, quint16 column, quint16 xf, PendingText& pending)
+    {
+        if (r.size < 20)
+            return damaged(QStringLiteral("bad FORMULA record"));
+        const char* value = data(r) + 6;
+        if (u16(value + 6) != 0xFFFF)
+            return putNumber(row, column, xf, qFromLittleEndian<double>(value));
+        switch (quint8(value[0])) {
+        case 0: // text, in the STRING record that follows
+            pending.row = row;
+            pending.column = column;
+            return {};
+        case 1:
+            return putText(row, column, value[2] ? QStringLiteral("True") : QStringLiteral("False"));
+        case 2:
+            return putText(row, column, errorText(quint8(value[2])));
+        default: // an empty text
+            return putText(row, column, QString());
+        }
     }
 
     // The sheet's declared size is not needed to read it, but one beyond any .xls sheet is damage.

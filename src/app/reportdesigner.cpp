@@ -116,11 +116,60 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     if (m_state.tmpl.pages.empty())
         m_state.tmpl = emptyTemplate(m_state.tmpl.name);
     m_undo->setUndoLimit(kUndoLimit);
-    const Language& lang = m_shell.lang;
     setWindowTitle(m_title + QStringLiteral("[*]"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buildToolBar());
+
+    m_pages = new QTabBar(this);
+    m_pages->setObjectName(QStringLiteral("Designer_Pages"));
+    for (size_t i = 0; i < m_state.tmpl.pages.size(); ++i) {
+        const QString name = m_state.tmpl.pages[i].name;
+        m_pages->addTab(name.isEmpty() ? QString::number(i + 1) : name);
+    }
+    m_pages->setVisible(m_pages->count() > 1);
+    connect(m_pages, &QTabBar::currentChanged, this, &ReportDesigner::showPage);
+    layout->addWidget(m_pages);
+
+    auto* body = new QHBoxLayout;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("Designer_Scroll"));
+    m_canvas = new Canvas(*this, m_scroll);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    body->addWidget(m_scroll, 1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Designer_Properties"));
+    buildPanel(panel);
+    body->addWidget(panel);
+    layout->addLayout(body, 1);
+
+    addShortcuts();
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowModified(!clean);
+        if (!clean)
+            m_status->clear();
+    });
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] { refreshActions(); });
+
+    resize(1180, 900);
+    m_canvas->relayout();
+    refreshPanel();
+    refreshActions();
+    m_canvas->setFocus();
+}
+
+ReportDesigner::~ReportDesigner()
+{
+    // The undo stack is a child: QWidget's destructor deletes it after this window is gone, and
+    // clearing it then signals into refreshActions() on a half-destroyed object.
+    disconnect(m_undo, nullptr, this, nullptr);
+}
+
+QHBoxLayout* ReportDesigner::buildToolBar()
+{
+    const Language& lang = m_shell.lang;
     auto* bar = new QHBoxLayout;
     const auto tool = [&](const char* name, const QString& text) {
         auto* b = new QToolButton(this);
@@ -152,31 +201,11 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     connect(tool("Designer_Save", lang.UiText(designertext::Save)), &QToolButton::clicked, this, [this] { save(); });
     connect(tool("Designer_Close", lang.UiText(designertext::Close)), &QToolButton::clicked, this,
             &ReportDesigner::reject);
-    layout->addLayout(bar);
+    return bar;
+}
 
-    m_pages = new QTabBar(this);
-    m_pages->setObjectName(QStringLiteral("Designer_Pages"));
-    for (size_t i = 0; i < m_state.tmpl.pages.size(); ++i) {
-        const QString name = m_state.tmpl.pages[i].name;
-        m_pages->addTab(name.isEmpty() ? QString::number(i + 1) : name);
-    }
-    m_pages->setVisible(m_pages->count() > 1);
-    connect(m_pages, &QTabBar::currentChanged, this, &ReportDesigner::showPage);
-    layout->addWidget(m_pages);
-
-    auto* body = new QHBoxLayout;
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("Designer_Scroll"));
-    m_canvas = new Canvas(*this, m_scroll);
-    m_scroll->setWidget(m_canvas);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    body->addWidget(m_scroll, 1);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Designer_Properties"));
-    buildPanel(panel);
-    body->addWidget(panel);
-    layout->addLayout(body, 1);
-
+void ReportDesigner::addShortcuts()
+{
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     connect(undo, &QShortcut::activated, m_undo, &QUndoStack::undo);
     // Redo answers to the keys of every desktop, not only to those of the one in use.
@@ -190,25 +219,6 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     }
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     connect(saveKey, &QShortcut::activated, this, [this] { save(); });
-    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        setWindowModified(!clean);
-        if (!clean)
-            m_status->clear();
-    });
-    connect(m_undo, &QUndoStack::indexChanged, this, [this] { refreshActions(); });
-
-    resize(1180, 900);
-    m_canvas->relayout();
-    refreshPanel();
-    refreshActions();
-    m_canvas->setFocus();
-}
-
-ReportDesigner::~ReportDesigner()
-{
-    // The undo stack is a child: QWidget's destructor deletes it after this window is gone, and
-    // clearing it then signals into refreshActions() on a half-destroyed object.
-    disconnect(m_undo, nullptr, this, nullptr);
 }
 
 ReportTemplate ReportDesigner::emptyTemplate(const QString& name)

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -124,6 +125,8 @@ private:
     void newMergeRun() { ++m_mergeRun; }
     QString mergeKey(const char* field) const;
 
+    QHBoxLayout* buildToolBar();
+    void addShortcuts();
     void buildPanel(QWidget* panel);
     QWidget* buildObjectBox(QWidget* panel);
     void buildAlignment();

@@ -1,5 +1,6 @@
 #include "app/reportdesigner.h"
 
+#include "app/reportdesignercanvas.h"
 #include "common/messages.h"
 #include "common/uiport.h"
 #include "output/report/report.h"
@@ -17,9 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,14 +38,7 @@ using namespace report;
 
 namespace {
 
-constexpr double kGutter = 24; // grey room left and above the page
-constexpr double kStrip = 18;  // the caption strip above each band
-constexpr double kHandle = 4;  // half the side of a selection handle
-constexpr double kGrab = 4;    // how near a line or a band's edge the mouse must be
 constexpr int kUndoLimit = 200;
-constexpr double kMinSize = 1; // text and picture objects keep at least this size, px
-
-enum Edge { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8 };
 
 QFont qFontOf(const ReportFont& f)
 {
@@ -72,24 +63,6 @@ ReportFont reportFontOf(const QFont& font, const QColor& colour)
 QString sizeText(double pt)
 {
     return QString::number(pt, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
-double distanceToSegment(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF ab = b - a;
-    const double len2 = QPointF::dotProduct(ab, ab);
-    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
-    const QPointF q = a + t * ab - p;
-    return std::sqrt(QPointF::dotProduct(q, q));
-}
-
-std::vector<int> bandOrder(const ReportPage& page)
-{
-    std::vector<int> order(page.bands.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return page.bands[a].top < page.bands[b].top; });
-    return order;
 }
 
 QString uniqueName(const ReportTemplate& tmpl, const QString& prefix)
@@ -133,457 +106,6 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// The page as designed: bands stacked under their caption strips, objects on them.
-
-class ReportDesigner::Canvas : public QWidget
-{
-public:
-    struct Box
-    {
-        int band;
-        QRectF strip;
-        QRectF body;
-    };
-
-    explicit Canvas(ReportDesigner& owner, QWidget* parent) : QWidget(parent), m_d(owner)
-    {
-        setObjectName(QStringLiteral("Designer_Canvas"));
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor(0x90, 0x90, 0x90));
-        setPalette(pal);
-    }
-
-    const ReportPage* page() const
-    {
-        const auto& pages = m_d.m_state.tmpl.pages;
-        const int p = m_d.m_state.page;
-        return p >= 0 && p < int(pages.size()) ? &pages[p] : nullptr;
-    }
-
-    std::vector<Box> boxes() const
-    {
-        std::vector<Box> out;
-        const ReportPage* p = page();
-        if (!p)
-            return out;
-        const double left = kGutter + mmToPx(p->leftMarginMm);
-        const double width = std::max(20.0, mmToPx(p->paperWidthMm - p->leftMarginMm - p->rightMarginMm));
-        double y = kGutter + mmToPx(p->topMarginMm);
-        for (int i : bandOrder(*p)) {
-            const double h = std::max(0.0, p->bands[i].height);
-            out.push_back(Box{i, QRectF(left, y, width, kStrip), QRectF(left, y + kStrip, width, h)});
-            y += kStrip + h;
-        }
-        return out;
-    }
-
-    const Box* boxOf(const std::vector<Box>& all, int band) const
-    {
-        for (const Box& b : all)
-            if (b.band == band)
-                return &b;
-        return nullptr;
-    }
-
-    QRectF pageRect() const
-    {
-        const ReportPage* p = page();
-        if (!p)
-            return QRectF(kGutter, kGutter, mmToPx(210), mmToPx(297));
-        double bottom = kGutter + mmToPx(p->topMarginMm);
-        for (const Box& b : boxes())
-            bottom = b.body.bottom();
-        const double height = std::max(mmToPx(p->paperHeightMm), bottom - kGutter + mmToPx(p->bottomMarginMm));
-        return QRectF(kGutter, kGutter, std::max(40.0, mmToPx(p->paperWidthMm)), height);
-    }
-
-    static QRectF objectRect(const Box& box, const ReportObject& o)
-    {
-        return QRectF(box.body.topLeft() + o.rect.topLeft(), o.rect.size());
-    }
-
-    void relayout()
-    {
-        const QRectF r = pageRect();
-        setFixedSize(int(std::ceil(r.right() + kGutter)), int(std::ceil(r.bottom() + kGutter)));
-        update();
-    }
-
-    struct Hit
-    {
-        int band = -1;
-        int object = -1;
-        int edges = 0;         // a handle of the selected object
-        bool bandEdge = false; // the bottom edge of a band
-    };
-
-    static std::vector<std::pair<QPointF, int>> handles(const ReportObject& o, const QRectF& r)
-    {
-        if (o.kind == ObjectKind::Line)
-            return {{r.topLeft(), EdgeLeft | EdgeTop}, {r.bottomRight(), EdgeRight | EdgeBottom}};
-        const QRectF n = r.normalized();
-        const double cx = n.center().x(), cy = n.center().y();
-        return {{n.topLeft(), EdgeLeft | EdgeTop},         {QPointF(cx, n.top()), EdgeTop},
-                {n.topRight(), EdgeRight | EdgeTop},       {QPointF(n.right(), cy), EdgeRight},
-                {n.bottomRight(), EdgeRight | EdgeBottom}, {QPointF(cx, n.bottom()), EdgeBottom},
-                {n.bottomLeft(), EdgeLeft | EdgeBottom},   {QPointF(n.left(), cy), EdgeLeft}};
-    }
-
-    Hit hitAt(QPointF pos) const
-    {
-        const ReportPage* p = page();
-        if (!p)
-            return {};
-        const auto all = boxes();
-        const State& s = m_d.m_state;
-        if (const Box* box = boxOf(all, s.band); box && s.object >= 0) {
-            const ReportObject& o = p->bands[s.band].objects[s.object];
-            for (const auto& [at, edges] : handles(o, objectRect(*box, o)))
-                if (std::abs(pos.x() - at.x()) <= kHandle + 1 && std::abs(pos.y() - at.y()) <= kHandle + 1)
-                    return Hit{s.band, s.object, edges, false};
-        }
-        for (auto box = all.rbegin(); box != all.rend(); ++box) {
-            const auto& objects = p->bands[box->band].objects;
-            for (int i = int(objects.size()) - 1; i >= 0; --i) {
-                const QRectF r = objectRect(*box, objects[i]);
-                const bool inside = objects[i].kind == ObjectKind::Line
-                                        ? distanceToSegment(pos, r.topLeft(), r.bottomRight()) <= kGrab
-                                        : r.normalized().adjusted(-1, -1, 1, 1).contains(pos);
-                if (inside)
-                    return Hit{box->band, i, 0, false};
-            }
-        }
-        for (const Box& box : all)
-            if (std::abs(pos.y() - box.body.bottom()) <= kGrab - 1 && pos.x() >= box.body.left() &&
-                pos.x() <= box.body.right())
-                return Hit{box.band, -1, 0, true};
-        for (const Box& box : all)
-            if (box.strip.contains(pos) || box.body.contains(pos))
-                return Hit{box.band, -1, 0, false};
-        return {};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRectF pr = pageRect();
-        p.fillRect(pr.translated(3, 3), QColor(0x50, 0x50, 0x50));
-        p.fillRect(pr, Qt::white);
-        const ReportPage* pg = page();
-        if (!pg)
-            return;
-        p.setRenderHint(QPainter::Antialiasing, false);
-        const auto all = boxes();
-        const State& s = m_d.m_state;
-        QFont captionFont = font();
-        captionFont.setPixelSize(11);
-        for (const Box& box : all) {
-            const ReportBand& band = pg->bands[box.band];
-            const bool selected = box.band == s.band;
-            p.fillRect(box.strip, selected ? QColor(0xB9, 0xCF, 0xEE) : QColor(0xE3, 0xE9, 0xF2));
-            p.setFont(captionFont);
-            p.setPen(band.visible ? QColor(0x20, 0x30, 0x50) : QColor(0x90, 0x90, 0x90));
-            QString caption = band.name;
-            if (!band.dataSet.isEmpty())
-                caption += QStringLiteral(": ") + band.dataSet;
-            p.drawText(box.strip.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, caption);
-            if (!band.visible)
-                p.fillRect(box.body, QBrush(QColor(0xD8, 0xD8, 0xD8), Qt::BDiagPattern));
-            p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DashLine));
-            p.drawLine(box.body.bottomLeft(), box.body.bottomRight());
-            if (selected && s.object < 0) {
-                p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1, Qt::DashLine));
-                p.drawRect(box.body.united(box.strip).adjusted(0, 0, -1, 0));
-            }
-        }
-        p.setRenderHint(QPainter::Antialiasing, true);
-        for (const Box& box : all) {
-            const ReportBand& band = pg->bands[box.band];
-            for (const ReportObject& o : band.objects) {
-                p.save();
-                if (!o.visible || !band.visible)
-                    p.setOpacity(0.45);
-                paintObject(p, o, objectRect(box, o));
-                p.restore();
-            }
-        }
-        if (const Box* box = boxOf(all, s.band); box && s.object >= 0) {
-            const ReportObject& o = pg->bands[s.band].objects[s.object];
-            const QRectF r = objectRect(*box, o);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            if (o.kind != ObjectKind::Line)
-                p.drawRect(r.normalized());
-            p.setPen(QColor(0x10, 0x30, 0x80));
-            p.setBrush(QColor(0x40, 0x80, 0xF0));
-            for (const auto& h : handles(o, r))
-                p.drawRect(
-                    QRectF(h.first - QPointF(kHandle - 1, kHandle - 1), QSizeF(2 * kHandle - 2, 2 * kHandle - 2)));
-        }
-    }
-
-    static void paintFrame(QPainter& p, const ReportObject& o, const QRectF& r)
-    {
-        if (o.frameSides == 0) {
-            // An unframed object still shows where it lies.
-            p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0, Qt::DotLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r);
-            return;
-        }
-        p.setPen(QPen(o.frameColor.isValid() ? o.frameColor : QColor(Qt::black), std::max(0.5, o.frameWidth)));
-        if (o.frameSides & FrameLeft)
-            p.drawLine(r.topLeft(), r.bottomLeft());
-        if (o.frameSides & FrameRight)
-            p.drawLine(r.topRight(), r.bottomRight());
-        if (o.frameSides & FrameTop)
-            p.drawLine(r.topLeft(), r.topRight());
-        if (o.frameSides & FrameBottom)
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-    }
-
-    void paintObject(QPainter& p, const ReportObject& o, const QRectF& r) const
-    {
-        switch (o.kind) {
-        case ObjectKind::Line:
-            p.setPen(QPen(o.frameColor.isValid() ? o.frameColor : QColor(Qt::black), std::max(1.0, o.frameWidth)));
-            p.drawLine(r.topLeft(), r.bottomRight());
-            return;
-        case ObjectKind::Picture: {
-            const QRectF n = r.normalized();
-            p.fillRect(n, o.fill.isValid() ? o.fill : QColor(0xF2, 0xF2, 0xF2));
-            p.setPen(QColor(0xC8, 0xC8, 0xC8));
-            p.drawLine(n.topLeft(), n.bottomRight());
-            p.drawLine(n.topRight(), n.bottomLeft());
-            QFont f = font();
-            f.setPixelSize(11);
-            p.setFont(f);
-            p.setPen(QColor(0x70, 0x70, 0x70));
-            p.drawText(n, Qt::AlignCenter, o.name);
-            paintFrame(p, o, n);
-            return;
-        }
-        case ObjectKind::Text:
-            break;
-        }
-        const QRectF n = r.normalized();
-        if (o.fill.isValid())
-            p.fillRect(n, o.fill);
-        // Drawn with the face it prints with, so a box shows the room its text will take.
-        p.setFont(report::printedFont(o.font));
-        p.setPen(o.font.color.isValid() ? o.font.color : QColor(Qt::black));
-        int flags = 0;
-        switch (o.hAlign) {
-        case HAlign::Left:
-            flags |= Qt::AlignLeft;
-            break;
-        case HAlign::Right:
-            flags |= Qt::AlignRight;
-            break;
-        case HAlign::Center:
-            flags |= Qt::AlignHCenter;
-            break;
-        case HAlign::Block:
-            flags |= Qt::AlignJustify;
-            break;
-        }
-        switch (o.vAlign) {
-        case VAlign::Top:
-            flags |= Qt::AlignTop;
-            break;
-        case VAlign::Center:
-            flags |= Qt::AlignVCenter;
-            break;
-        case VAlign::Bottom:
-            flags |= Qt::AlignBottom;
-            break;
-        }
-        if (o.wordWrap)
-            flags |= Qt::TextWordWrap;
-        p.save();
-        p.setClipRect(n, Qt::IntersectClip);
-        p.drawText(n.adjusted(o.gapX, o.gapY, -o.gapX, -o.gapY), flags, o.text);
-        p.restore();
-        paintFrame(p, o, n);
-    }
-
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        setFocus(Qt::MouseFocusReason);
-        if (e->button() != Qt::LeftButton)
-            return;
-        const Hit hit = hitAt(e->position());
-        m_d.newMergeRun();
-        m_d.select(hit.band, hit.object);
-        m_before = m_d.m_state;
-        m_press = e->position();
-        m_drag = None;
-        if (hit.object >= 0) {
-            m_drag = hit.edges ? Resize : Move;
-            m_edges = hit.edges;
-            m_startRect = m_d.object(m_d.m_state)->rect;
-        } else if (hit.bandEdge) {
-            m_drag = BandHeight;
-            m_startHeight = m_d.band(m_d.m_state)->height;
-        }
-    }
-
-    // The mouse shape over a handle, a band's edge or an object.
-    static Qt::CursorShape cursorFor(const Hit& hit)
-    {
-        if (hit.edges == (EdgeLeft | EdgeTop) || hit.edges == (EdgeRight | EdgeBottom))
-            return Qt::SizeFDiagCursor;
-        if (hit.edges == (EdgeRight | EdgeTop) || hit.edges == (EdgeLeft | EdgeBottom))
-            return Qt::SizeBDiagCursor;
-        if (hit.edges == EdgeLeft || hit.edges == EdgeRight)
-            return Qt::SizeHorCursor;
-        if (hit.edges == EdgeTop || hit.edges == EdgeBottom || hit.bandEdge)
-            return Qt::SizeVerCursor;
-        if (hit.object >= 0)
-            return Qt::SizeAllCursor;
-        return Qt::ArrowCursor;
-    }
-
-    // `r` with the dragged edges moved; a box (not a line) keeps at least kMinSize.
-    static QRectF resized(QRectF r, int edges, double dx, double dy, bool box)
-    {
-        if (edges & EdgeLeft)
-            r.setLeft(box ? std::min(r.left() + dx, r.right() - kMinSize) : r.left() + dx);
-        if (edges & EdgeRight)
-            r.setRight(box ? std::max(r.right() + dx, r.left() + kMinSize) : r.right() + dx);
-        if (edges & EdgeTop)
-            r.setTop(box ? std::min(r.top() + dy, r.bottom() - kMinSize) : r.top() + dy);
-        if (edges & EdgeBottom)
-            r.setBottom(box ? std::max(r.bottom() + dy, r.top() + kMinSize) : r.bottom() + dy);
-        return r;
-    }
-
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        if (m_drag == None) {
-            setCursor(cursorFor(hitAt(e->position())));
-            return;
-        }
-        const double dx = std::round(e->position().x() - m_press.x());
-        const double dy = std::round(e->position().y() - m_press.y());
-        State& s = m_d.m_state;
-        if (m_drag == BandHeight) {
-            m_d.band(s)->height = std::max(0.0, m_startHeight + dy);
-            relayout();
-        } else {
-            ReportObject* o = m_d.object(s);
-            if (!o) {
-                cancelDrag();
-                return;
-            }
-            o->rect = m_drag == Move ? m_startRect.translated(dx, dy)
-                                     : resized(m_startRect, m_edges, dx, dy, o->kind != ObjectKind::Line);
-            update();
-        }
-        m_d.refreshPanel();
-    }
-
-public:
-    // An undo or redo in the middle of a drag ends the drag where it stands.
-    void cancelDrag() { m_drag = None; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() != Qt::LeftButton || m_drag == None)
-            return;
-        if (m_drag == Move)
-            moveToBandUnder(m_d.m_state);
-        m_drag = None;
-        m_d.record(std::move(m_before));
-        relayout();
-    }
-
-    // An object dropped with its centre on another band's body joins that band.
-    void moveToBandUnder(State& s) const
-    {
-        const auto all = boxes();
-        const Box* from = boxOf(all, s.band);
-        ReportPage& pg = s.tmpl.pages[s.page];
-        if (!from || s.object < 0)
-            return;
-        const ReportObject& o = pg.bands[s.band].objects[s.object];
-        const double top = from->body.top() + o.rect.top();
-        const double centre = top + o.rect.height() / 2;
-        if (centre >= from->body.top() && centre <= from->body.bottom())
-            return;
-        for (const Box& box : all) {
-            if (box.band == s.band || !(centre >= box.body.top() && centre < box.body.bottom()))
-                continue;
-            ReportObject moved = o;
-            moved.rect.moveTop(top - box.body.top());
-            auto& objects = pg.bands[s.band].objects;
-            objects.erase(objects.begin() + s.object);
-            pg.bands[box.band].objects.push_back(moved);
-            s.band = box.band;
-            s.object = int(pg.bands[box.band].objects.size()) - 1;
-            return;
-        }
-    }
-
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        const int key = e->key();
-        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-        if (key == Qt::Key_Delete) {
-            m_d.deleteSelected();
-            return;
-        }
-        if (!arrow || m_d.m_state.band < 0) {
-            QWidget::keyPressEvent(e);
-            return;
-        }
-        const double dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
-        const double dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
-        const bool resize = e->modifiers() & Qt::ShiftModifier;
-        if (m_d.m_state.object < 0) {
-            if (resize && dy != 0)
-                m_d.edit(
-                    [dy](State& s) {
-                        s.tmpl.pages[s.page].bands[s.band].height =
-                            std::max(0.0, s.tmpl.pages[s.page].bands[s.band].height + dy);
-                    },
-                    m_d.mergeKey("band-height"));
-            return;
-        }
-        m_d.edit(
-            [this, dx, dy, resize](State& s) {
-                ReportObject* o = m_d.object(s);
-                if (!resize) {
-                    o->rect.translate(dx, dy);
-                    return;
-                }
-                const double min = o->kind == ObjectKind::Line ? -1e9 : kMinSize;
-                o->rect.setWidth(std::max(min, o->rect.width() + dx));
-                o->rect.setHeight(std::max(min, o->rect.height() + dy));
-            },
-            m_d.mergeKey(resize ? "key-size" : "key-move"));
-        relayout();
-    }
-
-private:
-    enum Drag { None, Move, Resize, BandHeight };
-
-    ReportDesigner& m_d;
-    Drag m_drag = None;
-    State m_before;
-    QPointF m_press;
-    QRectF m_startRect;
-    double m_startHeight = 0;
-    int m_edges = 0;
-};
-
-// ---------------------------------------------------------------------------------------------
 
 ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePath, const QString& title,
                                QWidget* parent)
@@ -594,11 +116,60 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     if (m_state.tmpl.pages.empty())
         m_state.tmpl = emptyTemplate(m_state.tmpl.name);
     m_undo->setUndoLimit(kUndoLimit);
-    const Language& lang = m_shell.lang;
     setWindowTitle(m_title + QStringLiteral("[*]"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buildToolBar());
+
+    m_pages = new QTabBar(this);
+    m_pages->setObjectName(QStringLiteral("Designer_Pages"));
+    for (size_t i = 0; i < m_state.tmpl.pages.size(); ++i) {
+        const QString name = m_state.tmpl.pages[i].name;
+        m_pages->addTab(name.isEmpty() ? QString::number(i + 1) : name);
+    }
+    m_pages->setVisible(m_pages->count() > 1);
+    connect(m_pages, &QTabBar::currentChanged, this, &ReportDesigner::showPage);
+    layout->addWidget(m_pages);
+
+    auto* body = new QHBoxLayout;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("Designer_Scroll"));
+    m_canvas = new Canvas(*this, m_scroll);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    body->addWidget(m_scroll, 1);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Designer_Properties"));
+    buildPanel(panel);
+    body->addWidget(panel);
+    layout->addLayout(body, 1);
+
+    addShortcuts();
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowModified(!clean);
+        if (!clean)
+            m_status->clear();
+    });
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] { refreshActions(); });
+
+    resize(1180, 900);
+    m_canvas->relayout();
+    refreshPanel();
+    refreshActions();
+    m_canvas->setFocus();
+}
+
+ReportDesigner::~ReportDesigner()
+{
+    // The undo stack is a child: QWidget's destructor deletes it after this window is gone, and
+    // clearing it then signals into refreshActions() on a half-destroyed object.
+    disconnect(m_undo, nullptr, this, nullptr);
+}
+
+QHBoxLayout* ReportDesigner::buildToolBar()
+{
+    const Language& lang = m_shell.lang;
     auto* bar = new QHBoxLayout;
     const auto tool = [&](const char* name, const QString& text) {
         auto* b = new QToolButton(this);
@@ -630,31 +201,11 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     connect(tool("Designer_Save", lang.UiText(designertext::Save)), &QToolButton::clicked, this, [this] { save(); });
     connect(tool("Designer_Close", lang.UiText(designertext::Close)), &QToolButton::clicked, this,
             &ReportDesigner::reject);
-    layout->addLayout(bar);
+    return bar;
+}
 
-    m_pages = new QTabBar(this);
-    m_pages->setObjectName(QStringLiteral("Designer_Pages"));
-    for (size_t i = 0; i < m_state.tmpl.pages.size(); ++i) {
-        const QString name = m_state.tmpl.pages[i].name;
-        m_pages->addTab(name.isEmpty() ? QString::number(i + 1) : name);
-    }
-    m_pages->setVisible(m_pages->count() > 1);
-    connect(m_pages, &QTabBar::currentChanged, this, &ReportDesigner::showPage);
-    layout->addWidget(m_pages);
-
-    auto* body = new QHBoxLayout;
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("Designer_Scroll"));
-    m_canvas = new Canvas(*this, m_scroll);
-    m_scroll->setWidget(m_canvas);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    body->addWidget(m_scroll, 1);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Designer_Properties"));
-    buildPanel(panel);
-    body->addWidget(panel);
-    layout->addLayout(body, 1);
-
+void ReportDesigner::addShortcuts()
+{
     auto* undo = new QShortcut(QKeySequence::Undo, this);
     connect(undo, &QShortcut::activated, m_undo, &QUndoStack::undo);
     // Redo answers to the keys of every desktop, not only to those of the one in use.
@@ -668,25 +219,6 @@ ReportDesigner::ReportDesigner(Shell& shell, ReportTemplate tmpl, QString savePa
     }
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     connect(saveKey, &QShortcut::activated, this, [this] { save(); });
-    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        setWindowModified(!clean);
-        if (!clean)
-            m_status->clear();
-    });
-    connect(m_undo, &QUndoStack::indexChanged, this, [this] { refreshActions(); });
-
-    resize(1180, 900);
-    m_canvas->relayout();
-    refreshPanel();
-    refreshActions();
-    m_canvas->setFocus();
-}
-
-ReportDesigner::~ReportDesigner()
-{
-    // The undo stack is a child: QWidget's destructor deletes it after this window is gone, and
-    // clearing it then signals into refreshActions() on a half-destroyed object.
-    disconnect(m_undo, nullptr, this, nullptr);
 }
 
 ReportTemplate ReportDesigner::emptyTemplate(const QString& name)
@@ -873,9 +405,28 @@ void ReportDesigner::deleteSelected()
     });
 }
 
+namespace {
+
+QDoubleSpinBox* newSpin(const char* name, QWidget* parent, double min, double max, int decimals)
+{
+    auto* s = new QDoubleSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(min, max);
+    s->setDecimals(decimals);
+    s->setSingleStep(decimals ? 0.5 : 1);
+    s->setKeyboardTracking(false);
+    return s;
+}
+
+QLabel* newLabel(const Language& lang, int line, QWidget* parent)
+{
+    return new QLabel(lang.UiText(line), parent);
+}
+
+} // namespace
+
 void ReportDesigner::buildPanel(QWidget* panel)
 {
-    const Language& lang = m_shell.lang;
     panel->setFixedWidth(300);
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(6, 0, 0, 0);
@@ -885,18 +436,20 @@ void ReportDesigner::buildPanel(QWidget* panel)
     bold.setBold(true);
     m_name->setFont(bold);
     v->addWidget(m_name);
+    v->addWidget(buildObjectBox(panel));
+    v->addWidget(buildBandBox(panel));
+    v->addStretch(1);
 
-    const auto spin = [&](const char* name, QWidget* parent, double min, double max, int decimals) {
-        auto* s = new QDoubleSpinBox(parent);
-        s->setObjectName(QLatin1String(name));
-        s->setRange(min, max);
-        s->setDecimals(decimals);
-        s->setSingleStep(decimals ? 0.5 : 1);
-        s->setKeyboardTracking(false);
-        return s;
-    };
-    const auto label = [&](int line, QWidget* parent) { return new QLabel(lang.UiText(line), parent); };
+    connectObjectBox();
+    connectBandBox();
+    for (QPushButton* b : panel->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+}
 
+QWidget* ReportDesigner::buildObjectBox(QWidget* panel)
+{
+    const Language& lang = m_shell.lang;
+    const auto label = [&](int line, QWidget* parent) { return newLabel(lang, line, parent); };
     m_objectBox = new QWidget(panel);
     auto* g = new QGridLayout(m_objectBox);
     g->setContentsMargins(0, 0, 0, 0);
@@ -909,10 +462,10 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_text->installEventFilter(this);
     g->addWidget(m_text, r++, 0, 1, 4);
     // Positions and sizes in millimetres, as page sizes and margins.
-    m_left = spin("Designer_Left", m_objectBox, -2000, 2000, 1);
-    m_top = spin("Designer_Top", m_objectBox, -2000, 2000, 1);
-    m_width = spin("Designer_Width", m_objectBox, -2000, 2000, 1);
-    m_height = spin("Designer_Height", m_objectBox, -2000, 2000, 1);
+    m_left = newSpin("Designer_Left", m_objectBox, -2000, 2000, 1);
+    m_top = newSpin("Designer_Top", m_objectBox, -2000, 2000, 1);
+    m_width = newSpin("Designer_Width", m_objectBox, -2000, 2000, 1);
+    m_height = newSpin("Designer_Height", m_objectBox, -2000, 2000, 1);
     g->addWidget(label(designertext::Left, m_objectBox), r, 0);
     g->addWidget(m_left, r, 1);
     g->addWidget(label(designertext::Top, m_objectBox), r, 2);
@@ -929,6 +482,27 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_fontColour->setObjectName(QStringLiteral("Designer_FontColour"));
     g->addWidget(m_fontColour, r++, 0, 1, 4);
     g->addWidget(label(designertext::Alignment, m_objectBox), r++, 0, 1, 4);
+    buildAlignment();
+    g->addWidget(m_hAlign, r, 0, 1, 2);
+    g->addWidget(m_vAlign, r++, 2, 1, 2);
+    m_wordWrap = new QCheckBox(lang.UiText(designertext::WordWrap), m_objectBox);
+    m_wordWrap->setObjectName(QStringLiteral("Designer_WordWrap"));
+    g->addWidget(m_wordWrap, r++, 0, 1, 4);
+    m_frame = new QCheckBox(lang.UiText(designertext::Frame), m_objectBox);
+    m_frame->setObjectName(QStringLiteral("Designer_Frame"));
+    m_frameWidth = newSpin("Designer_FrameWidth", m_objectBox, 0, 20, 1);
+    m_frameWidth->setToolTip(lang.UiText(designertext::Width));
+    g->addWidget(m_frame, r, 0, 1, 2);
+    g->addWidget(m_frameWidth, r++, 2, 1, 2);
+    m_objectPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_objectBox);
+    m_objectPrinted->setObjectName(QStringLiteral("Designer_ObjectPrinted"));
+    g->addWidget(m_objectPrinted, r++, 0, 1, 4);
+    return m_objectBox;
+}
+
+void ReportDesigner::buildAlignment()
+{
+    const Language& lang = m_shell.lang;
     m_hAlign = new QComboBox(m_objectBox);
     m_hAlign->setObjectName(QStringLiteral("Designer_HAlign"));
     m_hAlign->addItem(lang.UiText(designertext::Left), int(HAlign::Left));
@@ -940,94 +514,89 @@ void ReportDesigner::buildPanel(QWidget* panel)
     m_vAlign->addItem(lang.UiText(designertext::AlignTop), int(VAlign::Top));
     m_vAlign->addItem(lang.UiText(designertext::Centre), int(VAlign::Center));
     m_vAlign->addItem(lang.UiText(designertext::AlignBottom), int(VAlign::Bottom));
-    g->addWidget(m_hAlign, r, 0, 1, 2);
-    g->addWidget(m_vAlign, r++, 2, 1, 2);
-    m_wordWrap = new QCheckBox(lang.UiText(designertext::WordWrap), m_objectBox);
-    m_wordWrap->setObjectName(QStringLiteral("Designer_WordWrap"));
-    g->addWidget(m_wordWrap, r++, 0, 1, 4);
-    m_frame = new QCheckBox(lang.UiText(designertext::Frame), m_objectBox);
-    m_frame->setObjectName(QStringLiteral("Designer_Frame"));
-    m_frameWidth = spin("Designer_FrameWidth", m_objectBox, 0, 20, 1);
-    m_frameWidth->setToolTip(lang.UiText(designertext::Width));
-    g->addWidget(m_frame, r, 0, 1, 2);
-    g->addWidget(m_frameWidth, r++, 2, 1, 2);
-    m_objectPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_objectBox);
-    m_objectPrinted->setObjectName(QStringLiteral("Designer_ObjectPrinted"));
-    g->addWidget(m_objectPrinted, r++, 0, 1, 4);
-    v->addWidget(m_objectBox);
+}
 
+QWidget* ReportDesigner::buildBandBox(QWidget* panel)
+{
+    const Language& lang = m_shell.lang;
     m_bandBox = new QWidget(panel);
     auto* bg = new QGridLayout(m_bandBox);
     bg->setContentsMargins(0, 0, 0, 0);
     m_dataSet = new QLabel(m_bandBox);
     m_dataSet->setObjectName(QStringLiteral("Designer_DataSet"));
     bg->addWidget(m_dataSet, 0, 0, 1, 2);
-    m_bandHeight = spin("Designer_BandHeight", m_bandBox, 0, 2000, 1);
-    bg->addWidget(label(designertext::Height, m_bandBox), 1, 0);
+    m_bandHeight = newSpin("Designer_BandHeight", m_bandBox, 0, 2000, 1);
+    bg->addWidget(newLabel(lang, designertext::Height, m_bandBox), 1, 0);
     bg->addWidget(m_bandHeight, 1, 1);
     m_bandPrinted = new QCheckBox(lang.UiText(designertext::Printed), m_bandBox);
     m_bandPrinted->setObjectName(QStringLiteral("Designer_BandPrinted"));
     bg->addWidget(m_bandPrinted, 2, 0, 1, 2);
-    v->addWidget(m_bandBox);
-    v->addStretch(1);
+    return m_bandBox;
+}
 
-    const auto onObject = [this](const char* field, std::function<void(ReportObject&)> change) {
-        if (m_refreshing || !object(m_state))
-            return;
-        edit([this, change = std::move(change)](State& s) { change(*object(s)); }, mergeKey(field));
-        m_canvas->relayout();
-    };
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this, onObject] {
+void ReportDesigner::editObject(const char* field, std::function<void(ReportObject&)> change)
+{
+    if (m_refreshing || !object(m_state))
+        return;
+    edit([this, change = std::move(change)](State& s) { change(*object(s)); }, mergeKey(field));
+    m_canvas->relayout();
+}
+
+void ReportDesigner::editBand(const char* field, std::function<void(ReportBand&)> change)
+{
+    if (m_refreshing || !band(m_state))
+        return;
+    edit([this, change = std::move(change)](State& s) { change(*band(s)); }, mergeKey(field));
+}
+
+void ReportDesigner::connectObjectBox()
+{
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
-        onObject("text", [text](ReportObject& o) { o.text = text; });
+        editObject("text", [text](ReportObject& o) { o.text = text; });
     });
     connect(m_left, &QDoubleSpinBox::valueChanged, this,
-            [onObject](double mm) { onObject("left", [mm](ReportObject& o) { o.rect.moveLeft(mmToPx(mm)); }); });
+            [this](double mm) { editObject("left", [mm](ReportObject& o) { o.rect.moveLeft(mmToPx(mm)); }); });
     connect(m_top, &QDoubleSpinBox::valueChanged, this,
-            [onObject](double mm) { onObject("top", [mm](ReportObject& o) { o.rect.moveTop(mmToPx(mm)); }); });
-    connect(m_width, &QDoubleSpinBox::valueChanged, this, [onObject](double mm) {
-        onObject("width", [mm](ReportObject& o) {
+            [this](double mm) { editObject("top", [mm](ReportObject& o) { o.rect.moveTop(mmToPx(mm)); }); });
+    connect(m_width, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        editObject("width", [mm](ReportObject& o) {
             o.rect.setWidth(o.kind == ObjectKind::Line ? mmToPx(mm) : std::max(kMinSize, mmToPx(mm)));
         });
     });
-    connect(m_height, &QDoubleSpinBox::valueChanged, this, [onObject](double mm) {
-        onObject("height", [mm](ReportObject& o) {
+    connect(m_height, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        editObject("height", [mm](ReportObject& o) {
             o.rect.setHeight(o.kind == ObjectKind::Line ? mmToPx(mm) : std::max(kMinSize, mmToPx(mm)));
         });
     });
-    connect(m_hAlign, &QComboBox::activated, this, [this, onObject](int i) {
+    connect(m_hAlign, &QComboBox::activated, this, [this](int i) {
         const auto a = HAlign(m_hAlign->itemData(i).toInt());
-        onObject("halign", [a](ReportObject& o) { o.hAlign = a; });
+        editObject("halign", [a](ReportObject& o) { o.hAlign = a; });
     });
-    connect(m_vAlign, &QComboBox::activated, this, [this, onObject](int i) {
+    connect(m_vAlign, &QComboBox::activated, this, [this](int i) {
         const auto a = VAlign(m_vAlign->itemData(i).toInt());
-        onObject("valign", [a](ReportObject& o) { o.vAlign = a; });
+        editObject("valign", [a](ReportObject& o) { o.vAlign = a; });
     });
     connect(m_wordWrap, &QCheckBox::clicked, this,
-            [onObject](bool on) { onObject("wrap", [on](ReportObject& o) { o.wordWrap = on; }); });
-    connect(m_frame, &QCheckBox::clicked, this, [onObject] {
-        onObject("frame", [](ReportObject& o) { o.frameSides = o.frameSides == FrameAll ? 0 : int(FrameAll); });
+            [this](bool on) { editObject("wrap", [on](ReportObject& o) { o.wordWrap = on; }); });
+    connect(m_frame, &QCheckBox::clicked, this, [this] {
+        editObject("frame", [](ReportObject& o) { o.frameSides = o.frameSides == FrameAll ? 0 : int(FrameAll); });
     });
     connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this,
-            [onObject](double px) { onObject("frame-width", [px](ReportObject& o) { o.frameWidth = px; }); });
+            [this](double px) { editObject("frame-width", [px](ReportObject& o) { o.frameWidth = px; }); });
     connect(m_objectPrinted, &QCheckBox::clicked, this,
-            [onObject](bool on) { onObject("visible", [on](ReportObject& o) { o.visible = on; }); });
+            [this](bool on) { editObject("visible", [on](ReportObject& o) { o.visible = on; }); });
     connect(m_font, &QPushButton::clicked, this, &ReportDesigner::chooseFont);
     connect(m_fontColour, &QPushButton::clicked, this, &ReportDesigner::chooseFontColour);
+}
 
-    const auto onBand = [this](const char* field, std::function<void(ReportBand&)> change) {
-        if (m_refreshing || !band(m_state))
-            return;
-        edit([this, change = std::move(change)](State& s) { change(*band(s)); }, mergeKey(field));
-    };
-    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [onBand](double mm) {
-        onBand("band-height", [mm](ReportBand& b) { b.height = std::max(0.0, mmToPx(mm)); });
+void ReportDesigner::connectBandBox()
+{
+    connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [this](double mm) {
+        editBand("band-height", [mm](ReportBand& b) { b.height = std::max(0.0, mmToPx(mm)); });
     });
     connect(m_bandPrinted, &QCheckBox::clicked, this,
-            [onBand](bool on) { onBand("band-visible", [on](ReportBand& b) { b.visible = on; }); });
-
-    for (QPushButton* b : panel->findChildren<QPushButton*>())
-        b->setAutoDefault(false);
+            [this](bool on) { editBand("band-visible", [on](ReportBand& b) { b.visible = on; }); });
 }
 
 namespace {

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -124,7 +125,17 @@ private:
     void newMergeRun() { ++m_mergeRun; }
     QString mergeKey(const char* field) const;
 
+    QHBoxLayout* buildToolBar();
+    void addShortcuts();
     void buildPanel(QWidget* panel);
+    QWidget* buildObjectBox(QWidget* panel);
+    void buildAlignment();
+    QWidget* buildBandBox(QWidget* panel);
+    void connectObjectBox();
+    void connectBandBox();
+    // A panel field's edit of the selected object or band; none while the panel is refreshed.
+    void editObject(const char* field, std::function<void(report::ReportObject&)> change);
+    void editBand(const char* field, std::function<void(report::ReportBand&)> change);
     void refreshPanel();
     void refreshActions();
     void chooseFont();

@@ -98,7 +98,13 @@ private:
     QWidget* buildBD();
 
     template <class T>
-    T* reg(T* w, const QString& name);
+    T* reg(T* w, const QString& name)
+    {
+        w->setObjectName(name);
+        m_controls.insert(name, w);
+        return w;
+    }
+
     // The controls carry no caption of their own: the control-text table sets it by name.
     QCheckBox* check(const char* name, QWidget* parent);
     QRadioButton* radio(const char* name, QWidget* parent);

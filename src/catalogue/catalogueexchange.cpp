@@ -288,177 +288,248 @@ WorkbookReadResult readExchangeSheet(const QString& path, const WorkbookLimits& 
 
 // ---- the plan ---------------------------------------------------------------------------------
 
-ExchangePlan planCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
-                                 const UserLocale& locale)
+namespace {
+
+// Reads the sheet row by row into a plan.
+class ImportPlanner
 {
-    ExchangePlan plan;
-    const QChar point = locale.decimalSeparator;
-    int first = 1;
-    if (!cellNumber(sheet, 1, ExPortion))
-        first = 2;
+public:
+    ImportPlanner(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts, const UserLocale& locale)
+        : m_data(data), m_sheet(sheet), m_texts(texts), m_locale(locale)
+    {
+        for (const AListEdIzm& unit : data.catalogue.edIzmList())
+            m_unitsSeen.insert(CleanText(unit.Naim_ED));
+    }
 
-    // The plan's entry of each type: existing types by their index, new ones by their name.
-    QHash<int, int> entryOfType;
-    QHash<QString, int> entryOfNewType;
-    QList<QHash<QString, int>> rowOfName;  // per entry: trimmed dish name -> its first row
-    QList<QHash<QString, int>> dishOfName; // per entry: trimmed name of a dish it has -> its index
-    QSet<QString> unitsSeen;
-    for (const AListEdIzm& unit : data.catalogue.edIzmList())
-        unitsSeen.insert(CleanText(unit.Naim_ED));
+    ExchangePlan plan()
+    {
+        int first = 1;
+        if (!cellNumber(m_sheet, 1, ExPortion))
+            first = 2;
+        for (int row = first; row <= m_sheet.rowCount(); ++row)
+            planRow(row);
+        return std::move(m_plan);
+    }
 
-    auto typeFor = [&](const QString& name) -> int {
-        // A type by its name as it stands first, so two types differing only in blanks stay apart.
-        int found = -1;
-        for (int i = 0; i < data.catalogue.tipList().size() && found < 0; ++i) {
-            if (data.catalogue.tipList().at(i).Naim_Tip == name)
-                found = i;
-        }
-        for (int i = 0; i < data.catalogue.tipList().size() && found < 0; ++i) {
-            if (data.catalogue.tipList().at(i).Naim_Tip.trimmed() == name.trimmed())
-                found = i;
-        }
-        if (found >= 0 && entryOfType.contains(found))
-            return entryOfType.value(found);
-        if (found < 0) {
-            if (entryOfNewType.contains(name))
-                return entryOfNewType.value(name);
-            if (entryOfNewType.contains(name.trimmed()))
-                return entryOfNewType.value(name.trimmed());
-        }
-        ExchangeType type;
-        type.name = found >= 0 ? data.catalogue.tipList().at(found).Naim_Tip : name;
-        type.typeIndex = found;
-        plan.types.append(type);
-        rowOfName.append(QHash<QString, int>());
-        QHash<QString, int> dishes;
-        if (found >= 0) {
-            const QList<AListBl>& have = data.catalogue.tipList().at(found).Bludi;
-            for (int i = int(have.size()) - 1; i >= 0; --i) // the first of a name wins
-                dishes.insert(have.at(i).Naim_Bl.trimmed(), i);
-        }
-        dishOfName.append(dishes);
-        const int entry = int(plan.types.size() - 1);
-        if (found >= 0) {
-            entryOfType.insert(found, entry);
-        } else {
-            entryOfNewType.insert(name, entry);
-            if (!entryOfNewType.contains(name.trimmed()))
-                entryOfNewType.insert(name.trimmed(), entry);
-        }
-        return entry;
-    };
-
-    for (int row = first; row <= sheet.rowCount(); ++row) {
+private:
+    bool isBlankRow(int row) const
+    {
         bool blank = true;
         for (int c = 0; c < ExchangeColumnCount && blank; ++c)
-            blank = isBlank(cellText(sheet, row, c, locale));
-        if (blank)
-            continue;
-        auto bad = [&](ExchangeBadRow::Reason reason, int column, const QString& value = {}, int firstRow = 0) {
-            plan.badRows.append(ExchangeBadRow{row, reason, column, value, firstRow});
-        };
+            blank = isBlank(cellText(m_sheet, row, c, m_locale));
+        return blank;
+    }
 
+    void bad(int row, ExchangeBadRow::Reason reason, int column, const QString& value = {}, int firstRow = 0)
+    {
+        m_plan.badRows.append(ExchangeBadRow{row, reason, column, value, firstRow});
+    }
+
+    // The row's values, or nothing when one of them is missing or wrong (listed as a bad row).
+    std::optional<ExchangeRow> readValues(int row)
+    {
         ExchangeRow values;
-        values.type = cellText(sheet, row, ExType, locale);
-        values.name = cellText(sheet, row, ExName, locale).trimmed();
+        values.type = cellText(m_sheet, row, ExType, m_locale);
+        values.name = cellText(m_sheet, row, ExName, m_locale).trimmed();
         if (isBlank(values.type)) {
-            bad(ExchangeBadRow::NoValue, ExType);
-            continue;
+            bad(row, ExchangeBadRow::NoValue, ExType);
+            return std::nullopt;
         }
         if (values.name.isEmpty()) {
-            bad(ExchangeBadRow::NoValue, ExName);
-            continue;
+            bad(row, ExchangeBadRow::NoValue, ExName);
+            return std::nullopt;
         }
-        const QString portionText = cellText(sheet, row, ExPortion, locale);
-        const std::optional<double> portion = cellNumber(sheet, row, ExPortion);
+        const QString portionText = cellText(m_sheet, row, ExPortion, m_locale);
+        const std::optional<double> portion = cellNumber(m_sheet, row, ExPortion);
         if (isBlank(portionText)) {
-            bad(ExchangeBadRow::NoValue, ExPortion);
-            continue;
+            bad(row, ExchangeBadRow::NoValue, ExPortion);
+            return std::nullopt;
         }
         if (!portion) {
-            bad(ExchangeBadRow::BadValue, ExPortion, portionText.trimmed());
-            continue;
+            bad(row, ExchangeBadRow::BadValue, ExPortion, portionText.trimmed());
+            return std::nullopt;
         }
         values.portion = *portion;
-        const QString priceText = cellText(sheet, row, ExPrice, locale);
+        const QString priceText = cellText(m_sheet, row, ExPrice, m_locale);
         const std::optional<double> price =
-            isBlank(priceText) ? std::optional<double>(0.0) : cellNumber(sheet, row, ExPrice);
+            isBlank(priceText) ? std::optional<double>(0.0) : cellNumber(m_sheet, row, ExPrice);
         if (!price || *price < 0) {
-            bad(ExchangeBadRow::BadValue, ExPrice, priceText.trimmed());
-            continue;
+            bad(row, ExchangeBadRow::BadValue, ExPrice, priceText.trimmed());
+            return std::nullopt;
         }
         values.price = *price + 0.0; // no negative zero
-        const QString sectionText = cellText(sheet, row, ExSection, locale);
-        const std::optional<quint8> section = parseSection(sectionText, texts);
+        const QString sectionText = cellText(m_sheet, row, ExSection, m_locale);
+        const std::optional<quint8> section = parseSection(sectionText, m_texts);
         if (!section) {
-            bad(ExchangeBadRow::BadValue, ExSection, sectionText.trimmed());
-            continue;
+            bad(row, ExchangeBadRow::BadValue, ExSection, sectionText.trimmed());
+            return std::nullopt;
         }
         values.section = *section;
-        values.unit = cellText(sheet, row, ExUnit, locale).trimmed();
-        values.composition = splitComposition(cellText(sheet, row, ExComposition, locale));
-        values.photo = cellText(sheet, row, ExPhoto, locale).trimmed();
+        values.unit = cellText(m_sheet, row, ExUnit, m_locale).trimmed();
+        values.composition = splitComposition(cellText(m_sheet, row, ExComposition, m_locale));
+        values.photo = cellText(m_sheet, row, ExPhoto, m_locale).trimmed();
+        return values;
+    }
 
+    void planRow(int row)
+    {
+        if (isBlankRow(row))
+            return;
+        std::optional<ExchangeRow> read = readValues(row);
+        if (!read)
+            return;
+        ExchangeRow& values = *read;
         const int t = typeFor(values.type);
-        ExchangeType& type = plan.types[t];
-        if (const auto it = rowOfName[t].constFind(values.name); it != rowOfName[t].constEnd()) {
-            bad(ExchangeBadRow::Repeats, -1, {}, *it);
-            continue;
+        ExchangeType& type = m_plan.types[t];
+        if (const auto it = m_rowOfName[t].constFind(values.name); it != m_rowOfName[t].constEnd()) {
+            bad(row, ExchangeBadRow::Repeats, -1, {}, *it);
+            return;
         }
-        rowOfName[t].insert(values.name, row);
+        m_rowOfName[t].insert(values.name, row);
         values.type = type.name;
 
         ExchangeDish dish;
         dish.row = row;
         dish.values = values;
-        const AListBl* old = nullptr;
-        if (const auto it = dishOfName[t].constFind(values.name); it != dishOfName[t].constEnd()) {
-            dish.dishIndex = *it;
-            old = &data.catalogue.tipList().at(type.typeIndex).Bludi.at(*it);
-        }
         bool newUnit = true;
-        if (old) {
-            auto change = [&dish](int column, const QString& before, const QString& after) {
-                dish.changes.append(ExchangeChange{column, before, after});
-            };
-            if (old->Porciy != values.portion)
-                change(ExPortion, exchangeNumberText(old->Porciy, point), exchangeNumberText(values.portion, point));
-            if (old->Naim_ED != values.unit)
-                change(ExUnit, old->Naim_ED, values.unit);
-            else
-                newUnit = false;
-            if (old->Cena != values.price)
-                change(ExPrice, exchangeNumberText(old->Cena, point), exchangeNumberText(values.price, point));
-            if (shownSection(old->Otvets) != values.section)
-                change(ExSection, exchangeSectionText(old->Otvets, texts), exchangeSectionText(values.section, texts));
-            const QStringList oldKart = old->Kart ? kartTexts(*old->Kart) : QStringList();
-            if (oldKart != values.composition)
-                change(ExComposition, joinComposition(oldKart), joinComposition(values.composition));
-            if (!samePhoto(data, old->Foto, values.photo))
-                change(ExPhoto, old->Foto, values.photo);
-            dish.kind = dish.changes.isEmpty() ? ExchangeDish::Same : ExchangeDish::Changed;
+        if (const auto it = m_dishOfName[t].constFind(values.name); it != m_dishOfName[t].constEnd()) {
+            dish.dishIndex = *it;
+            newUnit = compareWith(m_data.catalogue.tipList().at(type.typeIndex).Bludi.at(*it), dish);
         }
-        if (newUnit) {
-            const QString unit = CleanText(values.unit);
-            if (!unit.isEmpty() && !unitsSeen.contains(unit)) {
-                unitsSeen.insert(unit);
-                plan.newUnits.append(unit);
-            }
-        }
-        switch (dish.kind) {
-        case ExchangeDish::Added:
-            ++plan.added;
-            break;
-        case ExchangeDish::Changed:
-            ++plan.changed;
-            break;
-        case ExchangeDish::Same:
-            ++plan.same;
-            break;
-        }
+        if (newUnit)
+            noteUnit(values.unit);
+        count(dish.kind);
         type.dishes.append(dish);
     }
-    return plan;
+
+    // Lists what the row changes in the dish it names; true when its unit is another.
+    bool compareWith(const AListBl& old, ExchangeDish& dish) const
+    {
+        const ExchangeRow& values = dish.values;
+        const QChar point = m_locale.decimalSeparator;
+        bool newUnit = true;
+        auto change = [&dish](int column, const QString& before, const QString& after) {
+            dish.changes.append(ExchangeChange{column, before, after});
+        };
+        if (old.Porciy != values.portion)
+            change(ExPortion, exchangeNumberText(old.Porciy, point), exchangeNumberText(values.portion, point));
+        if (old.Naim_ED != values.unit)
+            change(ExUnit, old.Naim_ED, values.unit);
+        else
+            newUnit = false;
+        if (old.Cena != values.price)
+            change(ExPrice, exchangeNumberText(old.Cena, point), exchangeNumberText(values.price, point));
+        if (shownSection(old.Otvets) != values.section)
+            change(ExSection, exchangeSectionText(old.Otvets, m_texts), exchangeSectionText(values.section, m_texts));
+        const QStringList oldKart = old.Kart ? kartTexts(*old.Kart) : QStringList();
+        if (oldKart != values.composition)
+            change(ExComposition, joinComposition(oldKart), joinComposition(values.composition));
+        if (!samePhoto(m_data, old.Foto, values.photo))
+            change(ExPhoto, old.Foto, values.photo);
+        dish.kind = dish.changes.isEmpty() ? ExchangeDish::Same : ExchangeDish::Changed;
+        return newUnit;
+    }
+
+    void noteUnit(const QString& text)
+    {
+        const QString unit = CleanText(text);
+        if (!unit.isEmpty() && !m_unitsSeen.contains(unit)) {
+            m_unitsSeen.insert(unit);
+            m_plan.newUnits.append(unit);
+        }
+    }
+
+    void count(ExchangeDish::Kind kind)
+    {
+        switch (kind) {
+        case ExchangeDish::Added:
+            ++m_plan.added;
+            break;
+        case ExchangeDish::Changed:
+            ++m_plan.changed;
+            break;
+        case ExchangeDish::Same:
+            ++m_plan.same;
+            break;
+        }
+    }
+
+    // A type by its name as it stands first, so two types differing only in blanks stay apart;
+    // -1 when the catalogue has none of that name.
+    int catalogueTypeOf(const QString& name) const
+    {
+        const QList<AListTip>& tips = m_data.catalogue.tipList();
+        int found = -1;
+        for (int i = 0; i < tips.size() && found < 0; ++i) {
+            if (tips.at(i).Naim_Tip == name)
+                found = i;
+        }
+        for (int i = 0; i < tips.size() && found < 0; ++i) {
+            if (tips.at(i).Naim_Tip.trimmed() == name.trimmed())
+                found = i;
+        }
+        return found;
+    }
+
+    // The plan's entry of a type, made on its first row.
+    int typeFor(const QString& name)
+    {
+        const int found = catalogueTypeOf(name);
+        if (found >= 0 && m_entryOfType.contains(found))
+            return m_entryOfType.value(found);
+        if (found < 0) {
+            if (m_entryOfNewType.contains(name))
+                return m_entryOfNewType.value(name);
+            if (m_entryOfNewType.contains(name.trimmed()))
+                return m_entryOfNewType.value(name.trimmed());
+        }
+        return addType(found, name);
+    }
+
+    int addType(int found, const QString& name)
+    {
+        ExchangeType type;
+        type.name = found >= 0 ? m_data.catalogue.tipList().at(found).Naim_Tip : name;
+        type.typeIndex = found;
+        m_plan.types.append(type);
+        m_rowOfName.append(QHash<QString, int>());
+        QHash<QString, int> dishes;
+        if (found >= 0) {
+            const QList<AListBl>& have = m_data.catalogue.tipList().at(found).Bludi;
+            for (int i = int(have.size()) - 1; i >= 0; --i) // the first of a name wins
+                dishes.insert(have.at(i).Naim_Bl.trimmed(), i);
+        }
+        m_dishOfName.append(dishes);
+        const int entry = int(m_plan.types.size() - 1);
+        if (found >= 0) {
+            m_entryOfType.insert(found, entry);
+        } else {
+            m_entryOfNewType.insert(name, entry);
+            if (!m_entryOfNewType.contains(name.trimmed()))
+                m_entryOfNewType.insert(name.trimmed(), entry);
+        }
+        return entry;
+    }
+
+    const AppData& m_data;
+    const WorkbookSheet& m_sheet;
+    const TextSource& m_texts;
+    const UserLocale& m_locale;
+    ExchangePlan m_plan;
+    // The plan's entry of each type: existing types by their index, new ones by their name.
+    QHash<int, int> m_entryOfType;
+    QHash<QString, int> m_entryOfNewType;
+    QList<QHash<QString, int>> m_rowOfName;  // per entry: trimmed dish name -> its first row
+    QList<QHash<QString, int>> m_dishOfName; // per entry: trimmed name of a dish it has -> its index
+    QSet<QString> m_unitsSeen;
+};
+
+} // namespace
+
+ExchangePlan planCatalogueImport(const AppData& data, const WorkbookSheet& sheet, const TextSource& texts,
+                                 const UserLocale& locale)
+{
+    return ImportPlanner(data, sheet, texts, locale).plan();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <numeric>
 
@@ -448,182 +449,277 @@ CompositionAmount parseCompositionLine(const QString& text, const UnitNames& ext
     return out;
 }
 
-ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<AListTip>& catalogue,
-                                   const UnitNames& units)
+namespace {
+
+// The catalogue's dishes of the ordered lines, by name; a name typed in other letters once is found
+// without regard to letter case.
+class DishFinder
 {
-    ProductionPlan plan;
-    // Only the ordered dishes are looked up: the catalogue may hold thousands.
-    QHash<QString, const AListBl*> byName;
-    for (const AListBlz& line : lines)
-        byName.insert(line.Naim_Bl, nullptr);
-    qsizetype unmatched = byName.size();
-    for (const AListTip& tip : catalogue)
-        for (const AListBl& bl : tip.Bludi)
-            if (auto it = byName.find(bl.Naim_Bl); it != byName.end() && !*it) {
-                *it = &bl;
-                --unmatched;
-            }
-    // Names typed in other letters once: found without regard to letter case.
-    QHash<QString, const AListBl*> byLowerName;
-    if (unmatched > 0) {
-        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
-            if (!*it)
-                byLowerName.insert(it.key().toLower(), nullptr);
+public:
+    DishFinder(const QList<AListBlz>& lines, const QList<AListTip>& catalogue)
+    {
+        // Only the ordered dishes are looked up: the catalogue may hold thousands.
+        for (const AListBlz& line : lines)
+            m_byName.insert(line.Naim_Bl, nullptr);
+        qsizetype unmatched = m_byName.size();
         for (const AListTip& tip : catalogue)
             for (const AListBl& bl : tip.Bludi)
-                if (auto it = byLowerName.find(bl.Naim_Bl.toLower()); it != byLowerName.end() && !*it)
+                if (auto it = m_byName.find(bl.Naim_Bl); it != m_byName.end() && !*it) {
+                    *it = &bl;
+                    --unmatched;
+                }
+        if (unmatched > 0)
+            findIgnoringCase(catalogue);
+    }
+
+    const AListBl* find(const QString& name) const
+    {
+        if (const AListBl* bl = m_byName.value(name))
+            return bl;
+        return m_byLowerName.value(name.toLower());
+    }
+
+private:
+    void findIgnoringCase(const QList<AListTip>& catalogue)
+    {
+        for (auto it = m_byName.cbegin(); it != m_byName.cend(); ++it)
+            if (!*it)
+                m_byLowerName.insert(it.key().toLower(), nullptr);
+        for (const AListTip& tip : catalogue)
+            for (const AListBl& bl : tip.Bludi)
+                if (auto it = m_byLowerName.find(bl.Naim_Bl.toLower()); it != m_byLowerName.end() && !*it)
                     *it = &bl;
     }
-    const auto dishOf = [&](const QString& name) -> const AListBl* {
-        if (const AListBl* bl = byName.value(name))
-            return bl;
-        return byLowerName.value(name.toLower());
-    };
 
+    QHash<QString, const AListBl*> m_byName;
+    QHash<QString, const AListBl*> m_byLowerName;
+};
+
+// A product summed apart from the others: its productKey and how it is measured.
+struct ProductKey
+{
+    QString name;
+    Measure measure = Measure::Pieces;
+
+    bool operator==(const ProductKey&) const = default;
+};
+
+size_t qHash(const ProductKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, int(key.measure));
+}
+
+// A dish counted apart from the others: its name and its portion as printed to 15 digits, so
+// portions that differ only past that are one dish.
+struct DishKey
+{
+    QString name;
+    QString portion;
+
+    DishKey(const QString& dishName, double portionSize)
+        : name(dishName), portion(QString::number(portionSize, 'g', 15))
+    {
+    }
+    bool operator==(const DishKey&) const = default;
+};
+
+size_t qHash(const DishKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.portion);
+}
+
+// A composition text read once: its product's key and its amount in g, ml or pieces.
+struct Reading
+{
+    bool recognised = false;
+    ProductKey key;
+    QString product;
+    ExactAmount base;
+};
+
+Reading readComposition(const QString& text, const UnitNames& units)
+{
+    const CompositionAmount read = parseCompositionLine(text, units);
+    Reading r;
+    r.recognised = read.recognised;
+    r.product = read.product;
+    r.base = read.amount;
+    switch (read.unit) {
+    case AmountUnit::Kilogram:
+        r.base = r.base * 1000;
+        [[fallthrough]];
+    case AmountUnit::Gram:
+        r.key.measure = Measure::Mass;
+        break;
+    case AmountUnit::Litre:
+        r.base = r.base * 1000;
+        [[fallthrough]];
+    case AmountUnit::Millilitre:
+        r.key.measure = Measure::Volume;
+        break;
+    case AmountUnit::Piece:
+    case AmountUnit::None:
+        break;
+    }
+    r.key.name = productKey(read.product);
+    return r;
+}
+
+// Otvets: kitchen, bar and waiter.
+constexpr int kSectionCount = 3;
+
+// One responsible section while the lines are summed: its dishes and where each one stands.
+struct SectionTally
+{
+    ProductionSection section;
+    QHash<DishKey, qsizetype> dishAt;
+};
+
+// Sums the ordered lines one by one into a plan.
+class PlanBuilder
+{
+public:
+    explicit PlanBuilder(const UnitNames& units) : m_units(units) {}
+
+    void addLine(const AListBlz& line, const AListBl* dish)
+    {
+        countDish(line, dish);
+        const KartList* kart = line.Kart ? line.Kart.get() : dish ? dish->Kart.get() : nullptr;
+        if (!kart) {
+            addUnknownDish(line.Naim_Bl);
+            return;
+        }
+        for (const AListKart& k : *kart)
+            if (!k.Prod.trimmed().isEmpty())
+                addComposition(k.Prod, line);
+    }
+
+    ProductionPlan finish()
+    {
+        for (SectionTally& tally : m_sections)
+            if (!tally.section.dishes.isEmpty())
+                m_plan.sections.append(std::move(tally.section));
+        addPurchases();
+        return std::move(m_plan);
+    }
+
+private:
     struct Product
     {
-        QString key; // productKey of the name
+        ProductKey key;
         QString name;
-        Measure measure;
         ExactAmount base; // g, ml or pieces
     };
-    QList<Product> products;
-    QHash<QString, qsizetype> productAt;
-    QHash<QString, qsizetype> unmeasuredAt;
-    ProductionSection sections[3];
-    QHash<QString, qsizetype> dishAt[3];
-    qsizetype unknownAt = -1;
 
-    // A composition text read once: its product's key and its amount in g, ml or pieces.
-    struct Reading
+    void countDish(const AListBlz& line, const AListBl* dish)
     {
-        bool recognised = false;
-        QString key;  // productKey and measure
-        QString name; // productKey
-        QString product;
-        Measure measure = Measure::Pieces;
-        ExactAmount base;
-    };
-    QHash<QString, Reading> readings;
-    const auto readLine = [&units](const QString& text) {
-        const CompositionAmount read = parseCompositionLine(text, units);
-        Reading r;
-        r.recognised = read.recognised;
-        r.product = read.product;
-        r.base = read.amount;
-        switch (read.unit) {
-        case AmountUnit::Kilogram:
-            r.base = r.base * 1000;
-            [[fallthrough]];
-        case AmountUnit::Gram:
-            r.measure = Measure::Mass;
-            break;
-        case AmountUnit::Litre:
-            r.base = r.base * 1000;
-            [[fallthrough]];
-        case AmountUnit::Millilitre:
-            r.measure = Measure::Volume;
-            break;
-        case AmountUnit::Piece:
-        case AmountUnit::None:
-            break;
-        }
-        r.name = productKey(read.product);
-        r.key = r.name + QChar(0x1f) + QString::number(int(r.measure));
-        return r;
-    };
-
-    const auto addUnmeasured = [&](const QString& text, const QString& dish) {
-        const QString key = productKey(text);
-        qsizetype at = unmeasuredAt.value(key, -1);
-        if (at < 0) {
-            at = plan.unmeasured.size();
-            unmeasuredAt.insert(key, at);
-            plan.unmeasured.append(UnmeasuredLine{text.trimmed(), {}, false});
-        }
-        if (!plan.unmeasured[at].dishes.contains(dish))
-            plan.unmeasured[at].dishes.append(dish);
-    };
-
-    for (const AListBlz& line : lines) {
-        if (line.Kol <= 0)
-            continue;
-        const AListBl* dish = dishOf(line.Naim_Bl);
-        const KartList* kart = line.Kart ? line.Kart.get() : dish ? dish->Kart.get() : nullptr;
         // Lines taken over from the history carry section 0, so the catalogue's dish decides.
-        const int section = std::clamp(int(dish ? dish->Otvets : line.Otvets), 0, 2);
-
-        ProductionSection& sec = sections[section];
+        const int section = std::clamp(int(dish ? dish->Otvets : line.Otvets), 0, kSectionCount - 1);
+        SectionTally& tally = m_sections[section];
+        ProductionSection& sec = tally.section;
         sec.section = section;
-        const QString dishKey = line.Naim_Bl + QChar(0x1f) + QString::number(line.Porciy, 'g', 15);
-        qsizetype at = dishAt[section].value(dishKey, -1);
+        const DishKey dishKey(line.Naim_Bl, line.Porciy);
+        qsizetype at = tally.dishAt.value(dishKey, -1);
         if (at < 0) {
             at = sec.dishes.size();
-            dishAt[section].insert(dishKey, at);
+            tally.dishAt.insert(dishKey, at);
             sec.dishes.append(ProductionDish{line.Naim_Bl, line.Porciy, dish ? dish->Naim_ED : QString(), 0});
         }
         sec.dishes[at].quantity += line.Kol;
-        plan.portions += line.Kol;
+        m_plan.portions += line.Kol;
+    }
 
-        if (!kart) {
-            if (unknownAt < 0) {
-                unknownAt = plan.unmeasured.size();
-                plan.unmeasured.append(UnmeasuredLine{QString(), {}, true});
-            }
-            if (!plan.unmeasured[unknownAt].dishes.contains(line.Naim_Bl))
-                plan.unmeasured[unknownAt].dishes.append(line.Naim_Bl);
-            continue;
+    void addUnknownDish(const QString& dish)
+    {
+        if (m_unknownAt < 0) {
+            m_unknownAt = m_plan.unmeasured.size();
+            m_plan.unmeasured.append(UnmeasuredLine{QString(), {}, true});
         }
-        for (const AListKart& k : *kart) {
-            if (k.Prod.trimmed().isEmpty())
-                continue;
-            // A dish ordered in many requisitions brings the same texts again and again.
-            auto cached = readings.constFind(k.Prod);
-            if (cached == readings.constEnd())
-                cached = readings.insert(k.Prod, readLine(k.Prod));
-            const Reading& read = *cached;
-            const ExactAmount base = read.base * line.Kol;
-            if (!read.recognised || !base.isValid()) {
-                addUnmeasured(k.Prod, line.Naim_Bl);
-                continue;
+        if (!m_plan.unmeasured[m_unknownAt].dishes.contains(dish))
+            m_plan.unmeasured[m_unknownAt].dishes.append(dish);
+    }
+
+    void addComposition(const QString& text, const AListBlz& line)
+    {
+        // A dish ordered in many requisitions brings the same texts again and again.
+        auto cached = m_readings.constFind(text);
+        if (cached == m_readings.constEnd())
+            cached = m_readings.insert(text, readComposition(text, m_units));
+        const Reading& read = *cached;
+        const ExactAmount base = read.base * line.Kol;
+        if (!read.recognised || !base.isValid()) {
+            addUnmeasured(text, line.Naim_Bl);
+            return;
+        }
+        const qsizetype p = m_productAt.value(read.key, -1);
+        if (p < 0) {
+            m_productAt.insert(read.key, m_products.size());
+            m_products.append(Product{read.key, read.product, base});
+            return;
+        }
+        const ExactAmount sum = m_products[p].base + base;
+        if (!sum.isValid()) {
+            // Too large to add up exactly: say so rather than print a wrong sum.
+            addUnmeasured(text, line.Naim_Bl);
+            return;
+        }
+        m_products[p].base = sum;
+    }
+
+    void addUnmeasured(const QString& text, const QString& dish)
+    {
+        const QString key = productKey(text);
+        qsizetype at = m_unmeasuredAt.value(key, -1);
+        if (at < 0) {
+            at = m_plan.unmeasured.size();
+            m_unmeasuredAt.insert(key, at);
+            m_plan.unmeasured.append(UnmeasuredLine{text.trimmed(), {}, false});
+        }
+        if (!m_plan.unmeasured[at].dishes.contains(dish))
+            m_plan.unmeasured[at].dishes.append(dish);
+    }
+
+    void addPurchases()
+    {
+        std::stable_sort(m_products.begin(), m_products.end(), [](const Product& a, const Product& b) {
+            const int c = a.key.name.compare(b.key.name);
+            return c != 0 ? c < 0 : a.key.measure < b.key.measure;
+        });
+        const ExactAmount thousand(1000, 1);
+        for (const Product& p : m_products) {
+            PurchaseLine out{p.name, p.base, AmountUnit::Piece};
+            if (p.key.measure != Measure::Pieces) {
+                const bool large = p.base.compare(thousand) > 0;
+                out.unit = p.key.measure == Measure::Mass ? (large ? AmountUnit::Kilogram : AmountUnit::Gram)
+                                                          : (large ? AmountUnit::Litre : AmountUnit::Millilitre);
+                if (large)
+                    out.amount = p.base / 1000;
             }
-            const qsizetype p = productAt.value(read.key, -1);
-            if (p < 0) {
-                productAt.insert(read.key, products.size());
-                products.append(Product{read.name, read.product, read.measure, base});
-                continue;
-            }
-            const ExactAmount sum = products[p].base + base;
-            if (!sum.isValid()) {
-                // Too large to add up exactly: say so rather than print a wrong sum.
-                addUnmeasured(k.Prod, line.Naim_Bl);
-                continue;
-            }
-            products[p].base = sum;
+            m_plan.purchases.append(out);
         }
     }
 
-    for (ProductionSection& sec : sections)
-        if (!sec.dishes.isEmpty())
-            plan.sections.append(std::move(sec));
+    const UnitNames& m_units;
+    ProductionPlan m_plan;
+    QList<Product> m_products;
+    QHash<ProductKey, qsizetype> m_productAt;
+    QHash<QString, qsizetype> m_unmeasuredAt;
+    std::array<SectionTally, kSectionCount> m_sections;
+    qsizetype m_unknownAt = -1;
+    QHash<QString, Reading> m_readings;
+};
 
-    std::stable_sort(products.begin(), products.end(), [](const Product& a, const Product& b) {
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.measure < b.measure;
-    });
-    const ExactAmount thousand(1000, 1);
-    for (const Product& p : products) {
-        PurchaseLine out{p.name, p.base, AmountUnit::Piece};
-        if (p.measure != Measure::Pieces) {
-            const bool large = p.base.compare(thousand) > 0;
-            out.unit = p.measure == Measure::Mass ? (large ? AmountUnit::Kilogram : AmountUnit::Gram)
-                                                  : (large ? AmountUnit::Litre : AmountUnit::Millilitre);
-            if (large)
-                out.amount = p.base / 1000;
-        }
-        plan.purchases.append(out);
-    }
-    return plan;
+} // namespace
+
+ProductionPlan buildProductionPlan(const QList<AListBlz>& lines, const QList<AListTip>& catalogue,
+                                   const UnitNames& units)
+{
+    const DishFinder dishes(lines, catalogue);
+    PlanBuilder builder(units);
+    for (const AListBlz& line : lines)
+        if (line.Kol > 0)
+            builder.addLine(line, dishes.find(line.Naim_Bl));
+    return builder.finish();
 }
 
 } // namespace pavrel

@@ -3,6 +3,7 @@
 // against the bytes there are and every loop ends with the data, so a damaged or hostile file
 // is refused with an error and never read past its end.
 
+#include "spreadsheet/compoundfile.h"
 #include "spreadsheet/workbookinternal.h"
 
 #include <QHash>
@@ -18,244 +19,6 @@
 namespace pavrel::workbook {
 
 namespace {
-
-quint16 u16(const char* p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-quint32 u32(const char* p)
-{
-    return qFromLittleEndian<quint32>(p);
-}
-
-Failure damaged(const QString& detail)
-{
-    return fail(WorkbookError::Damaged, detail);
-}
-
-// ---- the Compound File ---------------------------------------------------------------------------
-
-constexpr quint32 kEndOfChain = 0xFFFFFFFE;
-constexpr quint32 kNoStream = 0xFFFFFFFF;
-constexpr int kHeaderSize = 512;
-constexpr int kDirEntrySize = 128;
-constexpr int kMiniSectorSize = 64;
-
-struct DirEntry
-{
-    QString name;
-    quint8 type = 0; // 1 storage, 2 stream, 5 root
-    quint32 left = kNoStream;
-    quint32 right = kNoStream;
-    quint32 child = kNoStream;
-    quint32 start = kEndOfChain;
-    qint64 size = 0;
-};
-
-class CompoundFile
-{
-public:
-    explicit CompoundFile(const QByteArray& file) : m_file(file) {}
-
-    Failure open()
-    {
-        if (m_file.size() < kHeaderSize)
-            return damaged(QStringLiteral("compound file header cut short"));
-        const char* h = m_file.constData();
-        if (u16(h + 0x1C) != 0xFFFE)
-            return damaged(QStringLiteral("bad byte order mark"));
-        m_version = u16(h + 0x1A);
-        const quint16 sectorShift = u16(h + 0x1E);
-        if ((sectorShift != 9 && sectorShift != 12) || u16(h + 0x20) != 6)
-            return damaged(QStringLiteral("bad sector size"));
-        m_sectorSize = 1 << sectorShift;
-        m_sectors = m_file.size() > m_sectorSize ? (m_file.size() - m_sectorSize + m_sectorSize - 1) / m_sectorSize : 0;
-        m_miniCutoff = u32(h + 0x38);
-        m_miniFatStart = u32(h + 0x3C);
-
-        // The sectors of the allocation table: 109 in the header, the rest in a chain of DIFAT sectors.
-        const quint32 fatSectors = u32(h + 0x2C);
-        if (fatSectors == 0 || fatSectors > m_sectors)
-            return damaged(QStringLiteral("bad allocation table size"));
-        std::vector<quint32> fatList;
-        fatList.reserve(fatSectors);
-        for (qsizetype i = 0; i < 109 && fatList.size() < fatSectors; ++i)
-            fatList.push_back(u32(h + 0x4C + 4 * i));
-        quint32 difat = u32(h + 0x44);
-        const qsizetype perDifat = m_sectorSize / 4 - 1;
-        // Each DIFAT sector adds perDifat entries, so the loop ends once the list is full.
-        while (fatList.size() < fatSectors) {
-            const char* s = sector(difat);
-            if (!s)
-                return damaged(QStringLiteral("bad DIFAT chain"));
-            for (qsizetype i = 0; i < perDifat && fatList.size() < fatSectors; ++i)
-                fatList.push_back(u32(s + 4 * i));
-            difat = u32(s + 4 * perDifat);
-        }
-        m_fat.reserve(size_t(fatSectors) * size_t(m_sectorSize / 4));
-        for (const quint32 number : fatList) {
-            const char* s = sector(number);
-            if (!s)
-                return damaged(QStringLiteral("allocation table sector outside the file"));
-            for (qsizetype i = 0; i < m_sectorSize / 4; ++i)
-                m_fat.push_back(u32(s + 4 * i));
-        }
-
-        // The directory has no recorded size: its chain ends where the table says.
-        QByteArray directory;
-        if (Failure f = readChain(m_fat, u32(h + 0x30), -1, m_sectorSize, nullptr, directory))
-            return f;
-        const qsizetype count = directory.size() / kDirEntrySize;
-        if (count < 1)
-            return damaged(QStringLiteral("empty directory"));
-        m_entries.reserve(count);
-        for (qsizetype i = 0; i < count; ++i) {
-            const char* e = directory.constData() + i * kDirEntrySize;
-            DirEntry entry;
-            const quint16 nameBytes = u16(e + 0x40);
-            if (nameBytes >= 2 && nameBytes <= 64 && nameBytes % 2 == 0) {
-                for (qsizetype k = 0; k < nameBytes / 2 - 1; ++k)
-                    entry.name.append(QChar(u16(e + 2 * k)));
-            }
-            entry.type = quint8(e[0x42]);
-            entry.left = u32(e + 0x44);
-            entry.right = u32(e + 0x48);
-            entry.child = u32(e + 0x4C);
-            entry.start = u32(e + 0x74);
-            // Version 3 files may leave garbage in the high half of the size.
-            entry.size = m_version == 3 ? qint64(u32(e + 0x78))
-                                        : qint64(qFromLittleEndian<quint64>(e + 0x78) & 0x7FFFFFFFFFFFFFFF);
-            m_entries.append(entry);
-        }
-        if (m_entries.at(0).type != 5)
-            return damaged(QStringLiteral("no root entry"));
-        return {};
-    }
-
-    // The first of the named streams found among the top-level entries.
-    Failure readStream(const QStringList& names, QByteArray& out, bool& found)
-    {
-        const qsizetype index = findTopLevel(names);
-        found = index >= 0;
-        if (!found)
-            return {};
-        const DirEntry& entry = m_entries.at(index);
-        if (entry.size < m_miniCutoff) {
-            if (Failure f = loadMiniStream())
-                return f;
-            return readChain(m_miniFat, entry.start, entry.size, kMiniSectorSize, &m_miniStream, out);
-        }
-        return readChain(m_fat, entry.start, entry.size, m_sectorSize, nullptr, out);
-    }
-
-private:
-    // A whole sector of the file, or null when it lies outside.
-    const char* sector(quint32 number) const
-    {
-        if (number >= m_sectors)
-            return nullptr;
-        const qint64 offset = (qint64(number) + 1) * m_sectorSize;
-        if (offset + m_sectorSize > m_file.size())
-            return nullptr;
-        return m_file.constData() + offset;
-    }
-
-    // Follows a chain through the table, each sector at most once. A size of -1 reads the
-    // chain to its end; otherwise exactly size bytes. `from` is the mini stream for mini
-    // sectors, null for the file's own.
-    Failure readChain(const std::vector<quint32>& fat, quint32 start, qint64 size, int unit, const QByteArray* from,
-                      QByteArray& out) const
-    {
-        out.clear();
-        const qint64 available = from ? from->size() : m_sectors * m_sectorSize;
-        if (size > available)
-            return damaged(QStringLiteral("stream larger than its container"));
-        if (size == 0)
-            return {};
-        std::vector<bool> seen(fat.size());
-        if (size > 0)
-            out.reserve(size);
-        quint32 next = start;
-        while (size < 0 ? next != kEndOfChain : out.size() < size) {
-            if (next >= fat.size() || seen[next])
-                return damaged(next < fat.size() ? QStringLiteral("cyclic sector chain")
-                                                 : QStringLiteral("sector chain leaves the table"));
-            seen[next] = true;
-            const qint64 want = size < 0 ? unit : std::min<qint64>(unit, size - out.size());
-            if (from) {
-                const qint64 offset = qint64(next) * unit;
-                if (offset + want > from->size())
-                    return damaged(QStringLiteral("mini sector outside the mini stream"));
-                out.append(from->constData() + offset, want);
-            } else {
-                const qint64 offset = (qint64(next) + 1) * unit;
-                if (next >= m_sectors || offset + want > m_file.size())
-                    return damaged(QStringLiteral("sector outside the file"));
-                out.append(m_file.constData() + offset, want);
-            }
-            next = fat[next];
-        }
-        return {};
-    }
-
-    Failure loadMiniStream()
-    {
-        if (m_miniLoaded)
-            return {};
-        m_miniLoaded = true;
-        QByteArray table;
-        if (m_miniFatStart != kEndOfChain && m_miniFatStart != kNoStream) {
-            if (Failure f = readChain(m_fat, m_miniFatStart, -1, m_sectorSize, nullptr, table))
-                return f;
-        }
-        m_miniFat.resize(size_t(table.size() / 4));
-        for (size_t i = 0; i < m_miniFat.size(); ++i)
-            m_miniFat[i] = u32(table.constData() + 4 * i);
-        const DirEntry& root = m_entries.at(0);
-        return readChain(m_fat, root.start, root.size, m_sectorSize, nullptr, m_miniStream);
-    }
-
-    // Walks the root's tree of children (each entry at most once) for the first name in order.
-    qsizetype findTopLevel(const QStringList& names) const
-    {
-        std::vector<bool> seen(size_t(m_entries.size()));
-        QList<quint32> pending{m_entries.at(0).child};
-        qsizetype best = -1;
-        qsizetype bestRank = names.size();
-        while (!pending.isEmpty()) {
-            const quint32 i = pending.takeLast();
-            if (i >= quint32(m_entries.size()) || seen[i])
-                continue;
-            seen[i] = true;
-            const DirEntry& e = m_entries.at(i);
-            pending.append(e.left);
-            pending.append(e.right);
-            if (e.type != 2)
-                continue;
-            for (qsizetype rank = 0; rank < bestRank; ++rank) {
-                if (e.name.compare(names.at(rank), Qt::CaseInsensitive) == 0) {
-                    best = i;
-                    bestRank = rank;
-                    break;
-                }
-            }
-        }
-        return best;
-    }
-
-    const QByteArray& m_file;
-    quint16 m_version = 0;
-    int m_sectorSize = 512;
-    qint64 m_sectors = 0;
-    quint32 m_miniCutoff = 4096;
-    quint32 m_miniFatStart = kEndOfChain;
-    std::vector<quint32> m_fat;
-    QList<DirEntry> m_entries;
-    bool m_miniLoaded = false;
-    std::vector<quint32> m_miniFat;
-    QByteArray m_miniStream;
-};
 
 // ---- BIFF records --------------------------------------------------------------------------------
 
@@ -726,6 +489,13 @@ private:
         return {};
     }
 
+    // The cell whose formula gives text: that text comes in the STRING record after it.
+    struct PendingText
+    {
+        qint32 row = -1;
+        quint16 column = 0;
+    };
+
     Failure readSheet(quint32 offset)
     {
         if (offset >= quint32(m_stream.size()))
@@ -738,11 +508,8 @@ private:
         if (!records.next(r, cut) || r.type != kBof || !bof(data(r), r.size, version, kind))
             return damaged(QStringLiteral("sheet without a BOF record"));
         int depth = 1;
-        // The cell whose formula gives text: that text comes in the STRING record after it.
-        qint32 pendingRow = -1;
-        quint16 pendingColumn = 0;
+        PendingText pending;
         while (records.next(r, cut)) {
-            const char* p = data(r);
             if (r.type == kBof) {
                 ++depth; // a chart or other object of the sheet, with its own records
                 continue;
@@ -754,113 +521,126 @@ private:
             }
             if (depth != 1)
                 continue;
-            if (r.type == kString) {
-                if (pendingRow < 0)
-                    continue;
-                QString value;
-                if (Failure f = readText(r, 0, value, &records))
-                    return f;
-                if (Failure f = putText(pendingRow, pendingColumn, value))
-                    return f;
-                pendingRow = -1;
-                continue;
-            }
-            if (r.type == kDimensions) {
-                if (Failure f = checkDimensions(p, r.size))
-                    return f;
-                continue;
-            }
-            if (r.type != kFormula && r.type != kNumber && r.type != kRk && r.type != kMulRk && r.type != kLabelSst &&
-                r.type != kLabel && r.type != kRString && r.type != kBoolErr)
-                continue;
-            if (r.size < 6)
-                return damaged(QStringLiteral("cell record cut short"));
-            pendingRow = -1;
-            const quint16 row = u16(p);
-            const quint16 column = u16(p + 2);
-            const quint16 xf = u16(p + 4);
-            if (r.type == kMulRk) {
-                // Column of the first, then format and value six bytes each, then the last column.
-                if (r.size < 12 || (r.size - 6) % 6 != 0)
-                    return damaged(QStringLiteral("bad MULRK record"));
-                const qsizetype count = (r.size - 6) / 6;
-                for (qsizetype i = 0; i < count && m_builder.keeps(column + i + 1); ++i) {
-                    const char* e = p + 4 + 6 * i;
-                    if (Failure f = putNumber(row, column + i, u16(e), rkValue(u32(e + 2))))
-                        return f;
-                }
-                continue;
-            }
-            if (!m_builder.keeps(qint64(column) + 1))
-                continue;
-            Failure f;
-            switch (r.type) {
-            case kNumber: {
-                if (r.size < 14)
-                    return damaged(QStringLiteral("bad NUMBER record"));
-                f = putNumber(row, column, xf, qFromLittleEndian<double>(p + 6));
-                break;
-            }
-            case kRk:
-                if (r.size < 10)
-                    return damaged(QStringLiteral("bad RK record"));
-                f = putNumber(row, column, xf, rkValue(u32(p + 6)));
-                break;
-            case kLabelSst: {
-                if (r.size < 10)
-                    return damaged(QStringLiteral("bad LABELSST record"));
-                const quint32 index = u32(p + 6);
-                if (index >= quint32(m_strings.size()))
-                    return damaged(QStringLiteral("bad shared string index"));
-                f = putText(row, column, m_strings.at(index));
-                break;
-            }
-            case kLabel:
-            case kRString: {
-                QString value;
-                f = readText(r, 6, value, nullptr);
-                if (!f)
-                    f = putText(row, column, value);
-                break;
-            }
-            case kBoolErr:
-                if (r.size < 8)
-                    return damaged(QStringLiteral("bad BOOLERR record"));
-                f = putText(row, column,
-                            p[7] ? errorText(quint8(p[6])) : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
-                break;
-            case kFormula: {
-                if (r.size < 20)
-                    return damaged(QStringLiteral("bad FORMULA record"));
-                const char* value = p + 6;
-                if (u16(value + 6) != 0xFFFF) {
-                    f = putNumber(row, column, xf, qFromLittleEndian<double>(value));
-                    break;
-                }
-                switch (quint8(value[0])) {
-                case 0: // text, in the STRING record that follows
-                    pendingRow = row;
-                    pendingColumn = column;
-                    break;
-                case 1:
-                    f = putText(row, column, value[2] ? QStringLiteral("True") : QStringLiteral("False"));
-                    break;
-                case 2:
-                    f = putText(row, column, errorText(quint8(value[2])));
-                    break;
-                default: // an empty text
-                    f = putText(row, column, QString());
-                    break;
-                }
-                break;
-            }
-            default:
-                break;
-            }
-            if (f)
+            if (Failure f = readSheetRecord(r, records, pending))
                 return f;
         }
         return damaged(cut ? QStringLiteral("record cut short") : QStringLiteral("sheet without an end"));
+    }
+
+    static bool isCellRecord(quint16 type)
+    {
+        return type == kFormula || type == kNumber || type == kRk || type == kMulRk || type == kLabelSst ||
+               type == kLabel || type == kRString || type == kBoolErr;
+    }
+
+    // A record of the sheet itself, not of an object in it.
+    Failure readSheetRecord(const Record& r, Records& records, PendingText& pending)
+    {
+        const char* p = data(r);
+        if (r.type == kString) {
+            if (pending.row < 0)
+                return {};
+            QString value;
+            if (Failure f = readText(r, 0, value, &records))
+                return f;
+            if (Failure f = putText(pending.row, pending.column, value))
+                return f;
+            pending.row = -1;
+            return {};
+        }
+        if (r.type == kDimensions)
+            return checkDimensions(p, r.size);
+        if (!isCellRecord(r.type))
+            return {};
+        if (r.size < 6)
+            return damaged(QStringLiteral("cell record cut short"));
+        pending.row = -1;
+        const quint16 row = u16(p);
+        const quint16 column = u16(p + 2);
+        const quint16 xf = u16(p + 4);
+        if (r.type == kMulRk)
+            return readMulRk(r, row, column);
+        if (!m_builder.keeps(qint64(column) + 1))
+            return {};
+        return readCell(r, row, column, xf, pending);
+    }
+
+    // Column of the first, then format and value six bytes each, then the last column.
+    Failure readMulRk(const Record& r, quint16 row, quint16 column)
+    {
+        const char* p = data(r);
+        if (r.size < 12 || (r.size - 6) % 6 != 0)
+            return damaged(QStringLiteral("bad MULRK record"));
+        const qsizetype count = (r.size - 6) / 6;
+        for (qsizetype i = 0; i < count && m_builder.keeps(column + i + 1); ++i) {
+            const char* e = p + 4 + 6 * i;
+            if (Failure f = putNumber(row, column + i, u16(e), rkValue(u32(e + 2))))
+                return f;
+        }
+        return {};
+    }
+
+    // The value of a cell record with one cell.
+    Failure readCell(const Record& r, quint16 row, quint16 column, quint16 xf, PendingText& pending)
+    {
+        const char* p = data(r);
+        switch (r.type) {
+        case kNumber:
+            if (r.size < 14)
+                return damaged(QStringLiteral("bad NUMBER record"));
+            return putNumber(row, column, xf, qFromLittleEndian<double>(p + 6));
+        case kRk:
+            if (r.size < 10)
+                return damaged(QStringLiteral("bad RK record"));
+            return putNumber(row, column, xf, rkValue(u32(p + 6)));
+        case kLabelSst: {
+            if (r.size < 10)
+                return damaged(QStringLiteral("bad LABELSST record"));
+            const quint32 index = u32(p + 6);
+            if (index >= quint32(m_strings.size()))
+                return damaged(QStringLiteral("bad shared string index"));
+            return putText(row, column, m_strings.at(index));
+        }
+        case kLabel:
+        case kRString: {
+            QString value;
+            Failure f = readText(r, 6, value, nullptr);
+            if (!f)
+                f = putText(row, column, value);
+            return f;
+        }
+        case kBoolErr:
+            if (r.size < 8)
+                return damaged(QStringLiteral("bad BOOLERR record"));
+            return putText(row, column,
+                           p[7] ? errorText(quint8(p[6])) : (p[6] ? QStringLiteral("True") : QStringLiteral("False")));
+        case kFormula:
+            return readFormula(r, row, column, xf, pending);
+        default:
+            return {};
+        }
+    }
+
+    // A formula's last value; a text one comes in the STRING record after it.
+    Failure readFormula(const Record& r, quint16 row, quint16 column, quint16 xf, PendingText& pending)
+    {
+        if (r.size < 20)
+            return damaged(QStringLiteral("bad FORMULA record"));
+        const char* value = data(r) + 6;
+        if (u16(value + 6) != 0xFFFF)
+            return putNumber(row, column, xf, qFromLittleEndian<double>(value));
+        switch (quint8(value[0])) {
+        case 0: // text, in the STRING record that follows
+            pending.row = row;
+            pending.column = column;
+            return {};
+        case 1:
+            return putText(row, column, value[2] ? QStringLiteral("True") : QStringLiteral("False"));
+        case 2:
+            return putText(row, column, errorText(quint8(value[2])));
+        default: // an empty text
+            return putText(row, column, QString());
+        }
     }
 
     // The sheet's declared size is not needed to read it, but one beyond any .xls sheet is damage.

@@ -9,6 +9,8 @@
 
 #include <QImageReader>
 
+#include <optional>
+
 namespace pavrel {
 
 using report::Report;
@@ -101,18 +103,10 @@ QString nutritionField(const AListBl& bl, const QString& field, const UserLocale
     return {};
 }
 
-} // namespace
-
-ReportOutcome makeMenuReport(const MenuReportInput& in)
+// The texts of the menu's heading and signature.
+void putMenuTexts(const ReportTexts& text, const MenuReportInput& in)
 {
-    const AppData& d = in.data;
-    const Settings& cfg = d.cfg;
-    const QList<AListTip>& tips = d.catalogue.tipList();
-    if (tips.size() <= 1)
-        return {nullptr, NoReport::TooFewTypes, {}};
-
-    Report report(in.reportTemplate);
-    const ReportTexts text(report);
+    const Settings& cfg = in.data.cfg;
     const TextSource& lang = in.texts;
     text("Nazv_Zaved", cfg.EstName);
     text("Privet", lang.UiText(outputtext::MenuWelcome));
@@ -126,6 +120,36 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
     text("DolzhDer", cfg.SignPost1);
     text("FIODer", cfg.SignName1);
     text("srrrr", in.reportFont);
+}
+
+// The dish's name, composition, portion, unit or price; nothing for another field.
+std::optional<QString> dishText(const AListBl& bl, const QString& field, const Settings& cfg, const UserLocale& locale)
+{
+    if (field == QLatin1String("Naim_Bl"))
+        return bl.Naim_Bl;
+    if (field == QLatin1String("Prod_Bl"))
+        return menuCompositionText(bl);
+    if (field == QLatin1String("Porciy"))
+        return floatToLocaleText(bl.Porciy, locale);
+    if (field == QLatin1String("Ed_Izm"))
+        return bl.Naim_ED;
+    if (field == QLatin1String("Cena"))
+        return menuPrice(bl, cfg, locale);
+    return std::nullopt;
+}
+
+} // namespace
+
+ReportOutcome makeMenuReport(const MenuReportInput& in)
+{
+    const AppData& d = in.data;
+    const Settings& cfg = d.cfg;
+    const QList<AListTip>& tips = d.catalogue.tipList();
+    if (tips.size() <= 1)
+        return {nullptr, NoReport::TooFewTypes, {}};
+
+    Report report(in.reportTemplate);
+    putMenuTexts(ReportTexts(report), in);
 
     MenuCursor cur{tips};
     UserDataSet dishSet(QStringLiteral("frxUserDataSet_Bl"));
@@ -171,16 +195,8 @@ ReportOutcome makeMenuReport(const MenuReportInput& in)
         if (!list || cur.dish < 0 || cur.dish >= list->size())
             return {};
         const AListBl& bl = list->at(cur.dish);
-        if (field == QLatin1String("Naim_Bl"))
-            return bl.Naim_Bl;
-        if (field == QLatin1String("Prod_Bl"))
-            return menuCompositionText(bl);
-        if (field == QLatin1String("Porciy"))
-            return floatToLocaleText(bl.Porciy, in.locale);
-        if (field == QLatin1String("Ed_Izm"))
-            return bl.Naim_ED;
-        if (field == QLatin1String("Cena"))
-            return menuPrice(bl, cfg, in.locale);
+        if (const std::optional<QString> value = dishText(bl, field, cfg, in.locale))
+            return *value;
         // Any other field: the dish's photo goes into the picture first.
         if (!keepPictures)
             report.setPicture(kPicture, bl.Foto.isEmpty() ? QImage() : loadPhoto(resolvePhoto(d, bl.Foto)));

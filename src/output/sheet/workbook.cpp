@@ -182,6 +182,80 @@ void drawCellText(QPainter& painter, const QList<TextLine>& lines, const CellFor
 Workbook::Workbook() = default;
 Workbook::~Workbook() = default;
 
+namespace {
+
+// The printed cells: the print area, or else the used cells.
+CellRect printedArea(const Worksheet& sheet)
+{
+    const PageSetup& setup = sheet.pageSetup();
+    CellRect area;
+    if (setup.PrintArea && setup.PrintArea->isValid())
+        area = *setup.PrintArea;
+    else
+        area = CellRect{1, 1, std::max(1, sheet.usedRows()), std::max(1, sheet.usedColumns())};
+    // A print area reaching far past the used cells is cut there: nothing would show.
+    area.row2 = std::min(area.row2, std::max(area.row1, sheet.usedRows()));
+    area.col2 = std::min(area.col2, std::max(area.col1, sheet.usedColumns()));
+    return area;
+}
+
+// Rows without a height of their own grow with their text, as the spreadsheet program does.
+// -1 for a row of the default height.
+std::vector<double> rowHeights(const Worksheet& sheet, const Workbook::Layout& l)
+{
+    const CellRect& a = l.area;
+    std::vector<double> heights(size_t(a.row2 - a.row1 + 1), -1.0);
+    for (int r = a.row1; r <= a.row2; ++r)
+        if (sheet.hasRowHeight(r))
+            heights[size_t(r - a.row1)] = sheet.rowHeight(r);
+    for (auto it = sheet.cells().lower_bound({a.row1, 0}); it != sheet.cells().end() && it->first.first <= a.row2;
+         ++it) {
+        const auto [r, c] = it->first;
+        double& h = heights[size_t(r - a.row1)];
+        if (sheet.hasRowHeight(r) || c < a.col1 || c > a.col2 || it->second.text.isEmpty())
+            continue;
+        const CellRect* m = sheet.mergeAt(r, c);
+        if (m && m->row1 != m->row2)
+            continue;
+        double width = columnWidthPoints(sheet.columnWidth(c));
+        if (m)
+            for (int mc = m->col1 + 1; mc <= m->col2; ++mc)
+                width += columnWidthPoints(sheet.columnWidth(mc));
+        const CellFormat& f = it->second.format;
+        const qsizetype lines = breakLines(it->second.shownText(), f, width - 2 * kCellPadding).size();
+        h = std::max(h, std::min(kMaxRowHeight, double(lines) * l.lineSpacing(f) + kRowPadding));
+    }
+    return heights;
+}
+
+// Bands of rows or columns that fit `room`; `laterRoom` for every band after the first
+// that starts past `roomAfter`.
+QList<std::pair<int, int>> pageBands(const std::vector<double>& offsets, int first, double room, double laterRoom,
+                                     int roomAfter, const QList<std::pair<int, int>>& keep = {})
+{
+    QList<std::pair<int, int>> out;
+    int start = 0;
+    const int n = int(offsets.size()) - 1;
+    while (start < n) {
+        const double fits = first + start > roomAfter ? laterRoom : room;
+        int end = start + 1;
+        while (end < n && offsets[size_t(end) + 1] - offsets[size_t(start)] <= fits + 0.01)
+            ++end;
+        // A block the break would split starts the next page, when it fits on one.
+        for (const auto& [b1, b2] : keep) {
+            const int k1 = b1 - first, k2 = b2 - first;
+            if (k1 > start && k1 < end && k2 >= end && k2 < n &&
+                offsets[size_t(k2) + 1] - offsets[size_t(k1)] <= laterRoom + 0.01)
+                end = k1;
+        }
+        out.append({first + start, first + end - 1});
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
 const Workbook::Layout& Workbook::layout() const
 {
     if (m_layout && m_layout->generation == m_sheet.generation())
@@ -189,43 +263,15 @@ const Workbook::Layout& Workbook::layout() const
     auto l = std::make_unique<Layout>();
     l->generation = m_sheet.generation();
     const PageSetup& setup = m_sheet.pageSetup();
-    if (setup.PrintArea && setup.PrintArea->isValid())
-        l->area = *setup.PrintArea;
-    else
-        l->area = CellRect{1, 1, std::max(1, m_sheet.usedRows()), std::max(1, m_sheet.usedColumns())};
-    // A print area reaching far past the used cells is cut there: nothing would show.
-    l->area.row2 = std::min(l->area.row2, std::max(l->area.row1, m_sheet.usedRows()));
-    l->area.col2 = std::min(l->area.col2, std::max(l->area.col1, m_sheet.usedColumns()));
+    l->area = printedArea(m_sheet);
     const CellRect& a = l->area;
 
     l->colLeft.assign(1, 0.0);
     for (int c = a.col1; c <= a.col2; ++c)
         l->colLeft.push_back(l->colLeft.back() + columnWidthPoints(m_sheet.columnWidth(c)));
 
-    // Rows without a height of their own grow with their text, as the spreadsheet program does.
-    std::vector<double> heights(size_t(a.row2 - a.row1 + 1), -1.0);
-    for (int r = a.row1; r <= a.row2; ++r)
-        if (m_sheet.hasRowHeight(r))
-            heights[size_t(r - a.row1)] = m_sheet.rowHeight(r);
-    for (auto it = m_sheet.cells().lower_bound({a.row1, 0}); it != m_sheet.cells().end() && it->first.first <= a.row2;
-         ++it) {
-        const auto [r, c] = it->first;
-        double& h = heights[size_t(r - a.row1)];
-        if (m_sheet.hasRowHeight(r) || c < a.col1 || c > a.col2 || it->second.text.isEmpty())
-            continue;
-        const CellRect* m = m_sheet.mergeAt(r, c);
-        if (m && m->row1 != m->row2)
-            continue;
-        double width = columnWidthPoints(m_sheet.columnWidth(c));
-        if (m)
-            for (int mc = m->col1 + 1; mc <= m->col2; ++mc)
-                width += columnWidthPoints(m_sheet.columnWidth(mc));
-        const CellFormat& f = it->second.format;
-        const qsizetype lines = breakLines(it->second.shownText(), f, width - 2 * kCellPadding).size();
-        h = std::max(h, std::min(kMaxRowHeight, double(lines) * l->lineSpacing(f) + kRowPadding));
-    }
     l->rowTop.assign(1, 0.0);
-    for (double h : heights)
+    for (double h : rowHeights(m_sheet, *l))
         l->rowTop.push_back(l->rowTop.back() + (h < 0 ? kDefaultRowHeight : h));
 
     const QSizeF paper = a4Points();
@@ -237,35 +283,12 @@ const Workbook::Layout& Workbook::layout() const
         l->titles = t;
         l->titleHeight = l->y(t->second + 1) - l->y(t->first);
     }
-    // Bands of rows or columns that fit `room`; `laterRoom` for every band after the first
-    // that starts past `roomAfter`.
-    auto bands = [](const std::vector<double>& offsets, int first, double room, double laterRoom, int roomAfter,
-                    const QList<std::pair<int, int>>& keep = {}) {
-        QList<std::pair<int, int>> out;
-        int start = 0;
-        const int n = int(offsets.size()) - 1;
-        while (start < n) {
-            const double fits = first + start > roomAfter ? laterRoom : room;
-            int end = start + 1;
-            while (end < n && offsets[size_t(end) + 1] - offsets[size_t(start)] <= fits + 0.01)
-                ++end;
-            // A block the break would split starts the next page, when it fits on one.
-            for (const auto& [b1, b2] : keep) {
-                const int k1 = b1 - first, k2 = b2 - first;
-                if (k1 > start && k1 < end && k2 >= end && k2 < n &&
-                    offsets[size_t(k2) + 1] - offsets[size_t(k1)] <= laterRoom + 0.01)
-                    end = k1;
-            }
-            out.append({first + start, first + end - 1});
-            start = end;
-        }
-        return out;
-    };
     const double roomW = printableW / l->scale, roomH = printableH / l->scale;
-    const auto colBands = bands(l->colLeft, a.col1, roomW, roomW, a.col2);
-    const auto rowBands = l->titles ? bands(l->rowTop, a.row1, roomH, std::max(kMinPrintable, roomH - l->titleHeight),
-                                            l->titles->second, setup.KeepTogether)
-                                    : bands(l->rowTop, a.row1, roomH, roomH, a.row2, setup.KeepTogether);
+    const auto colBands = pageBands(l->colLeft, a.col1, roomW, roomW, a.col2);
+    const auto rowBands = l->titles
+                              ? pageBands(l->rowTop, a.row1, roomH, std::max(kMinPrintable, roomH - l->titleHeight),
+                                          l->titles->second, setup.KeepTogether)
+                              : pageBands(l->rowTop, a.row1, roomH, roomH, a.row2, setup.KeepTogether);
     for (const auto& cb : colBands)
         for (const auto& rb : rowBands)
             l->pages.push_back(CellRect{rb.first, cb.first, rb.second, cb.second});

@@ -312,16 +312,9 @@ private:
 // grownHeight: the height our layout gives a row that has none of its own, so that the
 // spreadsheet program opens the rows as tall as the preview and the print show them.
 // rowBreaks: the first rows of the pages after the first, written as manual breaks.
-QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings,
-                    const std::function<double(int)>& grownHeight, const QList<int>& rowBreaks)
+// The sheet's size, view and column widths, before its rows.
+void writeSheetHead(QXmlStreamWriter& x, const Worksheet& sheet)
 {
-    QHash<QString, int> stringIndex;
-    QByteArray out;
-    QXmlStreamWriter x(&out);
-    x.writeStartDocument(QStringLiteral("1.0"), true);
-    x.writeStartElement(QStringLiteral("worksheet"));
-    x.writeDefaultNamespace(kMain);
-    x.writeNamespace(kRelNs, QStringLiteral("r"));
     const int rows = sheet.usedRows(), cols = sheet.usedColumns();
     x.writeEmptyElement(QStringLiteral("dimension"));
     x.writeAttribute(QStringLiteral("ref"), rows && cols ? rectName({1, 1, rows, cols}) : QStringLiteral("A1"));
@@ -351,8 +344,48 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
         }
         x.writeEndElement();
     }
+}
 
-    // Rows in order: those with cells, and those with only a height of their own.
+// A row's height: its own, or the one its wrapped text grows it to.
+void writeRowHeight(QXmlStreamWriter& x, const Worksheet& sheet, int row, const std::function<double(int)>& grownHeight)
+{
+    if (sheet.hasRowHeight(row)) {
+        x.writeAttribute(QStringLiteral("ht"), number(sheet.rowHeight(row)));
+        x.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+        if (sheet.rowHeight(row) <= 0)
+            x.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+    } else if (const double h = grownHeight(row); h > kDefaultRowHeight) {
+        x.writeAttribute(QStringLiteral("ht"), number(std::round(h * 4) / 4));
+    }
+}
+
+// A cell with its style; a text goes to the shared strings, each text once.
+void writeCell(QXmlStreamWriter& x, int row, int column, const Cell& cell, Styles& styles, QStringList& strings,
+               QHash<QString, int>& stringIndex)
+{
+    x.writeStartElement(QStringLiteral("c"));
+    x.writeAttribute(QStringLiteral("r"), cellName(row, column));
+    if (const int s = styles.index(cell.format))
+        x.writeAttribute(QStringLiteral("s"), QString::number(s));
+    if (cell.isNumber) {
+        x.writeTextElement(QStringLiteral("v"), cell.text);
+    } else if (!cell.text.isEmpty()) {
+        auto it = stringIndex.constFind(cell.text);
+        if (it == stringIndex.constEnd()) {
+            it = stringIndex.insert(cell.text, int(strings.size()));
+            strings.append(cell.text);
+        }
+        x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+        x.writeTextElement(QStringLiteral("v"), QString::number(*it));
+    }
+    x.writeEndElement();
+}
+
+// Rows in order: those with cells, and those with only a height of their own.
+void writeSheetData(QXmlStreamWriter& x, const Worksheet& sheet, Styles& styles, QStringList& strings,
+                    const std::function<double(int)>& grownHeight)
+{
+    QHash<QString, int> stringIndex;
     x.writeStartElement(QStringLiteral("sheetData"));
     auto cellIt = sheet.cells().begin();
     auto heightIt = sheet.rowHeights().begin();
@@ -364,39 +397,18 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
             row = std::min(row, heightIt->first);
         x.writeStartElement(QStringLiteral("row"));
         x.writeAttribute(QStringLiteral("r"), QString::number(row));
-        if (sheet.hasRowHeight(row)) {
-            x.writeAttribute(QStringLiteral("ht"), number(sheet.rowHeight(row)));
-            x.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
-            if (sheet.rowHeight(row) <= 0)
-                x.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-        } else if (const double h = grownHeight(row); h > kDefaultRowHeight) {
-            x.writeAttribute(QStringLiteral("ht"), number(std::round(h * 4) / 4));
-        }
-        for (; cellIt != sheet.cells().end() && cellIt->first.first == row; ++cellIt) {
-            const Cell& cell = cellIt->second;
-            x.writeStartElement(QStringLiteral("c"));
-            x.writeAttribute(QStringLiteral("r"), cellName(row, cellIt->first.second));
-            if (const int s = styles.index(cell.format))
-                x.writeAttribute(QStringLiteral("s"), QString::number(s));
-            if (cell.isNumber) {
-                x.writeTextElement(QStringLiteral("v"), cell.text);
-            } else if (!cell.text.isEmpty()) {
-                auto it = stringIndex.constFind(cell.text);
-                if (it == stringIndex.constEnd()) {
-                    it = stringIndex.insert(cell.text, int(strings.size()));
-                    strings.append(cell.text);
-                }
-                x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                x.writeTextElement(QStringLiteral("v"), QString::number(*it));
-            }
-            x.writeEndElement();
-        }
+        writeRowHeight(x, sheet, row, grownHeight);
+        for (; cellIt != sheet.cells().end() && cellIt->first.first == row; ++cellIt)
+            writeCell(x, row, cellIt->first.second, cellIt->second, styles, strings, stringIndex);
         if (heightIt != sheet.rowHeights().end() && heightIt->first == row)
             ++heightIt;
         x.writeEndElement();
     }
     x.writeEndElement();
+}
 
+void writeMerges(QXmlStreamWriter& x, const Worksheet& sheet)
+{
     if (!sheet.merges().isEmpty()) {
         x.writeStartElement(QStringLiteral("mergeCells"));
         x.writeAttribute(QStringLiteral("count"), QString::number(sheet.merges().size()));
@@ -406,6 +418,11 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
         }
         x.writeEndElement();
     }
+}
+
+// Margins, paper, fitting and the page breaks between rows.
+void writePageSetup(QXmlStreamWriter& x, const Worksheet& sheet, const QList<int>& rowBreaks)
+{
     const PageSetup& setup = sheet.pageSetup();
     x.writeEmptyElement(QStringLiteral("pageMargins"));
     x.writeAttribute(QStringLiteral("left"), number(setup.LeftMargin / 72));
@@ -433,6 +450,21 @@ QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings
         }
         x.writeEndElement();
     }
+}
+
+QByteArray sheetXml(const Worksheet& sheet, Styles& styles, QStringList& strings,
+                    const std::function<double(int)>& grownHeight, const QList<int>& rowBreaks)
+{
+    QByteArray out;
+    QXmlStreamWriter x(&out);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("worksheet"));
+    x.writeDefaultNamespace(kMain);
+    x.writeNamespace(kRelNs, QStringLiteral("r"));
+    writeSheetHead(x, sheet);
+    writeSheetData(x, sheet, styles, strings, grownHeight);
+    writeMerges(x, sheet);
+    writePageSetup(x, sheet, rowBreaks);
     x.writeEndElement();
     x.writeEndDocument();
     return out;

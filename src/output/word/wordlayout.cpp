@@ -95,6 +95,85 @@ Qt::Alignment qtAlign(int align)
 
 } // namespace
 
+namespace {
+
+// The character formats of the text p[from, to) as ranges of that text.
+QList<QTextLayout::FormatRange> formatRanges(const Para& p, int from, int to,
+                                             const std::vector<WordCharFormat>& formats)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    for (int i = from; i < to;) {
+        int j = i + 1;
+        while (j < to && p.fmt[size_t(j)] == p.fmt[size_t(i)])
+            ++j;
+        const WordCharFormat& f = formats[size_t(p.fmt[size_t(i)])];
+        QTextLayout::FormatRange r;
+        r.start = i - from;
+        r.length = j - i;
+        r.format.setFont(qfont(f), QTextCharFormat::FontPropertiesAll);
+        if (f.colour >= 0)
+            r.format.setForeground(QColor::fromRgb(wordColourToRgb(f.colour)));
+        ranges << r;
+        i = j;
+    }
+    return ranges;
+}
+
+// Lays out the text p[from, to) as one segment of the paragraph, its lines from y down.
+void layoutText(ParaLayout& pl, double& y, const Para& p, int from, int to, const std::vector<WordCharFormat>& formats,
+                const QTextOption& option)
+{
+    const QString text = p.text.mid(from, to - from);
+    const qint32 baseFmt = from < to ? p.fmt[size_t(from)] : p.markFmt;
+    auto tl = std::make_unique<QTextLayout>(text, qfont(formats[size_t(baseFmt)]), measureDevice());
+    tl->setTextOption(option);
+    tl->setFormats(formatRanges(p, from, to, formats));
+    tl->beginLayout();
+    double ly = 0;
+    const int segment = int(pl.segments.size());
+    for (;;) {
+        QTextLine line = tl->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(pl.width * kUnits);
+        line.setPosition(QPointF(0, ly));
+        ly += line.height();
+        ParaLine pline;
+        pline.segment = segment;
+        pline.line = line.lineNumber();
+        pline.charStart = from + line.textStart();
+        pline.charEnd = from + line.textStart() + line.textLength();
+        pline.height = lineHeight(line.height() / kUnits);
+        pline.top = y;
+        y += pline.height;
+        pl.lines.push_back(pline);
+    }
+    tl->endLayout();
+    pl.segments.push_back(std::move(tl));
+    pl.segmentStart.push_back(from);
+}
+
+// The line of the picture at p[at], scaled down to the width and to the highest a picture may be.
+ParaLine pictureLine(const Para& p, int at, const std::vector<Picture>& pictures, double width, double maxPictureHeight)
+{
+    const Picture& pic = pictures[size_t(p.pic[size_t(at)])];
+    double scale = 1.0;
+    if (pic.natural.width() > width)
+        scale = width / pic.natural.width();
+    if (pic.natural.height() * scale > maxPictureHeight)
+        scale = maxPictureHeight / pic.natural.height();
+    ParaLine pline;
+    pline.picture = p.pic[size_t(at)];
+    pline.charStart = at;
+    pline.charEnd = at + 1;
+    pline.pictureSize = pic.natural * scale;
+    pline.height = pline.pictureSize.height();
+    return pline;
+}
+
+} // namespace
+
 // Lines of a paragraph at a text width; cached on the paragraph until it changes.
 const ParaLayout& word_detail::measureParagraph(const Para& p, double width, const std::vector<WordCharFormat>& formats,
                                                 const std::vector<Picture>& pictures, double maxPictureHeight)
@@ -110,54 +189,8 @@ const ParaLayout& word_detail::measureParagraph(const Para& p, double width, con
     option.setUseDesignMetrics(true);
     option.setTabStopDistance(36.0 * kUnits);
 
+    // Text runs between the pictures, each picture on a line of its own.
     double y = 0;
-    auto layoutText = [&](int from, int to) {
-        const QString text = p.text.mid(from, to - from);
-        const qint32 baseFmt = from < to ? p.fmt[size_t(from)] : p.markFmt;
-        auto tl = std::make_unique<QTextLayout>(text, qfont(formats[size_t(baseFmt)]), measureDevice());
-        tl->setTextOption(option);
-        QList<QTextLayout::FormatRange> ranges;
-        for (int i = from; i < to;) {
-            int j = i + 1;
-            while (j < to && p.fmt[size_t(j)] == p.fmt[size_t(i)])
-                ++j;
-            const WordCharFormat& f = formats[size_t(p.fmt[size_t(i)])];
-            QTextLayout::FormatRange r;
-            r.start = i - from;
-            r.length = j - i;
-            r.format.setFont(qfont(f), QTextCharFormat::FontPropertiesAll);
-            if (f.colour >= 0)
-                r.format.setForeground(QColor::fromRgb(wordColourToRgb(f.colour)));
-            ranges << r;
-            i = j;
-        }
-        tl->setFormats(ranges);
-        tl->beginLayout();
-        double ly = 0;
-        const int segment = int(pl->segments.size());
-        for (;;) {
-            QTextLine line = tl->createLine();
-            if (!line.isValid())
-                break;
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width * kUnits);
-            line.setPosition(QPointF(0, ly));
-            ly += line.height();
-            ParaLine pline;
-            pline.segment = segment;
-            pline.line = line.lineNumber();
-            pline.charStart = from + line.textStart();
-            pline.charEnd = from + line.textStart() + line.textLength();
-            pline.height = lineHeight(line.height() / kUnits);
-            pline.top = y;
-            y += pline.height;
-            pl->lines.push_back(pline);
-        }
-        tl->endLayout();
-        pl->segments.push_back(std::move(tl));
-        pl->segmentStart.push_back(from);
-    };
-
     int from = 0;
     const int n = int(p.text.size());
     for (int i = 0; i <= n; ++i) {
@@ -165,20 +198,9 @@ const ParaLayout& word_detail::measureParagraph(const Para& p, double width, con
         if (i < n && !isPicture)
             continue;
         if (i > from || (i == n && pl->lines.empty()))
-            layoutText(from, i);
+            layoutText(*pl, y, p, from, i, formats, option);
         if (isPicture) {
-            const Picture& pic = pictures[size_t(p.pic[size_t(i)])];
-            double scale = 1.0;
-            if (pic.natural.width() > width)
-                scale = width / pic.natural.width();
-            if (pic.natural.height() * scale > maxPictureHeight)
-                scale = maxPictureHeight / pic.natural.height();
-            ParaLine pline;
-            pline.picture = p.pic[size_t(i)];
-            pline.charStart = i;
-            pline.charEnd = i + 1;
-            pline.pictureSize = pic.natural * scale;
-            pline.height = pline.pictureSize.height();
+            ParaLine pline = pictureLine(p, i, pictures, width, maxPictureHeight);
             pline.top = y;
             y += pline.height;
             pl->lines.push_back(pline);

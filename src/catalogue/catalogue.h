@@ -89,7 +89,7 @@ struct DishEditorCheck
     DishField focus = DishField::None; // the field to focus when the dialog stays open
 };
 // The OK checks of the dish editor in their order; on success the values take the input. A price
-// field still holding DishPriceText of the stored price keeps that price to the last bit.
+// field still holding dishPriceText of the stored price keeps that price to the last bit.
 DishEditorCheck checkDishEditor(CatalogueEnv env, const UserLocale& locale, int typeRow, const DishEditorInput& input,
                                 DishEditorValues& values);
 

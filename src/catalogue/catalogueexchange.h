@@ -79,7 +79,7 @@ QString joinComposition(const QStringList& lines);
 // parts are dropped.
 QStringList splitComposition(const QString& text);
 
-// The catalogue as CSV: the title row, then the rows of CatalogueRows.
+// The catalogue as CSV: the title row, then the rows of catalogueRows.
 QByteArray catalogueCsv(const AppData& data, const TextSource& texts, const UserLocale& locale);
 // Writes the catalogue as CSV through a temporary file; an empty text on success, else why not.
 QString writeCatalogueCsv(const QString& path, const AppData& data, const TextSource& texts, const UserLocale& locale);

@@ -45,7 +45,7 @@ QString CommaToDot(QString text);
 
 // The absolute value of the text read as a number in the user's locale, or -1 when it is not one.
 double ParseAmount(const QString& text, const UserLocale& locale);
-// TryParseLocaleFloat that also takes the integer part grouped by thousands with the locale's group
+// tryParseLocaleFloat that also takes the integer part grouped by thousands with the locale's group
 // separator ("1 234,50"; "1,234.50" where the point is decimal). A group other than three digits
 // is no number, so "2,9" stays no number where the point is decimal.
 std::optional<double> tryParseGroupedFloat(const QString& text, const UserLocale& locale);

@@ -10,7 +10,7 @@ namespace pavrel {
 // The text as it is compared: case folded, ё as е, outer blanks dropped.
 QString searchFold(QStringView text);
 
-// True when `folded` (a SearchFold result, not empty) occurs in `text`. Folds `text` on the fly,
+// True when `folded` (a searchFold result, not empty) occurs in `text`. Folds `text` on the fly,
 // so a list is searched without a folded copy of every row.
 bool searchContains(QStringView text, QStringView folded);
 

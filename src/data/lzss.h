@@ -30,7 +30,7 @@ public:
 
     // Writes the input as literals only, in the same stream format (header of the level, end
     // pad, flush): a valid stream for any input, also one that does not compress. out must hold
-    // StoredSizeBound(inputSize) bytes. Returns 0 and sets compressedSize.
+    // storedSizeBound(inputSize) bytes. Returns 0 and sets compressedSize.
     int store(const uint8_t* data, uint8_t* out, int level, uint32_t& compressedSize, uint32_t inputSize);
     static uint64_t storedSizeBound(uint32_t inputSize) { return 10 + (9 * uint64_t(inputSize) + 16) / 8 + 8; }
 

@@ -47,7 +47,7 @@ public:
     UpdateCheck(UiPort& ui, const TextSource& texts, UpdateCheckConfig config = {}, QObject* parent = nullptr);
     ~UpdateCheck() override;
 
-    // Start-up: enables the timer when TimerObnovlenArmed says so.
+    // Start-up: enables the timer when timerObnovlenArmed says so.
     void arm(bool CheckUpdates, const Clock& clock);
     // Shutdown.
     void stop();

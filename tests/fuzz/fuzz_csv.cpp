@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     limits.maxRows = 2000;
     limits.maxCells = 10000;
     limits.maxTextLength = 4000;
-    const WorkbookReadResult read = ParseCsv(fuzz::input(data, size), ExchangeColumnCount, limits);
+    const WorkbookReadResult read = parseCsv(fuzz::input(data, size), ExchangeColumnCount, limits);
     if (read.error != WorkbookError::None) {
         FUZZ_CHECK(read.sheet.rowCount() == 0);
         return 0;
@@ -37,16 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     static const NoTexts texts;
     AppData catalogue;
-    const ExchangePlan plan = PlanCatalogueImport(catalogue, read.sheet, texts, UserLocale::comma());
+    const ExchangePlan plan = planCatalogueImport(catalogue, read.sheet, texts, UserLocale::comma());
     FUZZ_CHECK(plan.changed == 0 && plan.same == 0);
     FUZZ_CHECK(plan.added + plan.badRows.size() <= read.sheet.rowCount());
-    ApplyCatalogueImport(catalogue, plan);
+    applyCatalogueImport(catalogue, plan);
     qsizetype dishes = 0;
     for (const AListTip& tip : catalogue.catalogue.tipList())
         dishes += tip.Bludi.size();
     FUZZ_CHECK(dishes == plan.added);
 
-    const ExchangePlan again = PlanCatalogueImport(catalogue, read.sheet, texts, UserLocale::comma());
+    const ExchangePlan again = planCatalogueImport(catalogue, read.sheet, texts, UserLocale::comma());
     FUZZ_CHECK(!again.hasChanges() && again.same == plan.added && again.newUnits.isEmpty());
     return 0;
 }

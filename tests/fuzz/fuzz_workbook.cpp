@@ -51,7 +51,7 @@ WorkbookLimits limits()
 
 void read(const QString& path)
 {
-    const WorkbookReadResult r = ReadWorkbookSheet(path, 5, limits());
+    const WorkbookReadResult r = readWorkbookSheet(path, 5, limits());
     if (r.error != WorkbookError::None) {
         FUZZ_CHECK(r.sheet.rowCount() == 0);
         return;
@@ -63,7 +63,7 @@ void read(const QString& path)
             const WorkbookCell& cell = r.sheet.cell(row, column);
             FUZZ_CHECK(column <= 5 || cell.kind == WorkbookCell::Kind::Empty);
             FUZZ_CHECK(cell.text.size() <= limits().maxTextLength);
-            (void)WorkbookCellText(cell, locale);
+            (void)workbookCellText(cell, locale);
         }
 }
 
@@ -158,7 +158,7 @@ const char* const kXlsxParts[][2] = {
     {"xl/styles.xml", R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)"},
     {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
                         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-                        R"(<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+                        R"(<sheets><sheet name="latinText" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
     {"xl/_rels/workbook.xml.rels",
      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
@@ -177,7 +177,7 @@ const char* const kOdsParts[][2] = {
     {"content.xml", R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
                     R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
                     R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
-                    R"(<table:table table:name="S"><table:table-row><table:table-cell office:value-type="string">)"
+                    R"(<table:table table:name="latinText"><table:table-row><table:table-cell office:value-type="string">)"
                     R"(<text:p>A</text:p></table:table-cell></table:table-row></table:table>)"
                     R"(</office:spreadsheet></office:body></office:document-content>)"},
     {"settings.xml", ""},

@@ -10,7 +10,7 @@ namespace pavrel {
 class TextSource;
 class Workbook;
 
-// The title row, then one row per dish (the columns of CatalogueRows); portion and price are
+// The title row, then one row per dish (the columns of catalogueRows); portion and price are
 // number cells, the rest text cells, so the sheet reads back to the same values.
 void writeCatalogueWorkbook(Workbook& book, const AppData& data, const TextSource& texts);
 

@@ -372,7 +372,8 @@ void PrintPage::periodProduction(bool asSheet)
     m_shell.data.history.clearMtyReportList();
     m_shell.data.catalogue.clearProdList();
     ReadHistoryRange();
-    const ProductionDocument doc = pavrel::periodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
+    const ProductionDocument doc =
+        pavrel::periodProduction(m_shell, m_state.HistoryFrom, m_state.HistoryTo, showAllReports());
     if (asSheet)
         productionSheetCommand(m_shell, doc);
     else

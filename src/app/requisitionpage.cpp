@@ -439,9 +439,10 @@ void RequisitionPage::addSelectedDish(bool forcePrompt)
 void RequisitionPage::findDishes(const QString& text)
 {
     const Settings& cfg = m_shell.data.cfg;
-    m_hits = pavrel::findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
-        return builderShowsType(cfg, tip) && builderShowsDish(cfg, dish);
-    });
+    m_hits =
+        pavrel::findDishes(m_shell.data.catalogue.tipList(), text, [&cfg](const AListTip& tip, const AListBl& dish) {
+            return builderShowsType(cfg, tip) && builderShowsDish(cfg, dish);
+        });
     showDishHits(*m_find, m_shell, m_hits);
 }
 

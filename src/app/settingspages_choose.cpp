@@ -83,7 +83,8 @@ void SettingsPages::pickListFont(bool typeList)
     QFont start;
     if (!target.Na.isEmpty()) {
         start = fontWithStyleBits(QFont(target.Na, target.Si > 0 ? target.Si : 10), target.St);
-    } else if (QWidget* list = m_owner->findChild<QWidget*>(typeList ? latinText("CheckListBox_B") : latinText("ListView_B"))) {
+    } else if (QWidget* list =
+                   m_owner->findChild<QWidget*>(typeList ? latinText("CheckListBox_B") : latinText("ListView_B"))) {
         start = list->font();
     }
     QFontDialog dlg(start, m_owner);

@@ -88,16 +88,18 @@ const QList<EnablingRule>& enablingRules()
 
 QStringList databaseTabControls()
 {
-    return {latinText("Edit_PREDPR"),    latinText("Edit_ZAVED"),    latinText("ListView_BD"),          latinText("ExPanel_BD"),
-            latinText("Label_IPServer"), latinText("Edit_IPServer"), latinText("Label_Portt"),          latinText("SpinEdit_Portt"),
-            latinText("Button_FileBD"),  latinText("Edit_FileBD"),   latinText("CheckBox_ZaprRabProg"), latinText("CheckBox_VestiLog"),
+    return {latinText("Edit_PREDPR"),    latinText("Edit_ZAVED"),           latinText("ListView_BD"),
+            latinText("ExPanel_BD"),     latinText("Label_IPServer"),       latinText("Edit_IPServer"),
+            latinText("Label_Portt"),    latinText("SpinEdit_Portt"),       latinText("Button_FileBD"),
+            latinText("Edit_FileBD"),    latinText("CheckBox_ZaprRabProg"), latinText("CheckBox_VestiLog"),
             latinText("CheckBox_FotoBD")};
 }
 
 QStringList catalogueCommands()
 {
-    return {latinText("Dobv_Tip"),  latinText("Korr_Tip"),  latinText("Udal_Tip"),   latinText("Import_E"), latinText("Dobv_Sost"),
-            latinText("Udal_Sost"), latinText("Dobv_Blud"), latinText("Izmen_Blud"), latinText("Udal_Blud")};
+    return {latinText("Dobv_Tip"),  latinText("Korr_Tip"),   latinText("Udal_Tip"),
+            latinText("Import_E"),  latinText("Dobv_Sost"),  latinText("Udal_Sost"),
+            latinText("Dobv_Blud"), latinText("Izmen_Blud"), latinText("Udal_Blud")};
 }
 
 QHash<QString, bool> dependentEnabling(const ControlState& state)

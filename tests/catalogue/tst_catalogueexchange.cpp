@@ -281,8 +281,9 @@ private slots:
         QCOMPARE(plan.added, 1);
         QCOMPARE(plan.types.at(0).dishes.at(0).row, 1);
 
-        const ExchangePlan titleOnly = planCatalogueImport(
-            d, pavrel::parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet, m_texts, UserLocale::comma());
+        const ExchangePlan titleOnly =
+            planCatalogueImport(d, pavrel::parseCsv(csvBytes({exchangeTitles(m_texts)}), ExchangeColumnCount).sheet,
+                                m_texts, UserLocale::comma());
         QVERIFY(!titleOnly.hasChanges());
         applyCatalogueImport(d, titleOnly);
         QVERIFY(!d.saveState.isModified());

@@ -174,12 +174,13 @@ const char* const kXlsxParts[][2] = {
 
 #ifdef PAVREL_FUZZ_WORKBOOK_ODS
 const char* const kOdsParts[][2] = {
-    {"content.xml", R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-                    R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
-                    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
-                    R"(<table:table table:name="latinText"><table:table-row><table:table-cell office:value-type="string">)"
-                    R"(<text:p>A</text:p></table:table-cell></table:table-row></table:table>)"
-                    R"(</office:spreadsheet></office:body></office:document-content>)"},
+    {"content.xml",
+     R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+     R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+     R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>)"
+     R"(<table:table table:name="latinText"><table:table-row><table:table-cell office:value-type="string">)"
+     R"(<text:p>A</text:p></table:table-cell></table:table-row></table:table>)"
+     R"(</office:spreadsheet></office:body></office:document-content>)"},
     {"settings.xml", ""},
 };
 #endif

@@ -845,8 +845,8 @@ void TestReports::builtinTextsFitInEveryLanguage()
         ReportOutcome out;
     };
     std::vector<Made> made;
-    made.push_back(
-        {BuiltinReport::MT, makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), lang, m_locale, font})});
+    made.push_back({BuiltinReport::MT,
+                    makeRequisitionReport({data, f, builtinTemplate(BuiltinReport::MT), lang, m_locale, font})});
     made.push_back(
         {BuiltinReport::MenuF, makeMenuReport({data, builtinTemplate(BuiltinReport::MenuF), lang, m_locale, font})});
     made.push_back(
@@ -891,7 +891,8 @@ void TestReports::numberColumnHoldsItsNumbers()
     for (int i = 1; i <= lines; ++i)
         data.current.editCurLines() << line(QStringLiteral("Блюдо %1").arg(i), 10, 1);
     const auto tmpl = builtinTemplate(BuiltinReport::MT);
-    const ReportOutcome out = makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, QStringLiteral("MS Sans Serif")});
+    const ReportOutcome out =
+        makeRequisitionReport({data, {}, tmpl, m_texts, m_locale, QStringLiteral("MS Sans Serif")});
     const PreparedReport& r = *out.report;
     int numbers = 0;
     double rowsHeight = 0;

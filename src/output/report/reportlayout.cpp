@@ -107,7 +107,8 @@ void rewrap(PreparedItem& item)
 class Layout
 {
 public:
-    Layout(Report& report, PreparedReport& out, int maxPages) : m_r(report), m_out(out), m_maxPages(std::max(1, maxPages))
+    Layout(Report& report, PreparedReport& out, int maxPages)
+        : m_r(report), m_out(out), m_maxPages(std::max(1, maxPages))
     {
         m_fontFamily = m_r.variableValue(QString::fromUtf16(ReportFontVariable));
         m_now = m_r.m_now.isValid() ? m_r.m_now : QDateTime::currentDateTime();

@@ -24,93 +24,142 @@ enum : int {
     LineZakazchik = 672, // "Заказчик"
 };
 
+// Fills the requisition template's texts band by band.
+class RequisitionTexts
+{
+public:
+    RequisitionTexts(Report& report, const RequisitionReportInput& in, const PrintedFigures& figures)
+        : m_report(report), m_text(report), m_t(in.texts), m_cfg(in.data.cfg), m_in(in), m_figures(figures)
+    {
+    }
+
+    QString money(double amount) const { return reportMoney(amount, m_cfg, m_in.locale); }
+
+    void heading(const QString& title) { m_text("MenTrDat", title); }
+
+    void orderBand()
+    {
+        const OrderDetails& f = m_in.fields;
+        if (m_cfg.UseExtraPrintData) {
+            m_report.setBandVisible(QStringLiteral("Header2"), true);
+            m_text("KlientPraz", f.customer);
+            m_text("VremPraz", m_t.UiText(LineDateTime) + QStringLiteral(": ") + f.dateTimeText());
+            m_text("GdePraz", f.place);
+            m_text("KolGostPraz", f.hasGuests()
+                                      ? m_t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests)
+                                      : QString());
+            m_text("NamePraz", f.note);
+        } else {
+            clear({"KlientPraz", "VremPraz", "GdePraz", "KolGostPraz", "NamePraz"});
+            m_report.setBandVisible(QStringLiteral("Header2"), false);
+        }
+    }
+
+    void columnTitles()
+    {
+        m_text("Npp", m_t.UiText(LineNpp));
+        m_text("NNaimEd", m_t.UiText(LineNaimBl));
+        m_text("NKol", m_t.UiText(LineKol));
+        m_text("NCena", m_t.UiText(LineCena));
+        m_text("NObCena", m_t.UiText(LineObCena));
+    }
+
+    void discountBand()
+    {
+        const int skidka = m_in.data.current.curSkidka();
+        m_report.setBandVisible(QStringLiteral("Footer1"), skidka != 0);
+        if (skidka == 0) {
+            clear({"Skidk", "KolSkidk", "SumSkidk"});
+            return;
+        }
+        m_text("Skidk", m_t.UiText(LineSkidka));
+        m_text("KolSkidk", QString::number(skidka));
+        m_text("SumSkidk", money(m_figures.discount));
+    }
+
+    void totals()
+    {
+        m_text("Itog", m_t.UiText(LineItogo));
+        m_text("SKol", QString::number(m_figures.quantity));
+        m_text("SObCena", money(m_figures.total));
+    }
+
+    void prepaymentBand()
+    {
+        m_report.setBandVisible(QStringLiteral("Footer3"), m_figures.prepayment);
+        if (!m_figures.prepayment) {
+            clear({"SPredopl", "PPredopl", "SOstat", "KPredopl", "KOstat"});
+            return;
+        }
+        m_text("SPredopl", m_t.UiText(LinePredopl));
+        m_text("SOstat", m_t.UiText(LineOstat));
+        m_text("PPredopl", m_figures.prepaymentPercent);
+        m_text("KPredopl", money(m_figures.prepaymentAmount));
+        m_text("KOstat", money(m_figures.remainder));
+    }
+
+    void signatureBand()
+    {
+        m_text("PodpRash", m_t.UiText(LinePodpRash));
+        m_report.setBandVisible(QStringLiteral("Footer4"), m_cfg.ComposedByOn);
+        if (!m_cfg.ComposedByOn) {
+            clear({"Sostav", "FIOSost", "Zakazc"});
+            return;
+        }
+        m_text("Sostav", m_t.UiText(LineSostavil) + QLatin1Char(':'));
+        m_text("FIOSost", m_cfg.ComposedByName);
+        m_text("Zakazc", m_t.UiText(LineZakazchik) + QLatin1Char(':'));
+    }
+
+    void closing()
+    {
+        m_text("Blagodar", m_cfg.MtEndText);
+        m_text("Nazv_Zaved", m_cfg.EstName);
+        m_text("srrrr", m_in.reportFont);
+    }
+
+private:
+    void clear(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            m_text(name, QString());
+    }
+
+    Report& m_report;
+    const ReportTexts m_text;
+    const TextSource& m_t;
+    const Settings& m_cfg;
+    const RequisitionReportInput& m_in;
+    const PrintedFigures& m_figures;
+};
+
 } // namespace
 
 ReportOutcome makeRequisitionReport(const RequisitionReportInput& in)
 {
-    const AppData& d = in.data;
-    const Settings& cfg = d.cfg;
-    const TextSource& t = in.texts;
-    const QList<AListBlz>& lines = d.current.curLines();
+    const QList<AListBlz>& lines = in.data.current.curLines();
     if (lines.isEmpty())
         return {nullptr, NoReport::EmptyRequisition, {}};
 
     Report report(in.reportTemplate);
-    const ReportTexts text(report);
-    const auto money = [&](double amount) { return reportMoney(amount, cfg, in.locale); };
-
-    const PrintedFigures figures = printedFigures(d, in.locale);
-    const QString title = t.UiText(LineMenTr) + QStringLiteral(" № ") + QString::number(figures.number);
-    text("MenTrDat", title);
-
-    const OrderDetails& f = in.fields;
-    if (cfg.UseExtraPrintData) {
-        report.setBandVisible(QStringLiteral("Header2"), true);
-        text("KlientPraz", f.customer);
-        text("VremPraz", t.UiText(LineDateTime) + QStringLiteral(": ") + f.dateTimeText());
-        text("GdePraz", f.place);
-        text("KolGostPraz",
-             f.hasGuests() ? t.UiText(LineGuests) + QStringLiteral(": ") + QString::number(f.guests) : QString());
-        text("NamePraz", f.note);
-    } else {
-        for (const char* name : {"KlientPraz", "VremPraz", "GdePraz", "KolGostPraz", "NamePraz"})
-            text(name, QString());
-        report.setBandVisible(QStringLiteral("Header2"), false);
-    }
-
-    text("Npp", t.UiText(LineNpp));
-    text("NNaimEd", t.UiText(LineNaimBl));
-    text("NKol", t.UiText(LineKol));
-    text("NCena", t.UiText(LineCena));
-    text("NObCena", t.UiText(LineObCena));
-
-    const bool discount = d.current.curSkidka() != 0;
-    report.setBandVisible(QStringLiteral("Footer1"), discount);
-    if (discount) {
-        text("Skidk", t.UiText(LineSkidka));
-        text("KolSkidk", QString::number(d.current.curSkidka()));
-        text("SumSkidk", money(figures.discount));
-    } else {
-        for (const char* name : {"Skidk", "KolSkidk", "SumSkidk"})
-            text(name, QString());
-    }
-
-    text("Itog", t.UiText(LineItogo));
-    text("SKol", QString::number(figures.quantity));
-    text("SObCena", money(figures.total));
-
-    report.setBandVisible(QStringLiteral("Footer3"), figures.prepayment);
-    if (figures.prepayment) {
-        text("SPredopl", t.UiText(LinePredopl));
-        text("SOstat", t.UiText(LineOstat));
-        text("PPredopl", figures.prepaymentPercent);
-        text("KPredopl", money(figures.prepaymentAmount));
-        text("KOstat", money(figures.remainder));
-    } else {
-        for (const char* name : {"SPredopl", "PPredopl", "SOstat", "KPredopl", "KOstat"})
-            text(name, QString());
-    }
-
-    text("PodpRash", t.UiText(LinePodpRash));
-    report.setBandVisible(QStringLiteral("Footer4"), cfg.ComposedByOn);
-    if (cfg.ComposedByOn) {
-        text("Sostav", t.UiText(LineSostavil) + QLatin1Char(':'));
-        text("FIOSost", cfg.ComposedByName);
-        text("Zakazc", t.UiText(LineZakazchik) + QLatin1Char(':'));
-    } else {
-        for (const char* name : {"Sostav", "FIOSost", "Zakazc"})
-            text(name, QString());
-    }
-    text("Blagodar", cfg.MtEndText);
-    text("Nazv_Zaved", cfg.EstName);
-    text("srrrr", in.reportFont);
+    const PrintedFigures figures = printedFigures(in.data, in.locale);
+    const QString title = in.texts.UiText(LineMenTr) + QStringLiteral(" № ") + QString::number(figures.number);
+    RequisitionTexts texts(report, in, figures);
+    texts.heading(title);
+    texts.orderBand();
+    texts.columnTitles();
+    texts.discountBand();
+    texts.totals();
+    texts.prepaymentBand();
+    texts.signatureBand();
+    texts.closing();
 
     UserDataSet lineSet(QStringLiteral("frxUserDataSet_MT"));
     serveRows<AListBlz>(lineSet, lines,
                         {{"NaimEd", [](const AListBlz& l) { return l.Naim_Bl; }},
                          {"Kol", [](const AListBlz& l) { return QString::number(l.Kol); }},
-                         {"Cena", [&](const AListBlz& l) { return money(l.Cena); }},
-                         {"ObCena", [&](const AListBlz& l) { return money(double(l.Kol) * l.Cena); }}});
+                         {"Cena", [&](const AListBlz& l) { return texts.money(l.Cena); }},
+                         {"ObCena", [&](const AListBlz& l) { return texts.money(double(l.Kol) * l.Cena); }}});
     report.addDataSet(&lineSet);
     return prepareReport(report, title);
 }

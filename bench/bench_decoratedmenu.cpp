@@ -28,10 +28,10 @@ class RussianTexts : public TextSource
 {
 public:
     QString UiText(int index) const override { return index == 664 ? QStringLiteral("УТВЕРЖДАЮ") : QString(); }
-    const DerivedTexts& derived() const override { return texts_; }
+    const DerivedTexts& derived() const override { return m_texts; }
 
 private:
-    DerivedTexts texts_ = DerivedTexts::russian();
+    DerivedTexts m_texts = DerivedTexts::russian();
 };
 
 QTemporaryDir& photoDir()

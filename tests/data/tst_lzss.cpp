@@ -154,7 +154,7 @@ public:
     }
 
 private:
-    static constexpr quint32 M = 3, maxLen = 15 + M;
+    static constexpr quint32 M = 3, kMaxLen = 15 + M;
 
     struct Node
     {
@@ -224,8 +224,8 @@ private:
                 ++k;
             if (k > len) {
                 dist = p - q;
-                if (k >= maxLen) {
-                    len = maxLen;
+                if (k >= kMaxLen) {
+                    len = kMaxLen;
                     break;
                 }
                 len = k;
